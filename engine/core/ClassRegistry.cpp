@@ -1,0 +1,81 @@
+#include "engine/core/ClassRegistry.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+ClassRegistry& ClassRegistry::Get() {
+    static ClassRegistry r;
+    return r;
+}
+
+void ClassRegistry::AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance) {
+    mClasses.insert_or_assign(name, ClassEntry{name, type, std::move(factory), isInstance});
+    mNames.insert_or_assign(type, name);
+}
+
+void ClassRegistry::AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke) {
+    auto& list = mMethods[name];
+    for (auto& e : list) {
+        if (e.type == type) {
+            e.invoke = std::move(invoke);
+            return;
+        }
+    }
+    list.push_back(MethodEntry{type, test, std::move(invoke)});
+}
+
+const ClassRegistry::ClassEntry* ClassRegistry::FindClass(const std::string& name) const {
+    auto it = mClasses.find(name);
+    return it == mClasses.end() ? nullptr : &it->second;
+}
+
+const std::string* ClassRegistry::NameOf(std::type_index type) const {
+    auto it = mNames.find(type);
+    return it == mNames.end() ? nullptr : &it->second;
+}
+
+std::unique_ptr<Component> ClassRegistry::Create(const std::string& name) const {
+    auto* e = FindClass(name);
+    if (!e || !e->factory) return nullptr;
+    return e->factory();
+}
+
+std::vector<const ClassRegistry::MethodEntry*> ClassRegistry::FindMethods(const Component* c,
+                                                                          const std::string& method) const {
+    std::vector<const MethodEntry*> out;
+    auto it = mMethods.find(method);
+    if (it == mMethods.end() || !c) return out;
+    std::type_index exact(typeid(*c));
+    for (const auto& e : it->second) {
+        if (e.type == exact) out.insert(out.begin(), &e);
+        else if (e.isInstance(c)) out.push_back(&e);
+    }
+    return out;
+}
+
+bool ClassRegistry::HasMethod(const Component* c, const std::string& method) const {
+    return !FindMethods(c, method).empty();
+}
+
+bool ClassRegistry::Call(Component* c, const std::string& method, const MessageArg& arg) const {
+    auto found = FindMethods(c, method);
+    if (found.empty()) return false;
+    // Virtual methods dispatch to the most derived override anyway; the
+    // first entry is the class's own where it registered one.
+    found.front()->invoke(c, arg);
+    return true;
+}
+
+std::vector<std::string> ClassRegistry::ClassNames() const {
+    std::vector<std::string> out;
+    for (const auto& [n, e] : mClasses) out.push_back(n);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ENGINE_REGISTER_CLASS(Transform);
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+#pragma once
+// The class registry: every component class registers its name (so data can
+// create it), and the methods that may be called by name (messages, delayed
+// calls, animation events, host messages).
+//
+//   ENGINE_REGISTER_CLASS(Spinner);
+//   ENGINE_REGISTER(SplashLayer) { r.Method("OnLoginSuccess", &SplashLayer::OnLoginSuccess); }
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+// What a by-name call carries: nothing, or a text.
+struct MessageArg {
+    bool hasText = false;
+    std::string text;
+    static MessageArg None() { return {}; }
+    static MessageArg Text(std::string t) { return {true, std::move(t)}; }
+};
+
+class ClassRegistry {
+public:
+    using Factory = std::function<std::unique_ptr<Component>()>;
+    using Invoker = std::function<void(Component*, const MessageArg&)>;
+    using TypeTest = bool (*)(const Component*);
+
+    struct MethodEntry {
+        std::type_index type;
+        TypeTest isInstance;
+        Invoker invoke;
+    };
+    struct ClassEntry {
+        std::string name;
+        std::type_index type;
+        Factory factory;  // empty for abstract classes
+        TypeTest isInstance;
+    };
+
+    static ClassRegistry& Get();
+
+    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance);
+    void AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke);
+
+    const ClassEntry* FindClass(const std::string& name) const;
+    const std::string* NameOf(std::type_index type) const;
+    std::unique_ptr<Component> Create(const std::string& name) const;
+    // The methods of this name that apply to the component's class, most exact first.
+    std::vector<const MethodEntry*> FindMethods(const Component* c, const std::string& method) const;
+    bool HasMethod(const Component* c, const std::string& method) const;
+    // Calls the method on the component; false when it has none of that name.
+    bool Call(Component* c, const std::string& method, const MessageArg& arg) const;
+    std::vector<std::string> ClassNames() const;
+
+private:
+    std::unordered_map<std::string, ClassEntry> mClasses;
+    std::unordered_map<std::type_index, std::string> mNames;
+    std::unordered_map<std::string, std::vector<MethodEntry>> mMethods;
+};
+
+template <class T>
+class ClassRegistrar {
+public:
+    explicit ClassRegistrar(const char* name, void (*more)(ClassRegistrar&) = nullptr) {
+        ClassRegistry::Factory f;
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
+            f = [] { return std::unique_ptr<Component>(new T()); };
+        }
+        ClassRegistry::Get().AddClass(name, typeid(T), std::move(f),
+                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        if (more) more(*this);
+    }
+
+    // void T::M(), void T::M(const std::string&), void T::M(int|float|bool)
+    template <class R>
+    ClassRegistrar& Method(const char* name, R (T::*m)()) {
+        Add(name, [m](Component* c, const MessageArg&) { (static_cast<T*>(c)->*m)(); });
+        return *this;
+    }
+    template <class R>
+    ClassRegistrar& Method(const char* name, R (T::*m)(const std::string&)) {
+        Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(a.text); });
+        return *this;
+    }
+    template <class R>
+    ClassRegistrar& Method(const char* name, R (T::*m)(std::string)) {
+        Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(a.text); });
+        return *this;
+    }
+    template <class R>
+    ClassRegistrar& Method(const char* name, R (T::*m)(int32_t)) {
+        Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(ToInt(a)); });
+        return *this;
+    }
+    template <class R>
+    ClassRegistrar& Method(const char* name, R (T::*m)(float)) {
+        Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(ToFloat(a)); });
+        return *this;
+    }
+
+private:
+    static int32_t ToInt(const MessageArg& a) {
+        try {
+            return a.hasText ? std::stoi(a.text) : 0;
+        } catch (...) {
+            return 0;
+        }
+    }
+    static float ToFloat(const MessageArg& a) {
+        try {
+            return a.hasText ? std::stof(a.text) : 0.0f;
+        } catch (...) {
+            return 0.0f;
+        }
+    }
+    void Add(const char* name, ClassRegistry::Invoker inv) {
+        ClassRegistry::Get().AddMethod(
+            name, typeid(T), [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+            std::move(inv));
+    }
+};
+
+}  // namespace engine
+
+#define ENGINE_CONCAT_(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_(a, b)
+
+// Registers a component class under its own name.
+#define ENGINE_REGISTER_CLASS(T) \
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(#T)
+
+// Registers a component class and, in the block that follows, its methods: r.Method("Name", &T::Name);
+#define ENGINE_REGISTER(T)                                                                              \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)(::engine::ClassRegistrar<T> & r);      \
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(                     \
+        #T, &ENGINE_CONCAT(EngineRegisterMethods_, __LINE__));                                          \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)([[maybe_unused]] ::engine::ClassRegistrar<T> & r)

@@ -1,0 +1,125 @@
+#pragma once
+// Components and behaviours. A Behaviour gets the lifecycle hooks, in this
+// order over its life:
+//   Awake        once, when it first exists on an active object
+//   OnEnable     each time it becomes active and enabled
+//   Start        once, before its first Update (in the next frame's update phase)
+//   FixedUpdate  each physics step; Update each frame; LateUpdate after all Updates
+//   OnDisable    each time it stops being active and enabled
+//   OnDestroy    once, when destroyed (only if Awake ran)
+// plus OnApplicationFocus(bool), OnApplicationPause(bool) and OnApplicationQuit.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject* gameObject() const { return mGameObject; }
+    Transform* transform() const;
+    const std::string& name() const override;
+    void SetName(const std::string& n) override;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    // The registered class name of this object's run-time class.
+    const std::string& GetTypeName() const;
+    // Exact run-time class identity.
+    template <class T>
+    bool IsExactly() const {
+        return typeid(*this) == typeid(T);
+    }
+
+    // Stored fields (scene and prefab data); derived classes call their base first.
+    virtual void VisitFields(Visitor&) {}
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    T* AddComponent() const;
+
+    void SendMessage(const std::string& method) const;
+    void SendMessage(const std::string& method, const std::string& arg) const;
+
+protected:
+    // Engine-side notifications for non-behaviour components (colliders, UI graphics).
+    virtual void OnAttached() {}
+    virtual void OnHierarchyActiveChanged(bool) {}
+    virtual void OnBeforeDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* mGameObject = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    Behaviour();
+    ~Behaviour() override;
+
+    bool enabled() const { return mEnabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Runs the routine at once up to its first wait; it is resumed by the
+    // frame loop and stops with this behaviour (destroyed or deactivated).
+    RoutineHandle StartCoroutine(Routine routine);
+    void StopCoroutine(const RoutineHandle& handle);
+    void StopAllCoroutines();
+
+    // Delayed and repeated calls of a registered method by name, in game time.
+    void Invoke(const std::string& method, float time);
+    void InvokeRepeating(const std::string& method, float time, float repeatRate);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& method);
+    bool IsInvoking() const;
+    bool IsInvoking(const std::string& method) const;
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() { mWants &= ~kWantsFixed; }
+    virtual void Update() { mWants &= ~kWantsUpdate; }
+    virtual void LateUpdate() { mWants &= ~kWantsLate; }
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class World;
+    static constexpr uint8_t kWantsUpdate = 1, kWantsLate = 2, kWantsFixed = 4;
+    uint8_t mWants = kWantsUpdate | kWantsLate | kWantsFixed;
+    bool mEnabled = true;
+    bool mAwoken = false;
+    bool mStarted = false;
+    bool mStartQueued = false;
+    bool mOnEnableCalled = false;  // OnEnable ran without a matching OnDisable
+    int32_t mWorldIndex = -1;
+};
+
+}  // namespace engine

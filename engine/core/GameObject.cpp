@@ -1,0 +1,267 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+int32_t& NextId() {
+    static int32_t id = 0;
+    return id;
+}
+}  // namespace
+
+Object::Object() : mLife(std::make_shared<LifeToken>()), mInstanceId(++NextId()) {}
+Object::~Object() { mLife->alive = false; }
+
+void Object::Destroy(Object* obj, float delay) {
+    if (obj) World::Get().ScheduleDestroy(obj, delay);
+}
+void Object::DestroyImmediate(Object* obj) {
+    if (obj) World::Get().DestroyNow(obj);
+}
+void Object::DontDestroyOnLoad(Object* obj) {
+    if (!obj) return;
+    GameObject* go = dynamic_cast<GameObject*>(obj);
+    if (!go) {
+        if (auto* c = dynamic_cast<Component*>(obj)) go = c->gameObject();
+    }
+    if (!go) return;
+    Transform* root = go->transform()->root();
+    GameObject* rootGo = root->gameObject();
+    Scene* persistent = World::Get().PersistentScene();
+    Scene* old = rootGo->mScene;
+    if (old == persistent) return;
+    if (old) std::erase(old->mRoots, rootGo);
+    persistent->mRoots.push_back(rootGo);
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject()->mScene = persistent;
+        for (auto* c : t->Children()) stack.push_back(c);
+    }
+}
+
+GameObject::GameObject(const std::string& name) : mName(name) {}
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(const std::string& name) {
+    auto* go = new GameObject(name);
+    World::Get().Register(go);
+    go->Attach(std::make_unique<Transform>());
+    return go;
+}
+
+Scene* GameObject::scene() const { return mScene; }
+
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->mGameObject = this;
+    if (auto* t = dynamic_cast<Transform*>(raw)) {
+        if (mTransform && mTransform != t) {
+            // A derived transform (a UI rectangle) takes the place of the plain one.
+            Transform* old = mTransform;
+            t->mLocalPosition = old->mLocalPosition;
+            t->mLocalRotation = old->mLocalRotation;
+            t->mLocalScale = old->mLocalScale;
+            t->mParent = old->mParent;
+            t->mChildren = old->mChildren;
+            for (auto* ch : t->mChildren) ch->mParent = t;
+            if (t->mParent) {
+                auto& sib = t->mParent->mChildren;
+                std::replace(sib.begin(), sib.end(), old, t);
+            }
+            old->mParent = nullptr;
+            old->mChildren.clear();
+            mTransform = t;
+            for (auto& slot : mComponents) {
+                if (slot.get() == old) {
+                    old->MarkDead();
+                    slot = std::move(c);
+                    raw->OnAttached();
+                    return raw;
+                }
+            }
+        }
+        mTransform = t;
+        mComponents.insert(mComponents.begin(), std::move(c));
+        raw->OnAttached();
+        return raw;
+    }
+    mComponents.push_back(std::move(c));
+    raw->OnAttached();
+    World::Get().OnComponentAdded(raw);
+    return raw;
+}
+
+Component* GameObject::AddComponent(const std::string& className) {
+    auto c = ClassRegistry::Get().Create(className);
+    if (!c) {
+        Log::Error("AddComponent: no component class named \"" + className + "\" on " + mName);
+        return nullptr;
+    }
+    return Attach(std::move(c));
+}
+
+Component* GameObject::GetComponent(const std::string& className) const {
+    auto* entry = ClassRegistry::Get().FindClass(className);
+    if (!entry) return nullptr;
+    for (const auto& c : mComponents) {
+        if (!c->IsDestroying() && std::type_index(typeid(*c)) == entry->type) return c.get();
+    }
+    // A base class name matches derived components too.
+    for (const auto& c : mComponents) {
+        if (!c->IsDestroying() && entry->isInstance(c.get())) return c.get();
+    }
+    return nullptr;
+}
+
+void GameObject::SetActive(bool value) {
+    if (mActiveSelf == value) return;
+    mActiveSelf = value;
+    bool parentActive = !mTransform->parent() || mTransform->parent()->gameObject()->activeInHierarchy();
+    UpdateActiveInHierarchy(parentActive);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && mActiveSelf;
+    if (now == mActiveInHierarchy) {
+        return;
+    }
+    // Children change before or after this object so that hooks see a
+    // consistent hierarchy: enabling goes top-down, disabling bottom-up.
+    if (now) {
+        mActiveInHierarchy = true;
+        World::Get().OnHierarchyActivation(this, true);
+        for (auto* ch : std::vector<Transform*>(mTransform->Children())) ch->gameObject()->UpdateActiveInHierarchy(true);
+    } else {
+        for (auto* ch : std::vector<Transform*>(mTransform->Children())) ch->gameObject()->UpdateActiveInHierarchy(false);
+        World::Get().OnHierarchyActivation(this, false);
+        mActiveInHierarchy = false;
+    }
+}
+
+void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component*), bool includeInactive,
+                                   std::vector<Component*>& out) const {
+    if (!includeInactive && !mActiveInHierarchy) return;
+    for (const auto& c : mComponents) {
+        if (!c->IsDestroying() && test(c.get())) out.push_back(c.get());
+    }
+    for (auto* ch : mTransform->Children()) ch->gameObject()->CollectComponents(nullptr, test, includeInactive, out);
+}
+
+void GameObject::SendMessage(const std::string& method) const {
+    std::vector<Component*> list;
+    for (const auto& c : mComponents) list.push_back(c.get());
+    for (auto* c : list) {
+        if (c->IsAlive() && !c->IsDestroying()) ClassRegistry::Get().Call(c, method, MessageArg::None());
+    }
+}
+
+void GameObject::SendMessage(const std::string& method, const std::string& arg) const {
+    std::vector<Component*> list;
+    for (const auto& c : mComponents) list.push_back(c.get());
+    for (auto* c : list) {
+        if (c->IsAlive() && !c->IsDestroying()) ClassRegistry::Get().Call(c, method, MessageArg::Text(arg));
+    }
+}
+
+void GameObject::BroadcastMessage(const std::string& method) const {
+    if (!mActiveInHierarchy) return;
+    SendMessage(method);
+    for (auto* ch : std::vector<Transform*>(mTransform->Children())) ch->gameObject()->BroadcastMessage(method);
+}
+
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    std::string path = nameOrPath;
+    if (!path.empty() && path[0] == '/') path = path.substr(1);
+    auto slash = path.find('/');
+    std::string first = slash == std::string::npos ? path : path.substr(0, slash);
+    if (slash != std::string::npos) {
+        for (auto& scene : World::Get().Scenes()) {
+            for (auto* root : scene->GetRootGameObjects()) {
+                if (root->IsDestroying() || root->name() != first) continue;
+                Transform* t = root->transform()->Find(path.substr(slash + 1));
+                if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+            }
+        }
+        return nullptr;
+    }
+    for (auto* go : World::Get().AllObjects()) {
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->name() == path) return go;
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::FindWithTag(const std::string& tag) {
+    for (auto* go : World::Get().AllObjects()) {
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->tag() == tag) return go;
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (auto* go : World::Get().AllObjects()) {
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->tag() == tag) out.push_back(go);
+    }
+    return out;
+}
+
+// Component
+
+Component::~Component() = default;
+Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
+const std::string& Component::name() const { return mGameObject->name(); }
+void Component::SetName(const std::string& n) { mGameObject->SetName(n); }
+const std::string& Component::tag() const { return mGameObject->tag(); }
+bool Component::CompareTag(const std::string& t) const { return mGameObject->CompareTag(t); }
+
+const std::string& Component::GetTypeName() const {
+    if (auto* n = ClassRegistry::Get().NameOf(typeid(*this))) return *n;
+    static const std::string unknown = "Component";
+    return unknown;
+}
+
+void Component::SendMessage(const std::string& method) const { mGameObject->SendMessage(method); }
+void Component::SendMessage(const std::string& method, const std::string& arg) const {
+    mGameObject->SendMessage(method, arg);
+}
+
+// Behaviour
+
+Behaviour::Behaviour() = default;
+Behaviour::~Behaviour() = default;
+
+void Behaviour::SetEnabled(bool value) {
+    if (mEnabled == value) return;
+    mEnabled = value;
+    World::Get().BehaviourEnabledChanged(this, value);
+}
+
+bool Behaviour::isActiveAndEnabled() const {
+    return mEnabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroying();
+}
+
+RoutineHandle Behaviour::StartCoroutine(Routine routine) { return World::Get().StartRoutine(this, std::move(routine)); }
+void Behaviour::StopCoroutine(const RoutineHandle& handle) { World::Get().StopRoutine(handle); }
+void Behaviour::StopAllCoroutines() { World::Get().StopRoutinesOf(this); }
+
+void Behaviour::Invoke(const std::string& method, float time) { World::Get().AddInvoke(this, method, time, -1); }
+void Behaviour::InvokeRepeating(const std::string& method, float time, float repeatRate) {
+    World::Get().AddInvoke(this, method, time, repeatRate);
+}
+void Behaviour::CancelInvoke() { World::Get().CancelInvokes(this, nullptr); }
+void Behaviour::CancelInvoke(const std::string& method) { World::Get().CancelInvokes(this, &method); }
+bool Behaviour::IsInvoking() const { return World::Get().HasInvoke(this, nullptr); }
+bool Behaviour::IsInvoking(const std::string& method) const { return World::Get().HasInvoke(this, &method); }
+
+bool RoutineHandle::IsRunning() const { return mState && mState->running; }
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+#pragma once
+// Scene objects: a GameObject owns its components (the first is always its
+// Transform) and, through the Transform, its children.
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject final : public Object {
+public:
+    // Creates an active object at the root of the active scene.
+    static GameObject* Create(const std::string& name = "New Game Object");
+    ~GameObject() override;
+
+    const std::string& name() const override { return mName; }
+    void SetName(const std::string& n) override { mName = n; }
+    bool activeSelf() const { return mActiveSelf; }
+    bool activeInHierarchy() const { return mActiveInHierarchy; }
+    void SetActive(bool value);
+    int32_t layer() const { return mLayer; }
+    void SetLayer(int32_t l) { mLayer = l; }
+    const std::string& tag() const { return mTag; }
+    void SetTag(const std::string& t) { mTag = t; }
+    bool CompareTag(const std::string& t) const { return mTag == t; }
+
+    Transform* transform() const { return mTransform; }
+    GameObject* gameObject() { return this; }
+    Scene* scene() const;
+
+    template <class T>
+    T* AddComponent();
+    // By registered class name; nullptr (with a log line) for an unknown name.
+    Component* AddComponent(const std::string& className);
+
+    template <class T>
+    T* GetComponent() const;
+    Component* GetComponent(const std::string& className) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Self and descendants in hierarchy order (depth first).
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Self, then each parent up to the root.
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+
+    // Calls `method` on every component of this object that has it; no receiver required.
+    void SendMessage(const std::string& method) const;
+    void SendMessage(const std::string& method, const std::string& arg) const;
+    // The same, on this object and all its descendants (active ones).
+    void BroadcastMessage(const std::string& method) const;
+
+    // First active object with this name, or a path "a/b/c" from a root.
+    static GameObject* Find(const std::string& nameOrPath);
+    static GameObject* FindWithTag(const std::string& tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Component;
+    friend class Object;
+    GameObject(const std::string& name);
+    Component* Attach(std::unique_ptr<Component> c);
+    void UpdateActiveInHierarchy(bool parentActive);
+    void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
+                           std::vector<Component*>& out) const;
+
+    std::string mName;
+    std::string mTag = "Untagged";
+    int32_t mLayer = 0;
+    bool mActiveSelf = true;
+    bool mActiveInHierarchy = true;
+    Transform* mTransform = nullptr;
+    Scene* mScene = nullptr;
+    std::vector<std::unique_ptr<Component>> mComponents;
+};
+
+}  // namespace engine
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+    return static_cast<T*>(Attach(std::make_unique<T>()));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : mComponents) {
+        if (c->IsDestroying()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : mComponents) {
+        if (c->IsDestroying()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    CollectComponents(&typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive,
+                      all);
+    return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Component*> all;
+    CollectComponents(&typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive,
+                      all);
+    std::vector<T*> out;
+    out.reserve(all.size());
+    for (auto* c : all) out.push_back(dynamic_cast<T*>(c));
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* g = this; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+        if (!g->activeInHierarchy() && g != this) continue;
+        if (auto* t = g->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInParent(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const GameObject* g = this; g; g = g->transform()->parent() ? g->transform()->parent()->gameObject() : nullptr) {
+        if (!includeInactive && !g->activeInHierarchy()) continue;
+        for (auto* t : g->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+namespace detail {
+template <class T>
+T* RefTarget(Object* o) {
+    if (!o) return nullptr;
+    if constexpr (std::is_same_v<T, GameObject>) {
+        if (auto* g = dynamic_cast<GameObject*>(o)) return g;
+        if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+        return nullptr;
+    } else {
+        if (auto* t = dynamic_cast<T*>(o)) return t;
+        if (auto* g = dynamic_cast<GameObject*>(o)) return g->GetComponent<T>();
+        if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->GetComponent<T>();
+        return nullptr;
+    }
+}
+}  // namespace detail
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject()->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return gameObject()->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject()->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject()->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+    return gameObject()->GetComponentInParent<T>();
+}
+template <class T>
+T* Component::AddComponent() const {
+    return gameObject()->AddComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#pragma once
+// Base of everything the engine owns, and the weak handles that game code
+// keeps: a handle reads as null once its target is destroyed, so no dangling
+// pointer is ever reachable.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Fields.h"
+
+namespace engine {
+
+// Thrown when a destroyed or missing object is used through a handle.
+class NullReferenceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct LifeToken {
+    bool alive = true;
+};
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    int32_t GetInstanceID() const { return mInstanceId; }
+    bool IsAlive() const { return mLife->alive; }
+    // True once Destroy was called, before the object is actually gone.
+    bool IsDestroying() const { return mDestroying; }
+    const std::shared_ptr<LifeToken>& Life() const { return mLife; }
+
+    virtual const std::string& name() const = 0;
+    virtual void SetName(const std::string& n) = 0;
+
+    // Destroys at the end of the frame (after `delay` seconds of game time).
+    static void Destroy(Object* obj, float delay = 0);
+    // Destroys now.
+    static void DestroyImmediate(Object* obj);
+    // Keeps a scene object (its root) alive across scene loads.
+    static void DontDestroyOnLoad(Object* obj);
+
+protected:
+    void MarkDead() { mLife->alive = false; }
+    bool mDestroying = false;
+
+private:
+    friend class World;
+    std::shared_ptr<LifeToken> mLife;
+    int32_t mInstanceId;
+};
+
+// A weak handle to an Object (a GameObject or a component).
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : mPtr(p), mLife(p ? p->Life() : nullptr) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+
+    T* get() const { return (mLife && mLife->alive) ? mPtr : nullptr; }
+    T* operator->() const {
+        T* p = get();
+        if (!p) throw NullReferenceError("the object has been destroyed or was never set");
+        return p;
+    }
+    T& operator*() const { return *operator->(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
+    void reset() {
+        mPtr = nullptr;
+        mLife.reset();
+    }
+
+private:
+    T* mPtr = nullptr;
+    std::shared_ptr<LifeToken> mLife;
+};
+
+// Cast helper: a handle of a base to a handle of a derived type (null when not one).
+template <class To, class From>
+Ref<To> RefCast(const Ref<From>& r) {
+    return Ref<To>(dynamic_cast<To*>(r.get()));
+}
+
+namespace detail {
+// Resolves a reference read from data; defined with the object model.
+Object* ResolveRef(const Json& j, Visitor& v);
+Json WriteRef(const Object* obj, Visitor& v);
+// The T that a resolved object stands for (its GameObject, or a component on it).
+template <class T>
+T* RefTarget(Object* o);  // defined in GameObject.h
+}  // namespace detail
+
+class GameObject;
+
+// Stored references: {"ref": "path/inside/the/file"} with an optional
+// "component": "ClassName"; null for none.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static Json Write(const Ref<T>& r, Visitor& v) { return detail::WriteRef(r.get(), v); }
+    static void Read(const Json& j, Ref<T>& r, Visitor& v) {
+        if (j.is_null()) {
+            r.reset();
+            return;
+        }
+        T* t = detail::RefTarget<T>(detail::ResolveRef(j, v));
+        if (!t) throw FieldError("reference " + j.dump() + " does not name a matching object or component");
+        r = Ref<T>(t);
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,222 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+void Transform::Changed() {
+    ++mVersion;
+    OnTransformChanged();
+    for (auto* c : mChildren) c->Changed();
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == mParent) return;
+    if (parent == this || (parent && parent->IsChildOf(this))) {
+        Log::Error("SetParent: " + gameObject()->name() + " cannot be its own descendant");
+        return;
+    }
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+    GameObject* go = gameObject();
+    Scene* oldScene = go->mScene;
+    if (mParent) {
+        std::erase(mParent->mChildren, this);
+    } else if (oldScene) {
+        std::erase(oldScene->mRoots, go);
+    }
+    mParent = parent;
+    Scene* newScene = parent ? parent->gameObject()->mScene : (oldScene ? oldScene : World::Get().ActiveScene());
+    if (parent) {
+        parent->mChildren.push_back(this);
+    } else if (newScene) {
+        newScene->mRoots.push_back(go);
+    }
+    if (newScene != oldScene) {
+        std::vector<Transform*> stack{this};
+        while (!stack.empty()) {
+            Transform* t = stack.back();
+            stack.pop_back();
+            t->gameObject()->mScene = newScene;
+            for (auto* c : t->mChildren) stack.push_back(c);
+        }
+    }
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
+        mLocalScale = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    Changed();
+    bool parentActive = !parent || parent->gameObject()->activeInHierarchy();
+    go->UpdateActiveInHierarchy(parentActive);
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->mParent) t = t->mParent;
+    return const_cast<Transform*>(t);
+}
+
+Transform* Transform::GetChild(int32_t index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return mChildren[static_cast<size_t>(index)];
+}
+
+int32_t Transform::GetSiblingIndex() const {
+    const std::vector<Transform*>* list = nullptr;
+    if (mParent) {
+        list = &mParent->mChildren;
+        auto it = std::find(list->begin(), list->end(), this);
+        return it == list->end() ? 0 : static_cast<int32_t>(it - list->begin());
+    }
+    if (Scene* s = gameObject()->mScene) {
+        auto& roots = s->mRoots;
+        auto it = std::find(roots.begin(), roots.end(), gameObject());
+        return it == roots.end() ? 0 : static_cast<int32_t>(it - roots.begin());
+    }
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int32_t index) {
+    auto move = [index](auto& list, auto* item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        list.erase(it);
+        int32_t i = std::clamp<int32_t>(index, 0, static_cast<int32_t>(list.size()));
+        list.insert(list.begin() + i, item);
+    };
+    if (mParent) move(mParent->mChildren, this);
+    else if (Scene* s = gameObject()->mScene) move(s->mRoots, gameObject());
+}
+
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+bool Transform::IsChildOf(const Transform* parent) const {
+    for (const Transform* t = this; t; t = t->mParent)
+        if (t == parent) return true;
+    return false;
+}
+
+void Transform::DetachChildren() {
+    for (auto* c : std::vector<Transform*>(mChildren)) c->SetParent(nullptr);
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    if (path.empty()) return const_cast<Transform*>(this);
+    const Transform* cur = this;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const Transform* next = nullptr;
+        if (part.empty()) {
+            next = cur;
+        } else {
+            for (auto* c : cur->mChildren) {
+                if (!c->gameObject()->IsDestroying() && c->gameObject()->name() == part) {
+                    next = c;
+                    break;
+                }
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return const_cast<Transform*>(cur);
+}
+
+Transform* Transform::FindDeep(const std::string& name) const {
+    for (auto* c : mChildren) {
+        if (c->gameObject()->IsDestroying()) continue;
+        if (c->gameObject()->name() == name) return c;
+        if (auto* r = c->FindDeep(name)) return r;
+    }
+    return nullptr;
+}
+
+std::string Transform::GetPath() const {
+    std::string p = gameObject()->name();
+    for (const Transform* t = mParent; t; t = t->mParent) p = t->gameObject()->name() + "/" + p;
+    return p;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(mLocalRotation)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
+
+glm::mat4 Transform::localToWorldMatrix() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::toMat4(mLocalRotation) *
+                  glm::scale(glm::mat4(1.0f), mLocalScale);
+    return mParent ? mParent->localToWorldMatrix() * m : m;
+}
+glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+glm::vec3 Transform::position() const {
+    return mParent ? glm::vec3(mParent->localToWorldMatrix() * glm::vec4(mLocalPosition, 1.0f)) : mLocalPosition;
+}
+void Transform::SetPosition(const glm::vec3& p) {
+    SetLocalPosition(mParent ? glm::vec3(mParent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+}
+glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation; }
+void Transform::SetRotation(const glm::quat& q) {
+    SetLocalRotation(mParent ? glm::inverse(mParent->rotation()) * q : q);
+}
+glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
+glm::vec3 Transform::lossyScale() const { return mParent ? mParent->lossyScale() * mLocalScale : mLocalScale; }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+
+// Left-handed like the scene data: +z forward, +y up, +x right.
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::Translate(const glm::vec3& delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
+    glm::quat q(glm::radians(eulerDegrees));
+    if (worldSpace) SetRotation(q * rotation());
+    else SetLocalRotation(mLocalRotation * q);
+}
+
+void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
+    glm::vec3 dir = worldPoint - position();
+    if (glm::length(dir) < 1e-6f) return;
+    dir = glm::normalize(dir);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
+    // quatLookAtLH builds a rotation whose +z looks along dir.
+    SetRotation(glm::quatLookAtLH(dir, up));
+}
+
+void Transform::VisitFields(Visitor& v) {
+    v("position", mLocalPosition);
+    v("rotation", mLocalRotation);
+    v("scale", mLocalScale);
+    if (v.Reading()) Changed();
+}
+
+}  // namespace engine

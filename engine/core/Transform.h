@@ -1,0 +1,100 @@
+#pragma once
+// Position, rotation and scale in a parent's space, and the ordered children.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class Transform : public Component {
+public:
+    Transform() = default;
+    ~Transform() override = default;
+
+    Transform* parent() const { return mParent; }
+    // Keeps the world pose unless worldPositionStays is false.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    Transform* root() const;
+    int32_t childCount() const { return static_cast<int32_t>(mChildren.size()); }
+    Transform* GetChild(int32_t index) const;
+    const std::vector<Transform*>& Children() const { return mChildren; }
+    int32_t GetSiblingIndex() const;
+    void SetSiblingIndex(int32_t index);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* parent) const;
+    void DetachChildren();
+
+    // A child by path "a/b/c" relative to this one (inactive children included).
+    Transform* Find(const std::string& path) const;
+    // Depth-first search of all descendants by name, inactive included.
+    Transform* FindDeep(const std::string& name) const;
+    // The path of names from the root, "a/b/c".
+    std::string GetPath() const;
+
+    const glm::vec3& localPosition() const { return mLocalPosition; }
+    const glm::quat& localRotation() const { return mLocalRotation; }
+    const glm::vec3& localScale() const { return mLocalScale; }
+    void SetLocalPosition(const glm::vec3& p) {
+        mLocalPosition = p;
+        Changed();
+    }
+    void SetLocalRotation(const glm::quat& q) {
+        mLocalRotation = q;
+        Changed();
+    }
+    void SetLocalScale(const glm::vec3& s) {
+        mLocalScale = s;
+        Changed();
+    }
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    void SetPosition(const glm::vec3& p);
+    glm::quat rotation() const;
+    void SetRotation(const glm::quat& q);
+    glm::vec3 eulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+    glm::vec3 lossyScale() const;
+
+    glm::mat4 localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+    glm::vec3 TransformPoint(const glm::vec3& p) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
+    glm::vec3 TransformDirection(const glm::vec3& d) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& d) const;
+
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::vec3 up() const;
+    void Translate(const glm::vec3& delta, bool worldSpace = false);
+    void Rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+    void LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
+
+    void VisitFields(Visitor& v) override;
+
+    // Bumped on every change of this transform or an ancestor (cache key).
+    uint64_t version() const { return mVersion; }
+
+protected:
+    virtual void OnTransformChanged() {}
+    void Changed();
+
+private:
+    friend class GameObject;
+    friend class World;
+    Transform* mParent = nullptr;
+    std::vector<Transform*> mChildren;
+    glm::vec3 mLocalPosition{0.0f};
+    glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 mLocalScale{1.0f};
+    uint64_t mVersion = 0;
+};
+
+}  // namespace engine

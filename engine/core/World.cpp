@@ -1,0 +1,628 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+constexpr double kTimeEpsilon = 1e-6;
+constexpr int kMaxFixedStepsPerFrame = 8;
+
+std::string Describe(const Component* c) {
+    return c->GetTypeName() + " on " + (c->gameObject() ? c->gameObject()->name() : std::string("?"));
+}
+}  // namespace
+
+World& World::Get() {
+    static World w;
+    return w;
+}
+
+World::World() = default;
+
+// ---- hooks and lifecycle ----
+
+void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in ") + Describe(b) + " " + hook + ": " + e.what());
+    }
+}
+
+void World::Register(GameObject* go) {
+    mObjects.push_back(go);
+    mOwned.emplace(go, std::unique_ptr<GameObject>(go));
+    if (!mActiveScene) {
+        mActiveScene = CreateScene("Untitled");
+        mActiveScene->mLoaded = true;
+    }
+    go->mScene = mActiveScene;
+    mActiveScene->mRoots.push_back(go);
+}
+
+void World::OnComponentAdded(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b) {
+        b->mWorldIndex = static_cast<int32_t>(mBehaviours.size());
+        mBehaviours.push_back(b);
+    }
+    ActivateComponent(c);
+}
+
+void World::ActivateComponent(Component* c) {
+    if (mBuildDepth > 0) {
+        mBuildPending.emplace_back(c);
+        return;
+    }
+    if (!c->gameObject()->activeInHierarchy()) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RunAwakeEnable(b);
+    else c->OnHierarchyActiveChanged(true);
+}
+
+void World::EndBuild() {
+    if (--mBuildDepth > 0) return;
+    auto pending = std::move(mBuildPending);
+    mBuildPending.clear();
+    for (auto& r : pending) {
+        Component* c = r.get();
+        if (c && !c->IsDestroying()) ActivateComponent(c);
+    }
+}
+
+void World::RunAwakeEnable(Behaviour* b) {
+    if (!b->IsAlive() || b->IsDestroying()) return;
+    if (!b->gameObject()->activeInHierarchy()) return;
+    Ref<Behaviour> keep(b);
+    if (!b->mAwoken) {
+        b->mAwoken = true;
+        Call("Awake", b, [b] { b->Awake(); });
+        if (!keep || b->IsDestroying() || !b->gameObject()->activeInHierarchy()) return;
+    }
+    if (b->mEnabled && !b->mOnEnableCalled) {
+        b->mOnEnableCalled = true;
+        Call("OnEnable", b, [b] { b->OnEnable(); });
+        if (!keep) return;
+    }
+    if (b->mEnabled && !b->mStarted && !b->mStartQueued) {
+        b->mStartQueued = true;
+        mStartQueue.push_back(b);
+    }
+}
+
+void World::Disable(Behaviour* b) {
+    if (!b->mOnEnableCalled) return;
+    b->mOnEnableCalled = false;
+    Call("OnDisable", b, [b] { b->OnDisable(); });
+}
+
+void World::OnHierarchyActivation(GameObject* go, bool active) {
+    std::vector<Component*> comps;
+    for (auto& c : go->mComponents) comps.push_back(c.get());
+    for (auto* c : comps) {
+        if (!c->IsAlive()) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (active) {
+                if (mBuildDepth > 0) mBuildPending.emplace_back(c);
+                else RunAwakeEnable(b);
+            } else {
+                StopRoutinesOf(b);
+                Disable(b);
+            }
+        } else {
+            c->OnHierarchyActiveChanged(active);
+        }
+    }
+}
+
+void World::BehaviourEnabledChanged(Behaviour* b, bool enabled) {
+    if (!b->gameObject() || !b->gameObject()->activeInHierarchy() || b->IsDestroying()) return;
+    if (mBuildDepth > 0) return;
+    if (enabled) RunAwakeEnable(b);
+    else Disable(b);
+}
+
+void World::ProcessStarts() {
+    while (!mStartQueue.empty()) {
+        std::vector<Behaviour*> queue;
+        queue.swap(mStartQueue);
+        std::vector<Ref<Behaviour>> refs(queue.begin(), queue.end());
+        for (auto& r : refs) {
+            Behaviour* b = r.get();
+            if (!b) continue;
+            b->mStartQueued = false;
+            if (b->mStarted || !b->isActiveAndEnabled()) continue;
+            b->mStarted = true;
+            Call("Start", b, [b] { b->Start(); });
+        }
+    }
+}
+
+void World::RunUpdates(int which) {
+    const size_t n = mBehaviours.size();
+    const uint8_t flag = which == 0 ? Behaviour::kWantsUpdate : which == 1 ? Behaviour::kWantsLate : Behaviour::kWantsFixed;
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = mBehaviours[i];
+        if (!b || !(b->mWants & flag) || !b->mStarted || !b->mEnabled) continue;
+        GameObject* go = b->mGameObject;
+        if (!go->mActiveInHierarchy || b->mDestroying) continue;
+        try {
+            if (which == 0) b->Update();
+            else if (which == 1) b->LateUpdate();
+            else b->FixedUpdate();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in ") + Describe(b) + (which == 0 ? " Update: " : which == 1 ? " LateUpdate: " : " FixedUpdate: ") + e.what());
+        }
+    }
+}
+
+// ---- the frame ----
+
+void World::Step(float unscaledDelta) {
+    mInFrame = true;
+    Clock::Advance(unscaledDelta);
+    Time::BeginFrame(unscaledDelta);
+    RunSystems(SystemPhase::Input);
+
+    if (mMessageSource) mMessageSource(*this);
+    if (!mMessages.empty()) {
+        auto msgs = std::move(mMessages);
+        mMessages.clear();
+        for (auto& m : msgs) {
+            DeliverMessage(m.object, m.method, m.arg ? MessageArg::Text(*m.arg) : MessageArg::None());
+        }
+    }
+
+    mFixedAccumulator += Time::deltaTime();
+    float fixed = Time::fixedDeltaTime();
+    int steps = 0;
+    while (fixed > 0 && mFixedAccumulator + kTimeEpsilon >= fixed && steps < kMaxFixedStepsPerFrame) {
+        mFixedAccumulator -= fixed;
+        ++steps;
+        RunUpdates(2);
+        RunSystems(SystemPhase::Physics);
+        ProcessRoutines(false, true);
+    }
+    if (steps == kMaxFixedStepsPerFrame) mFixedAccumulator = 0;
+
+    ProcessStarts();
+    RunUpdates(0);
+    RunSystems(SystemPhase::AfterUpdate);
+    ProcessInvokes();
+    ProcessRoutines(false, false);
+    RunSystems(SystemPhase::Tween);
+    ProcessStarts();
+    RunUpdates(1);
+    RunSystems(SystemPhase::Late);
+    ProcessRoutines(true, false);
+    RunSystems(SystemPhase::EndOfFrame);
+    ProcessDestroys();
+    if (mSceneStep) mSceneStep();
+    CompactLists();
+    mInFrame = false;
+}
+
+int32_t World::AddSystem(SystemPhase phase, std::function<void()> fn) {
+    int32_t id = mNextSystemId++;
+    mSystems.push_back({id, phase, std::move(fn)});
+    return id;
+}
+
+void World::RemoveSystem(int32_t id) {
+    std::erase_if(mSystems, [id](const SystemEntry& e) { return e.id == id; });
+}
+
+void World::RunSystems(SystemPhase p) {
+    // Copy: a system may add or remove systems.
+    std::vector<std::function<void()>> list;
+    for (auto& s : mSystems)
+        if (s.phase == p) list.push_back(s.fn);
+    for (auto& fn : list) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in an engine system: ") + e.what());
+        }
+    }
+}
+
+void World::PostMessage(const std::string& objectName, const std::string& method, std::optional<std::string> arg) {
+    mMessages.push_back({objectName, method, std::move(arg)});
+}
+
+bool World::DeliverMessage(const std::string& objectName, const std::string& method, const MessageArg& arg) {
+    GameObject* go = GameObject::Find(objectName);
+    if (!go) {
+        Log::Warn("SendMessage " + method + ": no active object named \"" + objectName + "\"");
+        return false;
+    }
+    std::vector<Ref<Component>> comps;
+    for (auto& c : go->Components()) comps.emplace_back(c.get());
+    bool any = false;
+    for (auto& r : comps) {
+        Component* c = r.get();
+        if (!c) continue;
+        try {
+            any |= ClassRegistry::Get().Call(c, method, arg);
+        } catch (const std::exception& e) {
+            Log::Error("Exception in " + Describe(c) + " " + method + ": " + e.what());
+        }
+    }
+    if (!any) Log::Warn("SendMessage " + method + ": \"" + objectName + "\" has no receiver");
+    return true;
+}
+
+void World::SetFocus(bool focus) {
+    mFocused = focus;
+    std::vector<Ref<Behaviour>> list;
+    for (auto* b : mBehaviours)
+        if (b && b->mAwoken && b->isActiveAndEnabled()) list.emplace_back(b);
+    for (auto& r : list)
+        if (Behaviour* b = r.get()) Call("OnApplicationFocus", b, [b, focus] { b->OnApplicationFocus(focus); });
+}
+
+void World::SetPause(bool paused) {
+    std::vector<Ref<Behaviour>> list;
+    for (auto* b : mBehaviours)
+        if (b && b->mAwoken && b->isActiveAndEnabled()) list.emplace_back(b);
+    for (auto& r : list)
+        if (Behaviour* b = r.get()) Call("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+}
+
+void World::Quit() {
+    if (mQuitting) return;
+    mQuitting = true;
+    std::vector<Ref<Behaviour>> list;
+    for (auto* b : mBehaviours)
+        if (b && b->mAwoken && b->isActiveAndEnabled()) list.emplace_back(b);
+    for (auto& r : list)
+        if (Behaviour* b = r.get()) Call("OnApplicationQuit", b, [b] { b->OnApplicationQuit(); });
+}
+
+// ---- routines ----
+
+RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine) return {};
+    if (owner && !owner->isActiveAndEnabled() && owner->gameObject() && !owner->gameObject()->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '" + owner->gameObject()->name() +
+                   "' is inactive!");
+        return {};
+    }
+    auto s = std::make_shared<RoutineState>();
+    s->owner = Ref<Behaviour>(owner);
+    s->ownerless = owner == nullptr;
+    s->id = mNextRoutineId++;
+    s->stack.push_back(std::make_shared<Routine>(std::move(routine)));
+    mRoutines.push_back(s);
+    AdvanceRoutine(s);
+    return RoutineHandle(s);
+}
+
+void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
+    while (s->running && !s->stack.empty()) {
+        auto top = s->stack.back();
+        bool more = false;
+        try {
+            more = top->MoveNext();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a routine") +
+                       (s->owner ? " of " + Describe(s->owner.get()) : std::string()) + ": " + e.what());
+            s->running = false;
+            return;
+        }
+        if (!s->running) return;
+        if (!more) {
+            s->stack.pop_back();
+            continue;  // the waiting parent goes on at once
+        }
+        const YieldInstruction& y = top->Current();
+        if (y.kind == YieldInstruction::Kind::Nested && y.nested) {
+            s->stack.push_back(y.nested);
+            continue;
+        }
+        s->wait = y;
+        s->yieldFrame = Time::frameCount();
+        if (y.kind == YieldInstruction::Kind::Seconds) s->waitUntilTime = Time::timeAsDouble() + y.seconds;
+        if (y.kind == YieldInstruction::Kind::SecondsRealtime)
+            s->waitUntilTime = static_cast<double>(Time::realtimeSinceStartup()) + y.seconds;
+        return;
+    }
+    s->running = false;
+}
+
+bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
+    using K = YieldInstruction::Kind;
+    const YieldInstruction& y = s.wait;
+    if (y.kind == K::EndOfFrame) return endOfFrame;
+    if (y.kind == K::FixedUpdate) return fixedStep;
+    if (endOfFrame || fixedStep) return false;
+    if (Time::frameCount() <= s.yieldFrame) return false;
+    switch (y.kind) {
+        case K::NextFrame: return true;
+        case K::Seconds: return Time::timeAsDouble() + kTimeEpsilon >= s.waitUntilTime;
+        case K::SecondsRealtime: return static_cast<double>(Time::realtimeSinceStartup()) + kTimeEpsilon >= s.waitUntilTime;
+        case K::Until: return !y.predicate || y.predicate();
+        case K::While: return !y.predicate || !y.predicate();
+        case K::Custom: return !y.custom || !y.custom->keepWaiting();
+        case K::Handle: return !y.handle.IsRunning();
+        default: return true;
+    }
+}
+
+void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
+    const size_t n = mRoutines.size();
+    for (size_t i = 0; i < n && i < mRoutines.size(); ++i) {
+        auto s = mRoutines[i];
+        if (!s->running) continue;
+        if (!s->ownerless && !s->owner) {
+            s->running = false;
+            continue;
+        }
+        bool over = false;
+        try {
+            over = WaitOver(*s, endOfFrame, fixedStep);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a routine's wait: ") + e.what());
+            s->running = false;
+            continue;
+        }
+        if (over) AdvanceRoutine(s);
+    }
+    std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return !s->running; });
+}
+
+void World::StopRoutine(const RoutineHandle& h) {
+    if (h.State()) h.State()->running = false;
+}
+
+void World::StopRoutinesOf(const Behaviour* owner) {
+    for (auto& s : mRoutines)
+        if (!s->ownerless && s->owner.get() == owner) s->running = false;
+}
+
+// ---- delayed calls ----
+
+void World::AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat) {
+    if (!owner) return;
+    if (!ClassRegistry::Get().HasMethod(owner, method)) {
+        Log::Error("Trying to Invoke method: " + owner->GetTypeName() + "." + method + " couldn't be called.");
+        return;
+    }
+    mInvokes.push_back({Ref<Behaviour>(owner), method, Time::timeAsDouble() + std::max(0.0f, time), repeat});
+}
+
+void World::CancelInvokes(const Behaviour* owner, const std::string* method) {
+    for (auto& e : mInvokes)
+        if (e.owner.get() == owner && (!method || e.method == *method)) e.cancelled = true;
+}
+
+bool World::HasInvoke(const Behaviour* owner, const std::string* method) const {
+    for (auto& e : mInvokes)
+        if (!e.cancelled && e.owner.get() == owner && (!method || e.method == *method)) return true;
+    return false;
+}
+
+void World::ProcessInvokes() {
+    const size_t n = mInvokes.size();
+    for (size_t i = 0; i < n && i < mInvokes.size(); ++i) {
+        if (mInvokes[i].cancelled) continue;
+        Behaviour* b = mInvokes[i].owner.get();
+        if (!b) {
+            mInvokes[i].cancelled = true;
+            continue;
+        }
+        if (Time::timeAsDouble() + kTimeEpsilon < mInvokes[i].at) continue;
+        std::string method = mInvokes[i].method;
+        if (mInvokes[i].repeat > 0) mInvokes[i].at += mInvokes[i].repeat;
+        else mInvokes[i].cancelled = true;
+        try {
+            ClassRegistry::Get().Call(b, method, MessageArg::None());
+        } catch (const std::exception& e) {
+            Log::Error("Exception in " + Describe(b) + " " + method + ": " + e.what());
+        }
+    }
+    std::erase_if(mInvokes, [](const InvokeEntry& e) { return e.cancelled; });
+}
+
+// ---- destruction ----
+
+void World::ScheduleDestroy(Object* obj, float delay) {
+    mDestroyQueue.push_back({obj->Life(), obj, Time::timeAsDouble() + std::max(0.0f, delay)});
+}
+
+void World::ProcessDestroys() {
+    if (mDestroyQueue.empty()) return;
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : mDestroyQueue) {
+        if (!p.life->alive) continue;
+        if (Time::timeAsDouble() + kTimeEpsilon >= p.at) due.push_back(p);
+        else later.push_back(p);
+    }
+    mDestroyQueue = std::move(later);
+    for (auto& p : due)
+        if (p.life->alive) DestroyNow(p.obj);
+}
+
+void World::DestroyNow(Object* obj) {
+    if (!obj || !obj->IsAlive()) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        DestroyGameObject(go);
+    } else if (auto* t = dynamic_cast<Transform*>(obj)) {
+        Log::Error("Destroying the transform of " + t->gameObject()->name() + " is not allowed; destroy the object");
+    } else if (auto* c = dynamic_cast<Component*>(obj)) {
+        DestroyComponent(c);
+    }
+}
+
+void World::DestroyComponent(Component* c) {
+    if (c->mDestroying) return;
+    c->mDestroying = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        StopRoutinesOf(b);
+        CancelInvokes(b, nullptr);
+        Disable(b);
+        if (b->mAwoken) Call("OnDestroy", b, [b] { b->OnDestroy(); });
+        if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mBehaviours.size())
+            mBehaviours[static_cast<size_t>(b->mWorldIndex)] = nullptr;
+        mListsDirty = true;
+    }
+    try {
+        c->OnBeforeDestroy();
+    } catch (const std::exception& e) {
+        Log::Error("Exception while destroying " + Describe(c) + ": " + e.what());
+    }
+    c->MarkDead();
+    GameObject* go = c->gameObject();
+    auto& list = go->mComponents;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::DestroyGameObject(GameObject* go) {
+    if (go->mDestroying) return;
+    std::vector<GameObject*> tree;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->mDestroying) continue;
+        tree.push_back(g);
+        auto& ch = g->mTransform->mChildren;
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    for (auto* g : tree) g->mDestroying = true;
+    // OnDisable bottom-up, then OnDestroy top-down.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        for (auto& c : (*it)->mComponents) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                StopRoutinesOf(b);
+                CancelInvokes(b, nullptr);
+                Disable(b);
+            }
+        }
+    }
+    for (auto* g : tree) {
+        for (auto& c : g->mComponents) {
+            c->mDestroying = true;
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (b->mAwoken) Call("OnDestroy", b, [b] { b->OnDestroy(); });
+                if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mBehaviours.size())
+                    mBehaviours[static_cast<size_t>(b->mWorldIndex)] = nullptr;
+            }
+            try {
+                c->OnBeforeDestroy();
+            } catch (const std::exception& e) {
+                Log::Error("Exception while destroying " + Describe(c.get()) + ": " + e.what());
+            }
+        }
+    }
+    for (auto* g : tree) {
+        for (auto& c : g->mComponents) c->MarkDead();
+        g->MarkDead();
+    }
+    Transform* t = go->mTransform;
+    if (t->mParent) {
+        std::erase(t->mParent->mChildren, t);
+        t->mParent = nullptr;
+    } else if (go->mScene) {
+        std::erase(go->mScene->mRoots, go);
+    }
+    for (auto* g : tree) {
+        auto it = std::find(mObjects.begin(), mObjects.end(), g);
+        if (it != mObjects.end()) *it = nullptr;
+    }
+    mListsDirty = true;
+    for (auto* g : tree) mOwned.erase(g);
+}
+
+void World::CompactLists() {
+    if (!mListsDirty) return;
+    mListsDirty = false;
+    std::erase(mObjects, nullptr);
+    size_t j = 0;
+    for (size_t i = 0; i < mBehaviours.size(); ++i) {
+        if (!mBehaviours[i]) continue;
+        mBehaviours[j] = mBehaviours[i];
+        mBehaviours[j]->mWorldIndex = static_cast<int32_t>(j);
+        ++j;
+    }
+    mBehaviours.resize(j);
+}
+
+// ---- scenes ----
+
+Scene* World::CreateScene(const std::string& name) {
+    static int32_t nextHandle = 1;
+    auto s = std::make_unique<Scene>();
+    s->mName = name;
+    s->mHandle = nextHandle++;
+    Scene* raw = s.get();
+    mScenes.push_back(std::move(s));
+    return raw;
+}
+
+Scene* World::PersistentScene() {
+    if (!mPersistent) {
+        mPersistent = CreateScene("DontDestroyOnLoad");
+        mPersistent->mLoaded = true;
+    }
+    return mPersistent;
+}
+
+void World::UnloadScene(Scene* s) {
+    if (!s) return;
+    for (auto* root : std::vector<GameObject*>(s->mRoots)) DestroyGameObject(root);
+    s->mLoaded = false;
+    if (mActiveScene == s) mActiveScene = nullptr;
+    if (mPersistent == s) mPersistent = nullptr;
+    std::erase_if(mScenes, [s](const std::unique_ptr<Scene>& p) { return p.get() == s; });
+    if (!mActiveScene) {
+        for (auto& sc : mScenes)
+            if (sc.get() != mPersistent) {
+                mActiveScene = sc.get();
+                break;
+            }
+    }
+    CompactLists();
+}
+
+void World::Reset() {
+    for (auto& s : std::vector<Scene*>([this] {
+             std::vector<Scene*> v;
+             for (auto& p : mScenes) v.push_back(p.get());
+             return v;
+         }()))
+        UnloadScene(s);
+    for (auto* go : std::vector<GameObject*>(mObjects))
+        if (go) DestroyGameObject(go);
+    mScenes.clear();
+    mActiveScene = nullptr;
+    mPersistent = nullptr;
+    mRoutines.clear();
+    mInvokes.clear();
+    mDestroyQueue.clear();
+    mMessages.clear();
+    mStartQueue.clear();
+    mBuildPending.clear();
+    mBuildDepth = 0;
+    mObjects.clear();
+    mBehaviours.clear();
+    mOwned.clear();
+    mFixedAccumulator = 0;
+    mQuitting = false;
+    mFocused = true;
+    mListsDirty = false;
+    SceneManager::Reset();
+    Time::Reset();
+}
+
+}  // namespace engine

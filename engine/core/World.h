@@ -1,0 +1,210 @@
+#pragma once
+// The world: every live scene object, the scenes, and the frame loop.
+//
+// One frame, in order:
+//   1. time advances (scaled and unscaled), the frame count goes up
+//   2. systems of phase Input (pointer and touch state)
+//   3. queued inbound messages are delivered (the host's messages)
+//   4. fixed steps: FixedUpdate hooks, then systems of phase Physics
+//   5. Start of behaviours that have not started yet
+//   6. Update hooks
+//   7. systems of phase AfterUpdate (animators, agents, UI events)
+//   8. delayed and repeated calls by method name
+//   9. routines whose wait is over (frames, seconds, predicates, custom waits)
+//  10. systems of phase Tween
+//  11. LateUpdate hooks, then systems of phase Late (audio, cameras)
+//  12. routines waiting for the end of the frame
+//  13. objects destroyed during the frame are removed
+//  14. scene loads: finished loads are activated
+// So per-frame hooks run before routines resume in the same frame.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Scene;
+
+enum class SystemPhase { Input, Physics, AfterUpdate, Tween, Late, EndOfFrame };
+
+struct RoutineState {
+    Ref<Behaviour> owner;
+    bool ownerless = false;
+    std::vector<std::shared_ptr<Routine>> stack;  // the routine and the nested ones it waits on
+    YieldInstruction wait;
+    double waitUntilTime = 0;
+    int32_t yieldFrame = 0;
+    bool running = true;
+    uint64_t id = 0;
+};
+
+class World {
+public:
+    static World& Get();
+
+    // Frame loop.
+    void Step(float unscaledDelta);
+    int32_t AddSystem(SystemPhase phase, std::function<void()> fn);
+    void RemoveSystem(int32_t id);
+    // Application events, delivered to every active behaviour.
+    void SetFocus(bool focus);
+    void SetPause(bool paused);
+    void Quit();
+    bool IsQuitting() const { return mQuitting; }
+    bool focused() const { return mFocused; }
+    // Queues a message for step 3: object name (or path) and method, optional text.
+    void PostMessage(const std::string& objectName, const std::string& method, std::optional<std::string> arg);
+    // Source of inbound messages polled each frame (the host bridge).
+    void SetMessageSource(std::function<void(World&)> poll) { mMessageSource = std::move(poll); }
+    // Delivers a message now; false when no active object has that name.
+    bool DeliverMessage(const std::string& objectName, const std::string& method, const MessageArg& arg);
+
+    // Destroys every object and scene, clears routines, systems stay. Used by
+    // tests and by a restart of the game in the same process.
+    void Reset();
+
+    // Routines.
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& h);
+    void StopRoutinesOf(const Behaviour* owner);
+    size_t RoutineCount() const { return mRoutines.size(); }
+
+    // Delayed calls by method name.
+    void AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat);
+    void CancelInvokes(const Behaviour* owner, const std::string* method);
+    bool HasInvoke(const Behaviour* owner, const std::string* method) const;
+
+    // Objects.
+    const std::vector<GameObject*>& AllObjects() const { return mObjects; }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Scenes.
+    Scene* ActiveScene() const { return mActiveScene; }
+    void SetActiveScene(Scene* s) { mActiveScene = s; }
+    Scene* PersistentScene();
+    Scene* CreateScene(const std::string& name);
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return mScenes; }
+    void UnloadScene(Scene* s);
+    std::function<void()>& SceneStep() { return mSceneStep; }
+
+    // Used by the object model.
+    void Register(GameObject* go);
+    void OnComponentAdded(Component* c);
+    void ActivateComponent(Component* c);
+    void OnHierarchyActivation(GameObject* go, bool active);
+    void BehaviourEnabledChanged(Behaviour* b, bool enabled);
+    void ScheduleDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+    void RunAwakeEnable(Behaviour* b);
+    bool InFrame() const { return mInFrame; }
+    // While building a tree from data, hooks wait until the whole tree exists.
+    void BeginBuild() { ++mBuildDepth; }
+    void EndBuild();
+
+private:
+    World();
+    void ProcessStarts();
+    void RunUpdates(int which);
+    void ProcessInvokes();
+    void ProcessRoutines(bool endOfFrame, bool fixedStep);
+    void AdvanceRoutine(const std::shared_ptr<RoutineState>& s);
+    bool WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep);
+    void ProcessDestroys();
+    void RunSystems(SystemPhase p);
+    void DestroyGameObject(GameObject* go);
+    void DestroyComponent(Component* c);
+    void Disable(Behaviour* b);
+    void CompactLists();
+    void Call(const char* hook, Behaviour* b, const std::function<void()>& fn);
+
+    std::vector<GameObject*> mObjects;
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> mOwned;
+    int32_t mBuildDepth = 0;
+    std::vector<Ref<Component>> mBuildPending;
+    std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
+    std::vector<Behaviour*> mStartQueue;
+    std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    uint64_t mNextRoutineId = 1;
+
+    struct InvokeEntry {
+        Ref<Behaviour> owner;
+        std::string method;
+        double at;
+        float repeat;
+        bool cancelled = false;
+    };
+    std::vector<InvokeEntry> mInvokes;
+
+    struct PendingDestroy {
+        std::shared_ptr<LifeToken> life;
+        Object* obj;
+        double at;
+    };
+    std::vector<PendingDestroy> mDestroyQueue;
+
+    struct SystemEntry {
+        int32_t id;
+        SystemPhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<SystemEntry> mSystems;
+    int32_t mNextSystemId = 1;
+
+    struct Message {
+        std::string object, method;
+        std::optional<std::string> arg;
+    };
+    std::vector<Message> mMessages;
+    std::function<void(World&)> mMessageSource;
+
+    std::vector<std::unique_ptr<Scene>> mScenes;
+    Scene* mActiveScene = nullptr;
+    Scene* mPersistent = nullptr;
+    std::function<void()> mSceneStep;
+    double mFixedAccumulator = 0;
+    bool mInFrame = false;
+    bool mQuitting = false;
+    bool mFocused = true;
+    bool mListsDirty = false;
+};
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (auto* go : mObjects) {
+        if (!go || go->IsDestroying()) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        if (auto* t = go->GetComponent<T>()) {
+            if constexpr (std::is_base_of_v<Behaviour, T>) {
+                if (!includeInactive && !t->enabled()) continue;
+            }
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (auto* go : mObjects) {
+        if (!go || go->IsDestroying()) continue;
+        if (!includeInactive && !go->activeInHierarchy()) continue;
+        for (auto* t : go->GetComponents<T>()) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine

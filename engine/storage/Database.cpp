@@ -1,0 +1,252 @@
+#include "engine/storage/Database.h"
+
+#include <sqlite3.h>
+
+#include <ctime>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Statement&& other) noexcept
+    : mDb(other.mDb), mStmt(other.mStmt), mName(std::move(other.mName)) {
+    other.mStmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept {
+    if (this != &other) {
+        sqlite3_finalize(mStmt);
+        mDb = other.mDb;
+        mStmt = other.mStmt;
+        mName = std::move(other.mName);
+        other.mStmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement() { sqlite3_finalize(mStmt); }
+
+void Statement::Fail(const char* what) const {
+    throw StorageError(mName + ": " + what + ": " + sqlite3_errmsg(mDb));
+}
+
+Statement& Statement::Bind(int index, std::string_view text) {
+    // Transient: SQLite keeps its own copy, so temporaries are safe to bind.
+    if (sqlite3_bind_text64(mStmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+        Fail("cannot bind a value");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, int64_t value) {
+    if (sqlite3_bind_int64(mStmt, index, value) != SQLITE_OK) Fail("cannot bind a value");
+    return *this;
+}
+
+Statement& Statement::Bind(int index, double value) {
+    if (sqlite3_bind_double(mStmt, index, value) != SQLITE_OK) Fail("cannot bind a value");
+    return *this;
+}
+
+bool Statement::Step() {
+    int rc = sqlite3_step(mStmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail("query failed");
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+int Statement::ColumnType(int column) const { return sqlite3_column_type(mStmt, column); }
+int64_t Statement::ColumnInt(int column) const { return sqlite3_column_int64(mStmt, column); }
+double Statement::ColumnDouble(int column) const { return sqlite3_column_double(mStmt, column); }
+
+std::string Statement::ColumnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mStmt, column));
+    int size = sqlite3_column_bytes(mStmt, column);
+    return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// ----------------------------------------------------------------- Database
+
+namespace {
+
+// Failures that say nothing about the file's contents: the file is left alone.
+bool Transient(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT: return true;
+        default: return false;
+    }
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
+fs::path MoveAside(const fs::path& file, std::string& error) {
+    const std::string stamp = file.string() + ".corrupt-" + TimeStamp();
+    fs::path target;
+    // Never overwrite an earlier copy: two failures in one second get a number.
+    for (int n = 1; n < 1000; ++n) {
+        fs::path candidate = n == 1 ? stamp : stamp + "-" + std::to_string(n);
+        if (!Exists(candidate) && !Exists(candidate.string() + "-wal") && !Exists(candidate.string() + "-shm")) {
+            target = candidate;
+            break;
+        }
+    }
+    if (target.empty()) {
+        error = "no free name for a copy beside it";
+        return {};
+    }
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        error = "cannot rename it: " + ec.message();
+        return {};
+    }
+    // The write-ahead log belongs to the old file; left in place it would be
+    // replayed into the fresh one.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path from = file.string() + suffix;
+        if (!Exists(from)) continue;
+        fs::rename(from, target.string() + suffix, ec);
+        if (ec) {
+            error = "cannot rename " + from.string() + ": " + ec.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+Database::~Database() { Close(); }
+
+void Database::Close() {
+    if (mDb) sqlite3_close_v2(mDb);
+    mDb = nullptr;
+    mName = ":memory:";
+    mOnDisk = false;
+}
+
+void Database::Fail(const std::string& what) const {
+    throw StorageError(mName + ": " + what + ": " + (mDb ? sqlite3_errmsg(mDb) : "not open"));
+}
+
+void Database::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(mDb, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(mDb);
+        sqlite3_free(message);
+        throw StorageError(mName + ": " + text);
+    }
+}
+
+Statement Database::Prepare(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(mDb, sql, -1, &stmt, nullptr) != SQLITE_OK) Fail("cannot prepare a query");
+    return Statement(mDb, stmt, mName);
+}
+
+Database::Attempt Database::TryOpen(const fs::path& file, const std::string& schema, std::string& error) {
+    const bool existed = Exists(file);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        sqlite3_close_v2(db);
+        return existed && !Transient(code) ? Attempt::Unusable : Attempt::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    // Another instance holding the file must not make this one hang.
+    sqlite3_busy_timeout(db, 2000);
+
+    // In WAL mode NORMAL keeps every commit atomic through a killed process or
+    // a power cut; a power cut may only drop the latest commits, back to an
+    // earlier whole state. Checkpoints (Save, Close) make everything durable.
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) !=
+        SQLITE_OK)
+        return fail(rc);
+
+    // A damaged page deep in the file would otherwise surface only when some
+    // record is read; checking now lets the whole file be set aside intact.
+    sqlite3_stmt* check = nullptr;
+    if ((rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(rc);
+    rc = sqlite3_step(check);
+    std::string verdict = rc == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0)) : "";
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (verdict != "ok") {
+        sqlite3_close_v2(db);
+        error = "integrity check failed: " + verdict;
+        return existed ? Attempt::Unusable : Attempt::Failed;
+    }
+    if ((rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+
+    mDb = db;
+    mName = file.string();
+    mOnDisk = true;
+    return Attempt::Ok;
+}
+
+bool Database::OpenFile(const fs::path& file, const std::string& schema) {
+    Close();
+    std::string error;
+    Attempt a = TryOpen(file, schema, error);
+    if (a == Attempt::Unusable) {
+        std::string moveError;
+        fs::path aside = MoveAside(file, moveError);
+        if (aside.empty()) {
+            Log::Error("Storage: \"" + file.string() + "\" is not a readable store (" + error +
+                       ") and could not be moved aside (" + moveError + "); it is left untouched");
+            a = Attempt::Failed;
+        } else {
+            Log::Error("Storage: \"" + file.string() + "\" is not a readable store (" + error +
+                       "); moved it to \"" + aside.string() + "\" and started a fresh store");
+            a = TryOpen(file, schema, error);
+        }
+    }
+    if (a == Attempt::Ok) return true;
+    if (a == Attempt::Failed)
+        Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
+                   "); this run keeps that store in memory only, nothing of it will be saved");
+    OpenMemory(schema);
+    return false;
+}
+
+void Database::OpenMemory(const std::string& schema) {
+    Close();
+    if (sqlite3_open_v2(":memory:", &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        // Only possible when out of memory; nothing sensible is left to do.
+        Log::Error(std::string("Storage: cannot open an in-memory store: ") + sqlite3_errmsg(mDb));
+        sqlite3_close_v2(mDb);
+        mDb = nullptr;
+        return;
+    }
+    sqlite3_extended_result_codes(mDb, 1);
+    Exec(schema.c_str());
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#include "engine/storage/Storage.h"
+
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveStore.h"
+
+namespace engine {
+namespace {
+
+std::filesystem::path& OpenFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+}  // namespace
+
+bool Storage::Open(const std::filesystem::path& writableFolder) {
+    Close();
+    std::error_code ec;
+    std::filesystem::create_directories(writableFolder, ec);
+    if (ec)
+        Log::Error("Storage: cannot create the folder \"" + writableFolder.string() + "\": " + ec.message());
+    bool prefs = Preferences::Current().OpenFile(writableFolder / "prefs.db");
+    bool save = SaveStore::Current().OpenFile(writableFolder / "save.db");
+    OpenFolder() = writableFolder;
+    return prefs && save;
+}
+
+void Storage::Close() {
+    Preferences::Current().Close();
+    SaveStore::Current().Close();
+    OpenFolder().clear();
+}
+
+bool Storage::IsOpen() { return !OpenFolder().empty(); }
+
+const std::filesystem::path& Storage::Folder() { return OpenFolder(); }
+
+}  // namespace engine

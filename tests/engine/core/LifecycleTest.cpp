@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gCalls;
+
+class Probe : public Behaviour {
+public:
+    std::string tagName = "p";
+    void Awake() override { gCalls.push_back(tagName + ".Awake"); }
+    void OnEnable() override { gCalls.push_back(tagName + ".OnEnable"); }
+    void Start() override { gCalls.push_back(tagName + ".Start"); }
+    void Update() override { gCalls.push_back(tagName + ".Update"); }
+    void LateUpdate() override { gCalls.push_back(tagName + ".LateUpdate"); }
+    void OnDisable() override { gCalls.push_back(tagName + ".OnDisable"); }
+    void OnDestroy() override { gCalls.push_back(tagName + ".OnDestroy"); }
+    void OnApplicationFocus(bool f) override { gCalls.push_back(tagName + (f ? ".Focus(true)" : ".Focus(false)")); }
+    void OnApplicationQuit() override { gCalls.push_back(tagName + ".Quit"); }
+    void Ping() { gCalls.push_back(tagName + ".Ping"); }
+    void Say(const std::string& s) { gCalls.push_back(tagName + ".Say(" + s + ")"); }
+    void VisitFields(Visitor& v) override {
+        Behaviour::VisitFields(v);
+        v("tagName", tagName);
+    }
+};
+ENGINE_REGISTER(Probe) {
+    r.Method("Ping", &Probe::Ping);
+    r.Method("Say", &Probe::Say);
+}
+
+class RoutineProbe : public Behaviour {
+public:
+    Routine Body() {
+        gCalls.push_back("r.begin");
+        co_yield nullptr;
+        gCalls.push_back("r.frame");
+        co_yield WaitForSeconds(1.0f);
+        gCalls.push_back("r.after1s");
+    }
+    void Update() override { gCalls.push_back("r.Update"); }
+};
+ENGINE_REGISTER_CLASS(RoutineProbe);
+
+struct CoreFixture : ::testing::Test {
+    void SetUp() override {
+        World::Get().Reset();
+        Clock::SetManual(WallClock::now());
+        gCalls.clear();
+    }
+    void TearDown() override { World::Get().Reset(); }
+    static void Frames(int n, float dt = 1.0f / 60) {
+        for (int i = 0; i < n; ++i) World::Get().Step(dt);
+    }
+};
+
+}  // namespace
+
+TEST_F(CoreFixture, LifecycleOrderOverALife) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    Frames(1);
+    go->SetActive(false);
+    go->SetActive(true);
+    World::Get().SetFocus(false);
+    p->SetEnabled(false);
+    Object::Destroy(go);
+    EXPECT_TRUE(go->IsAlive());  // until the end of the frame
+    Frames(1);
+    World::Get().Quit();
+    const std::vector<std::string> expected = {
+        "p.Awake",    "p.OnEnable", "p.Start",      "p.Update",         "p.LateUpdate",
+        "p.OnDisable", "p.OnEnable", "p.Focus(false)", "p.OnDisable", "p.OnDestroy",
+    };
+    EXPECT_EQ(gCalls, expected);
+}
+
+TEST_F(CoreFixture, InactiveObjectAwakesOnFirstActivation) {
+    GameObject* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Probe>();
+    EXPECT_TRUE(gCalls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+}
+
+TEST_F(CoreFixture, HandlesReadNullAfterDestroy) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> ref(go);
+    Ref<Probe> comp(go->AddComponent<Probe>());
+    Object::DestroyImmediate(go);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(comp);
+    EXPECT_EQ(comp.get(), nullptr);
+    EXPECT_THROW(comp->Ping(), NullReferenceError);
+}
+
+TEST_F(CoreFixture, MessagesByNameReachEveryComponent) {
+    GameObject* go = GameObject::Create("Target");
+    go->AddComponent<Probe>()->tagName = "a";
+    go->AddComponent<Probe>()->tagName = "b";
+    go->AddComponent<RoutineProbe>();
+    gCalls.clear();
+    go->SendMessage("Ping");
+    World::Get().PostMessage("Target", "Say", std::string("hi"));
+    World::Get().PostMessage("Nobody", "Say", std::nullopt);
+    Frames(1);
+    EXPECT_EQ(gCalls[0], "a.Ping");
+    EXPECT_EQ(gCalls[1], "b.Ping");
+    EXPECT_EQ(gCalls[2], "a.Say(hi)");
+    EXPECT_EQ(gCalls[3], "b.Say(hi)");
+    EXPECT_TRUE(Log::Contains("no active object named \"Nobody\""));
+}
+
+TEST_F(CoreFixture, UpdatesRunBeforeRoutinesAndWaitsUseScaledTime) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<RoutineProbe>();
+    r->StartCoroutine(r->Body());
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.begin"}));
+    Frames(1);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"r.begin", "r.Update", "r.frame"}));
+    Time::SetTimeScale(0);
+    Frames(600);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.after1s"), 0);
+    Time::SetTimeScale(1);
+    Frames(59);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.after1s"), 0);
+    Frames(1);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.after1s"), 1);
+}
+
+TEST_F(CoreFixture, RoutinesStopWithTheirOwner) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<RoutineProbe>();
+    r->StartCoroutine(r->Body());
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(120);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "r.frame"), 0);
+}
+
+TEST_F(CoreFixture, InvokeByNameAtGameTime) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    Frames(1);
+    gCalls.clear();
+    p->InvokeRepeating("Ping", 1.0f, 1.0f);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    Frames(180);
+    size_t updates = std::count(gCalls.begin(), gCalls.end(), "p.Update");
+    EXPECT_EQ(updates, 180u);
+    EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "p.Ping"), 3);
+    p->CancelInvoke("Ping");
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+}
+
+TEST_F(CoreFixture, FindByPathAndDeepSearchIncludeInactive) {
+    GameObject* root = GameObject::Create("UIManager");
+    GameObject* layer = GameObject::Create("NormalLayer");
+    layer->transform()->SetParent(root->transform());
+    GameObject* dlg = GameObject::Create("SetDlg");
+    dlg->transform()->SetParent(layer->transform());
+    dlg->SetActive(false);
+    EXPECT_EQ(root->transform()->Find("NormalLayer/SetDlg"), dlg->transform());
+    EXPECT_EQ(root->transform()->FindDeep("SetDlg"), dlg->transform());
+    EXPECT_EQ(GameObject::Find("UIManager/NormalLayer"), layer);
+    EXPECT_EQ(GameObject::Find("UIManager/NormalLayer/SetDlg"), nullptr);  // inactive
+    EXPECT_EQ(dlg->transform()->GetPath(), "UIManager/NormalLayer/SetDlg");
+    GameObject* second = GameObject::Create("Other");
+    second->transform()->SetParent(layer->transform());
+    second->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(layer->transform()->GetChild(0), second->transform());
+    EXPECT_EQ(dlg->transform()->GetSiblingIndex(), 1);
+}
+
+TEST_F(CoreFixture, WorldPoseFollowsParent) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    a->transform()->SetPosition({10, 0, 0});
+    a->transform()->SetLocalScale({2, 2, 2});
+    b->transform()->SetParent(a->transform(), false);
+    b->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
+    b->transform()->SetParent(nullptr, true);
+    EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
+    EXPECT_NEAR(b->transform()->localScale().x, 2.0f, 1e-5);
+}
