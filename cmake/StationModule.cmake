@@ -32,6 +32,7 @@ function(station_module)
   target_compile_options(${M_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${M_DEPS})
   target_link_libraries(${M_NAME} PUBLIC ${deps})
+  set_property(GLOBAL APPEND PROPERTY STATION_MODULES ${M_NAME})
 endfunction()
 
 function(station_test)

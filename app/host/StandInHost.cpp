@@ -133,7 +133,8 @@ std::vector<StandInHost::Rule> StandInHost::Rules() const {
 Json StandInHost::CallStatic(const std::string& className, const std::string& method, const std::vector<Json>& args) {
     std::lock_guard lock(mMutex);
     mCalls.push_back(Call{className, method, args});
-    Log::Trace("stand-in host: " + className + "." + method + " " + Json(args).dump());
+    Log::Trace("stand-in host: " + className + "." + method + " " +
+               Json(args).dump(-1, ' ', false, Json::error_handler_t::replace));
 
     if (method == kLoginMethod) RecordLogin();
     for (const Rule& rule : mRules) {

@@ -36,7 +36,7 @@ Json HostBridge::CallStatic(const std::string& className, const std::string& met
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i].is_structured() || args[i].is_binary()) {
             Log::Error("host call " + className + "." + method + ": argument " + std::to_string(i) +
-                       " is not a string, number or bool: " + args[i].dump());
+                       " is not a string, number or bool: " + args[i].dump(-1, ' ', false, Json::error_handler_t::replace));
             return nullptr;
         }
     }

@@ -5,7 +5,6 @@
 // until the frame loop takes them on the main thread and delivers them.
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>

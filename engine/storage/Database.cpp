@@ -221,7 +221,6 @@ bool Database::OpenFile(const fs::path& file, const std::string& schema) {
         if (aside.empty()) {
             Log::Error("Storage: \"" + file.string() + "\" is not a readable store (" + error +
                        ") and could not be moved aside (" + moveError + "); it is left untouched");
-            a = Attempt::Failed;
         } else {
             Log::Error("Storage: \"" + file.string() + "\" is not a readable store (" + error +
                        "); moved it to \"" + aside.string() + "\" and started a fresh store");
@@ -229,15 +228,15 @@ bool Database::OpenFile(const fs::path& file, const std::string& schema) {
         }
     }
     if (a == Attempt::Ok) return true;
-    if (a == Attempt::Failed)
-        Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
-                   "); this run keeps that store in memory only, nothing of it will be saved");
-    OpenMemory(schema);
+    Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
+               "); this run keeps that store in memory only, nothing of it will be saved");
+    OpenMemory(schema, file.string() + " (in memory)");
     return false;
 }
 
-void Database::OpenMemory(const std::string& schema) {
+void Database::OpenMemory(const std::string& schema, const std::string& name) {
     Close();
+    mName = name;
     if (sqlite3_open_v2(":memory:", &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         // Only possible when out of memory; nothing sensible is left to do.
         Log::Error(std::string("Storage: cannot open an in-memory store: ") + sqlite3_errmsg(mDb));

@@ -65,7 +65,8 @@ public:
     // used at all, an in-memory store keeps the run going and false is
     // returned.
     bool OpenFile(const std::filesystem::path& file, const std::string& schema);
-    void OpenMemory(const std::string& schema);
+    // `name` labels the store in messages.
+    void OpenMemory(const std::string& schema, const std::string& name = ":memory:");
     void Close();
 
     bool IsOpen() const { return mDb != nullptr; }

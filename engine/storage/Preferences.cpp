@@ -138,6 +138,12 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
 
 bool PrefsStore::HasKey(const std::string& key) const { return mValues.count(key) != 0; }
 
+std::optional<Json> PrefsStore::GetValue(const std::string& key) const {
+    auto it = mValues.find(key);
+    if (it == mValues.end()) return std::nullopt;
+    return std::visit([](const auto& v) { return Json(v); }, it->second);
+}
+
 void PrefsStore::DeleteKey(const std::string& key) {
     if (mValues.erase(key) == 0) return;
     mPending.insert(key);

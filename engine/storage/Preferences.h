@@ -12,8 +12,10 @@
 #include <map>
 #include <set>
 #include <string>
+#include <optional>
 #include <variant>
 
+#include "engine/core/Fields.h"
 #include "engine/storage/Database.h"
 
 namespace engine {
@@ -35,6 +37,8 @@ public:
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const;
+    // The stored value with its own type (a number or a text), none when absent.
+    std::optional<Json> GetValue(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes any change the file refused before, then makes everything

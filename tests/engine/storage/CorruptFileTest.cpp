@@ -82,3 +82,24 @@ INSTANTIATE_TEST_SUITE_P(BothFiles, CorruptFileTest, ::testing::Values("save.db"
                          });
 
 }  // namespace
+
+namespace {
+
+class UnusableFolderTest : public storage_test::TempFolder {};
+
+// A folder that cannot exist (below a plain file): logged, and the run goes on
+// in memory.
+TEST_F(UnusableFolderTest, RunGoesOnInMemory) {
+    std::filesystem::create_directories(mDir);
+    storage_test::WriteBytes(mDir / "plain", "x");
+    const auto folder = mDir / "plain" / "save";
+    EXPECT_FALSE(Storage::Open(folder));
+    EXPECT_TRUE(Log::Contains((folder / "save.db").string()));
+    EXPECT_TRUE(Log::Contains((folder / "prefs.db").string()));
+    Preferences::SetInt("volume", 2);
+    SaveStore::Current().StoreJson("UserData", 1);
+    EXPECT_EQ(Preferences::GetInt("volume"), 2);
+    EXPECT_EQ(*SaveStore::Current().LoadJson("UserData"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "app/Game.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+#include "engine/storage/Storage.h"
+
+#ifndef STATION_INSTALL_DIR
+#define STATION_INSTALL_DIR "install"
+#endif
+
+namespace app {
+
+using namespace engine;
+
+std::optional<int64_t> ParseLocalTime(const std::string& text) {
+    std::tm tm{};
+    int y, mo, d, h, mi, s;
+    char tail;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+        return std::nullopt;
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    if (t == -1) return std::nullopt;
+    return static_cast<int64_t>(t);
+}
+
+std::filesystem::path DefaultSaveDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "station";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/station";
+    return std::filesystem::current_path() / "station-save";
+}
+
+std::filesystem::path DefaultInstallDir() {
+    if (const char* e = std::getenv("STATION_INSTALL_DIR"); e && *e) return e;
+    return STATION_INSTALL_DIR;
+}
+
+Game::Game(LaunchOptions options) : mOptions(std::move(options)) {}
+
+Game::~Game() {
+    if (mRunning) Quit();
+    Storage::Close();
+}
+
+bool Game::Launch() {
+    std::error_code ec;
+    mLogStart = Log::Lines().size();
+    if (!std::filesystem::is_directory(mOptions.installDir, ec)) {
+        Log::Error("station: the install folder " + mOptions.installDir.string() + " does not exist");
+        return false;
+    }
+    std::filesystem::create_directories(mOptions.saveDir, ec);
+
+    // The wall clock: a manual one keeps going across restarts, as time does.
+    if (!mClockSet) {
+        if (mOptions.start) {
+            auto t = ParseLocalTime(*mOptions.start);
+            if (!t) {
+                Log::Error("station: --start must be \"YYYY-MM-DD HH:MM:SS\", got \"" + *mOptions.start + "\"");
+                return false;
+            }
+            Clock::SetManual(WallClock::from_time_t(static_cast<std::time_t>(*t)));
+        } else if (mOptions.manualClock) {
+            Clock::SetManual(WallClock::now());
+        } else {
+            Clock::UseSystem();
+        }
+        mClockSet = true;
+    }
+    Clock::MarkStartup();
+    Time::Reset();
+    Random::InitState(mOptions.seed.value_or(static_cast<uint64_t>(WallClock::to_time_t(Clock::Now()))));
+
+    Settings::Clear();
+    Settings::LoadFile(mOptions.installDir / "settings.json");
+    Settings::LoadFile(mOptions.saveDir / "settings.json");
+    for (auto& [k, v] : mOptions.settings) Settings::Set(k, v);
+    if (mOptions.offline) Settings::Set("offline", "true");
+
+    Application::SetFolders(mOptions.installDir, mOptions.saveDir);
+    Application::ClearQuitRequest();
+    Resources::SetInstallFolder(mOptions.installDir);
+    SceneManager::SetScenesFolder(mOptions.installDir / "Scenes");
+    SceneManager::SetPrefabLookup([](const std::string& path) -> std::shared_ptr<Prefab> {
+        auto file = Resources::FindFile(path);
+        if (!file) return nullptr;
+        return Prefab::Load(*file);
+    });
+    Storage::Open(mOptions.saveDir);
+
+    mHost = std::make_shared<StandInHost>(mOptions.saveDir);
+    mHost->LoadRules(mOptions.hostRules ? *mOptions.hostRules : mOptions.installDir / StandInHost::kDefaultRulesFile);
+    HostBridge::SetHost(mHost);
+    World::Get().SetMessageSource([](World& w) {
+        for (auto& m : HostBridge::TakeMessages()) w.PostMessage(m.objectName, m.method, m.arg);
+    });
+
+    std::string first = Settings::Get("first_scene", "Start");
+    Log::Info("station: launch on " + mOptions.installDir.string() + ", save folder " + mOptions.saveDir.string());
+    if (!SceneManager::LoadScene(first)) {
+        Log::Error("station: the first scene \"" + first + "\" cannot be loaded");
+        TearDown();
+        return false;
+    }
+    mRunning = true;
+    return true;
+}
+
+void Game::Frame(float seconds) {
+    if (!mRunning) return;
+    World::Get().Step(seconds);
+    if (Application::QuitRequested()) Quit();
+}
+
+void Game::SetFocus(bool focus) {
+    if (!mRunning) return;
+    World::Get().SetPause(!focus);
+    World::Get().SetFocus(focus);
+}
+
+void Game::Quit() {
+    if (!mRunning) return;
+    World::Get().Quit();
+    TearDown();
+    Log::Info("station: the game has quit");
+}
+
+void Game::TearDown() {
+    mRunning = false;
+    World::Get().Reset();
+    Statics::ResetAll();
+    World::Get().SetMessageSource(nullptr);
+    HostBridge::SetHost(nullptr);
+    HostBridge::TakeMessages();
+}
+
+bool Game::Restart() {
+    if (mRunning) Quit();
+    Storage::Close();
+    return Launch();
+}
+
+}  // namespace app

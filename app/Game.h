@@ -1,0 +1,68 @@
+#pragma once
+// One launch of the game: boots the engine on an install folder and a
+// writable folder, loads the first scene, and steps frames. A restart is a
+// shutdown and a new launch on the same folders, with nothing kept in memory
+// but the wall clock.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/host/StandInHost.h"
+
+namespace app {
+
+struct LaunchOptions {
+    std::filesystem::path installDir;
+    std::filesystem::path saveDir;
+    std::optional<uint64_t> seed;
+    // Wall clock at start, "YYYY-MM-DD HH:MM:SS" local time; a manual clock
+    // (moved by frames and `clock +S`) is used when set or when `manualClock`.
+    std::optional<std::string> start;
+    bool manualClock = false;
+    bool offline = false;
+    std::optional<std::filesystem::path> hostRules;
+    std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
+};
+
+// Parses "YYYY-MM-DD HH:MM:SS" as local time; none when malformed.
+std::optional<int64_t> ParseLocalTime(const std::string& text);
+std::filesystem::path DefaultSaveDir();
+std::filesystem::path DefaultInstallDir();
+
+class Game {
+public:
+    explicit Game(LaunchOptions options);
+    ~Game();
+
+    // Boots and loads the first scene. False (with the reason logged) when the
+    // install folder cannot be used.
+    bool Launch();
+    bool Running() const { return mRunning; }
+    // One frame of `seconds` unscaled time.
+    void Frame(float seconds);
+    void SetFocus(bool focus);
+    // OnApplicationQuit for all, then everything in memory is dropped. The
+    // save store stays readable until the next launch.
+    void Quit();
+    bool Restart();
+    const std::shared_ptr<StandInHost>& Host() const { return mHost; }
+    const LaunchOptions& Options() const { return mOptions; }
+    // Index of the first log line written by the current launch.
+    size_t LaunchLogStart() const { return mLogStart; }
+
+private:
+    void TearDown();
+
+    LaunchOptions mOptions;
+    std::shared_ptr<StandInHost> mHost;
+    bool mRunning = false;
+    bool mClockSet = false;
+    size_t mLogStart = 0;
+};
+
+}  // namespace app

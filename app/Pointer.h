@@ -1,0 +1,33 @@
+#pragma once
+// What the front ends do with the pointer and what they read off the screen.
+// Everything goes through the engine's input, as a finger would.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ButtonEntry {
+    int number;
+    std::string path;
+    std::string label;
+    bool interactable;
+};
+
+// Presses and releases the UI button at an object path; false with the
+// reason when it is missing, hidden or not interactable.
+bool ClickPath(const std::string& path, std::string& error);
+// Presses and releases on a scene object's collider through the main camera.
+bool TapObject(const std::string& name, std::string& error);
+void PointerDown(float x, float y);
+void PointerMove(float x, float y);
+void PointerUp(float x, float y);
+
+std::string DumpUi();
+std::vector<std::string> VisibleTexts();
+std::vector<ButtonEntry> VisibleButtons();
+// Names of the active scene objects a tap can reach.
+std::vector<std::string> TappableObjects();
+
+}  // namespace app

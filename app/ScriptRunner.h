@@ -1,0 +1,38 @@
+#pragma once
+// `station run --script FILE`: runs the game headless from a script of
+// commands and `expect` lines and prints a transcript. The exit status is 0
+// when every line passed, 1 on the first failed expectation or command, 2 when
+// the script itself cannot be read.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+
+namespace app {
+
+class ScriptRunner {
+public:
+    ScriptRunner(Game& game, std::ostream& out) : mGame(game), mOut(out) {}
+    int RunFile(const std::string& file);
+    int RunLines(const std::vector<std::string>& lines, const std::string& source);
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+private:
+    // Runs one command; false when it failed (the reason is printed).
+    bool Execute(const std::string& line, int lineNo);
+    bool Fail(const std::string& why);
+    void Frames(int n);
+    bool RequireRunning(const char* what);
+
+    Game& mGame;
+    std::ostream& mOut;
+    std::string mSource;
+};
+
+// Splits a command line into words; "double quoted" words keep their spaces.
+std::vector<std::string> SplitWords(const std::string& line, std::string& error);
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "game/config/ConfigManager.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+namespace {
+std::unique_ptr<ConfigManager>& Slot() {
+    static std::unique_ptr<ConfigManager> instance;
+    return instance;
+}
+std::optional<ConfigError>& Failure() {
+    static std::optional<ConfigError> failure;
+    return failure;
+}
+}  // namespace
+
+ConfigManager::ConfigManager() : databaseManager(std::make_unique<DatabaseManager>()) {}
+
+ConfigManager& ConfigManager::Instance() {
+    auto& slot = Slot();
+    if (slot) return *slot;
+    if (Failure()) throw *Failure();
+    try {
+        slot.reset(new ConfigManager());
+    } catch (const ConfigError& e) {
+        Failure() = ConfigError(std::string("ConfigManager: config tables failed to load: ") + e.what(), e.Line());
+        engine::Log::Error(Failure()->what());
+        throw *Failure();
+    }
+    return *slot;
+}
+
+void ConfigManager::Load() {
+    if (databaseManager) databaseManager->Load();
+}
+
+void ConfigManager::DestroyInstance() {
+    Slot().reset();
+    Failure().reset();
+}
+
+}  // namespace game

@@ -1,0 +1,99 @@
+#include "game/config/ConfigTable.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "game/config/CSVConverter.h"
+#include "game/config/ConfigDefine.h"
+#include "game/config/ConfigError.h"
+#include "game/core/StringEncrypt.h"
+
+namespace game {
+
+std::string ConfigTableBase::DataPath() const { return std::string(ConfigDefine::GetResourcesConfigOutPath) + FileName(); }
+
+std::string ConfigTableBase::Where(int32_t line) const {
+    std::string where = std::string(ClassName()) + " (" + DataPath() + ")";
+    if (line > 0) where += " line " + std::to_string(line);
+    return where;
+}
+
+void ConfigTableBase::Load() {
+    ClearRows();
+    auto text = engine::Resources::LoadText(DataPath());
+    if (!text) {
+        throw ConfigError(Where() + ": the resource is missing from " + engine::Resources::ResourcesFolder().string());
+    }
+    if (text->empty()) engine::Log::Error(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath());
+    LoadPlainText(StringEncrypt::DecryptDES(*text, StringEncrypt::ConfigKey()));
+}
+
+void ConfigTableBase::LoadPlainText(const std::string& plain, LoadIssues* issues) {
+    ClearRows();
+    datas = ExcelConverter::SerializeExcelData(plain);
+    try {
+        heads = ExcelConverter::SerializeExcelHead(plain);
+    } catch (const ConfigError& e) {
+        heads.clear();
+        if (!issues) throw ConfigError(Where(e.Line()) + ": " + e.what(), e.Line());
+        issues->Add(e.Line(), "header", e.what());
+        return;
+    }
+    Serialization(issues);
+}
+
+std::vector<int32_t> ConfigTableBase::ColumnFields(const std::vector<FieldInfo>& fields) const {
+    std::vector<int32_t> columns;
+    columns.reserve(heads.size());
+    for (const auto& head : heads) columns.push_back(FindField(fields, head.second));
+    return columns;
+}
+
+bool ConfigTableBase::CheckRowLength(const std::vector<std::string>& cells, int32_t line, LoadIssues* issues) const {
+    if (cells.size() <= heads.size()) return true;
+    std::string message = "the row has " + std::to_string(cells.size()) + " cells but the header has " +
+                          std::to_string(heads.size());
+    if (!issues) throw ConfigError(Where(line) + ": " + message, line);
+    issues->Add(line, "row-length", message);
+    return false;
+}
+
+void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const std::vector<int32_t>& columnFields,
+                                  const std::vector<FieldInfo>& fields, engine::Json& obj,
+                                  std::vector<CellBinding>& bound, int32_t line, LoadIssues* issues) const {
+    obj = engine::Json::object();
+    bound.clear();
+    std::string reason;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        int32_t field = columnFields[i];
+        if (field < 0 || cells[i].empty()) continue;
+        const FieldInfo& info = fields[static_cast<size_t>(field)];
+        CellBinding binding{static_cast<int32_t>(i), field};
+        auto value = CSVConverter::ParseCell(cells[i], info.kind, reason);
+        if (!value) {
+            ReportCell(line, binding, fields, cells[i], reason, issues);
+            continue;
+        }
+        obj[info.name] = std::move(*value);
+        bound.push_back(binding);
+    }
+}
+
+void ConfigTableBase::ReportCell(int32_t line, const CellBinding& binding, const std::vector<FieldInfo>& fields,
+                                 const std::string& cell, const std::string& reason, LoadIssues* issues) const {
+    const FieldInfo& info = fields[static_cast<size_t>(binding.field)];
+    if (issues) {
+        issues->Add(line, "cell-shape",
+                    "column " + std::to_string(binding.column + 1) + " (" + info.name + ", " + CellKindName(info.kind) +
+                        "): \"" + cell + "\": " + reason);
+        return;
+    }
+    CSVConverter::LogConvertError(info.kind, cell, reason + " (" + Where(line) + ", field " + info.name + ")");
+}
+
+bool ConfigTableBase::Superseded(const std::vector<CellBinding>& bound, size_t index) {
+    for (size_t j = index + 1; j < bound.size(); ++j)
+        if (bound[j].field == bound[index].field) return true;
+    return false;
+}
+
+}  // namespace game

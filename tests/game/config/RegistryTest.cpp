@@ -1,0 +1,59 @@
+#include "TableFixture.h"
+
+#include "game/config/ConfigManager.h"
+
+using namespace game;
+
+using RegistryTest = TableFixture;
+
+namespace {
+// A header naming the key field of every table, and no rows.
+void WriteEmptyTables(RegistryTest& t, const std::function<void(const std::string&, const std::string&)>& write) {
+    (void)t;
+    for (const auto& table : CreateAllConfigTables())
+        write(table->FileName(), std::string("key/") + table->Fields().front().name);
+}
+}  // namespace
+
+TEST_F(RegistryTest, RegistersAll85ByTypeNumber) {
+    WriteEmptyTables(*this, [&](const std::string& f, const std::string& text) { WriteTable(f, text); });
+    auto& manager = ConfigManager::Instance();
+    ASSERT_TRUE(manager.databaseManager);
+    const auto& dbs = manager.databaseManager->databases;
+    ASSERT_EQ(dbs.size(), 85u);
+    for (size_t i = 0; i < dbs.size(); ++i) EXPECT_EQ(dbs[i].first, i + 1);
+    auto goods = manager.GetDatabase<GoodsConfigDatabase>();
+    ASSERT_TRUE(goods);
+    EXPECT_EQ(goods->TypeID(), 77u);
+    EXPECT_EQ(goods->DataPath(), "Config/GoodsConfig");
+    EXPECT_EQ(goods, ConfigManager::Instance().GetDatabase<GoodsConfigDatabase>());
+    EXPECT_EQ(&manager, &ConfigManager::Instance());
+}
+
+TEST_F(RegistryTest, OneBrokenTableStopsTheGameWithTheReason) {
+    WriteEmptyTables(*this, [&](const std::string& f, const std::string& text) { WriteTable(f, text); });
+    WriteTable("MonthSignConfig", "a/Id|*|b/Icon\r\n1|*|x|*|extra");
+    const char* expected = "MonthSignConfigDatabase (Config/MonthSignConfig) line 2: the row has 3 cells";
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            ConfigManager::Instance();
+            FAIL() << "the registry came up";
+        } catch (const ConfigError& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+            EXPECT_EQ(e.Line(), 2);
+        }
+    }
+    EXPECT_EQ(engine::Log::Count(expected), 1u);
+}
+
+TEST(ShippedTablesTest, All85LoadWithoutErrorLines) {
+    engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+    ConfigManager::DestroyInstance();
+    engine::Log::ClearLines();
+    auto& manager = ConfigManager::Instance();
+    for (const auto& line : engine::Log::Lines())
+        if (line.level >= engine::LogLevel::Warn) ADD_FAILURE() << line.text;
+    for (const auto& [id, table] : manager.databaseManager->databases)
+        EXPECT_GT(table->GetCount(), 0) << table->ClassName();
+    ConfigManager::DestroyInstance();
+}
