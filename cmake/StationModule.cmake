@@ -1,31 +1,64 @@
 # Helpers shared by every folder.
 #
 # station_module(NAME <target> [DEPS <targets...>])
-#   A static library from every .cpp below the calling folder. Our own
-#   modules (engine_*, game_*, app_*, tools_*) are linked as whole archives,
-#   so the class registrations inside them are never dropped by the linker.
+#   A static library from every .cpp below the calling folder (or SOURCES).
+# station_whole(<executable>)
+#   Links the whole archives of every module the program needs.
 # station_test(NAME <target> [SOURCES ...] [DEPS ...])
 #   A GoogleTest program from every .cpp below the calling folder.
 # station_bench(NAME <target> SOURCES ... DEPS ...)
 
 set(STATION_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
 
+# Our modules are static libraries linked plainly among themselves; every
+# program that links them gets the whole archives of all the modules it
+# needs, directly or not (station_finalize, at the end of the top level), so
+# the class registrations inside them are never dropped, each exactly once.
 function(station_wrap_deps out)
-  set(result)
-  foreach(d IN LISTS ARGN)
-    if(d MATCHES "^(engine|game|app|tools)_")
-      list(APPEND result "$<LINK_LIBRARY:WHOLE_ARCHIVE,${d}>")
-    else()
-      list(APPEND result ${d})
+  set(${out} ${ARGN} PARENT_SCOPE)
+endfunction()
+
+function(station_whole target)
+  set_property(GLOBAL APPEND PROPERTY STATION_WHOLE_TARGETS ${target})
+endfunction()
+
+function(station_finalize)
+  get_property(targets GLOBAL PROPERTY STATION_WHOLE_TARGETS)
+  foreach(t IN LISTS targets)
+    get_target_property(todo ${t} LINK_LIBRARIES)
+    set(mods)
+    while(todo)
+      list(POP_FRONT todo d)
+      if(NOT TARGET ${d} OR d IN_LIST mods)
+        continue()
+      endif()
+      if(d MATCHES "^(engine|game|app|tools)_")
+        list(APPEND mods ${d})
+        get_target_property(more ${d} INTERFACE_LINK_LIBRARIES)
+        if(more)
+          list(APPEND todo ${more})
+        endif()
+      endif()
+    endwhile()
+    set(files)
+    foreach(m IN LISTS mods)
+      list(APPEND files $<TARGET_FILE:${m}>)
+    endforeach()
+    if(files)
+      target_link_options(${t} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
     endif()
   endforeach()
-  set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
 function(station_module)
   cmake_parse_arguments(M "" "NAME" "DEPS;SOURCES" ${ARGN})
   if(NOT M_SOURCES)
     file(GLOB_RECURSE M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT M_SOURCES)
+    # A folder whose code is header-only (or not written yet) still makes a library.
+    set(M_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/${M_NAME}_empty.cpp)
+    file(WRITE ${M_SOURCES} "// no sources\n")
   endif()
   add_library(${M_NAME} STATIC ${M_SOURCES})
   target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
@@ -45,6 +78,7 @@ function(station_test)
   target_compile_options(${T_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${T_DEPS})
   target_link_libraries(${T_NAME} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
+  station_whole(${T_NAME})
   target_compile_definitions(${T_NAME} PRIVATE
     STATION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STATION_INSTALL_DIR="${STATION_INSTALL_DIR}")
@@ -60,6 +94,7 @@ function(station_bench)
   target_compile_options(${B_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${B_DEPS})
   target_link_libraries(${B_NAME} PRIVATE ${deps} benchmark::benchmark)
+  station_whole(${B_NAME})
   target_compile_definitions(${B_NAME} PRIVATE
     STATION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STATION_INSTALL_DIR="${STATION_INSTALL_DIR}")

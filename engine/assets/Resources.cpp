@@ -26,7 +26,9 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
     std::optional<std::filesystem::path> found;
     for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
         if (!e.is_regular_file()) continue;
-        if (e.path().stem() == base.filename()) {
+        // "x.prefab.json" answers the resource path ".../x".
+        std::string file = e.path().filename().string();
+        if (file.substr(0, file.find('.')) == base.filename().string()) {
             // Lowest name wins so the choice does not depend on directory order.
             if (!found || e.path() < *found) found = e.path();
         }
@@ -49,5 +51,44 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
     ss << in.rdbuf();
     return ss.str();
 }
+
+std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, const std::string& path) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log::Error("Resources: cannot read " + file.string());
+        return nullptr;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::string kind = KindOfFile(file.filename().string());
+    std::string name = AssetNameOf(path);
+    if (kind == "text") return MakeAsset(kind, Json(ss.str()), name, path, file.string());
+    Json content;
+    try {
+        content = Json::parse(ss.str());
+    } catch (const std::exception& e) {
+        Log::Error("Resources: " + file.string() + ": " + e.what());
+        return nullptr;
+    }
+    return MakeAsset(kind, content, name, path, file.string());
+}
+
+std::shared_ptr<Asset> Resources::Load(const std::string& path) {
+    auto file = FindFile(path);
+    if (!file) {
+        Log::Warn("Resources: no resource \"" + path + "\" in " + ResourcesFolder().string());
+        return nullptr;
+    }
+    return LoadFile(*file, path);
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+    auto r = std::make_shared<ResourceRequest>();
+    r->resourcePath = path;
+    AssetRequests::Add(r);
+    return r;
+}
+
+void ResourceRequest::Complete() { asset = Resources::Load(resourcePath); }
 
 }  // namespace engine

@@ -88,6 +88,7 @@ private:
     bool mActiveInHierarchy = true;
     Transform* mTransform = nullptr;
     Scene* mScene = nullptr;
+    int32_t mWorldIndex = -1;
     std::vector<std::unique_ptr<Component>> mComponents;
 };
 

@@ -24,9 +24,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Log::Error("SetParent: " + gameObject()->name() + " cannot be its own descendant");
         return;
     }
-    glm::vec3 wp = position();
-    glm::quat wr = rotation();
-    glm::vec3 ws = lossyScale();
+    glm::vec3 wp{0.0f}, ws{1.0f};
+    glm::quat wr{1.0f, 0.0f, 0.0f, 0.0f};
+    if (worldPositionStays) {
+        wp = position();
+        wr = rotation();
+        ws = lossyScale();
+    }
     GameObject* go = gameObject();
     Scene* oldScene = go->mScene;
     if (mParent) {

@@ -35,6 +35,7 @@ void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn
 }
 
 void World::Register(GameObject* go) {
+    go->mWorldIndex = static_cast<int32_t>(mObjects.size());
     mObjects.push_back(go);
     mOwned.emplace(go, std::unique_ptr<GameObject>(go));
     if (!mActiveScene) {
@@ -537,8 +538,9 @@ void World::DestroyGameObject(GameObject* go) {
         std::erase(go->mScene->mRoots, go);
     }
     for (auto* g : tree) {
-        auto it = std::find(mObjects.begin(), mObjects.end(), g);
-        if (it != mObjects.end()) *it = nullptr;
+        if (g->mWorldIndex >= 0 && static_cast<size_t>(g->mWorldIndex) < mObjects.size() &&
+            mObjects[static_cast<size_t>(g->mWorldIndex)] == g)
+            mObjects[static_cast<size_t>(g->mWorldIndex)] = nullptr;
     }
     mListsDirty = true;
     for (auto* g : tree) mOwned.erase(g);
@@ -547,7 +549,14 @@ void World::DestroyGameObject(GameObject* go) {
 void World::CompactLists() {
     if (!mListsDirty) return;
     mListsDirty = false;
-    std::erase(mObjects, nullptr);
+    size_t k = 0;
+    for (size_t i = 0; i < mObjects.size(); ++i) {
+        if (!mObjects[i]) continue;
+        mObjects[k] = mObjects[i];
+        mObjects[k]->mWorldIndex = static_cast<int32_t>(k);
+        ++k;
+    }
+    mObjects.resize(k);
     size_t j = 0;
     for (size_t i = 0; i < mBehaviours.size(); ++i) {
         if (!mBehaviours[i]) continue;

@@ -1,0 +1,260 @@
+#include "engine/mesh/MeshIO.h"
+
+#include <charconv>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+namespace engine {
+namespace MeshIO {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& key, size_t entry, const std::string& what, const Json& got) {
+    throw FieldError("\"" + key + "\"[" + std::to_string(entry) + "]: expected " + what + ", got " + got.dump());
+}
+
+template <int N>
+void Floats(const Json& e, const std::string& key, size_t i, float* out, const char* what) {
+    if (!e.is_array() || e.size() != static_cast<size_t>(N)) Fail(key, i, what, e);
+    for (int k = 0; k < N; ++k) {
+        if (!e[k].is_number()) Fail(key, i, what, e);
+        out[k] = e[k].get<float>();
+    }
+}
+
+const Json* Stream(const Json& j, const char* key) {
+    if (!j.contains(key) || j[key].is_null()) return nullptr;
+    if (!j[key].is_array()) throw FieldError("\"" + std::string(key) + "\": expected a list, got " + j[key].dump());
+    return &j[key];
+}
+
+std::vector<int32_t> Indices(const Json& list, const std::string& key, size_t vertexCount) {
+    if (!list.is_array()) throw FieldError("\"" + key + "\": expected a list of indices, got " + list.dump());
+    if (list.size() % 3 != 0)
+        throw FieldError("\"" + key + "\": " + std::to_string(list.size()) + " indices are not whole triangles");
+    std::vector<int32_t> out;
+    out.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& e = list[i];
+        if (!e.is_number_integer()) Fail(key, i, "an index", e);
+        int64_t v = e.get<int64_t>();
+        if (v < 0 || static_cast<size_t>(v) >= vertexCount)
+            Fail(key, i, "an index below " + std::to_string(vertexCount), e);
+        out.push_back(static_cast<int32_t>(v));
+    }
+    return out;
+}
+
+// Writes through a temporary file so a failed write never leaves half a file.
+template <class Fn>
+bool WriteAtomic(const std::filesystem::path& file, std::string& error, const char* what, Fn&& fill) {
+    std::filesystem::path tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = file.string() + ": cannot write the " + what;
+            return false;
+        }
+        fill(out);
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(tmp, ec);
+            error = file.string() + ": writing the " + what + " failed";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) {
+        std::filesystem::remove(tmp, ec);
+        error = file.string() + ": cannot replace the " + what + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void Num(std::ostream& out, float v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.write(buf, r.ptr - buf);
+}
+
+}  // namespace
+
+Json ToJson(const Mesh& mesh) {
+    Json j = Json::object();
+    j["name"] = mesh.name;
+    Json v = Json::array();
+    for (const auto& p : mesh.vertices) v.push_back(Json::array({p.x, p.y, p.z}));
+    j["vertices"] = std::move(v);
+    if (!mesh.normals.empty()) {
+        Json n = Json::array();
+        for (const auto& p : mesh.normals) n.push_back(Json::array({p.x, p.y, p.z}));
+        j["normals"] = std::move(n);
+    }
+    if (!mesh.uv.empty()) {
+        Json u = Json::array();
+        for (const auto& p : mesh.uv) u.push_back(Json::array({p.x, p.y}));
+        j["uv"] = std::move(u);
+    }
+    if (!mesh.colors.empty()) {
+        Json c = Json::array();
+        for (const auto& p : mesh.colors) c.push_back(Json::array({p.r, p.g, p.b, p.a}));
+        j["colors"] = std::move(c);
+    }
+    Json subs = Json::array();
+    for (int32_t s = 0; s < mesh.subMeshCount(); ++s) subs.push_back(mesh.GetTriangles(s));
+    j["subMeshes"] = std::move(subs);
+    return j;
+}
+
+std::shared_ptr<Mesh> FromJson(const Json& j) {
+    if (!j.is_object()) throw FieldError("a mesh must be a JSON object");
+    auto m = std::make_shared<Mesh>();
+    if (j.contains("name")) {
+        if (!j["name"].is_string()) throw FieldError("\"name\": expected a text, got " + j["name"].dump());
+        m->name = j["name"].get<std::string>();
+    }
+    const Json* verts = Stream(j, "vertices");
+    if (!verts) throw FieldError("\"vertices\" is missing");
+    m->vertices.resize(verts->size());
+    for (size_t i = 0; i < verts->size(); ++i) Floats<3>((*verts)[i], "vertices", i, &m->vertices[i].x, "[x, y, z]");
+    const size_t n = m->vertices.size();
+    auto sameLength = [n](const Json& s, const char* key) {
+        if (s.size() != n)
+            throw FieldError("\"" + std::string(key) + "\": " + std::to_string(s.size()) + " entries for " +
+                             std::to_string(n) + " vertices");
+    };
+    if (const Json* s = Stream(j, "normals")) {
+        sameLength(*s, "normals");
+        m->normals.resize(n);
+        for (size_t i = 0; i < n; ++i) Floats<3>((*s)[i], "normals", i, &m->normals[i].x, "[x, y, z]");
+    }
+    if (const Json* s = Stream(j, "uv")) {
+        sameLength(*s, "uv");
+        m->uv.resize(n);
+        for (size_t i = 0; i < n; ++i) Floats<2>((*s)[i], "uv", i, &m->uv[i].x, "[u, v]");
+    }
+    if (const Json* s = Stream(j, "colors")) {
+        sameLength(*s, "colors");
+        m->colors.resize(n);
+        Json dummy;
+        Visitor v(Visitor::Mode::Read, dummy);
+        for (size_t i = 0; i < n; ++i) {
+            try {
+                FieldTraits<Color>::Read((*s)[i], m->colors[i], v);
+            } catch (const std::exception&) {
+                Fail("colors", i, "[r, g, b, a] or \"#RRGGBB[AA]\"", (*s)[i]);
+            }
+        }
+    }
+    if (j.contains("subMeshes")) {
+        const Json& subs = j["subMeshes"];
+        if (!subs.is_array()) throw FieldError("\"subMeshes\": expected a list of index lists");
+        m->SetSubMeshCount(static_cast<int32_t>(subs.size()));
+        for (size_t s = 0; s < subs.size(); ++s)
+            m->SetTriangles(Indices(subs[s], "subMeshes[" + std::to_string(s) + "]", n), static_cast<int32_t>(s));
+    } else if (j.contains("triangles")) {
+        m->SetAllTriangles(Indices(j["triangles"], "triangles", n));
+    }
+    m->RecalculateBounds();
+    return m;
+}
+
+std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot open the mesh file";
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    Json j;
+    try {
+        j = Json::parse(ss.str());
+    } catch (const std::exception& e) {
+        error = file.string() + ": not JSON: " + e.what();
+        return nullptr;
+    }
+    try {
+        auto m = FromJson(j);
+        if (m->name.empty()) m->name = file.stem().string();
+        return m;
+    } catch (const std::exception& e) {
+        error = file.string() + ": " + e.what();
+        return nullptr;
+    }
+}
+
+bool SaveFile(const Mesh& mesh, const std::filesystem::path& file, std::string& error) {
+    return WriteAtomic(file, error, "mesh file", [&](std::ostream& out) { out << ToJson(mesh).dump(1) << "\n"; });
+}
+
+void WriteObj(const Mesh& mesh, std::ostream& out, const std::vector<std::string>& materialNames) {
+    out << "# " << mesh.vertexCount() << " vertices, " << mesh.triangleCount() << " triangles\n";
+    out << "o " << (mesh.name.empty() ? std::string("mesh") : mesh.name) << "\n";
+    for (const auto& v : mesh.vertices) {
+        out << "v ";
+        Num(out, v.x);
+        out << ' ';
+        Num(out, v.y);
+        out << ' ';
+        Num(out, v.z);
+        out << '\n';
+    }
+    const bool hasN = !mesh.normals.empty() && mesh.normals.size() == mesh.vertices.size();
+    const bool hasT = !mesh.uv.empty() && mesh.uv.size() == mesh.vertices.size();
+    if (hasT) {
+        for (const auto& t : mesh.uv) {
+            out << "vt ";
+            Num(out, t.x);
+            out << ' ';
+            Num(out, t.y);
+            out << '\n';
+        }
+    }
+    if (hasN) {
+        for (const auto& n : mesh.normals) {
+            out << "vn ";
+            Num(out, n.x);
+            out << ' ';
+            Num(out, n.y);
+            out << ' ';
+            Num(out, n.z);
+            out << '\n';
+        }
+    }
+    auto corner = [&](int32_t i) {
+        const int32_t k = i + 1;  // OBJ counts from 1
+        out << k;
+        if (hasT && hasN) out << '/' << k << '/' << k;
+        else if (hasT) out << '/' << k;
+        else if (hasN) out << "//" << k;
+    };
+    for (int32_t s = 0; s < mesh.subMeshCount(); ++s) {
+        out << "g " << (mesh.name.empty() ? std::string("mesh") : mesh.name) << '_' << s << '\n';
+        if (static_cast<size_t>(s) < materialNames.size() && !materialNames[static_cast<size_t>(s)].empty())
+            out << "usemtl " << materialNames[static_cast<size_t>(s)] << '\n';
+        const auto& tris = mesh.GetTriangles(s);
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            out << "f ";
+            corner(tris[i]);
+            out << ' ';
+            corner(tris[i + 1]);
+            out << ' ';
+            corner(tris[i + 2]);
+            out << '\n';
+        }
+    }
+}
+
+bool SaveObj(const Mesh& mesh, const std::filesystem::path& file, std::string& error,
+             const std::vector<std::string>& materialNames) {
+    return WriteAtomic(file, error, "OBJ file", [&](std::ostream& out) { WriteObj(mesh, out, materialNames); });
+}
+
+}  // namespace MeshIO
+}  // namespace engine

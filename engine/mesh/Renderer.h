@@ -1,0 +1,54 @@
+#pragma once
+// Renderers: what an object is drawn with. There is no drawing here; the
+// materials, the switch and the bounds are what the game reads and changes.
+//
+// sharedMaterials are the assets as given; material()/materials() give this
+// renderer its own copies on first use, so that changing them (a colour, a
+// fade) does not reach other objects that share the asset.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/mesh/Bounds.h"
+#include "engine/mesh/Material.h"
+
+namespace engine {
+
+class Renderer : public Component {
+public:
+    bool enabled() const { return mEnabled; }
+    void SetEnabled(bool e) { mEnabled = e; }
+    // Switched on and on an active object.
+    bool isVisible() const;
+
+    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return mMaterials; }
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    // The first material, or none.
+    std::shared_ptr<Material> sharedMaterial() const;
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+
+    const std::shared_ptr<Material>& material();
+    void SetMaterial(std::shared_ptr<Material> m) { SetSharedMaterial(std::move(m)); }
+    const std::vector<std::shared_ptr<Material>>& materials();
+    void SetMaterials(std::vector<std::shared_ptr<Material>> m) { SetSharedMaterials(std::move(m)); }
+
+    // World-space box of what is drawn (the object's position when nothing is).
+    virtual Bounds bounds() const;
+
+    // Stored fields: "enabled" and "materials" (material asset paths).
+    void VisitFields(Visitor& v) override;
+
+private:
+    bool mEnabled = true;
+    std::vector<std::shared_ptr<Material>> mMaterials;
+    std::vector<bool> mOwnCopy;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    // The mesh filter's mesh bounds, through the object's transform.
+    Bounds bounds() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Screen.h"
+
+namespace engine {
+
+ENGINE_REGISTER_CLASS(Camera);
+
+namespace {
+std::vector<Camera*>& Registry() {
+    static std::vector<Camera*> list;
+    return list;
+}
+bool Usable(const Camera* c) { return c->IsAlive() && c->isActiveAndEnabled(); }
+constexpr float kMinDepth = 1e-6f;
+}  // namespace
+
+Camera::Camera() { Registry().push_back(this); }
+Camera::~Camera() { std::erase(Registry(), this); }
+
+Camera* Camera::main() {
+    for (Camera* c : Registry())
+        if (Usable(c) && c->CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+Camera* Camera::FindByName(const std::string& nameOrPath) {
+    GameObject* go = GameObject::Find(nameOrPath);
+    return go ? go->GetComponent<Camera>() : nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Registry())
+        if (Usable(c)) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    return out;
+}
+
+void Camera::SetFieldOfView(float degrees) { mFieldOfView = std::clamp(degrees, 1e-5f, 179.0f); }
+
+Rect Camera::pixelRect() const {
+    float x0 = std::clamp(mRect.xMin(), 0.0f, 1.0f), x1 = std::clamp(mRect.xMax(), 0.0f, 1.0f);
+    float y0 = std::clamp(mRect.yMin(), 0.0f, 1.0f), y1 = std::clamp(mRect.yMax(), 0.0f, 1.0f);
+    float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);
+}
+int32_t Camera::pixelWidth() const { return static_cast<int32_t>(std::lround(pixelRect().width)); }
+int32_t Camera::pixelHeight() const { return static_cast<int32_t>(std::lround(pixelRect().height)); }
+float Camera::aspect() const {
+    Rect r = pixelRect();
+    return r.height > 0 ? r.width / r.height : 1.0f;
+}
+
+glm::vec3 Camera::ToCamera(const glm::vec3& world) const {
+    const Transform* t = transform();
+    if (!t) return world;
+    return glm::inverse(t->rotation()) * (world - t->position());
+}
+
+glm::vec3 Camera::FromCamera(const glm::vec3& local) const {
+    const Transform* t = transform();
+    if (!t) return local;
+    return t->position() + t->rotation() * local;
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    glm::vec3 l = ToCamera(world);
+    float hy, hx;
+    if (mOrthographic) {
+        hy = mOrthographicSize;
+    } else {
+        float z = std::abs(l.z) < kMinDepth ? (l.z < 0 ? -kMinDepth : kMinDepth) : l.z;
+        hy = z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+    }
+    hx = hy * aspect();
+    return {0.5f + 0.5f * l.x / hx, 0.5f + 0.5f * l.y / hy, l.z};
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
+    float hy = mOrthographic ? mOrthographicSize : v.z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+    float hx = hy * aspect();
+    return FromCamera({(v.x - 0.5f) * 2.0f * hx, (v.y - 0.5f) * 2.0f * hy, v.z});
+}
+
+glm::vec3 Camera::ViewportToScreenPoint(const glm::vec3& v) const {
+    Rect r = pixelRect();
+    return {r.x + v.x * r.width, r.y + v.y * r.height, v.z};
+}
+
+glm::vec3 Camera::ScreenToViewportPoint(const glm::vec3& s) const {
+    Rect r = pixelRect();
+    return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& v) const {
+    glm::vec3 origin = ViewportToWorldPoint({v.x, v.y, mNear});
+    if (mOrthographic) return Ray(origin, transform() ? transform()->forward() : glm::vec3(0, 0, 1));
+    glm::vec3 eye = transform() ? transform()->position() : glm::vec3(0.0f);
+    return Ray(origin, ViewportToWorldPoint({v.x, v.y, 1.0f}) - eye);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    if (!t) return glm::mat4(1.0f);
+    return glm::toMat4(glm::inverse(t->rotation())) * glm::translate(glm::mat4(1.0f), -t->position());
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (mOrthographic) {
+        float hy = mOrthographicSize, hx = hy * aspect();
+        return glm::orthoLH_NO(-hx, hx, -hy, hy, mNear, mFar);
+    }
+    return glm::perspectiveLH_NO(glm::radians(mFieldOfView), aspect(), mNear, mFar);
+}
+
+void Camera::VisitFields(Visitor& v) {
+    Behaviour::VisitFields(v);
+    v("fieldOfView", mFieldOfView);
+    v("orthographic", mOrthographic);
+    v("orthographicSize", mOrthographicSize);
+    v("nearClipPlane", mNear);
+    v("farClipPlane", mFar);
+    v("depth", mDepth);
+    v("cullingMask", mCullingMask);
+    v("backgroundColor", mBackground);
+    v("rect", mRect);
+    if (v.Reading()) SetFieldOfView(mFieldOfView);
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// A camera: projection of the left-handed world (+z forward, +y up) onto the
+// screen. Screen points are pixels from the bottom-left with z the depth in
+// world units in front of the camera; viewport points run 0..1 over the
+// camera's part of the screen.
+
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+#include "engine/input/Rect.h"
+#include "engine/render/Ray.h"
+
+namespace engine {
+
+class Camera : public Behaviour {
+public:
+    Camera();
+    ~Camera() override;
+
+    // The first enabled camera on an active object tagged "MainCamera", or none.
+    static Camera* main();
+    // The camera on the first active object of this name (or path), or none.
+    static Camera* FindByName(const std::string& nameOrPath);
+    // Enabled cameras on active objects, by depth (lowest first), then creation order.
+    static std::vector<Camera*> allCameras();
+
+    float fieldOfView() const { return mFieldOfView; }  // vertical, degrees
+    void SetFieldOfView(float degrees);
+    bool orthographic() const { return mOrthographic; }
+    void SetOrthographic(bool value) { mOrthographic = value; }
+    float orthographicSize() const { return mOrthographicSize; }  // half the view height, world units
+    void SetOrthographicSize(float size) { mOrthographicSize = size; }
+    float nearClipPlane() const { return mNear; }
+    void SetNearClipPlane(float d) { mNear = d; }
+    float farClipPlane() const { return mFar; }
+    void SetFarClipPlane(float d) { mFar = d; }
+    float depth() const { return mDepth; }
+    void SetDepth(float d) { mDepth = d; }
+    int32_t cullingMask() const { return mCullingMask; }
+    void SetCullingMask(int32_t mask) { mCullingMask = mask; }
+    const Color& backgroundColor() const { return mBackground; }
+    void SetBackgroundColor(const Color& c) { mBackground = c; }
+    // The part of the screen drawn to, normalised 0..1.
+    const Rect& rect() const { return mRect; }
+    void SetRect(const Rect& r) { mRect = r; }
+
+    Rect pixelRect() const;
+    int32_t pixelWidth() const;
+    int32_t pixelHeight() const;
+    float aspect() const;
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    glm::vec3 ScreenToViewportPoint(const glm::vec3& screen) const;
+    glm::vec3 ViewportToScreenPoint(const glm::vec3& viewport) const;
+    // From the near plane through the point; z of the argument is ignored.
+    Ray ScreenPointToRay(const glm::vec3& screen) const;
+    Ray ScreenPointToRay(const glm::vec2& screen) const { return ScreenPointToRay(glm::vec3(screen, 0.0f)); }
+    Ray ViewportPointToRay(const glm::vec3& viewport) const;
+
+    // World to camera space (camera at the origin looking along +z) and the
+    // projection to clip space (x, y in -1..1 over the view).
+    glm::mat4 worldToCameraMatrix() const;
+    glm::mat4 projectionMatrix() const;
+
+    void VisitFields(Visitor& v) override;
+
+private:
+    glm::vec3 ToCamera(const glm::vec3& world) const;
+    glm::vec3 FromCamera(const glm::vec3& local) const;
+
+    float mFieldOfView = 60;
+    bool mOrthographic = false;
+    float mOrthographicSize = 5;
+    float mNear = 0.3f;
+    float mFar = 1000;
+    float mDepth = 0;
+    int32_t mCullingMask = -1;
+    Color mBackground{0.19f, 0.3f, 0.47f, 0.0f};
+    Rect mRect{0, 0, 1, 1};
+};
+
+}  // namespace engine

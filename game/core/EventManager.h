@@ -1,0 +1,269 @@
+#pragma once
+// The string-keyed event bus.
+//
+//   auto* em = EventManager::Instance();
+//   em->AddEvent("UpdateCoin", this, &TopBar::OnCoin);        // void OnCoin(int32_t total)
+//   em->AddEvent("NewDay", this, &GameMgr::OnNewDay, EventOrderEnum::Last);
+//   em->AddEvent("UILayerShow", owner, [](const std::string& t) { ... });  // a free callback
+//   em->TriggerEvent("UpdateCoin", 5);
+//   em->DelEvent("UpdateCoin", this, &TopBar::OnCoin);
+//
+// A subscriber is called with the leading arguments of a raise when their
+// types match its parameters (see EventArg.h); others are skipped. Two
+// subscriptions are the same callback when they have the same owner object
+// and the same operation: the same member function, the same function
+// pointer, or (for a lambda or functor with an owner) the same closure type.
+//
+// Callbacks with the same parameter list form a group. A raise walks the
+// groups from the last to the first and each group from its last position to
+// its first; AddEvent with First appends to a group, with Last inserts at its
+// front. So groups made most recently are called first, and within a group
+// First callbacks come newest first, then Last callbacks oldest first.
+//
+// A subscriber owned by an engine object that has been destroyed is skipped.
+
+#include <array>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "game/core/EventArg.h"
+#include "game/core/NormalSingleton.h"
+
+namespace game {
+
+enum class EventOrderEnum : int32_t { First = 0, Last = 1 };
+
+namespace detail {
+
+template <class... P>
+struct Signature {};
+
+template <class F>
+struct CallableTraits : CallableTraits<decltype(&F::operator())> {};
+template <class R, class... P>
+struct CallableTraits<R (*)(P...)> {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct CallableTraits<R (C::*)(P...)> {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct CallableTraits<R (C::*)(P...) const> {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct CallableTraits<R (C::*)(P...) noexcept> {
+    using Params = std::tuple<P...>;
+};
+template <class R, class C, class... P>
+struct CallableTraits<R (C::*)(P...) const noexcept> {
+    using Params = std::tuple<P...>;
+};
+template <class R, class... P>
+struct CallableTraits<R (*)(P...) noexcept> {
+    using Params = std::tuple<P...>;
+};
+
+template <class P>
+constexpr bool ParamOk = !std::is_lvalue_reference_v<P> || std::is_const_v<std::remove_reference_t<P>>;
+
+}  // namespace detail
+
+class EventManager : public NormalSingleton<EventManager> {
+public:
+    // The identity of one subscription.
+    struct CallbackId {
+        const void* owner = nullptr;
+        std::type_index op = typeid(void);  // the member pointer's, function's or closure's type
+        std::array<unsigned char, 16> bytes{};  // the member or function pointer itself
+
+        bool operator==(const CallbackId& o) const {
+            return owner == o.owner && op == o.op && bytes == o.bytes;
+        }
+    };
+
+    struct Callback {
+        CallbackId id;
+        std::type_index signature = typeid(void);  // the parameter list: the group's type
+        size_t arity = 0;
+        std::shared_ptr<engine::LifeToken> life;    // set for engine-object owners
+        bool (*match)(const EventArg* args) = nullptr;
+        std::function<void(const EventArg* args)> invoke;
+    };
+
+    // A member function of `owner` with typed parameters.
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void AddEvent(const std::string& key, C* owner, M method, EventOrderEnum order = EventOrderEnum::First) {
+        Add(key, MakeMember(owner, method), order);
+    }
+    // A free callback (function pointer, lambda or functor) under an explicit owner.
+    template <class O, class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    void AddEvent(const std::string& key, O* owner, F fn, EventOrderEnum order = EventOrderEnum::First) {
+        Add(key, MakeFree(static_cast<const void*>(owner), LifeOf(owner), std::move(fn)), order);
+    }
+    // A plain function, without an owner.
+    template <class R, class... P>
+    void AddEvent(const std::string& key, R (*fn)(P...), EventOrderEnum order = EventOrderEnum::First) {
+        Add(key, MakeFree(nullptr, nullptr, fn), order);
+    }
+
+    template <class C, class M>
+        requires std::is_member_function_pointer_v<M>
+    void DelEvent(const std::string& key, C* owner, M method) {
+        Del(key, MakeMemberId(owner, method), SignatureOf<M>());
+    }
+    template <class O, class F>
+        requires(!std::is_member_function_pointer_v<F>)
+    void DelEvent(const std::string& key, O* owner, const F& fn) {
+        Del(key, MakeFreeId(static_cast<const void*>(owner), fn), SignatureOf<F>());
+    }
+    template <class R, class... P>
+    void DelEvent(const std::string& key, R (*fn)(P...)) {
+        Del(key, MakeFreeId(nullptr, fn), SignatureOf<R (*)(P...)>());
+    }
+
+    // Raises `key` with any number of arguments of any type.
+    template <class... A>
+    void TriggerEvent(std::string_view key, A&&... args) {
+        if constexpr (sizeof...(A) == 0) {
+            Raise(key, nullptr, 0);
+        } else {
+            std::array<std::string, sizeof...(A)> texts;
+            size_t i = 0;
+            std::array<EventArg, sizeof...(A)> list = {EventArg::Make(std::forward<A>(args), texts[i++])...};
+            Raise(key, list.data(), list.size());
+        }
+    }
+    void Raise(std::string_view key, const EventArg* args, size_t count);
+
+    // The next raise of `key` calls nobody.
+    void AddInterceptKey(const std::string& key);
+
+    // Inspection, for tests and tools.
+    size_t GroupCount(const std::string& key) const;
+    size_t CallbackCount(const std::string& key) const;
+    const std::vector<std::string>& InterceptKeys() const { return interceptKeyList; }
+
+private:
+    friend class NormalSingleton<EventManager>;
+    EventManager() = default;
+
+    using Group = std::vector<std::shared_ptr<Callback>>;
+    struct Entry {
+        std::vector<Group> groups;
+        bool intercepted = false;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct KeyEq {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const { return a == b; }
+    };
+
+    void Add(const std::string& key, std::shared_ptr<Callback> cb, EventOrderEnum order);
+    void Del(const std::string& key, const CallbackId& id, std::type_index signature);
+
+    template <class O>
+    static std::shared_ptr<engine::LifeToken> LifeOf(O* owner) {
+        if constexpr (std::is_base_of_v<engine::Object, std::remove_cv_t<O>>) {
+            return owner ? owner->Life() : nullptr;
+        } else {
+            return nullptr;
+        }
+    }
+
+    template <class F>
+    static std::type_index SignatureOf() {
+        return SignatureOfTuple(static_cast<typename detail::CallableTraits<F>::Params*>(nullptr));
+    }
+    template <class... P>
+    static std::type_index SignatureOfTuple(std::tuple<P...>*) {
+        return typeid(detail::Signature<std::remove_cvref_t<P>...>);
+    }
+
+    template <class... P, size_t... I>
+    static bool MatchAll(const EventArg* args, std::index_sequence<I...>) {
+        return (args[I].template Matches<std::remove_cvref_t<P>>() && ...);
+    }
+
+    template <class... P>
+    static void Fill(Callback& cb, std::tuple<P...>*) {
+        static_assert((detail::ParamOk<P> && ...), "event parameters are values or const references");
+        cb.signature = typeid(detail::Signature<std::remove_cvref_t<P>...>);
+        cb.arity = sizeof...(P);
+        cb.match = [](const EventArg* args) { return MatchAll<P...>(args, std::index_sequence_for<P...>{}); };
+    }
+
+    template <class Fn, class... P, size_t... I>
+    static void CallWith(Fn& fn, const EventArg* args, std::tuple<P...>*, std::index_sequence<I...>) {
+        fn(args[I].template Convert<std::remove_cvref_t<P>>()...);
+    }
+
+    template <class C, class M>
+    static CallbackId MakeMemberId(C* owner, M method) {
+        static_assert(sizeof(M) <= 16, "member pointer too large");
+        CallbackId id;
+        id.owner = static_cast<const void*>(owner);
+        id.op = typeid(M);
+        std::memcpy(id.bytes.data(), &method, sizeof(M));
+        return id;
+    }
+    template <class F>
+    static CallbackId MakeFreeId(const void* owner, const F& fn) {
+        CallbackId id;
+        id.owner = owner;
+        id.op = typeid(F);
+        if constexpr (std::is_pointer_v<F>) {
+            static_assert(sizeof(F) <= 16);
+            std::memcpy(id.bytes.data(), &fn, sizeof(F));
+        }
+        return id;
+    }
+
+    template <class C, class M>
+    static std::shared_ptr<Callback> MakeMember(C* owner, M method) {
+        using Params = typename detail::CallableTraits<M>::Params;
+        auto cb = std::make_shared<Callback>();
+        cb->id = MakeMemberId(owner, method);
+        cb->life = LifeOf(owner);
+        Fill(*cb, static_cast<Params*>(nullptr));
+        cb->invoke = [owner, method](const EventArg* args) {
+            auto call = [owner, method](auto&&... a) { (owner->*method)(std::forward<decltype(a)>(a)...); };
+            CallWith(call, args, static_cast<Params*>(nullptr),
+                     std::make_index_sequence<std::tuple_size_v<Params>>{});
+        };
+        return cb;
+    }
+    template <class F>
+    static std::shared_ptr<Callback> MakeFree(const void* owner, std::shared_ptr<engine::LifeToken> life, F fn) {
+        using Params = typename detail::CallableTraits<F>::Params;
+        auto cb = std::make_shared<Callback>();
+        cb->id = MakeFreeId(owner, fn);
+        cb->life = std::move(life);
+        Fill(*cb, static_cast<Params*>(nullptr));
+        cb->invoke = [fn = std::move(fn)](const EventArg* args) mutable {
+            CallWith(fn, args, static_cast<Params*>(nullptr), std::make_index_sequence<std::tuple_size_v<Params>>{});
+        };
+        return cb;
+    }
+
+    std::unordered_map<std::string, Entry, KeyHash, KeyEq> eventDic;
+    std::vector<std::string> interceptKeyList;
+};
+
+}  // namespace game

@@ -1,0 +1,121 @@
+#include "tools/tables/TableTool.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "game/core/StringEncrypt.h"
+#include "tools/tables/TableValidator.h"
+
+namespace tools {
+
+namespace {
+
+bool ReadAll(const std::filesystem::path& path, std::string& text, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "station-tables: cannot read " << path.string() << "\n";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+// Writes through a temporary file so a failed run never leaves half a table.
+bool WriteAll(const std::filesystem::path& path, const std::string& text, std::ostream& err) {
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    auto tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) {
+            err << "station-tables: cannot write " << tmp.string() << "\n";
+            return false;
+        }
+    }
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        err << "station-tables: cannot write " << path.string() << ": " << ec.message() << "\n";
+        std::filesystem::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path& out, std::ostream& err) {
+    std::string text;
+    if (!ReadAll(plain, text, err)) return 1;
+    auto cipher = game::StringEncrypt::TryEncryptDES(text, game::StringEncrypt::ConfigKey());
+    if (!cipher) {
+        err << "station-tables: cannot encipher " << plain.string() << "\n";
+        return 1;
+    }
+    return WriteAll(out, *cipher, err) ? 0 : 1;
+}
+
+int EncipherFolder(const std::filesystem::path& folder, const std::filesystem::path& outFolder, std::ostream& log,
+                   std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        err << "station-tables: no folder " << folder.string() << "\n";
+        return 1;
+    }
+    std::vector<std::filesystem::path> tables;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.is_regular_file() && e.path().extension() == ".txt" && e.path().filename() != "CMakeLists.txt")
+            tables.push_back(e.path());
+    std::sort(tables.begin(), tables.end());
+    int status = 0;
+    for (const auto& t : tables) {
+        auto out = outFolder / (t.stem().string() + ".bytes");
+        if (EncipherFile(t, out, err) != 0) status = 1;
+    }
+    log << "station-tables: enciphered " << tables.size() << " tables into " << outFolder.string() << "\n";
+    return status;
+}
+
+int DecipherFile(const std::filesystem::path& in, bool raw, std::ostream& out, std::ostream& err) {
+    std::string text;
+    if (!ReadAll(in, text, err)) return 1;
+    auto plain = game::StringEncrypt::TryDecryptDES(text, game::StringEncrypt::ConfigKey());
+    if (!plain) {
+        err << "station-tables: " << in.string() << " does not decipher with the build's table key\n";
+        return 1;
+    }
+    if (raw) {
+        out << *plain;
+        return 0;
+    }
+    std::string shown;
+    shown.reserve(plain->size());
+    for (size_t i = 0; i < plain->size(); ++i) {
+        char c = (*plain)[i];
+        if (c == '\r') {
+            shown.push_back('\n');
+            if (i + 1 < plain->size() && (*plain)[i + 1] == '\n') ++i;
+        } else {
+            shown.push_back(c);
+        }
+    }
+    out << shown;
+    if (!shown.empty() && shown.back() != '\n') out << "\n";
+    return 0;
+}
+
+int ValidateFolder(const std::filesystem::path& folder, std::ostream& out) {
+    TableValidator validator(folder);
+    auto findings = validator.Run();
+    for (const auto& f : findings) out << FormatFinding(f) << "\n";
+    out << "station-tables: " << findings.size() << " finding(s) in " << folder.string() << "\n";
+    return findings.empty() ? 0 : 1;
+}
+
+}  // namespace tools

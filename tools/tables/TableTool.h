@@ -1,0 +1,21 @@
+#pragma once
+// The commands of station-tables: encipher plain tables into the resources the
+// game reads, decipher them for a person, and check the plain tables.
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace tools {
+
+// Each returns the process exit status and writes its messages to `out` and `err`.
+int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path& out, std::ostream& err);
+// Every *.txt of `folder` to `<outFolder>/<name>.bytes`.
+int EncipherFolder(const std::filesystem::path& folder, const std::filesystem::path& outFolder, std::ostream& log,
+                   std::ostream& err);
+// Prints the plain text of an enciphered table; `raw` keeps its CR LF line ends.
+int DecipherFile(const std::filesystem::path& in, bool raw, std::ostream& out, std::ostream& err);
+// Prints every finding; 1 when there is any.
+int ValidateFolder(const std::filesystem::path& folder, std::ostream& out);
+
+}  // namespace tools

@@ -1,0 +1,41 @@
+// station-tables: the config table tool.
+//   encipher <plain.txt> <out.bytes>
+//   encipher-dir <data/tables> <out/Resources/Config>   (every .txt but CMakeLists.txt)
+//   decipher [--raw] <in.bytes>
+//   validate <data/tables>
+
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "tools/tables/TableTool.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"Config table tool: encipher, decipher and check the shipped tables"};
+    app.require_subcommand(1);
+
+    std::string in, out;
+    bool raw = false;
+    auto* encipher = app.add_subcommand("encipher", "Encipher one plain table into a resource file");
+    encipher->add_option("plain", in, "Plain table text")->required();
+    encipher->add_option("out", out, "Enciphered resource to write")->required();
+
+    auto* encipherDir = app.add_subcommand("encipher-dir", "Encipher every .txt table of a folder");
+    encipherDir->add_option("folder", in, "Folder of plain tables")->required();
+    encipherDir->add_option("out", out, "Resource folder to write <name>.bytes into")->required();
+
+    auto* decipher = app.add_subcommand("decipher", "Print the plain text of an enciphered table");
+    decipher->add_option("in", in, "Enciphered resource")->required();
+    decipher->add_flag("--raw", raw, "Keep the table's own line ends");
+
+    auto* validate = app.add_subcommand("validate", "Check the plain tables of a folder");
+    validate->add_option("folder", in, "Folder of plain tables")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*encipher) return tools::EncipherFile(in, out, std::cerr);
+    if (*encipherDir) return tools::EncipherFolder(in, out, std::cout, std::cerr);
+    if (*decipher) return tools::DecipherFile(in, raw, std::cout, std::cerr);
+    if (*validate) return tools::ValidateFolder(in, std::cout);
+    return 1;
+}
