@@ -14,6 +14,15 @@ namespace {
 [[maybe_unused]] const int32_t kInputSystem =
     World::Get().AddSystem(SystemPhase::Input, [] { Input::ProcessFrame(); });
 
+struct Listeners {
+    std::vector<std::pair<int32_t, std::function<void()>>> list;
+    int32_t next = 1;
+};
+Listeners& FrameListeners() {
+    static Listeners l;
+    return l;
+}
+
 bool Finished(TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; }
 
 std::string Where(float x, float y) {
@@ -173,7 +182,7 @@ void Input::ProcessFrame() {
         sDown[0] = sUp[0] = sHeld[0] = false;
     }
 
-    auto listeners = sListeners;
+    auto listeners = FrameListeners().list;
     for (auto& [id, fn] : listeners) {
         try {
             fn();
@@ -184,13 +193,13 @@ void Input::ProcessFrame() {
 }
 
 int32_t Input::AddFrameListener(std::function<void()> fn) {
-    int32_t id = sNextListener++;
-    sListeners.emplace_back(id, std::move(fn));
+    int32_t id = FrameListeners().next++;
+    FrameListeners().list.emplace_back(id, std::move(fn));
     return id;
 }
 
 void Input::RemoveFrameListener(int32_t id) {
-    std::erase_if(sListeners, [id](const auto& p) { return p.first == id; });
+    std::erase_if(FrameListeners().list, [id](const auto& p) { return p.first == id; });
 }
 
 void Input::Reset() {

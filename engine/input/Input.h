@@ -85,8 +85,6 @@ private:
     static inline bool sDown[3] = {false, false, false};
     static inline bool sUp[3] = {false, false, false};
     static inline std::string sInputString;
-    static inline std::vector<std::pair<int32_t, std::function<void()>>> sListeners;
-    static inline int32_t sNextListener = 1;
 };
 
 }  // namespace engine

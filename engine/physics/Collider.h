@@ -12,7 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/mesh/Mesh.h"
-#include "engine/physics/Ray.h"
+#include "engine/render/Ray.h"
 #include "engine/physics/Shapes.h"
 
 namespace engine {

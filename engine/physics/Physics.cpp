@@ -284,13 +284,14 @@ bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask, Quer
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       int32_t layerMask, QueryTriggerInteraction q) {
+    if (glm::length(direction) <= 0) return false;
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, q);
 }
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
     RaycastHit hit;
-    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, q);
+    return Raycast(origin, direction, hit, maxDistance, layerMask, q);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,

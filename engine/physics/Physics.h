@@ -15,7 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
 #include "engine/physics/LayerMask.h"
-#include "engine/physics/Ray.h"
+#include "engine/render/Ray.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {

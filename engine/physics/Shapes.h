@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/mesh/Bounds.h"
-#include "engine/physics/Ray.h"
+#include "engine/render/Ray.h"
 
 namespace engine {
 

@@ -52,19 +52,25 @@ std::vector<ExcelConverter::Head> ExcelConverter::SerializeExcelHead(const std::
 
 std::vector<std::vector<std::string>> ExcelConverter::SerializeExcelData(const std::string& excelData) {
     std::vector<std::vector<std::string>> rows;
-    std::string line;
-    bool header = true;
-    for (size_t i = 0; i <= excelData.size(); ++i) {
-        if (i < excelData.size() && excelData[i] != '\r') {
-            if (excelData[i] != '\n') line.push_back(excelData[i]);
-            continue;
+    std::string_view text(excelData);
+    size_t start = text.find('\r');
+    if (start == std::string_view::npos) return rows;  // a header and no rows
+    ++start;
+    std::string cleaned;
+    while (true) {
+        size_t end = text.find('\r', start);
+        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (line.find('\n') != std::string_view::npos) {
+            // LF is no line end: it is removed wherever it stands.
+            cleaned.clear();
+            for (char c : line)
+                if (c != '\n') cleaned.push_back(c);
+            line = cleaned;
         }
-        // A CR or the end of the text closes a line.
-        if (!header) rows.push_back(SplitCells(line));
-        header = false;
-        line.clear();
+        rows.push_back(SplitCells(line));
+        if (end == std::string_view::npos) return rows;
+        start = end + 1;
     }
-    return rows;
 }
 
 }  // namespace game

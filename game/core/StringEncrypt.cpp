@@ -154,33 +154,54 @@ std::string StringEncrypt::ToBase64(std::string_view bytes) {
 }
 
 std::optional<std::string> StringEncrypt::FromBase64(std::string_view text) {
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        clean.push_back(c);
-    }
-    if (clean.size() % 4 != 0) return std::nullopt;
-    size_t pad = 0;
-    if (!clean.empty() && clean.back() == '=') ++pad;
-    if (clean.size() >= 2 && clean[clean.size() - 2] == '=') ++pad;
-    std::string out;
-    out.reserve(clean.size() / 4 * 3);
-    for (size_t i = 0; i < clean.size(); i += 4) {
-        uint32_t v = 0;
-        for (size_t k = 0; k < 4; ++k) {
-            char c = clean[i + k];
-            bool padSlot = i + 4 == clean.size() && k >= 4 - pad;
-            int d = padSlot ? 0 : Base64Value(c);
-            if (d < 0) return std::nullopt;
-            v = (v << 6) | static_cast<uint32_t>(d);
+    // 0-63: a digit; 64: white space (skipped); 65: padding; 255: anything else.
+    static const std::array<uint8_t, 256> values = [] {
+        std::array<uint8_t, 256> t{};
+        t.fill(255);
+        for (int c = 0; c < 256; ++c) {
+            int d = Base64Value(static_cast<char>(c));
+            if (d >= 0) t[static_cast<size_t>(c)] = static_cast<uint8_t>(d);
         }
-        out.push_back(static_cast<char>((v >> 16) & 0xFF));
-        out.push_back(static_cast<char>((v >> 8) & 0xFF));
-        out.push_back(static_cast<char>(v & 0xFF));
+        for (char c : {' ', '\t', '\r', '\n'}) t[static_cast<uint8_t>(c)] = 64;
+        t['='] = 65;
+        return t;
+    }();
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    uint32_t acc = 0;
+    int digits = 0;
+    int pad = 0;
+    for (char ch : text) {
+        uint8_t d = values[static_cast<uint8_t>(ch)];
+        if (d == 64) continue;
+        if (d == 65) {
+            ++pad;
+            continue;
+        }
+        if (d == 255 || pad > 0) return std::nullopt;  // a digit after padding, or no Base64
+        acc = (acc << 6) | d;
+        if (++digits == 4) {
+            out.push_back(static_cast<char>((acc >> 16) & 0xFF));
+            out.push_back(static_cast<char>((acc >> 8) & 0xFF));
+            out.push_back(static_cast<char>(acc & 0xFF));
+            acc = 0;
+            digits = 0;
+        }
     }
-    out.resize(out.size() - pad);
-    return out;
+    // Whole groups of four, the last one possibly closed by one or two '='.
+    if (pad == 0 && digits == 0) return out;
+    if (pad == 1 && digits == 3) {
+        acc <<= 6;
+        out.push_back(static_cast<char>((acc >> 16) & 0xFF));
+        out.push_back(static_cast<char>((acc >> 8) & 0xFF));
+        return out;
+    }
+    if (pad == 2 && digits == 2) {
+        acc <<= 12;
+        out.push_back(static_cast<char>((acc >> 16) & 0xFF));
+        return out;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> StringEncrypt::TryDecryptDES(std::string_view decryptString, std::string_view key) {

@@ -1,0 +1,138 @@
+#include "game/tilemap/TemplateCopy.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/Renderer.h"
+
+namespace TileMap3D {
+
+using namespace engine;
+
+namespace {
+
+// References from the template's fields to objects of the template point to
+// the matching objects of the copy; other references stay as they are.
+class CopyResolver : public ReferenceResolver {
+public:
+    std::unordered_map<const GameObject*, GameObject*> copies;
+    std::vector<Object*> outside;
+
+    Object* ResolveObject(const std::string& path) override {
+        if (path.size() < 2) return nullptr;
+        size_t i = std::stoul(path.substr(1));
+        if (path[0] == 'c') return i < inside.size() ? inside[i] : nullptr;
+        if (path[0] == 'o') return i < outside.size() ? outside[i] : nullptr;
+        return nullptr;
+    }
+    std::string PathOf(const Object* obj) override {
+        const GameObject* go = dynamic_cast<const GameObject*>(obj);
+        if (!go) {
+            if (auto* c = dynamic_cast<const Component*>(obj)) go = c->gameObject();
+        }
+        if (!go) return {};
+        if (auto it = copies.find(go); it != copies.end()) {
+            inside.push_back(it->second);
+            return "c" + std::to_string(inside.size() - 1);
+        }
+        outside.push_back(const_cast<GameObject*>(go));
+        return "o" + std::to_string(outside.size() - 1);
+    }
+
+private:
+    std::vector<Object*> inside;
+};
+
+struct FieldCopy {
+    Component* from;
+    Ref<Component> to;
+};
+
+GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& resolver, std::vector<FieldCopy>& fields,
+                     std::vector<GameObject*>& inactive) {
+    GameObject* go = GameObject::Create(original->name());
+    if (parent) go->transform()->SetParent(parent, false);
+    go->SetLayer(original->layer());
+    go->SetTag(original->tag());
+    resolver.copies[original] = go;
+    for (const auto& holder : original->Components()) {
+        Component* c = holder.get();
+        if (c->IsDestroying()) continue;
+        if (typeid(*c) == typeid(Transform)) continue;
+        if (auto* mf = dynamic_cast<MeshFilter*>(c); mf && typeid(*c) == typeid(MeshFilter)) {
+            go->AddComponent<MeshFilter>()->SetSharedMesh(mf->sharedMesh());
+            continue;
+        }
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c); mr && typeid(*c) == typeid(MeshRenderer)) {
+            auto* r = go->AddComponent<MeshRenderer>();
+            r->SetSharedMaterials(mr->sharedMaterials());
+            r->SetEnabled(mr->enabled());
+            continue;
+        }
+        const std::string& cls = c->GetTypeName();
+        Component* made = ClassRegistry::Get().FindClass(cls) ? go->AddComponent(cls) : nullptr;
+        if (!made) {
+            Log::Warn("Copy of " + original->name() + ": component " + cls + " is left out");
+            continue;
+        }
+        if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(made)->SetEnabled(b->enabled());
+        fields.push_back({c, Ref<Component>(made)});
+    }
+    Transform* t = go->transform();
+    const Transform* ot = original->transform();
+    t->SetLocalPosition(ot->localPosition());
+    t->SetLocalRotation(ot->localRotation());
+    t->SetLocalScale(ot->localScale());
+    for (Transform* child : ot->Children()) {
+        if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), t, resolver, fields, inactive);
+    }
+    if (!original->activeSelf()) inactive.push_back(go);
+    return go;
+}
+
+}  // namespace
+
+GameObject* CopyTemplate(GameObject* original, Transform* parent) {
+    if (!original || !original->IsAlive()) return nullptr;
+    World& world = World::Get();
+    world.BeginBuild();
+    CopyResolver resolver;
+    std::vector<FieldCopy> fields;
+    std::vector<GameObject*> inactive;
+    GameObject* root = CopyTree(original, parent, resolver, fields, inactive);
+    root->SetName(original->name() + "(Clone)");
+    for (auto& f : fields) {
+        Component* to = f.to.get();
+        if (!to) continue;
+        Json data = Json::object();
+        Visitor w(Visitor::Mode::Write, data, original->name(), &resolver);
+        f.from->VisitFields(w);
+        Visitor r(Visitor::Mode::Read, data, original->name() + "(Clone): " + to->GetTypeName(), &resolver);
+        to->VisitFields(r);
+        for (const auto& e : r.Errors()) Log::Error(e);
+    }
+    for (auto* g : inactive) g->SetActive(false);
+    if (!parent) {
+        root->transform()->SetPosition(original->transform()->position());
+        root->transform()->SetRotation(original->transform()->rotation());
+    }
+    world.EndBuild();
+    return root;
+}
+
+GameObject* CopyTemplate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                         Transform* parent) {
+    GameObject* go = CopyTemplate(original, parent);
+    if (go) {
+        go->transform()->SetPosition(position);
+        go->transform()->SetRotation(rotation);
+    }
+    return go;
+}
+
+}  // namespace TileMap3D

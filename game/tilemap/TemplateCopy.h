@@ -1,0 +1,21 @@
+#pragma once
+// Copies of object templates, as the engine's Instantiate makes them (the
+// copy's root is named "<name>(Clone)", references inside the tree point into
+// the copy, lifecycle hooks run once the whole copy exists), without the
+// round trip through data: floors copy many thousands of small parts.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.h"
+
+namespace TileMap3D {
+
+// A child of `parent` with the template's own local position and rotation;
+// at the template's world pose when there is no parent.
+engine::GameObject* CopyTemplate(engine::GameObject* original, engine::Transform* parent);
+// A child of `parent` at a world position and rotation.
+engine::GameObject* CopyTemplate(engine::GameObject* original, const glm::vec3& position, const glm::quat& rotation,
+                                 engine::Transform* parent);
+
+}  // namespace TileMap3D
