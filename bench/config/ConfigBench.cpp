@@ -17,9 +17,11 @@ long MaxRssKb() {
     return usage.ru_maxrss;
 }
 
+// Taken before any table is loaded, so the delta is what the registry's peak needed.
+const long gRssBeforeKb = MaxRssKb();
+
 void BM_FirstRequestLoadsAllTables(benchmark::State& state) {
     engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
-    long before = MaxRssKb();
     size_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -33,8 +35,7 @@ void BM_FirstRequestLoadsAllTables(benchmark::State& state) {
         for (const auto& [id, table] : game::ConfigManager::Instance().databaseManager->databases) rows += table->GetCount();
         state.ResumeTiming();
     }
-    // Peak memory the loaded registry needed beyond what the process held before.
-    state.counters["peak_rss_delta_kb"] = static_cast<double>(MaxRssKb() - before);
+    state.counters["peak_rss_delta_kb"] = static_cast<double>(MaxRssKb() - gRssBeforeKb);
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_FirstRequestLoadsAllTables)->Unit(benchmark::kMillisecond);

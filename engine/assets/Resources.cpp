@@ -21,6 +21,12 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
     std::filesystem::path base = ResourcesFolder() / path;
     std::error_code ec;
+    // The usual extensions first: no directory scan for them.
+    for (const char* ext : {".bytes", ".txt", ".json", ".prefab.json", ".sprite.json", ".clip.json"}) {
+        std::filesystem::path p = base;
+        p += ext;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
     auto dir = base.parent_path();
     if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
     std::optional<std::filesystem::path> found;

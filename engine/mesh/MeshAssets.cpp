@@ -99,7 +99,11 @@ std::optional<std::filesystem::path> FindFile(const std::string& path) {
 
 }  // namespace
 
-void MeshAssets::SetFileResolver(Resolver resolver) { CustomResolver() = std::move(resolver); }
+MeshAssets::Resolver MeshAssets::SetFileResolver(Resolver resolver) {
+    Resolver previous = std::move(CustomResolver());
+    CustomResolver() = std::move(resolver);
+    return previous;
+}
 
 std::shared_ptr<Mesh> MeshAssets::LoadMesh(const std::string& path) {
     auto& t = Meshes();

@@ -22,8 +22,9 @@ namespace engine {
 class MeshAssets {
 public:
     using Resolver = std::function<std::optional<std::filesystem::path>(const std::string& path)>;
-    // Replaces the file lookup (an empty function restores the default).
-    static void SetFileResolver(Resolver resolver);
+    // Replaces the file lookup (an empty function restores the default) and
+    // returns the one it replaces.
+    static Resolver SetFileResolver(Resolver resolver);
 
     // None, with an error line naming the path or file and the fault.
     static std::shared_ptr<Mesh> LoadMesh(const std::string& path);

@@ -17,8 +17,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 void TweenCore::Fire(const Callback& cb) {
     if (!cb) return;
+    // A copy runs, so the callback may replace itself (or be dropped) while it runs.
+    Callback run = cb;
     try {
-        cb();
+        run();
     } catch (const std::exception& e) {
         Log::Error(std::string("Exception in a tween callback: ") + e.what());
     }
@@ -172,6 +174,8 @@ void TweenCore::Kill(bool complete, bool callbacks) {
     mPlaying = false;
     OnKilled(callbacks);
     if (callbacks) Fire(mOnKill);
+    // Nothing calls back after this; let go of what the callbacks hold.
+    mOnStart = mOnPlay = mOnPause = mOnUpdate = mOnStepComplete = mOnComplete = mOnKill = mOnRewind = nullptr;
 }
 
 void TweenCore::Complete(bool withCallbacks) {

@@ -30,12 +30,12 @@ Canvas* EnabledCanvasOn(const Transform* t) {
 
 Canvas::Canvas() {
     Registry().push_back(this);
-    Touch();
+    MarkChanged();
 }
 
 Canvas::~Canvas() {
     std::erase(Registry(), this);
-    Touch();
+    MarkChanged();
 }
 
 const std::vector<Canvas*>& Canvas::All() { return Registry(); }
@@ -48,7 +48,7 @@ RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform
 
 void Canvas::SetRenderMode(RenderMode m) {
     mRenderMode = m;
-    Touch();
+    MarkChanged();
     if (isActiveAndEnabled() && isRootCanvas()) UpdateRoot();
 }
 
@@ -59,7 +59,7 @@ void Canvas::SetWorldCamera(Camera* c) {
 
 void Canvas::SetOverrideSorting(bool v) {
     mOverrideSorting = v;
-    Touch();
+    MarkChanged();
 }
 
 void Canvas::SetScaleFactor(float f) {
@@ -157,14 +157,14 @@ void Canvas::UpdateRoot() {
     if (glm::length(rt->position() - pos) > 1e-4f) rt->SetPosition(pos);
 }
 
-void Canvas::Awake() { Touch(); }
+void Canvas::Awake() { MarkChanged(); }
 
 void Canvas::OnEnable() {
-    Touch();
+    MarkChanged();
     if (isRootCanvas()) UpdateRoot();
 }
 
-void Canvas::OnDisable() { Touch(); }
+void Canvas::OnDisable() { MarkChanged(); }
 
 void Canvas::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
@@ -176,7 +176,7 @@ void Canvas::VisitFields(Visitor& v) {
     v("scaleFactor", mScaleFactor);
     if (v.Reading()) {
         if (!(mScaleFactor > 0)) mScaleFactor = 1;
-        Touch();
+        MarkChanged();
     }
 }
 
@@ -216,10 +216,10 @@ void CanvasScaler::VisitFields(Visitor& v) {
     v("defaultSpriteDPI", mSpriteDpi);
 }
 
-GraphicRaycaster::GraphicRaycaster() { Canvas::Touch(); }
-GraphicRaycaster::~GraphicRaycaster() { Canvas::Touch(); }
-void GraphicRaycaster::OnEnable() { Canvas::Touch(); }
-void GraphicRaycaster::OnDisable() { Canvas::Touch(); }
+GraphicRaycaster::GraphicRaycaster() { Canvas::MarkChanged(); }
+GraphicRaycaster::~GraphicRaycaster() { Canvas::MarkChanged(); }
+void GraphicRaycaster::OnEnable() { Canvas::MarkChanged(); }
+void GraphicRaycaster::OnDisable() { Canvas::MarkChanged(); }
 void GraphicRaycaster::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("ignoreReversedGraphics", mIgnoreReversed);

@@ -64,7 +64,7 @@ public:
     static const std::vector<Canvas*>& All();
     // Changes whenever a canvas or raycaster appears, goes or is switched (cache key).
     static uint64_t Generation() { return sGeneration; }
-    static void Touch() { ++sGeneration; }
+    static void MarkChanged() { ++sGeneration; }
 
     void Awake() override;
     void OnEnable() override;

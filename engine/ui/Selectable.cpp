@@ -198,7 +198,7 @@ void Toggle::VisitFields(Visitor& v) {
 float Slider::ClampValue(float v) const {
     float lo = std::min(mMin, mMax), hi = std::max(mMin, mMax);
     v = std::clamp(v, lo, hi);
-    return mWholeNumbers ? std::round(v) : v;
+    return mWholeNumbers ? std::nearbyint(v) : v;  // halves to even
 }
 
 void Slider::Set(float v, bool sendCallback) {

@@ -61,6 +61,8 @@ void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const s
                                   const std::vector<FieldInfo>& fields, engine::Json& obj,
                                   std::vector<CellBinding>& bound, int32_t line, LoadIssues* issues) const {
     obj = engine::Json::object();
+    // Reserved up front: a growing ordered object copies every value it holds.
+    obj.get_ref<engine::Json::object_t&>().reserve(cells.size());
     bound.clear();
     std::string reason;
     for (size_t i = 0; i < cells.size(); ++i) {

@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/EventSystem.h"
+
 namespace game {
 namespace {
 void Collect(engine::Transform* t, const std::string& name, std::vector<engine::Transform*>& out, bool firstOnly) {
@@ -55,6 +59,32 @@ std::vector<glm::vec3> Tool::CreateBezierPoints(const std::vector<glm::vec3>& an
         out.push_back(MultiPointBezier(anchorPoints, static_cast<float>(i) / static_cast<float>(pointsAmount)));
     return out;
 }
+
+engine::Tweener Tool::TransScaleYoyoAni(engine::Transform* trans, float minScale, float maxScale, float aniTime) {
+    if (!trans) return {};
+    trans->SetLocalScale(glm::vec3(minScale));
+    return engine::DOScale(trans, maxScale, aniTime).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+engine::Sequence Tool::TransShakeAni(engine::Transform* trans) {
+    if (!trans) return {};
+    engine::Sequence s = engine::Tweens::NewSequence();
+    s.SetAutoKill(false);
+    s.Append(engine::DOLocalRotate(trans, {0, 0, 35}, 0.1f));
+    s.Append(engine::DOLocalRotate(trans, {0, 0, -35}, 0.2f));
+    s.Append(engine::DOLocalRotate(trans, {0, 0, 35}, 0.2f));
+    s.Append(engine::DOLocalRotate(trans, {0, 0, -35}, 0.2f));
+    s.Append(engine::DOLocalRotate(trans, {0, 0, 0}, 0.1f));
+    s.AppendInterval(2.0f);
+    s.SetLoops(-1);
+    return s;
+}
+
+float Tool::GetAniClipLength(const engine::Animator* ani, const std::string& clipName) {
+    return ani ? ani->GetClipLength(clipName) : 0.0f;
+}
+
+bool Tool::IsPointerOverUIObject() { return engine::EventSystem::IsPointerOverUi(); }
 
 float Tool::Repeat(float value, float length) {
     if (!(length > 0) || !std::isfinite(value)) return 0;

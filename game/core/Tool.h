@@ -12,6 +12,11 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+
+namespace engine {
+class Animator;
+}
 
 namespace game {
 
@@ -28,6 +33,16 @@ public:
     static glm::vec3 MultiPointBezier(const std::vector<glm::vec3>& points, float t);
     // The binomial coefficient C(start, end), in float arithmetic; 1 for end <= 0.
     static float Erxiangshi(int32_t start, int32_t end);
+
+    // Sets the local scale to `minScale`, then scales to `maxScale` over
+    // `aniTime` s and back, for ever.
+    static engine::Tweener TransScaleYoyoAni(engine::Transform* trans, float minScale, float maxScale, float aniTime);
+    // Rocks about z (35, -35, 35, -35, 0 degrees) and pauses 2 s, for ever.
+    static engine::Sequence TransShakeAni(engine::Transform* trans);
+    // Length of the first clip of that name in the animator's controller; 0 if none.
+    static float GetAniClipLength(const engine::Animator* ani, const std::string& clipName);
+    // Whether the pointer is over a UI element; false without an event system.
+    static bool IsPointerOverUIObject();
 
     // `value` wrapped into [0, length). A length of 0 or less (or a value that
     // is not finite) has no such range and gives 0.

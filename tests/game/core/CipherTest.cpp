@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "game/core/StringEncrypt.h"
@@ -104,7 +105,7 @@ TEST(CipherTest, DecryptFailuresGiveTheInputBack) {
 }
 
 TEST(CipherTest, FileMd5) {
-    auto path = std::filesystem::temp_directory_path() / "station_cipher_test.bin";
+    auto path = std::filesystem::temp_directory_path() / ("station_cipher_" + std::to_string(::getpid()) + ".bin");
     {
         std::ofstream out(path, std::ios::binary);
         out << "abc";

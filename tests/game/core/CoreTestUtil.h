@@ -27,7 +27,7 @@ inline void SetTimeZone(const char* tz) {
 class CoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetTimeZone("Asia/Shanghai");
+        SetTimeZone("CST-8");
         Clean();
         // 2024-03-10 12:00:00 in Shanghai.
         engine::Clock::SetManual(engine::WallClock::from_time_t(1710043200));

@@ -79,6 +79,7 @@ TEST_F(Singletons, TheFirstOfTwoIsRegisteredAndDestroyingEitherFindsTheOtherBySe
     auto* second = engine::GameObject::Create("B")->AddComponent<ProbeManager>();
     EXPECT_EQ(ProbeManager::Instance(), first);
     EXPECT_EQ(second->gameObject()->scene(), engine::World::Get().PersistentScene());
+    Frames(1);
     engine::Object::DestroyImmediate(second->gameObject());
     // Destroying the second clears the registration; the search finds the first.
     EXPECT_FALSE(ProbeManager::HasInstance());

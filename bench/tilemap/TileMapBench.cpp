@@ -1,0 +1,75 @@
+// Building and combining a 64 x 64 floor of 3 storeys with the shipped kit.
+// Goal: under 200 ms per build and combine. Peak memory is reported too.
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/mesh/MeshFilter.h"
+#include "game/tilemap/Combiner.h"
+#include "game/tilemap/EditorLevelSpawner.h"
+#include "game/tilemap/TileKit.h"
+
+using namespace engine;
+using namespace TileMap3D;
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr int kFloors = 3;
+
+double PeakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void BM_BuildAndCombineFloor(benchmark::State& state) {
+    int64_t triangles = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        World::Get().Reset();
+        std::vector<std::string> errors;
+        auto kit = LoadTileKit(std::filesystem::path(STATION_SOURCE_DIR) / "data/tilemap/kit.json", errors);
+        if (!kit) {
+            state.SkipWithError(errors.empty() ? "kit" : errors.front().c_str());
+            return;
+        }
+        GameObject* level = GameObject::Create("Level");
+        auto* spawner = level->AddComponent<EditorLevelSpawner>();
+        std::vector<GameObject*> areas;
+        for (int f = 0; f < kFloors; ++f) {
+            GameObject* a = GameObject::Create("Area" + std::to_string(f));
+            a->transform()->SetParent(level->transform());
+            areas.push_back(a);
+        }
+        spawner->UpdateTileset(kit->palette);
+        spawner->SetAreas(kSize, kSize, kFloors, areas, kit->floorMesh);
+        spawner->InitializeMatrix(kSize, kSize, kFloors);
+        spawner->selectedTile = kit->palette[0];
+        GameObject* out = GameObject::Create("Floor");
+        auto* combiner = out->AddComponent<Combiner>();
+        state.ResumeTiming();
+
+        for (int f = 0; f < kFloors; ++f) {
+            spawner->currentHeight = f;
+            for (int z = 1; z <= kSize; ++z)
+                for (int x = 1; x <= kSize; ++x)
+                    spawner->Create({x - 0.5f, static_cast<float>(f), z - 0.5f}, {x, 0, z});
+        }
+        combiner->GetHierarchy(areas);
+        triangles = out->GetComponent<MeshFilter>()->sharedMesh()->triangleCount();
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["peak_MiB"] = PeakMiB();
+    World::Get().Reset();
+}
+BENCHMARK(BM_BuildAndCombineFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,98 @@
+#include "game/tilemap/Combiner.h"
+
+#include <algorithm>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/mesh/Renderer.h"
+
+namespace TileMap3D {
+
+using namespace engine;
+
+ENGINE_REGISTER_CLASS(Combiner);
+
+bool Combiner::Gather(GameObject* target) {
+    auto* filter = target->GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return false;
+    auto* renderer = target->GetComponent<Renderer>();
+    if (!renderer) {
+        // Without a renderer there is no material to sort it under.
+        Log::Warn("Combiner " + gameObject()->name() + ": " + target->name() + " has a mesh but no renderer; left out");
+        return false;
+    }
+    _filterList.emplace_back(filter);
+    auto mat = renderer->sharedMaterial();
+    if (std::find(difMaterials.begin(), difMaterials.end(), mat) == difMaterials.end()) difMaterials.push_back(mat);
+    return true;
+}
+
+void Combiner::GetMesh(GameObject* target) {
+    if (target && Gather(target)) target->SetActive(false);
+}
+
+void Combiner::GatherDescendants(GameObject* obj) {
+    for (Transform* child : std::vector<Transform*>(obj->transform()->Children())) {
+        Gather(child->gameObject());
+        GatherDescendants(child->gameObject());
+    }
+}
+
+void Combiner::GetHierarchy(const std::vector<GameObject*>& objects) {
+    for (GameObject* obj : objects) {
+        if (!obj) continue;
+        GetMesh(obj);
+        for (Transform* child : std::vector<Transform*>(obj->transform()->Children())) {
+            GetMesh(child->gameObject());
+            GatherDescendants(child->gameObject());
+        }
+        obj->SetActive(false);
+    }
+    CombineArea();
+}
+
+void Combiner::CombineArea() {
+    Transform* t = transform();
+    const glm::vec3 position = t->position();
+    t->SetPosition(glm::vec3(0.0f));
+
+    // Holders whose object is gone, or whose renderer lost its material, fall out.
+    struct Item {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<Material> material;
+        glm::mat4 matrix;
+    };
+    std::vector<Item> items;
+    items.reserve(_filterList.size());
+    for (auto& r : _filterList) {
+        MeshFilter* f = r.get();
+        if (!f || !f->sharedMesh()) continue;
+        auto* renderer = f->gameObject()->GetComponent<Renderer>();
+        items.push_back({f->sharedMesh(), renderer ? renderer->sharedMaterial() : nullptr,
+                         f->transform()->localToWorldMatrix()});
+    }
+
+    combine.assign(difMaterials.size(), CombineInstance{});
+    for (size_t i = 0; i < difMaterials.size(); ++i) {
+        std::vector<CombineInstance> parts;
+        for (const Item& it : items)
+            if (it.material == difMaterials[i]) parts.push_back({it.mesh, 0, it.matrix});
+        auto merged = std::make_shared<Mesh>();
+        merged->CombineMeshes(parts, true, true);
+        combine[i] = CombineInstance{merged, 0, glm::mat4(1.0f)};
+    }
+
+    auto* filter = GetComponent<MeshFilter>();
+    if (!filter) filter = AddComponent<MeshFilter>();
+    auto* renderer = GetComponent<Renderer>();
+    if (!renderer) renderer = AddComponent<MeshRenderer>();
+    auto result = std::make_shared<Mesh>();
+    result->CombineMeshes(combine, false, false);
+    result->name = "MOD_" + gameObject()->name();
+    filter->SetSharedMesh(result);
+    renderer->SetSharedMaterials(difMaterials);
+    gameObject()->SetActive(true);
+    t->SetPosition(position);
+}
+
+}  // namespace TileMap3D

@@ -1,0 +1,74 @@
+#pragma once
+// The tile spawner: places floor tiles and decorations on a grid of
+// width x height cells per floor, floors stacked floorHeight apart. Child i
+// of the spawner's object holds everything placed on floor i. An editing
+// tool drives it through the public operations; nothing runs per frame.
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/tilemap/TileTypes.h"
+
+namespace TileMap3D {
+
+// The mesh set lacks a part: the message is the spawner's `excep` and the part.
+class FloorSettingsError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class EditorLevelSpawner : public engine::Behaviour {
+public:
+    std::vector<TileValues> tileValues;
+    TileValues selectedTile;
+    bool currentIsFloor = false;
+    bool editing = false;
+    Ref<GameObject> grid;
+    float gridSize = 1.0f;
+    int32_t width = 0;
+    int32_t height = 0;
+    float floorHeight = 1.0f;
+    int32_t currentHeight = 0;
+    Matrices matrices;
+    std::vector<int32_t> tilesCount = std::vector<int32_t>(5, 0);
+    std::vector<Ref<GameObject>> areas = std::vector<Ref<GameObject>>(5);
+    std::vector<bool> bakedFloors;
+    std::vector<Ref<engine::Collider>> colliderList;
+    FloorMesh floorMesh;
+    std::string excep = "Floor Settings are missing ";
+
+    int32_t floors() const { return mFloors; }
+
+    void SetAreas(int32_t _width, int32_t _depth, int32_t _height, const std::vector<GameObject*>& items,
+                  const FloorMesh& options);
+    void InitializeMatrix(int32_t _width, int32_t _depth, int32_t height);
+    void UpdateTileset(const std::vector<TileValues>& list);
+    // Throws FloorSettingsError when the mesh set is incomplete.
+    void Create(const glm::vec3& spawnPoint, const glm::vec3& tileIndex);
+    void DeleteTile(const glm::vec3& tileIndex);
+    void DisableColliders();
+    void EnableColliders();
+
+    // Stored fields of the editing settings (grid size, sizes, floor height).
+    void VisitFields(engine::Visitor& v) override;
+
+private:
+    void ExceptionCatching() const;
+    void DisableCollider(GameObject* spawned);
+    // The cell of a tile index on the floor being edited; false (with a log
+    // line) when it lies outside the grid or the floors.
+    bool CellOf(const glm::vec3& tileIndex, int32_t& x, int32_t& z, const char* operation) const;
+    bool FloorBaked() const;
+    void ClearCell(int32_t x, int32_t z);
+    void AddCount(int32_t delta);
+
+    int32_t mFloors = 5;
+};
+
+}  // namespace TileMap3D

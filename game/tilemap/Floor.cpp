@@ -1,0 +1,262 @@
+#include "game/tilemap/Floor.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/mesh/Renderer.h"
+#include "game/tilemap/EditorLevelSpawner.h"
+#include "game/tilemap/TemplateCopy.h"
+
+namespace TileMap3D {
+
+using engine::Transform;
+
+ENGINE_REGISTER_CLASS(Floor);
+
+namespace {
+
+glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+
+// Indices as the tool shows them: whole numbers without a fraction.
+std::string Plain(float v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f) return std::to_string(static_cast<int64_t>(v));
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+void Floor::VisitFields(engine::Visitor& v) {
+    Behaviour::VisitFields(v);
+    v("_pieces", _pieces);
+    v("isTriangle", isTriangle);
+    v("rotation", rotation);
+}
+
+void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
+                    int32_t floorRotation, const FloorMesh& options) {
+    _parts = options;
+    rotation = floorRotation;
+    _editorSpawner = spawner;
+    index = cord;
+    _xIndex = static_cast<int32_t>(cord.x);
+    _zIndex = static_cast<int32_t>(cord.z);
+    _yIndex = static_cast<int32_t>(cord.y);
+    _mapWidth = spawner ? spawner->width : 0;
+    _mapDepth = spawner ? spawner->height : 0;
+    _maxFloors = levelFloors;
+    _areaContainer = area;
+}
+
+Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
+    EditorLevelSpawner* s = _editorSpawner.get();
+    if (!s) return nullptr;
+    const Matrices& m = s->matrices;
+    // The cell store may be smaller than the grid sizes the tile was told.
+    if (x < 0 || z < 0 || floor < 0 || x >= m.Width() || z >= m.Depth() || floor >= m.Floors()) return nullptr;
+    GameObject* go = m.GetTileObject(x, z, floor);
+    return go ? go->GetComponent<Floor>() : nullptr;
+}
+
+Transform* Floor::P(int32_t i) const {
+    return i >= 0 && static_cast<size_t>(i) < _pieces.size() ? _pieces[static_cast<size_t>(i)].get() : nullptr;
+}
+
+void Floor::Turn(float yaw) { transform()->SetRotation(Yaw(yaw)); }
+
+void Floor::GetBorders() {
+    _upBorder = index.y == static_cast<float>(_mapDepth - 1);
+    _downBorder = index.y < 1;
+    _leftBorder = index.x < 1;
+    _rightBorder = index.x == static_cast<float>(_mapWidth - 1);
+}
+
+bool Floor::CheckForTriangles(const Floor* neighbour, int32_t turns) {
+    if (!neighbour->isTriangle) return true;
+    // The queue 2, 3, 0, 1 after `turns` steps; the first two values count.
+    static constexpr int32_t kQueue[4] = {2, 3, 0, 1};
+    int32_t first = kQueue[turns % 4], second = kQueue[(turns + 1) % 4];
+    return neighbour->rotation == first || neighbour->rotation == second;
+}
+
+void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
+    const auto k = static_cast<size_t>(slot);
+    if (_curFloor < _maxFloors - 1) {
+        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+            upNeighObj[k] = f->gameObject();
+            if (!f->isTriangle) _upNeigh[k] = true;
+        }
+    }
+    if (_curFloor > 0) {
+        if (Floor* f = TileAt(x, z, _curFloor - 1)) {
+            dwnNeighObj[k] = f->gameObject();
+            if (!f->isTriangle) _dwnNeigh[k] = true;
+        }
+    }
+}
+
+void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
+    index = glm::vec3(static_cast<float>(_xIndex), static_cast<float>(_yIndex), static_cast<float>(_zIndex));
+    _curFloor = _zIndex;
+    GetBorders();
+    const int32_t x = _xIndex, z = _yIndex;
+
+    struct Side {
+        int32_t slot, dx, dz, turns;
+        bool border;
+    };
+    const Side sides[4] = {{0, 0, 1, 0, _upBorder},
+                           {1, -1, 0, 3, _leftBorder},
+                           {2, 1, 0, 1, _rightBorder},
+                           {3, 0, -1, 2, _downBorder}};
+    for (const Side& s : sides) {
+        if (s.border) continue;
+        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            _neighbours[static_cast<size_t>(s.slot)] = CheckForTriangles(f, s.turns);
+        }
+        ScanLayers(s.slot, x + s.dx, z + s.dz);
+    }
+    const Side diagonals[4] = {{4, -1, 1, 0, _upBorder || _leftBorder},
+                               {5, 1, 1, 0, _upBorder || _rightBorder},
+                               {6, -1, -1, 0, _downBorder || _leftBorder},
+                               {7, 1, -1, 0, _downBorder || _rightBorder}};
+    for (const Side& s : diagonals) {
+        if (s.border) continue;
+        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            _neighbours[static_cast<size_t>(s.slot)] = isTriangle ? true : !f->isTriangle;
+        }
+        ScanLayers(s.slot, x + s.dx, z + s.dz);
+    }
+    if (_curFloor < _maxFloors - 1) {
+        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+            neighbourObjects[8] = f->gameObject();
+            if (!f->isTriangle) mAbove = true;
+        }
+    }
+    if (_curFloor > 0) {
+        Floor* f = TileAt(x, z, _curFloor - 1);
+        if (f && !f->isTriangle) {
+            neighbourObjects[9] = f->gameObject();
+            mBelow = true;
+        }
+    }
+
+    if (fromFloor) {
+        CleanMesh();
+        return;
+    }
+    auto refresh = [spawner](const Ref<GameObject>& r) {
+        GameObject* go = r.get();
+        if (!go) return;
+        if (Floor* f = go->GetComponent<Floor>()) f->GetNeighbours(spawner, true);
+    };
+    for (const auto& r : neighbourObjects) refresh(r);
+    for (size_t i = 0; i < 8; ++i) {
+        refresh(upNeighObj[i]);
+        refresh(dwnNeighObj[i]);
+    }
+    UpdateFloor();
+}
+
+void Floor::NeighbourDestroyed(GameObject* neighbour) {
+    for (size_t k = 0; k < 8; ++k) {
+        if (neighbourObjects[k].get() == neighbour) {
+            neighbourObjects[k].reset();
+            _neighbours[k] = false;
+        }
+    }
+    if (neighbourObjects[8].get() == neighbour) {
+        neighbourObjects[8].reset();
+        mAbove = false;
+    }
+    if (neighbourObjects[9].get() == neighbour) {
+        neighbourObjects[9].reset();
+        mBelow = false;
+    }
+    CleanMesh();
+}
+
+void Floor::UpNeighbourDestroyed(GameObject* neighbour) {
+    for (size_t k = 0; k < 8; ++k) {
+        if (upNeighObj[k].get() == neighbour) {
+            upNeighObj[k].reset();
+            _upNeigh[k] = false;
+        }
+    }
+    CleanMesh();
+}
+
+void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
+    for (size_t k = 0; k < 8; ++k) {
+        if (dwnNeighObj[k].get() == neighbour) {
+            dwnNeighObj[k].reset();
+            _dwnNeigh[k] = false;
+        }
+    }
+    CleanMesh();
+}
+
+void Floor::CleanMesh() {
+    Turn(0);
+    for (const auto& piece : _pieces) {
+        Transform* p = piece.get();
+        if (!p) continue;
+        for (Transform* child : std::vector<Transform*>(p->Children())) engine::Object::DestroyImmediate(child->gameObject());
+    }
+    UpdateFloor();
+}
+
+void Floor::UpdateFloor() {
+    if (isTriangle) {
+        SetTriangle();
+        return;
+    }
+    const int32_t c = int32_t(_neighbours[0]) + int32_t(_neighbours[1]) + int32_t(_neighbours[2]) + int32_t(_neighbours[3]);
+    switch (c) {
+        case 0: IsLoner(); break;
+        case 1: IsOneSpace(); break;
+        case 2: TwoEdges(); break;
+        case 3: IsOneEdge(); break;
+        default: IsCentre(); break;
+    }
+    blocked = c == 4 && mAbove && mBelow;
+}
+
+void Floor::SetName(const std::string& type) {
+    gameObject()->SetName(Plain(index.x) + ", " + Plain(index.y) + " - (" + type + ")");
+}
+
+GameObject* Floor::Spawn(GameObject* part, Transform* piece, float yaw) {
+    if (!part || !piece) return nullptr;
+    GameObject* go = CopyTemplate(part, piece->position(), Yaw(yaw), piece);
+    if (go && _parts.material) {
+        if (auto* r = go->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
+    }
+    return go;
+}
+
+GameObject* Floor::Spawn(GameObject* part, Transform* piece) {
+    if (!part || !piece) return nullptr;
+    GameObject* go = CopyTemplate(part, piece);
+    if (go && _parts.material) {
+        if (auto* r = go->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
+    }
+    return go;
+}
+
+std::pair<bool, bool> Floor::CheckTriangleIndexes(int32_t a, int32_t b) const {
+    if (rotation < 0 || rotation > 3) return {false, false};
+    auto fits = [this](int32_t slot, int32_t other) {
+        GameObject* go = neighbourObjects[static_cast<size_t>(slot)].get();
+        Floor* f = go ? go->GetComponent<Floor>() : nullptr;
+        if (!f) return false;
+        return !f->isTriangle || f->rotation == rotation || f->rotation == other;
+    };
+    return {fits(a, (rotation + 3) % 4), fits(b, (rotation + 1) % 4)};
+}
+
+}  // namespace TileMap3D

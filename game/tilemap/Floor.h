@@ -1,0 +1,94 @@
+#pragma once
+// A floor tile that builds its look from parts of the mesh set, chosen by the
+// tiles around it on its floor and on the floors above and below.
+//
+// Neighbour slots: 0 up (z + 1), 1 left (x - 1), 2 right (x + 1), 3 down
+// (z - 1), 4 up-left, 5 up-right, 6 down-left, 7 down-right, 8 directly
+// above, 9 directly below. Anchors P0..P3 are the up-left, up-right,
+// down-right and down-left quarters; a triangle tile uses P0..P2.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.h"
+#include "game/tilemap/TileTypes.h"
+
+namespace TileMap3D {
+
+class EditorLevelSpawner;
+
+class Floor : public engine::Behaviour {
+public:
+    enum BlockDirections { UpBlock = 4, LeftBlock = 2, RightBlock = -2, DownBlock = -1 };
+
+    // Set on the template: the four anchors, and whether it is a triangle tile.
+    std::vector<Ref<engine::Transform>> _pieces = std::vector<Ref<engine::Transform>>(4);
+    bool isTriangle = false;
+    int32_t rotation = 0;
+
+    std::array<bool, 8> _neighbours{};
+    std::array<bool, 8> _upNeigh{};
+    std::array<bool, 8> _dwnNeigh{};
+    std::array<Ref<GameObject>, 10> neighbourObjects{};
+    std::array<Ref<GameObject>, 8> upNeighObj{};
+    std::array<Ref<GameObject>, 8> dwnNeighObj{};
+    bool _upBorder = false, _downBorder = false, _leftBorder = false, _rightBorder = false;
+    bool blocked = false;
+    glm::vec3 index{0.0f};
+    int32_t _xIndex = 0, _zIndex = 0, _yIndex = 0;
+    FloorMesh _parts;
+    Ref<EditorLevelSpawner> _editorSpawner;
+    Ref<GameObject> _areaContainer;
+    int32_t _mapWidth = 0, _mapDepth = 0;
+    int32_t _curFloor = 0, _maxFloors = 0;
+
+    bool above() const { return mAbove; }
+    bool below() const { return mBelow; }
+
+    void SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
+                 int32_t floorRotation, const FloorMesh& options);
+    void GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor);
+    void NeighbourDestroyed(GameObject* neighbour);
+    void UpNeighbourDestroyed(GameObject* neighbour);
+    void DownNeighbourDestroyed(GameObject* neighbour);
+
+    // Shape builders (the shape choice calls them).
+    void IsLoner();
+    void IsOneSpace();
+    void TwoEdges();
+    void IsOneEdge();
+    void IsCentre();
+    void SetCorner(int32_t direction);
+    void SetHall(int32_t direction);
+    void DefaultLook(const FloorMesh& options);
+
+    void VisitFields(engine::Visitor& v) override;
+
+private:
+    void GetBorders();
+    void UpdateFloor();
+    void CleanMesh();
+    void SetTriangle();
+    // Does a side neighbour count for the shape (triangles only at some turns)?
+    static bool CheckForTriangles(const Floor* neighbour, int32_t turns);
+    std::pair<bool, bool> CheckTriangleIndexes(int32_t a, int32_t b) const;
+    void SetName(const std::string& type);
+    // Places a copy of the part at the anchor's position with a world yaw.
+    GameObject* Spawn(GameObject* part, engine::Transform* piece, float yaw);
+    // Hangs a copy of the part on the anchor, keeping the part's own local pose.
+    GameObject* Spawn(GameObject* part, engine::Transform* piece);
+    // Records the tile at the slot's offset on the floor above and below.
+    void ScanLayers(int32_t slot, int32_t x, int32_t z);
+    Floor* TileAt(int32_t x, int32_t z, int32_t floor) const;
+    engine::Transform* P(int32_t i) const;
+    void Turn(float yaw);
+
+    bool mAbove = false;
+    bool mBelow = false;
+};
+
+}  // namespace TileMap3D

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+
+using namespace engine;
+
+namespace {
+
+struct CameraFixture : ::testing::Test {
+    void SetUp() override {
+        World::Get().Reset();
+        Screen::Reset();
+    }
+    void TearDown() override { World::Get().Reset(); }
+    static Camera* Make(const std::string& name, const glm::vec3& pos, const glm::vec3& euler) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        go->transform()->SetEulerAngles(euler);
+        return go->AddComponent<Camera>();
+    }
+};
+
+void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+}  // namespace
+
+TEST_F(CameraFixture, WorldToScreenAndBackReturnsThePoint) {
+    struct Case {
+        bool ortho;
+        glm::vec3 pos, euler;
+        glm::vec3 world;
+    };
+    const Case cases[] = {
+        {false, {0, 0, 0}, {0, 0, 0}, {1, 2, 10}},
+        {false, {-100, 86, -57}, {45, 0, 0}, {-90, 0, -20}},
+        {false, {5, 5, 5}, {10, 200, 30}, {-3, 8, -12}},
+        {true, {0, 10, 0}, {90, 0, 0}, {2, 0, -3}},
+    };
+    for (const auto& c : cases) {
+        Camera* cam = Make("Cam", c.pos, c.euler);
+        cam->SetOrthographic(c.ortho);
+        glm::vec3 screen = cam->WorldToScreenPoint(c.world);
+        ExpectNear(cam->ScreenToWorldPoint(screen), c.world);
+        // The ray through that screen point passes through the world point.
+        Ray ray = cam->ScreenPointToRay(glm::vec2(screen));
+        glm::vec3 along = ray.GetPoint(glm::dot(c.world - ray.origin, ray.direction));
+        ExpectNear(along, c.world);
+        Object::DestroyImmediate(cam->gameObject());
+    }
+}
+
+TEST_F(CameraFixture, ProjectionFollowsTheFieldOfViewAndTheForwardAxis) {
+    Camera* cam = Make("Cam", {0, 0, 0}, {0, 0, 0});
+    cam->SetFieldOfView(90);
+    // At depth 10 a 90 degree view is 20 units high: the top edge is at y = 10.
+    ExpectNear(cam->WorldToScreenPoint({0, 10, 10}), {960, 1080, 10});
+    ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {960, 540, 5});
+    ExpectNear(cam->ViewportToWorldPoint({0.5f, 0.5f, 3}), {0, 0, 3});
+    EXPECT_EQ(cam->pixelWidth(), 1920);
+    cam->SetRect(Rect(0.5f, 0, 0.5f, 1));
+    ExpectNear(cam->WorldToScreenPoint({0, 0, 5}), {1440, 540, 5});
+}
+
+TEST_F(CameraFixture, MainIsTheEnabledCameraTaggedMainCamera) {
+    Camera* other = Make("UICamera", {}, {});
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* main = Make("Main", {}, {});
+    main->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), main);
+    EXPECT_EQ(Camera::FindByName("UICamera"), other);
+    main->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}

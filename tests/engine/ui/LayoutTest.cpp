@@ -1,0 +1,129 @@
+#include "UiFixture.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollRect.h"
+
+using namespace uitest;
+
+namespace {
+
+// Left and top edges of a child inside its parent's rectangle, measured from the parent's top-left.
+glm::vec2 Inset(const RectTransform* child) {
+    Rect parent = child->parentRect()->rect();
+    Rect r = child->rect();
+    glm::vec2 lp(child->localPosition());
+    return {lp.x + r.xMin() - parent.xMin(), parent.yMax() - (lp.y + r.yMax())};
+}
+
+std::vector<RectTransform*> Children(RectTransform* parent, int n, glm::vec2 size) {
+    std::vector<RectTransform*> out;
+    for (int i = 0; i < n; ++i) out.push_back(UiFixture::Box("Cell" + std::to_string(i), parent, {0, 0}, size));
+    return out;
+}
+
+}  // namespace
+
+TEST_F(UiFixture, HorizontalGroupPlacesItsChildren) {
+    struct Case {
+        bool forceExpand;
+        TextAnchor alignment;
+        float x[3];
+        float y;
+    };
+    const Case cases[] = {
+        {false, TextAnchor::MiddleLeft, {10, 115, 220}, 25},
+        {true, TextAnchor::MiddleLeft, {10, 175, 340}, 25},
+        {false, TextAnchor::UpperRight, {190, 295, 400}, 0},
+    };
+    for (const auto& c : cases) {
+        RectTransform* row = Box("Row", canvas->transform(), {0, 0}, {500, 100});
+        auto* group = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+        group->SetPadding({10, 0, 0, 0});
+        group->SetSpacing(5);
+        group->SetChildAlignment(c.alignment);
+        group->SetChildForceExpandWidth(c.forceExpand);
+        group->SetChildForceExpandHeight(false);
+        auto cells = Children(row, 3, {100, 50});
+        LayoutRebuilder::ForceRebuildLayoutImmediate(row);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(Inset(cells[i]).x, c.x[i], 1e-3f) << "case with expand " << c.forceExpand << ", cell " << i;
+            EXPECT_NEAR(Inset(cells[i]).y, c.y, 1e-3f);
+        }
+        Object::DestroyImmediate(row->gameObject());
+    }
+}
+
+TEST_F(UiFixture, LayoutFollowsChangesAtTheFrameEndUnlessSwitchedOff) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {200, 600});
+    auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    group->SetSpacing(10);
+    auto cells = Children(column, 2, {200, 50});
+    Frame();
+    EXPECT_EQ(Inset(cells[1]).y, 60);
+
+    cells[0]->SetSizeDelta({200, 100});
+    Frame();
+    EXPECT_EQ(Inset(cells[1]).y, 110);
+
+    // A child moved by hand stays put until an input of the layout changes.
+    cells[1]->SetAnchoredPosition(cells[1]->anchoredPosition() + glm::vec2(500, 0));
+    Frame();
+    EXPECT_EQ(Inset(cells[1]).x, 500);
+
+    group->SetEnabled(false);
+    cells[0]->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(Inset(cells[1]).y, 110);
+    group->SetEnabled(true);
+    Frame();
+    EXPECT_EQ(Inset(cells[1]), glm::vec2(0, 0));
+}
+
+TEST_F(UiFixture, GridAndFitterSizeTheContent) {
+    RectTransform* content = Box("Content", canvas->transform(), {0, 0}, {400, 10});
+    content->SetPivot({0.5f, 1});
+    auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+    grid->SetCellSize({100, 80});
+    grid->SetSpacing({10, 20});
+    grid->SetConstraint(GridConstraint::FixedColumnCount);
+    grid->SetConstraintCount(3);
+    auto* fitter = content->gameObject()->AddComponent<ContentSizeFitter>();
+    fitter->SetVerticalFit(FitMode::PreferredSize);
+    auto cells = Children(content, 5, {1, 1});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(content);
+    EXPECT_EQ(content->rect().height, 180);  // two rows of 80 and one gap of 20
+    EXPECT_EQ(cells[4]->rect().size(), glm::vec2(100, 80));
+    EXPECT_EQ(Inset(cells[2]), glm::vec2(220, 0));
+    EXPECT_EQ(Inset(cells[4]), glm::vec2(110, 100));
+}
+
+TEST_F(UiFixture, ScrollViewDragsItsContentWithinBounds) {
+    RectTransform* view = Box("Scroll", canvas->transform(), {0, 0}, {300, 300});
+    auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+    RectTransform* content = Box("Content", view, {0, 0}, {300, 900});
+    content->SetAnchorMin({0, 1});
+    content->SetAnchorMax({1, 1});
+    content->SetPivot({0.5f, 1});
+    content->SetSizeDelta({0, 900});
+    content->SetAnchoredPosition({0, 0});
+    scroll->SetContent(content);
+    scroll->SetHorizontal(false);
+    scroll->SetMovementType(MovementType::Clamped);
+    std::vector<glm::vec2> changes;
+    scroll->onValueChanged().AddListener([&](glm::vec2 p) { changes.push_back(p); });
+    Frame();
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+
+    // Up by 300 in four steps; the content follows from where the drag began (after the first step).
+    Drag(Centre(), Centre() + glm::vec2(40, 300));
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 225);
+    EXPECT_FLOAT_EQ(content->anchoredPosition().x, 0);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.625f, 1e-5f);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_NEAR(changes.back().y, 0.625f, 1e-5f);
+
+    Drag(Centre(), Centre() + glm::vec2(0, 1000));  // far beyond the end
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
+    scroll->SetVerticalNormalizedPosition(1);
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+}

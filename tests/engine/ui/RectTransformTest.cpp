@@ -1,0 +1,110 @@
+#include "UiFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransformUtility.h"
+
+using namespace uitest;
+
+namespace {
+
+void ExpectRect(const Rect& r, float x, float y, float w, float h) {
+    EXPECT_NEAR(r.x, x, 0.01f);
+    EXPECT_NEAR(r.y, y, 0.01f);
+    EXPECT_NEAR(r.width, w, 0.01f);
+    EXPECT_NEAR(r.height, h, 0.01f);
+}
+
+struct Placement {
+    glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect screen;  // expected, on a 1280 x 720 screen for a 1920 x 1080 reference
+};
+
+const Placement kPlacements[] = {
+    // Top-right corner, 10 units in.
+    {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {200, 100}, {1140, 646.667f, 133.333f, 66.667f}},
+    // Stretched along the bottom with 20 units of margin.
+    {{0, 0}, {1, 0}, {0.5f, 0}, {0, 20}, {-40, 80}, {13.333f, 13.333f, 1253.333f, 53.333f}},
+    // Centre anchor, pivot at the lower-left corner.
+    {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {100, 50}, {640, 360, 66.667f, 33.333f}},
+};
+
+RectTransform* Place(Transform* parent, const Placement& p) {
+    GameObject* go = GameObject::Create("Item");
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetParent(parent, false);
+    rt->SetAnchorMin(p.anchorMin);
+    rt->SetAnchorMax(p.anchorMax);
+    rt->SetPivot(p.pivot);
+    rt->SetAnchoredPosition(p.anchoredPosition);
+    rt->SetSizeDelta(p.sizeDelta);
+    return rt;
+}
+
+}  // namespace
+
+TEST_F(UiFixture, AnchorsAndPivotGiveTheScreenRectUnderACanvasScaler) {
+    Screen::SetResolution(1280, 720);
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1920, 1080});
+    Canvas::UpdateRootCanvases();
+    EXPECT_NEAR(canvas->scaleFactor(), 2.0f / 3.0f, 1e-5f);
+    ExpectRect(canvas->rectTransform()->rect(), -960, -540, 1920, 1080);
+    for (const auto& p : kPlacements) {
+        RectTransform* rt = Place(canvas->transform(), p);
+        ExpectRect(rt->GetScreenRect(), p.screen.x, p.screen.y, p.screen.width, p.screen.height);
+        // The centre maps back into the rectangle's own space.
+        glm::vec2 local;
+        ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, p.screen.center(), nullptr, local));
+        EXPECT_NEAR(local.x, rt->rect().center().x, 0.01f);
+        EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, p.screen.center(), nullptr));
+        EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, p.screen.min() - glm::vec2(1), nullptr));
+    }
+}
+
+TEST_F(UiFixture, CameraCanvasShowsRectanglesWhereTheOverlayDoes) {
+    Screen::SetResolution(1280, 720);
+    GameObject* camGo = GameObject::Create("UICamera");
+    camGo->transform()->SetPosition({30, -5, 12});
+    camGo->transform()->SetEulerAngles({20, 35, 0});
+    auto* cam = camGo->AddComponent<Camera>();
+    auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
+    scaler->SetUiScaleMode(ScaleMode::ScaleWithScreenSize);
+    scaler->SetReferenceResolution({1920, 1080});
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    EXPECT_EQ(canvas->EventCamera(), cam);
+    for (const auto& p : kPlacements) {
+        RectTransform* rt = Place(canvas->transform(), p);
+        ExpectRect(rt->GetScreenRect(), p.screen.x, p.screen.y, p.screen.width, p.screen.height);
+        EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(rt, p.screen.center(), cam));
+    }
+}
+
+TEST_F(UiFixture, ResizingAParentCarriesItsChildrenAndPositionsStayInStep) {
+    RectTransform* panel = Box("Panel", canvas->transform(), {0, 0}, {400, 200});
+    GameObject* go = GameObject::Create("Fill");
+    auto* fill = go->AddComponent<RectTransform>();
+    fill->SetParent(panel, false);
+    fill->SetAnchorMin({0, 0});
+    fill->SetAnchorMax({1, 1});
+    fill->SetSizeDelta({-20, -20});
+    ExpectRect(fill->rect(), -190, -90, 380, 180);
+
+    panel->SetSizeDelta({600, 300});
+    ExpectRect(fill->rect(), -290, -140, 580, 280);
+    EXPECT_EQ(fill->localPosition(), glm::vec3(0, 0, 0));
+
+    // Setting the local position moves the anchored position, and back.
+    fill->SetLocalPosition({15, -5, 0});
+    EXPECT_EQ(fill->anchoredPosition(), glm::vec2(15, -5));
+    fill->SetPivot({0, 0});
+    EXPECT_EQ(fill->anchoredPosition(), glm::vec2(15, -5));
+    EXPECT_EQ(fill->localPosition(), glm::vec3(-285, -155, 0));
+    fill->SetPosition(panel->position() + glm::vec3(1, 2, 0));
+    EXPECT_EQ(fill->anchoredPosition(), glm::vec2(301, 152));
+
+    // Offsets move the edges, keeping the other one.
+    fill->SetOffsetMax({0, 0});
+    EXPECT_EQ(fill->offsetMax(), glm::vec2(0, 0));
+    EXPECT_EQ(fill->offsetMin(), glm::vec2(301, 152));
+}

@@ -1,0 +1,109 @@
+#include "CoreTestUtil.h"
+
+#include "engine/audio/AudioDevice.h"
+#include "engine/storage/Preferences.h"
+#include "engine/ui/Selectable.h"
+#include "game/core/SoundButton.h"
+#include "game/core/SoundManager.h"
+
+using namespace game;
+using engine::AudioClip;
+using engine::AudioDevice;
+using engine::Preferences;
+
+namespace {
+
+class Sound : public core_test::CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        AudioDevice::ClearEvents();
+        sm = SoundManager::Instance();
+        sm->soundInfos = {
+            {"Button", SoundType::SoundEffect, AudioClip::Add("Button", 0.5f)},
+            {"BGM_3", SoundType::SoundMusic, AudioClip::Add("BGM_3", 90.0f)},
+            {"WarBGM1", SoundType::SoundMusic, AudioClip::Add("WarBGM1", 60.0f)},
+        };
+    }
+    SoundManager* sm = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Sound, OverlappingEffectsGrowTheSourcesAndALaterOneReusesTheFirstIdle) {
+    for (int i = 0; i < 3; ++i) sm->Play("Button");
+    EXPECT_EQ(sm->effectAudios.size(), 3u);
+    EXPECT_EQ(AudioDevice::CountSounding("Button"), 3);
+    Run(1.0);
+    sm->Play("Button");
+    EXPECT_EQ(sm->effectAudios.size(), 3u);
+    EXPECT_TRUE(sm->effectAudios[0]->isPlaying());
+    EXPECT_FALSE(sm->effectAudios[1]->isPlaying());
+}
+
+TEST_F(Sound, MusicPlayedWhileOffWaitsForTheSwitch) {
+    sm->SetIsMusicOn(false);
+    sm->Play("BGM_3");
+    EXPECT_FALSE(AudioDevice::IsSounding("BGM_3"));
+    sm->SetIsMusicOn(true);
+    EXPECT_TRUE(AudioDevice::IsSounding("BGM_3"));
+    EXPECT_TRUE(sm->musicAudio->loop);
+}
+
+TEST_F(Sound, TheSameMusicIsNotRestarted) {
+    sm->Play("BGM_3");
+    Run(2.0);
+    sm->Play("BGM_3");
+    EXPECT_EQ(AudioDevice::CountStarted("BGM_3"), 1);
+    sm->Play("WarBGM1");
+    EXPECT_FALSE(AudioDevice::IsSounding("BGM_3"));
+    EXPECT_TRUE(AudioDevice::IsSounding("WarBGM1"));
+}
+
+TEST_F(Sound, TheCallbackRunsAfterTheClipOnlyWhenSomethingPlayed) {
+    int calls = 0;
+    sm->Play("Button", false, [&] { ++calls; });
+    sm->Stop("Button");  // stopping does not cancel it
+    Run(0.4);
+    EXPECT_EQ(calls, 0);
+    Run(0.2);
+    EXPECT_EQ(calls, 1);
+    sm->Play("Nope", false, [&] { ++calls; });
+    sm->SetIsEffectOn(false);
+    sm->Play("Button", false, [&] { ++calls; });
+    sm->Play("BGM_3");
+    sm->Play("BGM_3", false, [&] { ++calls; });  // already loaded
+    Run(2.0);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Sound, VolumeAndStopOfAnEffectWithoutASource) {
+    sm->Play("Button", false, nullptr, 0.3f);
+    EXPECT_FLOAT_EQ(sm->GetAudioSource("Button")->volume(), 0.3f);
+    sm->SetVolume(0.8f);
+    EXPECT_FLOAT_EQ(sm->musicAudio->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(sm->GetAudioSource("Button")->volume(), 0.8f);
+    sm->Stop("BGM_3");
+    EXPECT_TRUE(engine::Log::Contains("未找到 BGM_3"));
+}
+
+TEST_F(Sound, SettingsAreStoredOnFocusLossAndReadAtCreation) {
+    sm->SetVolume(0.5f);
+    sm->SetIsMusicOn(false);
+    sm->SetIsEffectOn(false);
+    engine::World::Get().SetFocus(false);
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("volume", 1), 0.5f);
+    EXPECT_EQ(Preferences::GetInt("isMusicOn", 1), 0);
+    EXPECT_EQ(Preferences::GetInt("isEffectOn", 1), 0);
+    engine::Object::Destroy(sm->gameObject());
+    Frames(1);
+    EXPECT_FALSE(SoundManager::Instance()->IsMusicOn());
+}
+
+TEST_F(Sound, ASoundButtonPlaysItsSoundOnClick) {
+    auto* go = engine::GameObject::Create("Btn");
+    auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<SoundButton>();
+    button->onClick().Invoke();
+    EXPECT_EQ(AudioDevice::CountStarted("Button"), 1);
+}

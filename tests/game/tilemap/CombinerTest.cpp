@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/Renderer.h"
+#include "game/tilemap/Combiner.h"
+#include "game/tilemap/EditorLevelSpawner.h"
+#include "game/tilemap/TileKit.h"
+
+using namespace engine;
+using namespace TileMap3D;
+
+namespace {
+
+class CombinerTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Mesh> tri = std::make_shared<Mesh>("tri");
+    std::shared_ptr<Material> red = std::make_shared<Material>(), blue = std::make_shared<Material>(),
+                              green = std::make_shared<Material>();
+    void SetUp() override {
+        World::Get().Reset();
+        tri->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}};
+        tri->SetTriangles({0, 2, 1});
+    }
+    void TearDown() override { World::Get().Reset(); }
+    GameObject* Shape(const std::string& name, std::shared_ptr<Material> mat, glm::vec3 pos, Transform* parent = nullptr) {
+        GameObject* go = GameObject::Create(name);
+        if (parent) go->transform()->SetParent(parent, false);
+        go->transform()->SetLocalPosition(pos);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(tri);
+        go->AddComponent<MeshRenderer>()->SetSharedMaterial(std::move(mat));
+        return go;
+    }
+};
+
+TEST_F(CombinerTest, OneSubMeshPerMaterialInFirstMetOrder) {
+    GameObject* host = GameObject::Create("Combined");
+    host->transform()->SetPosition({100, 0, 0});
+    auto* combiner = host->AddComponent<Combiner>();
+    GameObject* a = Shape("A", red, {0, 0, 0});
+    Shape("A1", blue, {0, 1, 0}, a->transform());
+    GameObject* holder = GameObject::Create("NoMesh");
+    GameObject* deep = Shape("Deep", red, {0, 2, 0}, Shape("B", red, {5, 0, 0}, holder->transform())->transform());
+
+    combiner->GetHierarchy({a, holder});
+    auto* filter = host->GetComponent<MeshFilter>();
+    ASSERT_TRUE(filter && filter->sharedMesh());
+    const Mesh& m = *filter->sharedMesh();
+    EXPECT_EQ(m.name, "MOD_Combined");
+    EXPECT_EQ(m.subMeshCount(), 2);
+    EXPECT_EQ(m.vertexCount(), 12);
+    EXPECT_EQ(m.GetTriangles(0).size(), 9u);  // A, B and Deep
+    EXPECT_EQ(m.GetTriangles(1).size(), 3u);
+    EXPECT_EQ(host->GetComponent<Renderer>()->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{red, blue}));
+    EXPECT_NEAR(m.bounds().max().y, 2.0f, 1e-5f);  // Deep sits 2 above B
+    EXPECT_NEAR(m.bounds().max().x, 6.0f, 1e-5f);
+    EXPECT_EQ(host->transform()->position(), glm::vec3(100, 0, 0));
+    EXPECT_TRUE(host->activeSelf());
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_FALSE(holder->activeSelf());
+    EXPECT_TRUE(deep->activeSelf());  // deeper objects are gathered, not switched off
+
+    // A second gathering merges both.
+    GameObject* c = Shape("C", green, {0, 0, 0});
+    combiner->GetHierarchy({c});
+    const Mesh& both = *host->GetComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(both.subMeshCount(), 3);
+    EXPECT_EQ(both.vertexCount(), 15);
+}
+
+TEST_F(CombinerTest, NothingGatheredGivesAnEmptyMesh) {
+    GameObject* host = GameObject::Create("Empty");
+    auto* combiner = host->AddComponent<Combiner>();
+    combiner->CombineArea();
+    const auto& m = host->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->vertexCount(), 0);
+    EXPECT_EQ(m->subMeshCount(), 0);
+    EXPECT_TRUE(host->GetComponent<Renderer>()->sharedMaterials().empty());
+}
+
+TEST(TileKitTest, TheShippedKitBuildsAndCombinesAFloor) {
+    World::Get().Reset();
+    std::vector<std::string> errors;
+    auto kit = LoadTileKit(std::filesystem::path(STATION_SOURCE_DIR) / "data/tilemap/kit.json", errors);
+    ASSERT_TRUE(kit) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(kit->floorMesh.FirstMissing(), "");
+    ASSERT_GE(kit->IndexOf("Floor"), 0);
+
+    GameObject* level = GameObject::Create("Level");
+    auto* spawner = level->AddComponent<EditorLevelSpawner>();
+    GameObject* area = GameObject::Create("Area0");
+    area->transform()->SetParent(level->transform());
+    spawner->UpdateTileset(kit->palette);
+    spawner->SetAreas(3, 3, 1, {area}, kit->floorMesh);
+    spawner->InitializeMatrix(3, 3, 1);
+    spawner->selectedTile = kit->palette[static_cast<size_t>(kit->IndexOf("Floor"))];
+    for (int x = 1; x <= 3; ++x)
+        for (int z = 1; z <= 3; ++z) spawner->Create({x - 0.5f, 0, z - 0.5f}, {x, 0, z});
+    GameObject* out = GameObject::Create("Out");
+    auto* combiner = out->AddComponent<Combiner>();
+    combiner->GetHierarchy({area});
+    const auto& m = out->GetComponent<MeshFilter>()->sharedMesh();
+    EXPECT_EQ(m->subMeshCount(), 1);
+    EXPECT_GT(m->triangleCount(), 0);
+    EXPECT_NEAR(m->bounds().min().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(m->bounds().max().z, 3.0f, 1e-4f);
+    EXPECT_EQ(out->GetComponent<Renderer>()->sharedMaterial(), kit->floorMesh.material);
+
+    errors.clear();
+    auto dir = std::filesystem::temp_directory_path() / "station_tilekit_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "kit.json") << R"({"parts": {"cornerWalls": ["a.json"]}, "palette": [{"turns": "x"}]})";
+    EXPECT_FALSE(LoadTileKit(dir / "kit.json", errors));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("\"cornerWalls\": expected 3 parts"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("\"palette[0].turns\""), std::string::npos) << errors[1];
+    std::filesystem::remove_all(dir);
+    World::Get().Reset();
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include "TileFixture.h"
+
+namespace tiletest {
+namespace {
+
+using V = std::vector<PartSeen>;
+
+TEST_F(TileFixture, ALoneTileGetsCornerPiecesAtEachAnchor) {
+    Place(1, 1, 0);
+    Floor* f = FloorAt(1, 1, 0);
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(PartsOn(f, i), (V{{"cornerLid", 90 * i}, {"cornerWalls0", 90 * i}, {"cornerBottom", 90 * i}}))
+            << "anchor " << i;
+    }
+    EXPECT_EQ(f->gameObject()->name(), "Square(Clone)");
+    EXPECT_EQ(YawOf(f->transform()), 0);
+    EXPECT_FALSE(f->blocked);
+    // Parts take the mesh set's material.
+    auto* part = f->_pieces[0]->GetChild(0)->gameObject();
+    EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+    EXPECT_EQ(spawner->tilesCount[0], 1);
+}
+
+TEST_F(TileFixture, TwoTilesSideBySideTakeOneSpaceShapes) {
+    Place(1, 1, 0);
+    Place(2, 1, 0);
+    Floor* left = FloorAt(1, 1, 0);
+    Floor* right = FloorAt(2, 1, 0);
+    EXPECT_EQ(left->gameObject()->name(), "1, 1 - (OneSpace)");
+    EXPECT_EQ(right->gameObject()->name(), "2, 1 - (OneSpace)");
+    EXPECT_EQ(YawOf(left->transform()), 270);
+    EXPECT_EQ(YawOf(right->transform()), 90);
+    // Far anchors: corner pieces; near anchors: straight walls with their lids and bottoms.
+    EXPECT_EQ(PartsOn(left, 1), (V{{"cornerWalls0", 90}, {"cornerLid", 90}, {"cornerBottom", 90}}));
+    EXPECT_EQ(PartsOn(left, 2), (V{{"straightWalls0", 180}, {"squareLid", 0}, {"straightBottom", 180}}));
+    EXPECT_EQ(PartsOn(right, 3), (V{{"straightWalls0", 0}, {"squareLid", 0}, {"straightBottom", 0}}));
+}
+
+TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
+    for (int x = 0; x < 3; ++x)
+        for (int z = 0; z < 3; ++z)
+            if (x == 1 || z == 1) Place(x, z, 1);
+    Place(1, 1, 0);
+    Floor* mid = FloorAt(1, 1, 1);
+    EXPECT_EQ(mid->gameObject()->name(), "1, 1 - (CentrePiece)");
+    EXPECT_TRUE(mid->below());
+    EXPECT_FALSE(mid->blocked);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PartsOn(mid, i), (V{{"squareLid", 0}})) << "anchor " << i;
+
+    Place(1, 1, 2);
+    EXPECT_TRUE(mid->above());
+    EXPECT_TRUE(mid->blocked);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(mid->_pieces[static_cast<size_t>(i)]->Children().empty());
+
+    spawner->EnableColliders();
+    EXPECT_FALSE(mid->GetComponent<Collider>()->enabled());
+    EXPECT_TRUE(mid->_pieces[0]->GetComponent<Collider>()->enabled());
+    EXPECT_TRUE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+    spawner->DisableColliders();
+    EXPECT_FALSE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+}
+
+TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
+    Place(1, 1, 0);
+    Place(2, 1, 0);
+    Place(1, 2, 0);
+    Floor* corner = FloorAt(1, 1, 0);
+    EXPECT_EQ(corner->gameObject()->name(), "1, 1 - (Corner)");
+    EXPECT_EQ(YawOf(corner->transform()), 270);
+    Delete(2, 1, 0);
+    EXPECT_EQ(corner->gameObject()->name(), "1, 1 - (OneSpace)");
+    EXPECT_EQ(YawOf(corner->transform()), 180);
+    EXPECT_FALSE(corner->neighbourObjects[2]);
+    EXPECT_EQ(TileAt(2, 1, 0), nullptr);
+    EXPECT_EQ(spawner->tilesCount[0], 2);
+    // Deleting an empty cell changes nothing and says nothing.
+    Log::ClearLines();
+    Delete(3, 3, 0);
+    EXPECT_TRUE(Log::Lines().empty());
+}
+
+TEST_F(TileFixture, ATriangleCountsAsASideNeighbourOnlyAtTwoTurns) {
+    const bool counts[4] = {false, false, true, true};
+    for (int r = 0; r < 4; ++r) {
+        Place(1, 1, 0);
+        Place(1, 2, 0, 1, r);
+        Floor* square = FloorAt(1, 1, 0);
+        EXPECT_EQ(square->_neighbours[0], counts[r]) << "rotation " << r;
+        EXPECT_TRUE(square->neighbourObjects[0]);
+        EXPECT_EQ(FloorAt(1, 2, 0)->gameObject()->name(), "1, 2 - (Triangle)");
+        EXPECT_EQ(YawOf(FloorAt(1, 2, 0)->transform()), 90 * r);
+        Delete(1, 2, 0);
+        Delete(1, 1, 0);
+    }
+    // A triangle above is recorded but does not count as a tile above.
+    Place(1, 1, 0);
+    Place(1, 1, 1, 1, 0);
+    EXPECT_TRUE(FloorAt(1, 1, 0)->neighbourObjects[8]);
+    EXPECT_FALSE(FloorAt(1, 1, 0)->above());
+}
+
+TEST_F(TileFixture, ABakedFloorRefusesEdits) {
+    Place(1, 1, 0);
+    spawner->bakedFloors[0] = true;
+    Place(2, 1, 0);
+    Delete(1, 1, 0);
+    EXPECT_EQ(Log::Count("Can't edit baked floor"), 2u);
+    EXPECT_TRUE(TileAt(1, 1, 0));
+    EXPECT_FALSE(TileAt(2, 1, 0));
+    EXPECT_EQ(spawner->tilesCount[0], 1);
+}
+
+TEST_F(TileFixture, AnIncompleteMeshSetFailsWithItsMessage) {
+    spawner->floorMesh.straightWalls[2] = nullptr;
+    spawner->bakedFloors[0] = true;  // the check comes first, also on a baked floor
+    try {
+        Place(1, 1, 0);
+        FAIL() << "no error";
+    } catch (const FloorSettingsError& e) {
+        EXPECT_STREQ(e.what(), "Floor Settings are missing a Straight Wall Mesh!");
+    }
+    EXPECT_FALSE(TileAt(1, 1, 0));
+    EXPECT_FALSE(Log::Contains("Can't edit baked floor"));
+    // A destroyed part template counts as missing.
+    spawner->floorMesh.straightWalls[2] = mesh.straightWalls[0];
+    Object::DestroyImmediate(mesh.squareLid.get());
+    EXPECT_THROW(Place(1, 1, 0), FloorSettingsError);
+    try {
+        Place(1, 1, 0);
+    } catch (const FloorSettingsError& e) {
+        EXPECT_STREQ(e.what(), "Floor Settings are missing the Square Lid Mesh!");
+    }
+}
+
+TEST_F(TileFixture, DecorationsAndReplacedTiles) {
+    // A decoration that needs a floor brings palette entry 0, unturned.
+    Place(1, 1, 0, 2);
+    GameObject* crate = spawner->matrices.GetObject(1, 1, 0);
+    ASSERT_TRUE(crate);
+    EXPECT_EQ(YawOf(crate->transform()), 90);
+    ASSERT_TRUE(spawner->matrices.GetTile(1, 1, 0));
+    EXPECT_EQ(YawOf(TileAt(1, 1, 0)->transform()), 0);
+    EXPECT_EQ(PartsOn(FloorAt(1, 1, 0), 0).size(), 3u);
+    // One without that need leaves the cell without a floor.
+    Place(2, 2, 0, 3);
+    EXPECT_TRUE(spawner->matrices.GetObject(2, 2, 0));
+    EXPECT_FALSE(spawner->matrices.GetTile(2, 2, 0));
+    EXPECT_FALSE(TileAt(2, 2, 0));
+    // A floor placed over a cell with a floor and a decoration clears both.
+    Ref<GameObject> oldTile = TileAt(1, 1, 0);
+    Place(1, 1, 0);
+    EXPECT_FALSE(oldTile);
+    EXPECT_FALSE(spawner->matrices.GetObject(1, 1, 0));
+    EXPECT_TRUE(spawner->matrices.GetTile(1, 1, 0));
+    EXPECT_TRUE(TileAt(1, 1, 0));
+}
+
+TEST_F(TileFixture, TileIndicesOutsideTheGridAreRefused) {
+    spawner->currentHeight = 0;
+    spawner->selectedTile = spawner->tileValues[0];
+    const size_t before = World::Get().AllObjects().size();
+    spawner->Create(glm::vec3(0.0f), glm::vec3(5, 0, 1));
+    spawner->DeleteTile(glm::vec3(0, 0, 1));
+    spawner->currentHeight = 3;
+    spawner->Create(glm::vec3(0.0f), glm::vec3(1, 0, 1));
+    EXPECT_EQ(Log::Count("outside the 4 x 4 grid"), 2u);
+    EXPECT_TRUE(Log::Contains("floor 3 is outside the 3 floors"));
+    EXPECT_EQ(World::Get().AllObjects().size(), before);
+}
+
+}  // namespace
+}  // namespace tiletest
