@@ -6,6 +6,8 @@
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <chrono>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -54,6 +56,7 @@ void BM_BuildAndCombineFloor(benchmark::State& state) {
         GameObject* out = GameObject::Create("Floor");
         auto* combiner = out->AddComponent<Combiner>();
         state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
 
         for (int f = 0; f < kFloors; ++f) {
             spawner->currentHeight = f;
@@ -61,7 +64,11 @@ void BM_BuildAndCombineFloor(benchmark::State& state) {
                 for (int x = 1; x <= kSize; ++x)
                     spawner->Create({x - 0.5f, static_cast<float>(f), z - 0.5f}, {x, 0, z});
         }
+        auto t1 = std::chrono::steady_clock::now();
+        size_t objs = World::Get().AllObjects().size();
         combiner->GetHierarchy(areas);
+        auto t2 = std::chrono::steady_clock::now();
+        std::fprintf(stderr, "build %.1f ms (%zu object slots) combine %.1f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), objs, std::chrono::duration<double, std::milli>(t2 - t1).count());
         triangles = out->GetComponent<MeshFilter>()->sharedMesh()->triangleCount();
     }
     state.counters["triangles"] = static_cast<double>(triangles);

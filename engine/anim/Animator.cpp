@@ -118,8 +118,10 @@ void Animator::ResetToDefaults() {
 void Animator::OnEnable() {
     auto& l = List();
     if (std::find(l.items.begin(), l.items.end(), this) == l.items.end()) l.items.push_back(this);
-    if (!keepAnimatorStateOnDisable || !mInitialized) ResetToDefaults();
-    mInitialized = true;
+    // Enabled again after a pause: start over, unless asked to keep the state.
+    // (The first time, what was played while the object was being set up stays.)
+    if (mWasEnabled && !keepAnimatorStateOnDisable) ResetToDefaults();
+    mWasEnabled = true;
 }
 
 void Animator::OnDisable() { Unlist(this); }

@@ -132,7 +132,7 @@ private:
     AnimatorUpdateMode mUpdateMode = AnimatorUpdateMode::Normal;
     std::vector<LayerState> mLayers;
     std::vector<ParamValue> mParams;
-    bool mInitialized = false;
+    bool mWasEnabled = false;
 };
 
 }  // namespace engine

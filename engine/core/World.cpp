@@ -91,7 +91,7 @@ void World::RunAwakeEnable(Behaviour* b) {
     }
     if (b->mEnabled && !b->mStarted && !b->mStartQueued) {
         b->mStartQueued = true;
-        mStartQueue.push_back(b);
+        mStartQueue.emplace_back(b);
     }
 }
 
@@ -129,9 +129,8 @@ void World::BehaviourEnabledChanged(Behaviour* b, bool enabled) {
 
 void World::ProcessStarts() {
     while (!mStartQueue.empty()) {
-        std::vector<Behaviour*> queue;
-        queue.swap(mStartQueue);
-        std::vector<Ref<Behaviour>> refs(queue.begin(), queue.end());
+        std::vector<Ref<Behaviour>> refs;
+        refs.swap(mStartQueue);
         for (auto& r : refs) {
             Behaviour* b = r.get();
             if (!b) continue;

@@ -135,7 +135,7 @@ private:
     int32_t mBuildDepth = 0;
     std::vector<Ref<Component>> mBuildPending;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
-    std::vector<Behaviour*> mStartQueue;
+    std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
     uint64_t mNextRoutineId = 1;
 

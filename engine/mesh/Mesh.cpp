@@ -103,7 +103,15 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
     if (anyNormals) outN.reserve(total);
     if (anyUv) outUv.reserve(total);
     if (anyColors) outC.reserve(total);
-    if (mergeSubMeshes) outSub.resize(1);
+    if (mergeSubMeshes) {
+        size_t indices = 0;
+        for (const auto& ci : combine)
+            if (ci.mesh) indices += ci.mesh->GetTriangles(ci.subMeshIndex).size();
+        outSub.resize(1);
+        outSub[0].reserve(indices);
+    } else {
+        outSub.reserve(combine.size());
+    }
 
     for (const auto& ci : combine) {
         if (!ci.mesh) {
@@ -142,7 +150,7 @@ void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool merge
         }
         const auto& tris = src.GetTriangles(ci.subMeshIndex);
         std::vector<int32_t>& dst = mergeSubMeshes ? outSub[0] : outSub.emplace_back();
-        dst.reserve(dst.size() + tris.size());
+        if (!mergeSubMeshes) dst.reserve(tris.size());
         for (int32_t t : tris) dst.push_back(t + base);
     }
     vertices = std::move(outV);

@@ -85,8 +85,10 @@ unsigned char* BuildTileData(const NavBuildInput& in, const dtNavMeshParams& par
     size = 0;
     const NavGeometry& g = in.geometry;
     rcConfig cfg = MakeConfig(in.settings);
-    float tileMin[3] = {params.orig[0] + tx * params.tileWidth, g.bounds.min().y - 1.0f,
-                        params.orig[2] + ty * params.tileHeight};
+    // The heightfield's base sits on the cell-height grid, a hair above it, so
+    // that floors at whole cells come out at their own height.
+    const float baseY = std::floor((g.bounds.min().y - 1.0f) / cfg.ch) * cfg.ch + 0.01f * cfg.ch;
+    float tileMin[3] = {params.orig[0] + tx * params.tileWidth, baseY, params.orig[2] + ty * params.tileHeight};
     float tileMax[3] = {params.orig[0] + (tx + 1) * params.tileWidth, g.bounds.max().y + in.settings.agentHeight,
                         params.orig[2] + (ty + 1) * params.tileHeight};
     rcVcopy(cfg.bmin, tileMin);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <unordered_set>
+#include <cstdio>
+#include <cstring>
 
 #include <DetourCrowd.h>
 

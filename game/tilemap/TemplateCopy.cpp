@@ -1,7 +1,6 @@
 #include "game/tilemap/TemplateCopy.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ClassRegistry.h"
@@ -20,7 +19,8 @@ namespace {
 // the matching objects of the copy; other references stay as they are.
 class CopyResolver : public ReferenceResolver {
 public:
-    std::unordered_map<const GameObject*, GameObject*> copies;
+    // Template object -> its copy; trees are small, a list beats a hash map.
+    std::vector<std::pair<const GameObject*, GameObject*>> copies;
     std::vector<Object*> outside;
 
     Object* ResolveObject(const std::string& path) override {
@@ -36,8 +36,9 @@ public:
             if (auto* c = dynamic_cast<const Component*>(obj)) go = c->gameObject();
         }
         if (!go) return {};
-        if (auto it = copies.find(go); it != copies.end()) {
-            inside.push_back(it->second);
+        for (const auto& [from, to] : copies) {
+            if (from != go) continue;
+            inside.push_back(to);
             return "c" + std::to_string(inside.size() - 1);
         }
         outside.push_back(const_cast<GameObject*>(go));
@@ -59,7 +60,7 @@ GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& reso
     if (parent) go->transform()->SetParent(parent, false);
     go->SetLayer(original->layer());
     go->SetTag(original->tag());
-    resolver.copies[original] = go;
+    resolver.copies.emplace_back(original, go);
     for (const auto& holder : original->Components()) {
         Component* c = holder.get();
         if (c->IsDestroying()) continue;

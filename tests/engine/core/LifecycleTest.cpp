@@ -195,3 +195,11 @@ TEST_F(CoreFixture, WorldPoseFollowsParent) {
     EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
     EXPECT_NEAR(b->transform()->localScale().x, 2.0f, 1e-5);
 }
+
+TEST_F(CoreFixture, DestroyedBeforeItsFirstFrameNeverStarts) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Probe>();
+    Object::DestroyImmediate(go);
+    Frames(2);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
