@@ -1,15 +1,14 @@
 // Building and combining a 64 x 64 floor of 3 storeys with the shipped kit.
-// Goal: under 200 ms per build and combine. Peak memory is reported too.
+// Goal: under 200 ms per build and combine. Peak memory is reported too, and
+// the split between placing the tiles and merging their meshes.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
-#include <filesystem>
 #include <chrono>
-#include <cstdio>
+#include <filesystem>
 
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/mesh/MeshFilter.h"
 #include "game/tilemap/Combiner.h"
@@ -30,8 +29,11 @@ double PeakMiB() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
 void BM_BuildAndCombineFloor(benchmark::State& state) {
     int64_t triangles = 0;
+    double buildMs = 0, combineMs = 0, objects = 0;
     for (auto _ : state) {
         state.PauseTiming();
         World::Get().Reset();
@@ -55,22 +57,29 @@ void BM_BuildAndCombineFloor(benchmark::State& state) {
         spawner->selectedTile = kit->palette[0];
         GameObject* out = GameObject::Create("Floor");
         auto* combiner = out->AddComponent<Combiner>();
+        const size_t before = World::Get().AllObjects().size();
         state.ResumeTiming();
-        auto t0 = std::chrono::steady_clock::now();
 
+        auto t0 = std::chrono::steady_clock::now();
         for (int f = 0; f < kFloors; ++f) {
             spawner->currentHeight = f;
             for (int z = 1; z <= kSize; ++z)
-                for (int x = 1; x <= kSize; ++x)
-                    spawner->Create({x - 0.5f, static_cast<float>(f), z - 0.5f}, {x, 0, z});
+                for (int x = 1; x <= kSize; ++x) spawner->Create({x - 0.5f, static_cast<float>(f), z - 0.5f}, {x, 0, z});
         }
         auto t1 = std::chrono::steady_clock::now();
-        size_t objs = World::Get().AllObjects().size();
         combiner->GetHierarchy(areas);
         auto t2 = std::chrono::steady_clock::now();
-        std::fprintf(stderr, "build %.1f ms (%zu object slots) combine %.1f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), objs, std::chrono::duration<double, std::milli>(t2 - t1).count());
+
         triangles = out->GetComponent<MeshFilter>()->sharedMesh()->triangleCount();
+        buildMs += Ms(t1 - t0);
+        combineMs += Ms(t2 - t1);
+        // Slots of every object made while building, the ones destroyed by rebuilds included.
+        objects = static_cast<double>(World::Get().AllObjects().size() - before);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["build_ms"] = buildMs / n;
+    state.counters["combine_ms"] = combineMs / n;
+    state.counters["objects_made"] = objects;
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["peak_MiB"] = PeakMiB();
     World::Get().Reset();

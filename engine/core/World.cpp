@@ -604,6 +604,7 @@ void World::UnloadScene(Scene* s) {
 }
 
 void World::Reset() {
+    for (auto& hook : mResetHooks) hook();
     for (auto& s : std::vector<Scene*>([this] {
              std::vector<Scene*> v;
              for (auto& p : mScenes) v.push_back(p.get());

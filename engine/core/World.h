@@ -72,6 +72,8 @@ public:
     // Destroys every object and scene, clears routines, systems stay. Used by
     // tests and by a restart of the game in the same process.
     void Reset();
+    // Engine modules drop their own per-run state (tweens, sounds) on Reset.
+    void AddResetHook(std::function<void()> fn) { mResetHooks.push_back(std::move(fn)); }
 
     // Routines.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
@@ -161,6 +163,7 @@ private:
         std::function<void()> fn;
     };
     std::vector<SystemEntry> mSystems;
+    std::vector<std::function<void()>> mResetHooks;
     int32_t mNextSystemId = 1;
 
     struct Message {

@@ -40,6 +40,7 @@ void RegisterTween(const std::shared_ptr<TweenCore>& t) {
         r.installed = true;
         World::Get().AddSystem(SystemPhase::Tween,
                                [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+        World::Get().AddResetHook([] { Tweens::KillAll(false); });
     }
     r.tweens.push_back(t);
 }

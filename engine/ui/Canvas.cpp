@@ -145,6 +145,10 @@ void Canvas::UpdateRoot() {
                                : 2.0f * mPlaneDistance * std::tan(glm::radians(cam->fieldOfView()) * 0.5f);
         scale = size.y > 0 ? viewHeight / size.y : 1.0f;
     }
+    // A camera kept under its own canvas stays where it is while the canvas moves in front of it.
+    Transform* held = cam && cam->transform()->IsChildOf(rt) ? cam->transform() : nullptr;
+    glm::vec3 heldPosition = held ? held->position() : glm::vec3(0.0f);
+    glm::quat heldRotation = held ? held->rotation() : glm::quat(1, 0, 0, 0);
     rt->SetAnchorMin(glm::vec2(0.0f));
     rt->SetAnchorMax(glm::vec2(0.0f));
     rt->SetPivot(glm::vec2(0.5f));
@@ -155,6 +159,11 @@ void Canvas::UpdateRoot() {
                     scale / (parentScale.z != 0 ? parentScale.z : 1));
     if (glm::length(local - rt->localScale()) > 1e-6f * std::max(1.0f, scale)) rt->SetLocalScale(local);
     if (glm::length(rt->position() - pos) > 1e-4f) rt->SetPosition(pos);
+    if (held && (glm::length(held->position() - heldPosition) > 1e-5f ||
+                 glm::length(held->rotation() * glm::inverse(heldRotation) - glm::quat(1, 0, 0, 0)) > 1e-6f)) {
+        held->SetPosition(heldPosition);
+        held->SetRotation(heldRotation);
+    }
 }
 
 void Canvas::Awake() { MarkChanged(); }

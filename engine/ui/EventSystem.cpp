@@ -41,6 +41,7 @@ struct Hit {
     Camera* camera;
     glm::vec3 world;
     float distance;
+    float canvasDistance;  // of the sorting canvas from its camera
     std::vector<int32_t> path;
 };
 
@@ -51,20 +52,23 @@ std::vector<int32_t> HierarchyPath(const Transform* t) {
     return path;
 }
 
-// True when `a` is drawn over `b`.
+// True when `a` is drawn over `b`: overlay over camera canvases, then the
+// higher camera depth, the higher sorting order, the nearer canvas, and last
+// the later place in the hierarchy (children after parents).
 bool DrawnOver(const Hit& a, const Hit& b) {
     bool aOverlay = a.camera == nullptr, bOverlay = b.camera == nullptr;
     if (aOverlay != bOverlay) return aOverlay;
-    if (!aOverlay && a.camera != b.camera && a.camera->depth() != b.camera->depth())
-        return a.camera->depth() > b.camera->depth();
-    if (a.sorting != b.sorting) {
-        if (a.sorting->sortingOrder() != b.sorting->sortingOrder())
-            return a.sorting->sortingOrder() > b.sorting->sortingOrder();
-        if (!aOverlay && a.distance != b.distance) return a.distance < b.distance;
-        return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
-    }
-    // Same canvas: later in the hierarchy (depth first) is drawn later.
+    float aDepth = aOverlay ? 0.0f : a.camera->depth(), bDepth = bOverlay ? 0.0f : b.camera->depth();
+    if (aDepth != bDepth) return aDepth > bDepth;
+    if (a.sorting->sortingOrder() != b.sorting->sortingOrder()) return a.sorting->sortingOrder() > b.sorting->sortingOrder();
+    if (a.canvasDistance != b.canvasDistance) return a.canvasDistance < b.canvasDistance;
     return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
+}
+
+float CanvasDistance(const Canvas* canvas, const Camera* cam) {
+    if (!cam) return 0;
+    const Transform* ct = cam->transform();
+    return glm::dot(canvas->transform()->position() - ct->position(), ct->forward());
 }
 
 bool CanBeHit(const Graphic* g) {
@@ -98,10 +102,14 @@ std::vector<Hit> Collect(const glm::vec2& point, bool any) {
         glm::vec2 local(rt->WorldInverse() * glm::vec4(world, 1.0f));
         if (!rt->rect().Contains(local)) continue;
         if (!g->IsRaycastLocationValid(point, cam)) continue;
-        hits.push_back({g, canvas->sortingCanvas(), cam, world, cam ? t : 0.0f, {}});
+        Canvas* sorting = canvas->sortingCanvas();
+        hits.push_back({g, sorting, cam, world, cam ? t : 0.0f, 0.0f, {}});
         if (any) return hits;
     }
-    for (auto& h : hits) h.path = HierarchyPath(h.graphic->transform());
+    for (auto& h : hits) {
+        h.path = HierarchyPath(h.graphic->transform());
+        h.canvasDistance = CanvasDistance(h.sorting, h.camera);
+    }
     std::sort(hits.begin(), hits.end(), DrawnOver);
     return hits;
 }

@@ -71,6 +71,7 @@ void RectTransform::OnTransformChanged() {
 }
 
 void RectTransform::OnAttached() {
+    Canvas::MarkChanged();  // a new transform object: cached canvas lookups start again
     Derive();
     for (Transform* c : Children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();

@@ -31,8 +31,6 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
-void Selectable::OnAttached() {}
-
 void Selectable::SetTargetGraphic(Graphic* g) { mTargetGraphic = Ref<Graphic>(g); }
 
 void Selectable::Select() {

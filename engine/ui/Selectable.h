@@ -36,9 +36,6 @@ public:
     void OnDisable() override;
     void VisitFields(Visitor& v) override;
 
-protected:
-    void OnAttached() override;
-
 private:
     bool mInteractable = true;
     Ref<Graphic> mTargetGraphic;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -82,6 +83,8 @@ std::string Label(const GameObject* go) {
 bool Reachable(GameObject* go) {
     auto centre = ScreenCenterOf(go);
     if (!centre) return false;
+    Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    if (!screen.Contains(*centre)) return false;  // off the screen
     RaycastResult hit = EventSystem::RaycastTop(*centre, false);
     GameObject* over = hit.gameObject.get();
     return over && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;

@@ -18,6 +18,11 @@ void Pump(std::vector<std::shared_ptr<L>>& list, OnDone onDone) {
     for (size_t i = list.size(); i-- > 0;) {
         if (i >= list.size()) continue;
         auto loader = list[i];
+        if (!loader->isUse) {
+            // Released by its owner before the pump dropped it.
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
         loader->Update();
         if (!loader->isDone) continue;
         onDone(loader);
@@ -202,6 +207,12 @@ void ResManager::CacheAssetByName(const std::string& bundle, const std::string& 
     entry->SetLoaded(std::move(asset));
 }
 
+void ResManager::AddRequestLoader(const std::shared_ptr<RequestLoader>& loader) {
+    // A pooled loader taken again may still be listed from its last use.
+    if (std::find(requestLoaders.begin(), requestLoaders.end(), loader) == requestLoaders.end())
+        requestLoaders.push_back(loader);
+}
+
 std::shared_ptr<RequestLoader> ResManager::RequestAssetBundle(const std::string& name) {
     if (assetBundleCache.count(name)) return nullptr;
     failedBundles.erase(name);
@@ -209,7 +220,7 @@ std::shared_ptr<RequestLoader> ResManager::RequestAssetBundle(const std::string&
     for (auto& l : requestLoaders)
         if (l->requestParams && l->requestParams->url == url) return l;
     auto loader = RequestLoader::Get(RequestLoader::RequestParams{url, RequestLoader::ContentKind::AssetBundle});
-    requestLoaders.push_back(loader);
+    AddRequestLoader(loader);
     return loader;
 }
 
@@ -289,7 +300,7 @@ std::shared_ptr<RequestLoader> ResManager::RequestAsset(const std::string& fileP
     std::string url = streamingAssetsOnly ? AssetBundleUtility::GetStreamingFilePath(filePath)
                                           : AssetBundleUtility::GetFileUrl(filePath);
     auto loader = RequestLoader::Get(RequestLoader::RequestParams{url, kind});
-    requestLoaders.push_back(loader);
+    AddRequestLoader(loader);
     return loader;
 }
 
@@ -301,7 +312,7 @@ std::string ResManager::DownloadUrl(const std::string& assetName, const std::str
 std::shared_ptr<RequestLoader> ResManager::DownloadAsset(const std::string& assetName, const std::string& urlRoot,
                                                          RequestLoader::ContentKind kind) {
     auto loader = RequestLoader::Get(RequestLoader::RequestParams{DownloadUrl(assetName, urlRoot), kind});
-    requestLoaders.push_back(loader);
+    AddRequestLoader(loader);
     return loader;
 }
 

@@ -172,6 +172,7 @@ private:
     }
     std::shared_ptr<engine::Asset> SyncGet(const std::shared_ptr<ResInfo>& entry, const std::type_info& type);
     void StartLoad(const std::shared_ptr<ResInfo>& entry, const std::type_info& type);
+    void AddRequestLoader(const std::shared_ptr<RequestLoader>& loader);
 
     std::set<std::string> failedBundles;
 };

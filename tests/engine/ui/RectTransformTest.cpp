@@ -108,3 +108,21 @@ TEST_F(UiFixture, ResizingAParentCarriesItsChildrenAndPositionsStayInStep) {
     EXPECT_EQ(fill->offsetMax(), glm::vec2(0, 0));
     EXPECT_EQ(fill->offsetMin(), glm::vec2(301, 152));
 }
+
+TEST_F(UiFixture, CameraUnderItsOwnCanvasStaysPutAndTheCanvasSettles) {
+    GameObject* camGo = GameObject::Create("UICamera");
+    camGo->transform()->SetParent(canvas->transform(), false);
+    camGo->transform()->SetLocalPosition({0, 0, -100});
+    auto* cam = camGo->AddComponent<Camera>();
+    canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+    canvas->SetWorldCamera(cam);
+    RectTransform* box = Box("Box", canvas->transform(), {100, 50}, {10, 10});
+    Frame();
+    glm::vec3 camera = camGo->transform()->position(), root = canvas->transform()->position();
+    Frame(3);
+    EXPECT_LT(glm::length(camGo->transform()->position() - camera), 1e-4f);
+    EXPECT_LT(glm::length(canvas->transform()->position() - root), 1e-4f);
+    glm::vec2 at = box->GetScreenCenter();
+    EXPECT_NEAR(at.x, 1060, 0.01f);
+    EXPECT_NEAR(at.y, 590, 0.01f);
+}
