@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/ui/Selectable.h"
 
 namespace app {
 
@@ -14,16 +15,19 @@ public:
     std::string label = "beacon";
     float period = 1.0f;
     int32_t count = 0;
+    engine::Ref<engine::Button> button;
 
     void VisitFields(engine::Visitor& v) override {
         Behaviour::VisitFields(v);
         v("label", label);
         v("period", period);
+        v("button", button);
     }
     void Start() override {
         engine::Log::Info(label + ": started");
         InvokeRepeating("Blink", period, period);
         StartCoroutine(LightUp());
+        if (button) button->onClick().AddListener([this] { Ping("button"); });
     }
     void Blink() { engine::Log::Info(label + ": blink " + std::to_string(++count)); }
     void Ping(const std::string& text) { engine::Log::Info(label + ": ping " + text); }

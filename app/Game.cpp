@@ -13,6 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/ui/SceneRaycaster.h"
+#include "engine/ui/Graphic.h"
 #include "engine/storage/Storage.h"
 
 #ifndef STATION_INSTALL_DIR
@@ -105,6 +109,13 @@ bool Game::Launch() {
         return Prefab::Load(*file);
     });
     Storage::Open(mOptions.saveDir);
+    Screen::SetResolution(Settings::GetInt("screen_width", 1920), Settings::GetInt("screen_height", 1080));
+    InstallPhysicsSceneRaycaster();
+    Image::SetSpriteSizeLookup([](const std::string& path) -> std::optional<glm::vec2> {
+        auto sprite = Resources::Load<SpriteAsset>(path);
+        if (!sprite) return std::nullopt;
+        return glm::vec2(sprite->width, sprite->height);
+    });
 
     mHost = std::make_shared<StandInHost>(mOptions.saveDir);
     mHost->LoadRules(mOptions.hostRules ? *mOptions.hostRules : mOptions.installDir / StandInHost::kDefaultRulesFile);
@@ -147,6 +158,8 @@ void Game::TearDown() {
     mRunning = false;
     World::Get().Reset();
     Statics::ResetAll();
+    Input::Reset();
+    Screen::Reset();
     World::Get().SetMessageSource(nullptr);
     HostBridge::SetHost(nullptr);
     HostBridge::TakeMessages();

@@ -1,0 +1,7 @@
+#include "game/architecture/UnlockDistrictData.h"
+
+#include "game/core/AutoSave.h"
+
+namespace game {
+AUTOSAVE_RECORD(UnlockDistrictData);
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+// The application root: the build's channel and ad network, and the store-all
+// of the saved records.
+
+#include "game/core/AppEnums.h"
+#include "game/core/MonoSingleton.h"
+
+namespace game {
+
+class App : public MonoSingleton<App> {
+public:
+    bool isFocus = true;
+    Enums::ChannelEnum channelEnum = Enums::ChannelEnum::Pellora;
+    Enums::AdEnum adEnum = Enums::AdEnum::Vesk;
+    // Stored in the scene; start-up sets it once the station scene has loaded.
+    bool isCanFocusFalse = false;
+
+    // Restarts the game manager's minute count, then stores every saved record.
+    // False when something was not stored (each failure is logged).
+    bool AutoSaveData();
+
+    // Every registered record, in the store-all's order, in one save-store
+    // batch: a process killed midway leaves the previous complete state. A
+    // record that cannot be had or stored is logged and skipped; the others
+    // are still stored. False when anything was not stored.
+    static bool SaveAllRecords();
+
+    void VisitFields(engine::Visitor& v) override {
+        MonoSingleton<App>::VisitFields(v);
+        v("isCanFocusFalse", isCanFocusFalse);
+    }
+
+    void Awake() override;
+    void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#pragma once
+// The saved open orders of the front desk and the day's resource-order counts.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/config/ConfigEnums.h"
+#include "game/config/GoodsRows.h"
+#include "game/core/BaseData.h"
+#include "game/core/ResEnum.h"
+#include "game/core/SharedFields.h"
+
+namespace game {
+
+enum class OrderEnum : int32_t { CommonOrder = 0, SpecialOrder = 1, ResOrder = 2 };
+
+struct BaseOrderInfo {
+    OrderEnum orderEnum = OrderEnum::CommonOrder;
+    OrderCustomerEnum customerEnum = OrderCustomerEnum::PurpleBall;
+    // The desk position (0 to 7), fixed at creation.
+    int32_t deskPosIdx = 0;
+    bool isArriveDesk = false;
+    bool isComplete = false;
+    bool isRefuse = false;
+
+    void VisitBase(engine::Visitor& v) {
+        v("orderEnum", orderEnum);
+        v("customerEnum", customerEnum);
+        v("deskPosIdx", deskPosIdx);
+        v("isArriveDesk", isArriveDesk);
+        v("isComplete", isComplete);
+        v("isRefuse", isRefuse);
+    }
+};
+
+// A common order; keeps the whole row it was made from.
+struct OrderInfo : BaseOrderInfo {
+    OrderConfigData configData;
+    bool isShowedLayer = false;
+
+    void VisitFields(engine::Visitor& v) {
+        VisitBase(v);
+        v("configData", configData);
+        v("isShowedLayer", isShowedLayer);
+    }
+};
+
+struct SpecialOrderInfo : BaseOrderInfo {
+    SpecialOrderConfigData configData;
+
+    void VisitFields(engine::Visitor& v) {
+        VisitBase(v);
+        v("configData", configData);
+    }
+};
+
+struct ResOrderData {
+    // Steel, spar or titanium.
+    int32_t resEnum = 0;
+    int32_t resNum = 0;
+    int32_t needCoin = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("resEnum", resEnum);
+        v("resNum", resNum);
+        v("needCoin", needCoin);
+    }
+};
+
+struct ResOrderInfo : BaseOrderInfo {
+    ResOrderData data;
+
+    void VisitFields(engine::Visitor& v) {
+        VisitBase(v);
+        v("data", data);
+    }
+};
+
+class OrderModel : public BaseData<OrderModel> {
+public:
+    std::vector<std::shared_ptr<OrderInfo>> offlineOrderList;
+    std::vector<std::shared_ptr<SpecialOrderInfo>> specialOrderInfoList;
+    std::vector<std::shared_ptr<ResOrderInfo>> resOrderInfoList;
+    int32_t mainlineOrderIdx = 0;
+    int32_t steelResOrderCount = 0;
+    int32_t sparResOrderCount = 0;
+    int32_t titaniumResOrderCount = 0;
+
+    int32_t TotalOrderNum() const;
+    int32_t GetOrderIndex(const std::shared_ptr<OrderInfo>& info) const;
+    void ResetAllOrderShow();
+    // The day's resource-order counts go back to 0.
+    void OnNewDay();
+    int32_t GetFreshResOrderCount(ResEnum resEnum) const;
+    void AddFreshResOrderCount(ResEnum resEnum);
+
+    void VisitFields(engine::Visitor& v) {
+        v("offlineOrderList", offlineOrderList);
+        v("specialOrderInfoList", specialOrderInfoList);
+        v("resOrderInfoList", resOrderInfoList);
+        v("mainlineOrderIdx", mainlineOrderIdx);
+        v("steelResOrderCount", steelResOrderCount);
+        v("sparResOrderCount", sparResOrderCount);
+        v("titaniumResOrderCount", titaniumResOrderCount);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,90 @@
+#pragma once
+// The saved warehouse: goods stacks, unlocked blueprints, the paper-chip
+// balance, the goods being made and the goods made most recently.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "game/core/BaseData.h"
+#include "game/core/SharedFields.h"
+
+namespace game {
+
+// One stack of a goods id and quality.
+struct WarehouseGoodsInfo {
+    int32_t resEnum = 0;
+    // 1 to 5.
+    int32_t quality = 1;
+    int32_t num = 0;
+    // Never set; kept so stored stacks keep their shape.
+    engine::Json goodsProperty;
+
+    void VisitFields(engine::Visitor& v) {
+        v("resEnum", resEnum);
+        v("quality", quality);
+        v("num", num);
+        v("goodsProperty", goodsProperty);
+    }
+};
+
+// An unlocked blueprint and the stars bought for it.
+struct PaperInfo {
+    int32_t resEnum = 0;
+    int32_t star = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("resEnum", resEnum);
+        v("star", star);
+    }
+};
+
+// One good in a making seat.
+struct MakingGoodsInfo {
+    int32_t resEnum = 0;
+    float totalTime = 0;
+    float makeTime = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("resEnum", resEnum);
+        v("totalTime", totalTime);
+        v("makeTime", makeTime);
+    }
+};
+
+class WarehouseData : public BaseData<WarehouseData> {
+public:
+    // One stack per (goods id, quality) once created, in creation order; an
+    // emptied stack stays.
+    std::vector<std::shared_ptr<WarehouseGoodsInfo>> goodsinfo;
+    std::map<int32_t, WarehouseGoodsInfo> materialsInfo;
+    std::vector<std::shared_ptr<PaperInfo>> unlockPaperList;
+    int32_t paperChip = 0;
+    std::vector<std::shared_ptr<MakingGoodsInfo>> makingGoodsList;
+    // Oldest first, at most 10 distinct ids.
+    std::vector<int32_t> recentlyMakeGoodsIdList;
+
+    WarehouseData();
+
+    bool IsPaperUnlock(int32_t resEnum) const;
+    std::shared_ptr<PaperInfo> GetUnlockPaperInfo(int32_t resEnum) const;
+    // Credits time away to every good being made, each held to 0..its total time.
+    void UpdateMakingGoodsOfflineTime(float offlineTime);
+    void ClearPaperInfo(int32_t resEnum);
+    void ClearAllPaperInfo() { unlockPaperList.clear(); }
+    void ClearAllMakingGoodsInfo() { makingGoodsList.clear(); }
+    void ClearAllGoodsInfo() { goodsinfo.clear(); }
+    void RecordRecentlyMakeGoods(int32_t goodsId);
+
+    void VisitFields(engine::Visitor& v) {
+        v("goodsinfo", goodsinfo);
+        v("materialsInfo", materialsInfo);
+        v("unlockPaperList", unlockPaperList);
+        v("paperChip", paperChip);
+        v("makingGoodsList", makingGoodsList);
+        v("recentlyMakeGoodsIdList", recentlyMakeGoodsIdList);
+    }
+};
+
+}  // namespace game

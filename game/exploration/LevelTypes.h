@@ -1,0 +1,63 @@
+#pragma once
+// The index of an exploration level and the targets or result of one run;
+// both are saved inside AppData, so their field names are a save format.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Fields.h"
+
+namespace game {
+
+struct LevelIdx {
+    int32_t bigIdx = 1;
+    int32_t smallIdx = 1;
+    int32_t branchIdx = 0;
+
+    // Saved results are found by comparing all three fields.
+    bool SameAs(const LevelIdx& o) const {
+        return bigIdx == o.bigIdx && smallIdx == o.smallIdx && branchIdx == o.branchIdx;
+    }
+    // "1_3", or "2_1_4" with a branch.
+    std::string ToString() const {
+        std::string text = std::to_string(bigIdx) + "_" + std::to_string(smallIdx);
+        if (branchIdx != 0) text += "_" + std::to_string(branchIdx);
+        return text;
+    }
+
+    void VisitFields(engine::Visitor& v) {
+        v("bigIdx", bigIdx);
+        v("smallIdx", smallIdx);
+        v("branchIdx", branchIdx);
+    }
+};
+
+struct LevelTarget {
+    int32_t monsterCount = 0;
+    int32_t collectCount = 0;
+    int32_t scanTime = 0;
+    float remainHp = 0;
+    int32_t exploreTime = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("monsterCount", monsterCount);
+        v("collectCount", collectCount);
+        v("scanTime", scanTime);
+        v("remainHp", remainHp);
+        v("exploreTime", exploreTime);
+    }
+};
+
+// One entry of the saved results: the index is a record, not a text, so the
+// results are kept as a list of pairs rather than a keyed object.
+struct LevelResultEntry {
+    LevelIdx key;
+    LevelTarget value;
+
+    void VisitFields(engine::Visitor& v) {
+        v("key", key);
+        v("value", value);
+    }
+};
+
+}  // namespace game

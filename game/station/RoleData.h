@@ -1,0 +1,108 @@
+#pragma once
+// The saved station workers, and the station-defense counters kept with them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "game/config/ConfigEnums.h"
+#include "game/core/BaseData.h"
+#include "game/core/SharedFields.h"
+
+namespace game {
+
+struct SpacemanInfo {
+    int32_t id = 0;
+    std::string name;
+    bool isMan = false;
+    QualityEnum qualityEnum = QualityEnum::Common;
+    std::string explain;
+    std::string unlockText;
+    float blood = 0;
+    int32_t totalBlood = 0;
+    int32_t atk = 0;
+    int32_t stamina = 0;
+    int32_t totalStamina = 0;
+    float moveSpeed = 0;
+    int32_t easterTime = 0;
+    int32_t atkDistance = 0;
+    float atkInterval = 0;
+    int32_t offWarRestore = 0;
+    bool isUnlock = false;
+    bool isCanUse = false;
+    glm::vec3 worldPos{0, 0, 0};
+    // Date-time ticks of the game clock.
+    int64_t dieTime = 0;
+    bool isInBuild = false;
+    int32_t buildId = 0;
+    BuildType buildType = BuildType::BuildShip;
+    float remainSleepTime = 0;
+    float totalSleepTime = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("name", name);
+        v("isMan", isMan);
+        v("qualityEnum", qualityEnum);
+        v("explain", explain);
+        v("unlockText", unlockText);
+        v("blood", blood);
+        v("totalBlood", totalBlood);
+        v("atk", atk);
+        v("stamina", stamina);
+        v("totalStamina", totalStamina);
+        v("moveSpeed", moveSpeed);
+        v("easterTime", easterTime);
+        v("atkDistance", atkDistance);
+        v("atkInterval", atkInterval);
+        v("offWarRestore", offWarRestore);
+        v("isUnlock", isUnlock);
+        v("isCanUse", isCanUse);
+        v("worldPos", worldPos);
+        v("dieTime", dieTime);
+        v("isInBuild", isInBuild);
+        v("buildId", buildId);
+        v("buildType", buildType);
+        v("remainSleepTime", remainSleepTime);
+        v("totalSleepTime", totalSleepTime);
+    }
+};
+
+class RoleData : public BaseData<RoleData> {
+public:
+    // Shared with the spacemen made from them.
+    std::vector<std::shared_ptr<SpacemanInfo>> spacemanInfoList;
+    // The defense lists are kept as they were stored until the station
+    // defense reads them.
+    std::vector<engine::Json> enemyInfoList;
+    std::vector<engine::Json> turretInfoList;
+    std::vector<engine::Json> electricInfoList;
+    int32_t initEnemyNum = 0;
+    int32_t defeatEnemyNum = 0;
+    int32_t retreatEnemyNum = 0;
+    int32_t warScore = 0;
+    int32_t continueWin = 0;
+    int32_t continueFail = 0;
+
+    // The first saved spaceman with that id, or null.
+    std::shared_ptr<SpacemanInfo> GetSpacemanInfo(int32_t id) const;
+    void ResetData();
+
+    void VisitFields(engine::Visitor& v) {
+        v("spacemanInfoList", spacemanInfoList);
+        v("enemyInfoList", enemyInfoList);
+        v("turretInfoList", turretInfoList);
+        v("electricInfoList", electricInfoList);
+        v("initEnemyNum", initEnemyNum);
+        v("defeatEnemyNum", defeatEnemyNum);
+        v("retreatEnemyNum", retreatEnemyNum);
+        v("warScore", warScore);
+        v("continueWin", continueWin);
+        v("continueFail", continueFail);
+    }
+};
+
+}  // namespace game
