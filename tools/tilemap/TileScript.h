@@ -26,6 +26,8 @@ struct Options {
     std::filesystem::path kit;
 };
 
+// The run owns the engine's world and the log listener: it resets the world
+// before and after, so it is for a process of its own (the tool, tests).
 // Returns the process exit code: 0 when the OBJ file was written. Progress
 // goes to `out`; errors, each naming the script line, and the builder's log
 // lines go to `err`. Nothing is written on an error.

@@ -7,4 +7,9 @@ namespace engine {
 
 void InstallPhysicsSceneRaycaster() { EventSystem::SetSceneRaycaster(&Physics::PickSceneObject); }
 
+namespace {
+// The event system keeps its hook in a function-local static: safe to set here.
+const bool kInstalled = (InstallPhysicsSceneRaycaster(), true);
+}  // namespace
+
 }  // namespace engine

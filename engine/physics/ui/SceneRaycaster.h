@@ -1,10 +1,11 @@
 #pragma once
 // Hands the UI event system the physics pick for pointer rays, so that taps
-// that miss the UI reach scene objects through their colliders.
+// that miss the UI reach scene objects through their colliders. A program
+// that links engine_physics_ui has it installed at start-up; calling this
+// again puts it back after something replaced it.
 
 namespace engine {
 
-// Call once at start-up, after the event system's statics exist (any time in main()).
 void InstallPhysicsSceneRaycaster();
 
 }  // namespace engine
