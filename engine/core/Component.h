@@ -61,6 +61,8 @@ public:
 
     void SendMessage(const std::string& method) const;
     void SendMessage(const std::string& method, const std::string& arg) const;
+    // A cheap test for the frame loop: this component is a Behaviour.
+    bool IsBehaviour() const { return mIsBehaviour; }
 
 protected:
     // Engine-side notifications for non-behaviour components (colliders, UI graphics).
@@ -71,8 +73,12 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* mGameObject = nullptr;
+    bool mIsBehaviour = false;
 };
+
+class Behaviour;
 
 class Behaviour : public Component {
 public:
@@ -121,5 +127,9 @@ private:
     bool mOnEnableCalled = false;  // OnEnable ran without a matching OnDisable
     int32_t mWorldIndex = -1;
 };
+
+inline Behaviour* AsBehaviour(Component* c) {
+    return c && c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr;
+}
 
 }  // namespace engine

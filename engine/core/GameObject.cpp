@@ -37,7 +37,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
     Scene* persistent = World::Get().PersistentScene();
     Scene* old = rootGo->mScene;
     if (old == persistent) return;
-    if (old) std::erase(old->mRoots, rootGo);
+    if (old) detail::EraseOne(old->mRoots, rootGo);
     persistent->mRoots.push_back(rootGo);
     std::vector<Transform*> stack{root};
     while (!stack.empty()) {
@@ -236,7 +236,7 @@ void Component::SendMessage(const std::string& method, const std::string& arg) c
 
 // Behaviour
 
-Behaviour::Behaviour() = default;
+Behaviour::Behaviour() { mIsBehaviour = true; }
 Behaviour::~Behaviour() = default;
 
 void Behaviour::SetEnabled(bool value) {

@@ -95,6 +95,17 @@ Ref<To> RefCast(const Ref<From>& r) {
 }
 
 namespace detail {
+// Removes one element, searching from the back: the newest children and
+// roots are the ones most often removed.
+template <class V, class T>
+void EraseOne(V& list, T* item) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        if (*it == item) {
+            list.erase(std::next(it).base());
+            return;
+        }
+    }
+}
 // Resolves a reference read from data; defined with the object model.
 Object* ResolveRef(const Json& j, Visitor& v);
 Json WriteRef(const Object* obj, Visitor& v);

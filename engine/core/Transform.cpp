@@ -34,9 +34,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject* go = gameObject();
     Scene* oldScene = go->mScene;
     if (mParent) {
-        std::erase(mParent->mChildren, this);
+        detail::EraseOne(mParent->mChildren, this);
     } else if (oldScene) {
-        std::erase(oldScene->mRoots, go);
+        detail::EraseOne(oldScene->mRoots, go);
     }
     mParent = parent;
     Scene* newScene = parent ? parent->gameObject()->mScene : (oldScene ? oldScene : World::Get().ActiveScene());

@@ -37,7 +37,7 @@ void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn
 void World::Register(GameObject* go) {
     go->mWorldIndex = static_cast<int32_t>(mObjects.size());
     mObjects.push_back(go);
-    mOwned.emplace(go, std::unique_ptr<GameObject>(go));
+    mOwned.emplace_back(go);
     if (!mActiveScene) {
         mActiveScene = CreateScene("Untitled");
         mActiveScene->mLoaded = true;
@@ -47,7 +47,7 @@ void World::Register(GameObject* go) {
 }
 
 void World::OnComponentAdded(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = AsBehaviour(c);
     if (b) {
         b->mWorldIndex = static_cast<int32_t>(mBehaviours.size());
         mBehaviours.push_back(b);
@@ -61,7 +61,7 @@ void World::ActivateComponent(Component* c) {
         return;
     }
     if (!c->gameObject()->activeInHierarchy()) return;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) RunAwakeEnable(b);
+    if (auto* b = AsBehaviour(c)) RunAwakeEnable(b);
     else c->OnHierarchyActiveChanged(true);
 }
 
@@ -106,7 +106,7 @@ void World::OnHierarchyActivation(GameObject* go, bool active) {
     for (auto& c : go->mComponents) comps.push_back(c.get());
     for (auto* c : comps) {
         if (!c->IsAlive()) continue;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (auto* b = AsBehaviour(c)) {
             if (active) {
                 if (mBuildDepth > 0) mBuildPending.emplace_back(c);
                 else RunAwakeEnable(b);
@@ -462,7 +462,7 @@ void World::DestroyNow(Object* obj) {
 void World::DestroyComponent(Component* c) {
     if (c->mDestroying) return;
     c->mDestroying = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = AsBehaviour(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
         Disable(b);
@@ -503,7 +503,7 @@ void World::DestroyGameObject(GameObject* go) {
     // OnDisable bottom-up, then OnDestroy top-down.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         for (auto& c : (*it)->mComponents) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = AsBehaviour(c.get())) {
                 StopRoutinesOf(b);
                 CancelInvokes(b, nullptr);
                 Disable(b);
@@ -513,7 +513,7 @@ void World::DestroyGameObject(GameObject* go) {
     for (auto* g : tree) {
         for (auto& c : g->mComponents) {
             c->mDestroying = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = AsBehaviour(c.get())) {
                 if (b->mAwoken) Call("OnDestroy", b, [b] { b->OnDestroy(); });
                 if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mBehaviours.size())
                     mBehaviours[static_cast<size_t>(b->mWorldIndex)] = nullptr;
@@ -531,10 +531,10 @@ void World::DestroyGameObject(GameObject* go) {
     }
     Transform* t = go->mTransform;
     if (t->mParent) {
-        std::erase(t->mParent->mChildren, t);
+        detail::EraseOne(t->mParent->mChildren, t);
         t->mParent = nullptr;
     } else if (go->mScene) {
-        std::erase(go->mScene->mRoots, go);
+        detail::EraseOne(go->mScene->mRoots, go);
     }
     for (auto* g : tree) {
         if (g->mWorldIndex >= 0 && static_cast<size_t>(g->mWorldIndex) < mObjects.size() &&
@@ -542,7 +542,10 @@ void World::DestroyGameObject(GameObject* go) {
             mObjects[static_cast<size_t>(g->mWorldIndex)] = nullptr;
     }
     mListsDirty = true;
-    for (auto* g : tree) mOwned.erase(g);
+    for (auto* g : tree) {
+        size_t i = static_cast<size_t>(g->mWorldIndex);
+        if (g->mWorldIndex >= 0 && i < mOwned.size() && mOwned[i].get() == g) mOwned[i].reset();
+    }
 }
 
 void World::CompactLists() {
@@ -552,10 +555,12 @@ void World::CompactLists() {
     for (size_t i = 0; i < mObjects.size(); ++i) {
         if (!mObjects[i]) continue;
         mObjects[k] = mObjects[i];
+        if (k != i) mOwned[k] = std::move(mOwned[i]);
         mObjects[k]->mWorldIndex = static_cast<int32_t>(k);
         ++k;
     }
     mObjects.resize(k);
+    mOwned.resize(k);
     size_t j = 0;
     for (size_t i = 0; i < mBehaviours.size(); ++i) {
         if (!mBehaviours[i]) continue;

@@ -133,7 +133,7 @@ private:
     void Call(const char* hook, Behaviour* b, const std::function<void()>& fn);
 
     std::vector<GameObject*> mObjects;
-    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> mOwned;
+    std::vector<std::unique_ptr<GameObject>> mOwned;  // parallel to mObjects
     int32_t mBuildDepth = 0;
     std::vector<Ref<Component>> mBuildPending;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
