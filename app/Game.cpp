@@ -13,7 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/bt/BehaviorTree.h"
 #include "engine/input/Input.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/ui/SceneRaycaster.h"
 #include "engine/ui/Graphic.h"
@@ -111,6 +114,11 @@ bool Game::Launch() {
     Storage::Open(mOptions.saveDir);
     Screen::SetResolution(Settings::GetInt("screen_width", 1920), Settings::GetInt("screen_height", 1080));
     InstallPhysicsSceneRaycaster();
+    // Optional tables of the install folder: layer names, the sound catalogue.
+    for (auto& e : LayerMask::LoadLayerNames(mOptions.installDir / "layers.json")) Log::Error(e);
+    if (std::filesystem::exists(mOptions.installDir / "Resources/Audio/clips.json"))
+        for (auto& e : AudioClip::LoadCatalogueFile(mOptions.installDir / "Resources/Audio/clips.json")) Log::Error(e);
+    bt::BehaviorGraphs::SetFolder((mOptions.installDir / "Resources").string());
     Image::SetSpriteSizeLookup([](const std::string& path) -> std::optional<glm::vec2> {
         auto sprite = Resources::Load<SpriteAsset>(path);
         if (!sprite) return std::nullopt;

@@ -129,11 +129,11 @@ private:
         }
         for (auto it = vars.begin(); it != vars.end(); ++it) {
             const std::string& name = it.key();
-            const Json& spec = it.value();
+            const Json& decl = it.value();
             const std::string where = mSource + ": variable \"" + name + "\"";
             std::string type;
-            if (spec.is_string()) type = spec.get<std::string>();
-            else if (spec.is_object() && spec.contains("type") && spec["type"].is_string()) type = spec["type"].get<std::string>();
+            if (decl.is_string()) type = decl.get<std::string>();
+            else if (decl.is_object() && decl.contains("type") && decl["type"].is_string()) type = decl["type"].get<std::string>();
             auto var = MakeVariable(type);
             if (!var) {
                 mErrors.push_back(where + ": unknown type \"" + type +
@@ -148,8 +148,8 @@ private:
                 continue;
             }
             var->SetName(name);
-            if (spec.is_object() && spec.contains("value")) {
-                Json copy = spec["value"];
+            if (decl.is_object() && decl.contains("value")) {
+                Json copy = decl["value"];
                 Visitor v(Visitor::Mode::Read, copy, where, this);
                 try {
                     var->ReadJson(copy, v);
@@ -213,9 +213,11 @@ private:
         const auto n = static_cast<int32_t>(children.size());
         if (n < p->MinChildren() || n > p->MaxChildren())
             mErrors.push_back(where + ": takes " +
-                              (p->MinChildren() == p->MaxChildren() ? std::to_string(p->MinChildren())
-                                                                    : "at least " + std::to_string(p->MinChildren())) +
-                              " children, has " + std::to_string(n));
+                              (p->MinChildren() == p->MaxChildren()
+                                   ? (p->MinChildren() == 1 ? std::string("one child")
+                                                            : std::to_string(p->MinChildren()) + " children")
+                                   : "at least " + std::to_string(p->MinChildren()) + " children") +
+                              ", has " + std::to_string(n));
         for (int32_t i = 0; i < n; ++i)
             if (Task* c = BuildNode(children[static_cast<size_t>(i)], p, i, path + "/" + std::to_string(i)))
                 p->mChildren.push_back(c);

@@ -251,8 +251,9 @@ bool DoLoad(const std::string& name, LoadSceneMode mode) {
     World& w = World::Get();
     if (mode == LoadSceneMode::Single) {
         std::vector<Scene*> old;
+        Scene* persistent = w.PersistentSceneIfAny();
         for (auto& sc : w.Scenes())
-            if (sc.get() != w.PersistentScene()) old.push_back(sc.get());
+            if (sc.get() != persistent) old.push_back(sc.get());
         for (auto* sc : old) w.UnloadScene(sc);
     }
     Scene* scene = w.CreateScene(name);
@@ -391,8 +392,9 @@ bool SceneManager::SetActiveScene(Scene* s) {
 }
 
 Scene* SceneManager::GetSceneByName(const std::string& name) {
+    Scene* persistent = World::Get().PersistentSceneIfAny();
     for (auto& s : World::Get().Scenes())
-        if (s->name() == name && s.get() != World::Get().PersistentScene()) return s.get();
+        if (s->name() == name && s.get() != persistent) return s.get();
     return nullptr;
 }
 

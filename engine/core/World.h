@@ -97,6 +97,8 @@ public:
     Scene* ActiveScene() const { return mActiveScene; }
     void SetActiveScene(Scene* s) { mActiveScene = s; }
     Scene* PersistentScene();
+    // The survivors' scene if it exists yet (never creates it).
+    Scene* PersistentSceneIfAny() const { return mPersistent; }
     Scene* CreateScene(const std::string& name);
     const std::vector<std::unique_ptr<Scene>>& Scenes() const { return mScenes; }
     void UnloadScene(Scene* s);

@@ -10,8 +10,8 @@ namespace game {
 class App : public MonoSingleton<App> {
 public:
     bool isFocus = true;
-    Enums::ChannelEnum channelEnum = Enums::ChannelEnum::Pellora;
-    Enums::AdEnum adEnum = Enums::AdEnum::Vesk;
+    ChannelEnum channelEnum = ChannelEnum::Pellora;
+    AdEnum adEnum = AdEnum::Vesk;
     // Stored in the scene; start-up sets it once the station scene has loaded.
     bool isCanFocusFalse = false;
 

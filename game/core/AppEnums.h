@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace game::Enums {
+namespace game {
 
 enum class ChannelEnum : int32_t { Product = 0, Pellora = 1, Dunmeri = 2, Halvex = 3 };
 
@@ -11,4 +11,4 @@ enum class AdEnum : int32_t { Plenwick = 0, Vesk = 1 };
 
 const char* ChannelName(ChannelEnum channel);
 
-}  // namespace game::Enums
+}  // namespace game

@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadGraph{"UnknownField", R"({"root": {"class": "Wait", "fields": {"waitTme": 2}}})",
                  {"node root (Wait)", "\"waitTme\" is not a field of Wait"}},
         BadGraph{"DecoratorChildren", R"({"root": {"class": "Inverter", "children": []}})",
-                 {"node root (Inverter)", "takes 1 children, has 0"}},
+                 {"node root (Inverter)", "takes one child, has 0"}},
         BadGraph{"Malformed", R"({"root": {"class": "Wait",)", {"malformed JSON"}},
         BadGraph{"Missing", nullptr, {"not found"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -53,7 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"InverterOfFailure", Node("Inverter", {Leaf("Failure")}), TaskStatus::Success},
         StatusCase{"InverterOfRunning", Node("Inverter", {Leaf("Running")}), TaskStatus::Running},
         StatusCase{"SequenceOfInvertedFailure", Node("Sequence", {Node("Inverter", {Leaf("Failure")}), Leaf("Success")}),
-                   TaskStatus::Success}),
+                   TaskStatus::Success},
+        StatusCase{"ParallelAllSucceed", Node("Parallel", {Leaf("Success"), Leaf("Success")}), TaskStatus::Success},
+        StatusCase{"ParallelFailsOnAnyFailure", Node("Parallel", {Leaf("Running"), Leaf("Failure")}), TaskStatus::Failure},
+        StatusCase{"RepeaterRunsItsChildOncePerTick",
+                   Json{{"class", "Repeater"}, {"fields", {{"count", 3}}}, {"children", {Leaf("Success")}}},
+                   TaskStatus::Running}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BtTest, WakeHookRunsOnceWhenTheTreeLoadsAfterTheGameSetItUp) {

@@ -1,0 +1,21 @@
+#pragma once
+// The districts of the station and their unlocking. So far: the district
+// table and a saved entry for every district.
+
+#include <memory>
+
+#include "game/config/ConfigDatabases.h"
+#include "game/core/MonoSingleton.h"
+
+namespace game {
+
+class UnlockDistrictManager : public MonoSingleton<UnlockDistrictManager> {
+public:
+    std::shared_ptr<UnlockDistrictConfigDatabase> configDatabase;
+
+    // Takes the table and, on a new game, a closed entry for every district after the first.
+    void Init();
+    void InitData();
+};
+
+}  // namespace game

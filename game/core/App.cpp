@@ -1,0 +1,80 @@
+#include "game/core/App.h"
+
+#include <exception>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/storage/SaveStore.h"
+#include "game/core/AutoSave.h"
+#include "game/core/GameMgr.h"
+#include "game/operations/SDKControl.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(App);
+
+const char* ChannelName(ChannelEnum channel) {
+    switch (channel) {
+        case ChannelEnum::Product: return "Product";
+        case ChannelEnum::Pellora: return "Pellora";
+        case ChannelEnum::Dunmeri: return "Dunmeri";
+        case ChannelEnum::Halvex: return "Halvex";
+    }
+    return "Unknown";
+}
+
+void App::Awake() {
+    MonoSingleton<App>::Awake();
+    // The channel is fixed before the host bridge first reads it.
+    channelEnum = ChannelEnum::Pellora;
+    SDKControl::Instance()->ad_mode = true;
+    adEnum = AdEnum::Vesk;
+}
+
+void App::Start() {
+    engine::Time::SetTargetFrameRate(60);
+    GameMgr::Instance()->DoUserBehaviourStatistics("启动游戏");
+}
+
+bool App::AutoSaveData() {
+    GameMgr::Instance()->delta = 0;
+    return SaveAllRecords();
+}
+
+bool App::SaveAllRecords() {
+    engine::SaveStore& store = engine::SaveStore::Current();
+    bool complete = true;
+    try {
+        engine::SaveStore::Batch all(store);
+        for (const AutoSave::Entry* entry : AutoSave::Records()) {
+            // Each record in a batch of its own inside the whole, so a failing
+            // one leaves nothing half-written and the others go on.
+            engine::SaveStore::Batch one(store);
+            try {
+                entry->getInstance();
+            } catch (const std::exception& e) {
+                // The record cannot be had (its stored value cannot be read):
+                // it keeps what is stored and the records after it are still stored.
+                engine::Log::Error("AutoSaveDataError:" + entry->name + ": " + e.what());
+                complete = false;
+                continue;
+            }
+            try {
+                entry->save();
+                one.Commit();
+            } catch (const std::exception& e) {
+                engine::Log::Info(std::string("AutoSaveDataError:") + e.what());
+                complete = false;
+            }
+        }
+        all.Commit();
+    } catch (const std::exception& e) {
+        // Nothing of this store-all reached the file; the previous one stands.
+        engine::Log::Error(std::string("AutoSaveDataError:") + e.what());
+        return false;
+    }
+    return complete;
+}
+
+}  // namespace game

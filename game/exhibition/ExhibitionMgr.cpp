@@ -1,0 +1,16 @@
+#include "game/exhibition/ExhibitionMgr.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(ExhibitionMgr);
+
+bool ExhibitionMgr::CheckSignShow() const {
+    if (!boothInfos) return false;
+    for (const auto& booth : *boothInfos)
+        if (booth && booth->id > 0) return true;
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+// The exhibition hall's manager: the booths' runtime records.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "game/core/MonoSingleton.h"
+
+namespace game {
+
+// One booth at run time, rebuilt when the hall is set up.
+struct BoothInfo {
+    int32_t id = 0;
+    int32_t quality = 0;
+    int32_t exhibitionBoothId = 0;
+    double ShopErShowTime = 30.0;
+    int32_t index = 0;
+};
+
+class ExhibitionMgr : public MonoSingleton<ExhibitionMgr> {
+public:
+    // None until the hall is set up.
+    std::optional<std::vector<std::shared_ptr<BoothInfo>>> boothInfos;
+
+    // Whether some booth shows goods.
+    bool CheckSignShow() const;
+};
+
+}  // namespace game

@@ -1,0 +1,62 @@
+#pragma once
+// The saved exhibition booths and the mine area's collection record.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "game/core/BaseData.h"
+
+namespace game {
+
+// One booth's goods on show: id 0 in a new entry, -1 once emptied.
+struct BoothData {
+    int32_t id = 0;
+    int32_t quality = 0;
+    bool isUnlock = false;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("quality", quality);
+        v("isUnlock", isUnlock);
+    }
+};
+
+class ExhibitionData : public BaseData<ExhibitionData> {
+public:
+    bool isInit = false;
+    // None until Init.
+    std::optional<std::vector<BoothData>> boothList;
+    std::optional<std::vector<int32_t>> exhibitionBoothList;
+
+    // Creates both lists once; saved lists stay.
+    void Init(int32_t boothCnt);
+    static BoothData CreateDefaultBoothData() { return BoothData{}; }
+
+    void VisitFields(engine::Visitor& v) {
+        v("isInit", isInit);
+        v("boothList", boothList);
+        v("exhibitionBoothList", exhibitionBoothList);
+    }
+};
+
+class CollectionData : public BaseData<CollectionData> {
+public:
+    bool _isInit = false;
+    int32_t _collectionStationLv = 1;
+    int32_t _airShipLv = 1;
+    int32_t _alienEneryLv = 1;
+    // Stock per mineral id.
+    std::map<int32_t, int32_t> mineralList;
+
+    void VisitFields(engine::Visitor& v) {
+        v("_isInit", _isInit);
+        v("_collectionStationLv", _collectionStationLv);
+        v("_airShipLv", _airShipLv);
+        v("_alienEneryLv", _alienEneryLv);
+        v("mineralList", mineralList);
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#pragma once
+// The main screen's side tip that reminds the player to collect the booths' coins.
+
+#include "game/ui/BaseChangeTip.h"
+
+namespace game {
+
+class ShowCollectTip : public BaseChangeTip {
+public:
+    // Moves the tip to the top of the stack and slides it in.
+    void Refresh();
+};
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#pragma once
+// The saved research of wingman weapons and shields, and the owned ships.
+
+#include <cstdint>
+#include <vector>
+
+#include "game/config/ConfigEnums.h"
+#include "game/core/BaseData.h"
+
+namespace game {
+
+// The "nothing equipped" value of WeaponType and ShieldType.
+constexpr int32_t kNoneSelected = -1;
+
+struct WeaponProperty {
+    int32_t id = 0;
+    int32_t level = 0;
+    WeaponType type = WeaponType::BulletWeapon;
+    bool isCompleteBuild = false;
+    int32_t curProperty = 0;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("level", level);
+        v("type", type);
+        v("isCompleteBuild", isCompleteBuild);
+        v("curProperty", curProperty);
+    }
+};
+
+struct ShieldProperty {
+    int32_t id = 0;
+    int32_t level = 0;
+    ShieldType type = ShieldType::RhombusShield;
+    bool isCompleteBuild = false;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("level", level);
+        v("type", type);
+        v("isCompleteBuild", isCompleteBuild);
+    }
+};
+
+class WeaponsData : public BaseData<WeaponsData> {
+public:
+    WeaponType curSelect = static_cast<WeaponType>(kNoneSelected);
+    // Indexed by type: entry n has type n.
+    std::vector<WeaponProperty> weaponProperty;
+
+    WeaponsData() {
+        for (int32_t i = 0; i < 6; ++i) weaponProperty.push_back({i, 0, static_cast<WeaponType>(i), false, 0});
+    }
+
+    void VisitFields(engine::Visitor& v) {
+        v("curSelect", curSelect);
+        v("weaponProperty", weaponProperty);
+    }
+};
+
+class ShieldData : public BaseData<ShieldData> {
+public:
+    ShieldType curSelect = static_cast<ShieldType>(kNoneSelected);
+    std::vector<ShieldProperty> shieldProperty;
+
+    ShieldData() {
+        for (int32_t i = 0; i < 6; ++i) shieldProperty.push_back({0, 0, static_cast<ShieldType>(i), false});
+    }
+
+    void VisitFields(engine::Visitor& v) {
+        v("curSelect", curSelect);
+        v("shieldProperty", shieldProperty);
+    }
+};
+
+struct ShipInfo {
+    int32_t id = 0;
+    int32_t level = 0;
+    int32_t star = 0;
+    bool isNew = false;
+    int32_t chipCount = 0;
+    std::vector<int32_t> skillLevelArr;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("level", level);
+        v("star", star);
+        v("isNew", isNew);
+        v("chipCount", chipCount);
+        v("skillLevelArr", skillLevelArr);
+    }
+};
+
+class ShipData : public BaseData<ShipData> {
+public:
+    std::vector<ShipInfo> shipInfoList;
+
+    void VisitFields(engine::Visitor& v) { v("shipInfoList", shipInfoList); }
+};
+
+}  // namespace game

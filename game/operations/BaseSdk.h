@@ -1,0 +1,16 @@
+#pragma once
+// The platform adapter between the host bridge and a channel's host
+// services; only some channels have one.
+
+#include <string>
+
+namespace game {
+
+class BaseSdk {
+public:
+    virtual ~BaseSdk() = default;
+    virtual void DoEnterGame() {}
+    virtual void DoStatisticsEvent(const std::string& id, const std::string& value) = 0;
+};
+
+}  // namespace game
