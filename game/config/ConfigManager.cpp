@@ -1,5 +1,7 @@
 #include "game/config/ConfigManager.h"
 
+#include "engine/core/Statics.h"
+
 #include <optional>
 #include <string>
 
@@ -24,6 +26,8 @@ ConfigManager& ConfigManager::Instance() {
     auto& slot = Slot();
     if (slot) return *slot;
     if (Failure()) throw *Failure();
+    // A restart of the game in this process loads the tables again.
+    engine::Statics::OnReset([] { DestroyInstance(); });
     try {
         slot.reset(new ConfigManager());
     } catch (const ConfigError& e) {

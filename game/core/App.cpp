@@ -14,16 +14,6 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(App);
 
-const char* ChannelName(ChannelEnum channel) {
-    switch (channel) {
-        case ChannelEnum::Product: return "Product";
-        case ChannelEnum::Pellora: return "Pellora";
-        case ChannelEnum::Dunmeri: return "Dunmeri";
-        case ChannelEnum::Halvex: return "Halvex";
-    }
-    return "Unknown";
-}
-
 void App::Awake() {
     MonoSingleton<App>::Awake();
     // The channel is fixed before the host bridge first reads it.

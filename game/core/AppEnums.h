@@ -9,6 +9,4 @@ enum class ChannelEnum : int32_t { Product = 0, Pellora = 1, Dunmeri = 2, Halvex
 
 enum class AdEnum : int32_t { Plenwick = 0, Vesk = 1 };
 
-const char* ChannelName(ChannelEnum channel);
-
 }  // namespace game

@@ -143,33 +143,49 @@ std::string Format(std::string pattern, const std::string& value) {
 // The label of a building, or none for a building that is not reported.
 // Both the ship and the technology building use the default label.
 enum class LabelKind { Default, Label, Unreported };
+
+struct BuildLabelRow {
+    BuildType type;
+    int32_t id;
+    const char* label;  // null: the default label
+};
+
+constexpr BuildLabelRow kBuildLabels[] = {
+    {BuildType::BuildShip, 0, nullptr},
+    {BuildType::BuildEnergy, 0, nullptr},
+    {BuildType::BuildEnergy, 11, "第一个能量炮,Lv{0}"},
+    {BuildType::BuildEnergy, 12, "第二个能量炮,Lv{0}"},
+    {BuildType::BuildEnergy, 13, "第三个能量炮,Lv{0}"},
+    {BuildType::BuildEnergy, 17, "第一个炼晶器,Lv{0}"},
+    {BuildType::BuildEnergy, 18, "第二个炼晶器,Lv{0}"},
+    {BuildType::BuildEnergy, 19, "第三个炼晶器,Lv{0}"},
+    {BuildType::BuildEnergy, 20, "第一个休息舱,Lv{0}"},
+    {BuildType::BuildEnergy, 21, "第二个休息舱,Lv{0}"},
+    {BuildType::BuildEnergy, 23, "第一个食物存储舱,Lv{0}"},
+    {BuildType::BuildEnergy, 24, "第二个食物存储舱,Lv{0}"},
+    {BuildType::BuildEnergy, 25, "第三个食物存储舱,Lv{0}"},
+    {BuildType::BuildCrop, 0, "第一块种植区,Lv{0}"},
+    {BuildType::BuildCrop, 1, "第二块种植区,Lv{0}"},
+    {BuildType::BuildCrop, 4, "第一块养殖区,Lv{0}"},
+    {BuildType::BuildCrop, 5, "第二块养殖区,Lv{0}"},
+    {BuildType::BuildFloor, 11, "第二个能量炮基座"},
+    {BuildType::BuildFloor, 12, "第三个能量炮基座"},
+    {BuildType::BuildFloor, 17, "第二个炼晶器基座"},
+    {BuildType::BuildFloor, 18, "第三个炼晶器基座"},
+    {BuildType::BuildFloor, 20, "第二个休息舱基座"},
+    {BuildType::BuildFloor, 22, "第一个食物存储舱基座"},
+    {BuildType::BuildFloor, 23, "第二个食物存储舱基座"},
+    {BuildType::BuildFloor, 24, "第三个食物存储舱基座"},
+};
+
 LabelKind BuildLabel(const BuildingConfigData& data, std::string& label) {
-    static const char* const kOrdinals[] = {"第一个", "第二个", "第三个"};
-    auto pick = [&](int32_t first, int32_t count, int32_t ordinalFrom, const char* what) {
-        if (data.id < first || data.id >= first + count) return false;
-        label = std::string(kOrdinals[ordinalFrom + data.id - first]) + what;
-        return true;
-    };
-    switch (static_cast<BuildType>(data.type)) {
-        case BuildType::BuildShip:
-            return data.id == 0 ? LabelKind::Default : LabelKind::Unreported;
-        case BuildType::BuildEnergy:
-            if (data.id == 0) return LabelKind::Default;
-            if (pick(11, 3, 0, "能量炮,Lv{0}") || pick(17, 3, 0, "炼晶器,Lv{0}") || pick(20, 2, 0, "休息舱,Lv{0}") ||
-                pick(23, 3, 0, "食物存储舱,Lv{0}"))
-                return LabelKind::Label;
-            return LabelKind::Unreported;
-        case BuildType::BuildCrop:
-            if (pick(0, 2, 0, "种植区,Lv{0}") || pick(4, 2, 0, "养殖区,Lv{0}")) return LabelKind::Label;
-            return LabelKind::Unreported;
-        case BuildType::BuildFloor:
-            if (pick(11, 2, 1, "能量炮基座") || pick(17, 2, 1, "炼晶器基座") || pick(20, 1, 1, "休息舱基座") ||
-                pick(22, 3, 0, "食物存储舱基座"))
-                return LabelKind::Label;
-            return LabelKind::Unreported;
-        default:
-            return LabelKind::Unreported;
+    for (const auto& row : kBuildLabels) {
+        if (static_cast<int32_t>(row.type) != data.type || row.id != data.id) continue;
+        if (!row.label) return LabelKind::Default;
+        label = row.label;
+        return LabelKind::Label;
     }
+    return LabelKind::Unreported;
 }
 
 }  // namespace
@@ -207,7 +223,7 @@ void GameMgr::SwitchBuildStatistics(const BuildingConfigData& data, const Constr
     const Wrap* wrap = Entry(kBuildWraps, statisticsEnum);
     if (!wrap) return;
     const std::string level = std::to_string(static_cast<int64_t>(info.level) + 1);
-    const std::string label = configName ? Format(*configName, level) : "Lv" + level + data.chinaName;
+    const std::string label = configName ? Format(*configName, level) : Format("Lv{0}", level) + data.chinaName;
     SDKControl::Instance()->DoStatisticsEvent(kUserAction, wrap->prefix + label + wrap->suffix);
 }
 

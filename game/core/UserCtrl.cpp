@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "game/config/ConfigEnums.h"
 #include "game/core/EventKey.h"
 #include "game/core/EventManager.h"
@@ -328,8 +329,17 @@ std::string UserCtrl::GetResName(ResEnum resEnum) const {
 }
 
 std::shared_ptr<engine::SpriteAsset> UserCtrl::GetResPileSprite(ResEnum resEnum) const {
-    if (resEnum == ResEnum::Steel || resEnum == ResEnum::Spar || resEnum == ResEnum::Titanium)
+    if (resEnum == ResEnum::Steel || resEnum == ResEnum::Spar || resEnum == ResEnum::Titanium) {
+        static bool resetRegistered = false;
+        if (!resetRegistered) {
+            resetRegistered = true;
+            engine::Statics::OnReset([] {
+                UserConst::isWaitCollect = false;
+                resetRegistered = false;
+            });
+        }
         UserConst::isWaitCollect = true;
+    }
     const ResLook* look = LookOf(resEnum);
     return look ? LoadSprite(look->pile) : nullptr;
 }

@@ -6,6 +6,10 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(ExhibitionMgr);
 
+void ExhibitionMgr::Init() {
+    // The counters, the booths and the offline income come with the exhibition hall.
+}
+
 bool ExhibitionMgr::CheckSignShow() const {
     if (!boothInfos) return false;
     for (const auto& booth : *boothInfos)

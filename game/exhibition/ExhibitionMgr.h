@@ -24,6 +24,8 @@ public:
     // None until the hall is set up.
     std::optional<std::vector<std::shared_ptr<BoothInfo>>> boothInfos;
 
+    // Sets the hall up when the station scene is ready.
+    void Init();
     // Whether some booth shows goods.
     bool CheckSignShow() const;
 };

@@ -17,6 +17,13 @@ protected:
     void SetUp() override {
         CoreFixture::SetUp();
         engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+        // A failed load of the tables is kept until dropped: start each test afresh.
+        game::ConfigManager::DestroyInstance();
+    }
+    void TearDown() override {
+        CoreFixture::TearDown();
+        engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+        game::ConfigManager::DestroyInstance();
     }
 };
 

@@ -1,0 +1,82 @@
+#pragma once
+// The dialog shown when the game starts; it drives the start-up: the asset
+// index, the logo and the loading bar, the services, the login by channel,
+// the held load of the station scene "Game" and the set-up of its managers,
+// then the hand-over to the tutorial or the main screen.
+//
+// The host reaches it by message name on the object "SplashLayer":
+// OnLoginSuccess, OnLoginFail and PelloraRealNameSuccess.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "game/ui/BaseLayer.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class SplashLayer : public BaseLayer {
+public:
+    static constexpr float LogoTime = 3.0f;
+    static constexpr float BarTime = 3.0f;
+
+    // Stored on the dialog.
+    engine::Ref<engine::Slider> loadSlider;
+    engine::Ref<engine::Text> loadSliderText;
+    // Found by child name.
+    engine::Ref<engine::Image> ormelLogo;
+    engine::Ref<engine::Image> ormelLogoBg;
+    // Game time since the bar started.
+    float tempTime = 0;
+    engine::Ref<engine::GameObject> back0;
+    engine::Ref<engine::GameObject> back1;
+    engine::Ref<engine::GameObject> back2;
+    engine::Ref<engine::Button> loginBt;
+    // Set by the first EnterGame.
+    bool isLogin = false;
+    // Set once the station scene's set-up has run.
+    bool isLoadGameScene = false;
+    // Set once the load of "Game" has started: it is never started twice.
+    bool isStartLoadGame = false;
+
+    // The loading text for a percent.
+    static std::string LoadingText(int32_t percent);
+
+    void Awake() override;
+    void OnDestroy() override;
+    void InitProperty() override;
+    void OnShow(const std::any& obj) override;
+    void OnHide() override;
+    void VisitFields(engine::Visitor& v) override;
+
+    // The services that start when the bar is full, in order.
+    void Init();
+    void StartGame();
+    void OnLoginBtClick();
+    void OnLoginSuccess(const std::string& message);
+    void OnLoginFail(const std::string& message);
+    void PelloraRealNameSuccess();
+    void EnterGame();
+    void OnRealNameAuthSuccess(bool isRealNameValid, bool isAdult);
+    void OnRealNameAuthFail(int32_t errCode, const std::string& errMsg);
+    // The held background load of "Game".
+    engine::Routine StartGameCoroutine();
+    void OnGameSceneLoaded(engine::Scene* scene, engine::LoadSceneMode mode);
+
+private:
+    engine::Routine Begin();
+    void StartLogoAndBar();
+    int32_t mSceneLoadedId = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "UiFixture.h"
+
+#include "engine/ui/Graphic.h"
+#include "game/core/App.h"
+#include "game/core/AppData.h"
+#include "game/core/SplashLayer.h"
+#include "game/core/UserData.h"
+#include "game/economy/OrderManager.h"
+#include "game/guide/GuideManager.h"
+
+using namespace game;
+using ui_test::UiFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The first scene: the UI root with the splash on the top layer.
+const char* kStartScene = R"({"objects": [
+  {"name": "UIManager", "components": [{"class": "RectTransform"}, {"class": "UIManager"}],
+   "children": [
+    {"name": "SceneLayer"}, {"name": "BackLayer"}, {"name": "NormalLayer"}, {"name": "TipLayer"},
+    {"name": "TopLayer", "children": [
+      {"name": "SplashLayer", "components": [
+         {"class": "RectTransform"},
+         {"class": "SplashLayer", "fields": {"layerEnum": 4,
+           "loadSlider": {"ref": "UIManager/TopLayer/SplashLayer/LoadSlider", "component": "Slider"},
+           "loadSliderText": {"ref": "UIManager/TopLayer/SplashLayer/LoadSliderText", "component": "Text"}}}],
+       "children": [
+         {"name": "First"}, {"name": "Second"},
+         {"name": "OrmelLogoBg", "components": [{"class": "RectTransform"}, {"class": "Image"}]},
+         {"name": "OrmelLogo", "components": [{"class": "RectTransform"}, {"class": "Image", "fields": {"color": "#FFFFFF00"}}]},
+         {"name": "LoadSlider", "components": [{"class": "RectTransform"}, {"class": "Slider"}]},
+         {"name": "LoadSliderText", "components": [{"class": "RectTransform"}, {"class": "Text"}]},
+         {"name": "LoginBt", "components": [{"class": "RectTransform"}, {"class": "Image"}, {"class": "Button"}]}]}]}]}
+]})";
+
+const char* kGameScene = R"({"objects": [{"name": "TempCoustomer", "children": [{"name": "Stranger1"}]}]})";
+
+class SplashLayerTest : public UiFixture {
+protected:
+    int32_t gameLoads = 0;
+    std::vector<std::pair<GuideMainStep, int32_t>> guideStarts;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        // The shipped tables, which the order manager takes at the end of the bar.
+        fs::create_directories(install / "Resources");
+        fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / "Config", install / "Resources" / "Config",
+                 fs::copy_options::recursive);
+        Bundles({});
+        Write(dir / "Scenes" / "Start.json", kStartScene);
+        Write(dir / "Scenes" / "Game.json", kGameScene);
+    }
+
+    SplashLayer* Boot(ChannelEnum channel) {
+        EXPECT_TRUE(engine::SceneManager::LoadScene("Start"));
+        App::Instance()->channelEnum = channel;
+        engine::SceneManager::AddSceneLoaded([this](engine::Scene* s, engine::LoadSceneMode) {
+            if (s && s->name() == "Game") ++gameLoads;
+        });
+        EventManager::Instance()->AddEvent("EventGuideSubStepStart", this, [this](GuideMainStep m, int32_t s) {
+            guideStarts.emplace_back(m, s);
+        });
+        auto* splash = engine::World::Get().FindObjectOfType<SplashLayer>(true);
+        EXPECT_NE(splash, nullptr);
+        return splash;
+    }
+    static std::string Text(SplashLayer* splash) { return splash->loadSliderText ? splash->loadSliderText->text() : ""; }
+    static int32_t Percent(const std::string& text) {
+        const std::string head = "加载中", tail = "%...";
+        if (text.rfind(head, 0) != 0 || text.size() < head.size() + tail.size()) return -1;
+        if (text.compare(text.size() - tail.size(), tail.size(), tail) != 0) return -1;
+        return std::stoi(text.substr(head.size(), text.size() - head.size() - tail.size()));
+    }
+};
+
+}  // namespace
+
+TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
+    SplashLayer* splash = Boot(ChannelEnum::Product);
+    Frame();
+    UIManager* ui = UIManager::Instance();
+    EXPECT_TRUE(ui->IsShowLayer<SplashLayer>());
+
+    // 3 s of logo, then 3 s of bar whose text follows the time spent on it.
+    std::vector<std::pair<double, int32_t>> bar;  // (time, percent)
+    while (engine::Time::timeAsDouble() < 8.0 && Text(splash) != SplashLayer::LoadingText(100)) {
+        Frame(0.05f);
+        if (!Text(splash).empty()) bar.emplace_back(engine::Time::timeAsDouble(), Percent(Text(splash)));
+    }
+    ASSERT_GE(bar.size(), 10u);
+    EXPECT_EQ(Text(splash), "加载中100%...");
+    const double barStart = bar.front().first;
+    EXPECT_GE(barStart, 3.0);
+    EXPECT_NEAR(bar.back().first - barStart, 3.0, 0.11);
+    for (size_t i = 1; i < bar.size(); ++i) {
+        EXPECT_GE(bar[i].second, bar[i - 1].second);
+        EXPECT_NEAR(bar[i].second, (bar[i].first - barStart) / 3.0 * 100.0, 4.0);
+    }
+    EXPECT_FALSE(splash->ormelLogo->gameObject()->activeSelf());
+    EXPECT_TRUE(OrderManager::Instance()->orderDatabase != nullptr);
+
+    // The station loads in the background and is let in once it is ready.
+    ASSERT_TRUE(FramesUntil([this] { return gameLoads > 0; }));
+    Frames(10);
+    EXPECT_EQ(gameLoads, 1);
+    EXPECT_TRUE(splash->isLoadGameScene);
+    EXPECT_FALSE(ui->IsShowLayer<SplashLayer>());
+    EXPECT_TRUE(OrderManager::Instance()->IsStartAddOrder);
+    EXPECT_TRUE(App::Instance()->isCanFocusFalse);
+    // A new player starts the tutorial instead of the main screen.
+    EXPECT_EQ(guideStarts, (std::vector<std::pair<GuideMainStep, int32_t>>{{GuideMainStep::PlatformVisit, 0}}));
+    engine::GameObject* stranger = engine::GameObject::Find("TempCoustomer");
+    ASSERT_NE(stranger, nullptr);
+    EXPECT_FALSE(stranger->transform()->GetChild(0)->gameObject()->activeSelf());  // district 8 is closed
+}
+
+TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
+    SplashLayer* splash = Boot(ChannelEnum::Dunmeri);
+    Run(8.0, 0.05f);
+    EXPECT_EQ(Text(splash), "加载中100%...");
+    EXPECT_EQ(gameLoads, 0);  // waits for the real-name check however long it takes
+
+    EventManager::Instance()->TriggerEvent("RealNameAuthSuccess", true, true);
+    Frames(2);
+    EventManager::Instance()->TriggerEvent("RealNameAuthSuccess", true, false);
+    ASSERT_TRUE(FramesUntil([this] { return gameLoads > 0; }));
+    Frames(20);
+    EXPECT_EQ(gameLoads, 1);
+    EXPECT_TRUE(AppData::Instance()->isPassAntiAddictionSystem);
+    EXPECT_FALSE(AppData::Instance()->isAdult);
+    EXPECT_EQ(guideStarts.size(), 1u);
+}
+
+TEST_F(SplashLayerTest, FirstPelloraLoginWaitsForTheRealNamePass) {
+    SplashLayer* splash = Boot(ChannelEnum::Pellora);
+    Run(8.0, 0.05f);
+    ASSERT_TRUE(splash->loginBt);
+    EXPECT_TRUE(splash->loginBt->gameObject()->activeSelf());
+    EXPECT_FALSE(splash->loadSlider->gameObject()->activeSelf());
+
+    // The host answers by message name on the object "SplashLayer".
+    engine::World::Get().PostMessage("SplashLayer", "OnLoginSuccess", std::string("{}"));
+    Frames(5);
+    EXPECT_EQ(gameLoads, 0);  // no anti-addiction pass yet
+    EXPECT_FALSE(UserData::Instance()->isLogin);
+
+    engine::World::Get().PostMessage("SplashLayer", "PelloraRealNameSuccess", std::nullopt);
+    ASSERT_TRUE(FramesUntil([this] { return gameLoads > 0; }));
+    EXPECT_TRUE(engine::Log::Contains("EnterGame2"));
+    EXPECT_TRUE(AppData::Instance()->isPassAntiAddictionSystem);
+    EXPECT_TRUE(UserData::Instance()->isLogin);
+    EXPECT_GE(UserData::Instance()->creatTime, 1710043200);
+}
