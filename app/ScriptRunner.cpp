@@ -233,7 +233,7 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         return true;
     }
     if (cmd == "expect") {
-        if (w.size() != 3) return Fail("usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\"");
+        if (w.size() != 3) return Fail("usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY");
         const std::string& kind = w[1];
         const std::string& what = w[2];
         if (kind == "visible" || kind == "hidden") {
@@ -261,6 +261,17 @@ bool ScriptRunner::Execute(const std::string& line, int) {
                     return true;
                 }
             return Fail("no log line since the launch contains \"" + what + "\"");
+        }
+        if (kind == "saved") {
+            bool has = false;
+            try {
+                has = SaveStore::Current().HasKey(what);
+            } catch (const std::exception& e) {
+                return Fail(std::string("expect saved: ") + e.what());
+            }
+            if (!has) return Fail("the save store holds no record \"" + what + "\"");
+            mOut << "ok\n";
+            return true;
         }
         return Fail("unknown expectation \"" + kind + "\"");
     }

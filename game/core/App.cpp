@@ -7,12 +7,18 @@
 #include "engine/core/Time.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/AutoSave.h"
+#include "game/core/AppData.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
+#include "game/core/TimeManager.h"
+#include "game/exhibition/ExitGameAwardMgr.h"
+#include "game/ui/NoticeDlg.h"
+#include "game/ui/UIManager.h"
 #include "game/operations/SDKControl.h"
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(App);
+ENGINE_REGISTER(App) { r.Method("showTip", &App::showTip); }
 
 void App::Awake() {
     MonoSingleton<App>::Awake();
@@ -24,7 +30,35 @@ void App::Awake() {
 
 void App::Start() {
     engine::Time::SetTargetFrameRate(60);
+    currentLanguage = "Chinese";
     GameMgr::Instance()->DoUserBehaviourStatistics("启动游戏");
+}
+
+void App::OnApplicationFocus(bool focus) {
+    isFocus = focus;
+    if (!isCanFocusFalse) return;
+    if (!focus) {
+        AppData::Instance()->noFocusTime = TimeManager::Instance()->CurNetTime();
+        AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+        AutoSaveData();
+        engine::Log::Info("OnApplicationFocus 数据保存结束");
+    } else {
+        EventManager::Instance()->TriggerEvent("ExhibitionOffLine", AppData::Instance()->noFocusTime);
+        EventManager::Instance()->TriggerEvent("EventOffLineBack");
+    }
+}
+
+void App::OnApplicationQuit() {
+    ExitGameAwardMgr::Instance()->AddExitGameAward();
+    AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+    AutoSaveData();
+    engine::Log::Info("OnApplicationQuit 数据保存结束");
+    engine::Log::Info("outLineTime OnApplicationQuit:" + AppData::Instance()->outLineTime.ToString());
+}
+
+void App::showTip(const std::string& text) {
+    UIManager::Instance()->ShowLayer<NoticeDlg>(text);
+    engine::Log::Trace("showTip:" + text);
 }
 
 bool App::AutoSaveData() {

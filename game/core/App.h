@@ -2,6 +2,8 @@
 // The application root: the build's channel and ad network, and the store-all
 // of the saved records.
 
+#include <string>
+
 #include "game/core/AppEnums.h"
 #include "game/core/MonoSingleton.h"
 
@@ -30,8 +32,15 @@ public:
         v("isCanFocusFalse", isCanFocusFalse);
     }
 
+    // The language of the texts, set on the first frame.
+    std::string currentLanguage;
+
     void Awake() override;
     void Start() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
+    // The host shows a text to the player through this, by message name.
+    void showTip(const std::string& text);
 };
 
 }  // namespace game

@@ -65,6 +65,7 @@ engine::Ref<C> ChildComponent(engine::Transform* root, const std::string& name) 
 void Step(const char* what, const std::function<void()>& step) {
     try {
         step();
+        engine::Log::Debug(std::string("SplashLayer: ") + what);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("SplashLayer: ") + what + ": " + e.what());
     }
@@ -95,8 +96,11 @@ void SplashLayer::Awake() {
 }
 
 void SplashLayer::OnDestroy() {
-    EventManager::Instance()->DelEvent("RealNameAuthSuccess", this, &SplashLayer::OnRealNameAuthSuccess);
-    EventManager::Instance()->DelEvent("RealNameAuthFail", this, &SplashLayer::OnRealNameAuthFail);
+    // At a restart the bus may already be gone; no new one is made for this.
+    if (EventManager::HasInstance()) {
+        EventManager::Instance()->DelEvent("RealNameAuthSuccess", this, &SplashLayer::OnRealNameAuthSuccess);
+        EventManager::Instance()->DelEvent("RealNameAuthFail", this, &SplashLayer::OnRealNameAuthFail);
+    }
     if (mSceneLoadedId) engine::SceneManager::RemoveSceneLoaded(mSceneLoadedId);
     mSceneLoadedId = 0;
 }

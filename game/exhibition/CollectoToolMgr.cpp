@@ -10,4 +10,9 @@ void CollectoToolMgr::Init() {
     // The collector architecture and its header come with the architectures.
 }
 
+float CollectoToolMgr::GetAllDamiond() {
+    // The collector holds the spar; it is not placed yet.
+    return 0.0f;
+}
+
 }  // namespace game

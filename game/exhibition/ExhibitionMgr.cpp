@@ -17,4 +17,9 @@ bool ExhibitionMgr::CheckSignShow() const {
     return false;
 }
 
+float ExhibitionMgr::GetAllExhibitiCoin() {
+    // The piles live on the booth counters; none are set up yet.
+    return 0.0f;
+}
+
 }  // namespace game

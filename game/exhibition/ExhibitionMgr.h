@@ -23,6 +23,9 @@ class ExhibitionMgr : public MonoSingleton<ExhibitionMgr> {
 public:
     // None until the hall is set up.
     std::optional<std::vector<std::shared_ptr<BoothInfo>>> boothInfos;
+    // Coins piled up on the booth counters, emptying the piles; nothing
+    // before the hall's counters are in the scene.
+    float GetAllExhibitiCoin();
 
     // Sets the hall up when the station scene is ready.
     void Init();

@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
 #include "game/core/SplashLayer.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "game/core/SplashLayer.h"
+#include "game/guide/GuideDlg.h"
 #include "game/ui/NoticeDlg.h"
 
 using namespace game;
@@ -236,4 +237,18 @@ TEST_F(UIManagerTest, NewNoticeReplacesTheVisibleOne) {
     ui->ShowLayer<NoticeDlg>(5);  // not a text: an empty box
     EXPECT_TRUE(ui->IsShowLayer<NoticeDlg>());
     EXPECT_EQ(notice->noticeText->text(), "");
+}
+
+TEST_F(UIManagerTest, AnyShownDialogTakesTheTutorialFingerAway) {
+    UIManager* ui = UiRoot();
+    GuideDlg* guide = Place<GuideDlg>(ui, LayerEnum::TopLayer, "GuideDlg");
+    engine::GameObject* finger = engine::GameObject::Create("GuideAni");
+    finger->transform()->SetParent(guide->transform(), false);
+    Place<DlgA>(ui, LayerEnum::NormalLayer, "DlgA");
+    Frame();
+    guide->isFinger = true;
+
+    ui->ShowLayer<DlgA>(std::string("p"));
+    EXPECT_FALSE(guide->isFinger);
+    EXPECT_FALSE(finger->activeSelf());
 }
