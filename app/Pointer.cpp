@@ -14,9 +14,6 @@ namespace app {
 
 using namespace engine;
 
-namespace {
-
-// The object at a full path "Root/child/...", inactive ones included.
 GameObject* FindByPath(const std::string& path) {
     auto slash = path.find('/');
     std::string first = path.substr(0, slash);
@@ -29,6 +26,8 @@ GameObject* FindByPath(const std::string& path) {
     }
     return nullptr;
 }
+
+namespace {
 
 void Frame() { World::Get().Step(1.0f / 60.0f); }
 

@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class GameObject;
+}
+
 namespace app {
+
+// The object at a full path "Root/child/...", inactive ones included.
+engine::GameObject* FindByPath(const std::string& path);
 
 struct ButtonEntry {
     int number;

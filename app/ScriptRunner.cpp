@@ -20,20 +20,6 @@ using namespace engine;
 
 namespace {
 
-// The object at a full path "Root/child/...", inactive ones included.
-GameObject* FindByPath(const std::string& path) {
-    auto slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    for (auto& scene : World::Get().Scenes()) {
-        for (auto* root : scene->GetRootGameObjects()) {
-            if (root->name() != first) continue;
-            if (slash == std::string::npos) return root;
-            if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
-        }
-    }
-    return nullptr;
-}
-
 bool ParseFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
