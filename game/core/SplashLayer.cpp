@@ -126,6 +126,12 @@ void SplashLayer::OnHide() {
 
 engine::Routine SplashLayer::Begin() {
     co_yield ResManager::Instance()->Initialize();
+    if (ResManager::Instance()->isInitializeFailed) {
+        // Without the asset index nothing can be shown: stop here and say why.
+        engine::Log::Error("SplashLayer: start-up stopped: " + ResManager::Instance()->initializeError);
+        if (loadSliderText) loadSliderText->SetText("资源加载失败");
+        co_return;
+    }
     StartLogoAndBar();
 }
 
