@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -115,7 +116,7 @@ TEST(MeshTest, ObjOfACube) {
 }
 
 TEST(MeshTest, MeshFilesRoundTripAndBadDataNamesTheKey) {
-    auto dir = std::filesystem::temp_directory_path() / "station_mesh_test";
+    auto dir = std::filesystem::temp_directory_path() / ("station_mesh_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::string error;
     auto cube = Cube();

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -102,7 +103,7 @@ void WriteFile(const std::filesystem::path& p, const std::string& text) {
 }  // namespace
 
 TEST_F(NavTest, AdditiveNavigationSceneAddsItsSurfaceUntilUnloaded) {
-    const auto dir = std::filesystem::temp_directory_path() / "station_nav_scenes";
+    const auto dir = std::filesystem::temp_directory_path() / ("station_nav_scenes_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     WriteFile(dir / "Level.json", R"({"objects": [{"name": "Ship"}]})");
     WriteFile(dir / "Navmesh1_2.json", R"({"objects": [{"name": "Walk", "components": [

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -112,7 +113,7 @@ TEST(TileKitTest, TheShippedKitBuildsAndCombinesAFloor) {
     EXPECT_EQ(out->GetComponent<Renderer>()->sharedMaterial(), kit->floorMesh.material);
 
     errors.clear();
-    auto dir = std::filesystem::temp_directory_path() / "station_tilekit_test";
+    auto dir = std::filesystem::temp_directory_path() / ("station_tilekit_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "kit.json") << R"({"parts": {"cornerWalls": ["a.json"]}, "palette": [{"turns": "x"}]})";
     EXPECT_FALSE(LoadTileKit(dir / "kit.json", errors));

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace fs = std::filesystem;
 
 class TileScriptTest : public ::testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / "station_tilescript_test";
+    fs::path dir = fs::temp_directory_path() / ("station_tilescript_test_" + std::to_string(::getpid()));
     std::ostringstream out, err;
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
