@@ -372,7 +372,17 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         }
         if (over) AdvanceRoutine(s);
     }
-    std::erase_if(mRoutines, [](const std::shared_ptr<RoutineState>& s) { return !s->running; });
+    // An ended routine's frames go now: a frame may hold a handle to its own
+    // state, and that cycle would otherwise never be freed.
+    std::vector<std::shared_ptr<Routine>> ended;
+    std::erase_if(mRoutines, [&ended](const std::shared_ptr<RoutineState>& s) {
+        if (s->running) return false;
+        for (auto& f : s->stack) ended.push_back(std::move(f));
+        s->stack.clear();
+        s->wait = {};
+        return true;
+    });
+    ended.clear();
 }
 
 void World::StopRoutine(const RoutineHandle& h) {
@@ -621,6 +631,11 @@ void World::Reset() {
     mScenes.clear();
     mActiveScene = nullptr;
     mPersistent = nullptr;
+    for (auto& r : std::vector<std::shared_ptr<RoutineState>>(std::move(mRoutines))) {
+        r->running = false;
+        auto frames = std::move(r->stack);
+        r->wait = {};
+    }
     mRoutines.clear();
     mInvokes.clear();
     mDestroyQueue.clear();
