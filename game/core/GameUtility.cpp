@@ -71,7 +71,7 @@ int32_t PartNumber(const std::string& s) {
 
 }  // namespace
 
-std::string GameUtility::FormatToUnityPath(const std::string& path) {
+std::string GameUtility::FormatToSlashPath(const std::string& path) {
     std::string out = path;
     for (char& c : out)
         if (c == '\\') c = '/';

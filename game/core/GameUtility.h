@@ -14,7 +14,7 @@ public:
     static constexpr const char* AssetsFolderName = "Assets";
 
     // Every backslash replaced by "/".
-    static std::string FormatToUnityPath(const std::string& path);
+    static std::string FormatToSlashPath(const std::string& path);
 
     // Create the folder when needed, replace the file (also a read-only one),
     // true when written. A file is written whole or not at all.

@@ -119,7 +119,7 @@ const ResVersion::ResItem* ResVersion::Find(const std::string& name) const {
 std::string ResVersion::ToString() const {
     std::string out = Version + "\n";
     for (const auto& item : resItems)
-        out += GameUtility::FormatToUnityPath(item.name) + "," + std::to_string(item.size) + "," + item.md5 + "\n";
+        out += GameUtility::FormatToSlashPath(item.name) + "," + std::to_string(item.size) + "," + item.md5 + "\n";
     return out;
 }
 

@@ -86,7 +86,7 @@ TEST_F(Utilities, SafeFileOperations) {
     EXPECT_EQ(GameUtility::SafeReadAllText(file).value_or(""), "hello");
     EXPECT_EQ(GameUtility::SafeGetMD5(file).value_or(""), "5d41402abc4b2a76b9719d911017c592");
     EXPECT_FALSE(GameUtility::SafeWriteAllBytes("", {1}));
-    EXPECT_EQ(GameUtility::FormatToUnityPath("a\\b\\c"), "a/b/c");
+    EXPECT_EQ(GameUtility::FormatToSlashPath("a\\b\\c"), "a/b/c");
     std::filesystem::remove_all(dir);
 }
 
