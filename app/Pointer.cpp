@@ -1,5 +1,7 @@
 #include "app/Pointer.h"
 
+#include "app/Game.h"
+
 #include <algorithm>
 
 #include "engine/core/Scene.h"
@@ -29,19 +31,17 @@ GameObject* FindByPath(const std::string& path) {
 
 namespace {
 
-void Frame() { World::Get().Step(1.0f / 60.0f); }
-
-bool PressAt(const glm::vec2& p) {
+bool PressAt(Game& game, const glm::vec2& p) {
     Input::InjectPointerDown(p.x, p.y);
-    Frame();
+    game.Frame(1.0f / 60.0f);
     Input::InjectPointerUp(p.x, p.y);
-    Frame();
+    game.Frame(1.0f / 60.0f);
     return true;
 }
 
 }  // namespace
 
-bool ClickPath(const std::string& path, std::string& error) {
+bool ClickPath(Game& game, const std::string& path, std::string& error) {
     GameObject* go = FindByPath(path);
     if (!go) {
         error = "there is no object at this path";
@@ -66,10 +66,10 @@ bool ClickPath(const std::string& path, std::string& error) {
             return false;
         }
     }
-    return PressAt(*centre);
+    return PressAt(game, *centre);
 }
 
-bool TapObject(const std::string& name, std::string& error) {
+bool TapObject(Game& game, const std::string& name, std::string& error) {
     GameObject* go = GameObject::Find(name);
     if (!go) {
         error = "there is no active object of this name";
@@ -91,7 +91,7 @@ bool TapObject(const std::string& name, std::string& error) {
         error = "it is behind the main camera";
         return false;
     }
-    return PressAt({p.x, p.y});
+    return PressAt(game, {p.x, p.y});
 }
 
 void PointerDown(float x, float y) { Input::InjectPointerDown(x, y); }

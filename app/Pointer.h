@@ -12,6 +12,8 @@ class GameObject;
 
 namespace app {
 
+class Game;
+
 // The object at a full path "Root/child/...", inactive ones included.
 engine::GameObject* FindByPath(const std::string& path);
 
@@ -22,11 +24,11 @@ struct ButtonEntry {
     bool interactable;
 };
 
-// Presses and releases the UI button at an object path; false with the
+// Presses and releases (a frame each, through the game) the UI button at an object path; false with the
 // reason when it is missing, hidden or not interactable.
-bool ClickPath(const std::string& path, std::string& error);
+bool ClickPath(Game& game, const std::string& path, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
-bool TapObject(const std::string& name, std::string& error);
+bool TapObject(Game& game, const std::string& name, std::string& error);
 void PointerDown(float x, float y);
 void PointerMove(float x, float y);
 void PointerUp(float x, float y);

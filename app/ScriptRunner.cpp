@@ -150,12 +150,12 @@ bool ScriptRunner::Execute(const std::string& line, int) {
     }
     if (cmd == "click") {
         if (!args(1, "click PATH") || !RequireRunning("click")) return false;
-        if (!ClickPath(w[1], err)) return Fail("click " + w[1] + ": " + err);
+        if (!ClickPath(mGame, w[1], err)) return Fail("click " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "tap") {
         if (!args(1, "tap NAME") || !RequireRunning("tap")) return false;
-        if (!TapObject(w[1], err)) return Fail("tap " + w[1] + ": " + err);
+        if (!TapObject(mGame, w[1], err)) return Fail("tap " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "press" || cmd == "release") {

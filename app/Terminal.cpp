@@ -125,7 +125,7 @@ int Terminal::Run() {
             continue;
         }
         if (line.rfind("t ", 0) == 0) {
-            if (!TapObject(Trim(line.substr(2)), err)) status = "tap: " + err;
+            if (!TapObject(mGame, Trim(line.substr(2)), err)) status = "tap: " + err;
             continue;
         }
         bool number = !line.empty() && line.find_first_not_of("0123456789") == std::string::npos;
@@ -135,7 +135,7 @@ int Terminal::Run() {
             for (auto& b : VisibleButtons()) {
                 if (b.number != n) continue;
                 found = true;
-                if (!ClickPath(b.path, err)) status = "button " + line + ": " + err;
+                if (!ClickPath(mGame, b.path, err)) status = "button " + line + ": " + err;
             }
             if (!found) status = "there is no button " + line;
             continue;

@@ -40,7 +40,7 @@ void BM_LaunchToStation(benchmark::State& state) {
         frames = 0;
         for (; frames < 7 * 60; ++frames) game.Frame(1.0f / 60);
         std::string err;
-        if (!app::ClickPath("UIManager/NormalLayer/SplashLayer/LoginBt", err)) {
+        if (!app::ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", err)) {
             state.SkipWithError(("login: " + err).c_str());
             break;
         }

@@ -400,8 +400,9 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
 
 int32_t SceneManager::sceneCount() {
     int32_t n = 0;
+    Scene* persistent = World::Get().PersistentSceneIfAny();
     for (auto& s : World::Get().Scenes())
-        if (s->name() != "DontDestroyOnLoad" && s->isLoaded()) ++n;
+        if (s.get() != persistent && s->isLoaded()) ++n;
     return n;
 }
 

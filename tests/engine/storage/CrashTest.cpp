@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/common/KillChild.h"
 #include "StorageTestUtil.h"
 #include "engine/storage/SaveStore.h"
 
@@ -57,40 +58,7 @@ int CheckOneGeneration(const std::filesystem::path& dir) {
     return gen;
 }
 
-// Forks a child running `body` (which reports through the pipe), hands the
-// reports to `onReport` until it returns false, then kills the child.
-template <class Body, class OnReport>
-void RunAndKill(Body body, OnReport onReport) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        try {
-            body(fds[1]);
-        } catch (...) {
-            _exit(2);
-        }
-        _exit(1);  // bodies run until killed
-    }
-    close(fds[1]);
-    int value = 0;
-    bool killed = false;
-    while (read(fds[0], &value, sizeof value) == sizeof value) {
-        if (!onReport(value)) {
-            kill(pid, SIGKILL);
-            killed = true;
-            break;
-        }
-    }
-    close(fds[0]);
-    if (!killed) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(killed) << "the child ended on its own, status " << status;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-}
+using test_common::RunAndKill;
 
 class CrashTest : public storage_test::TempFolder {};
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/common/KillChild.h"
 #include "EconomyTestUtil.h"
 #include "engine/storage/SaveStore.h"
 #include "game/architecture/ArchitectureData.h"
@@ -153,40 +154,7 @@ protected:
     std::filesystem::path mDir;
 };
 
-// Forks a child running `body`, which reports through the pipe; hands the
-// reports to `onReport` until it answers false, then kills the child.
-template <class Body, class OnReport>
-void RunAndKill(Body body, OnReport onReport) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        close(fds[0]);
-        try {
-            body(fds[1]);
-        } catch (...) {
-            _exit(2);
-        }
-        _exit(1);  // bodies run until killed
-    }
-    close(fds[1]);
-    int32_t value = 0;
-    bool killed = false;
-    while (read(fds[0], &value, sizeof value) == sizeof value) {
-        if (!onReport(value)) {
-            kill(pid, SIGKILL);
-            killed = true;
-            break;
-        }
-    }
-    close(fds[0]);
-    if (!killed) kill(pid, SIGKILL);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(killed) << "the child ended on its own, status " << status;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-}
+using test_common::RunAndKill;
 
 void Report(int fd, int32_t value) {
     if (write(fd, &value, sizeof value) != sizeof value) _exit(3);
