@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SmallList.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -18,6 +19,15 @@ int32_t& NextId() {
 
 Object::Object() : mLife(std::make_shared<LifeToken>()), mInstanceId(++NextId()) {}
 Object::~Object() { mLife->alive = false; }
+
+void Object::RenewIdentity() {
+    // With no handle out, no one can tell the old token from a new one.
+    if (mLife.use_count() > 1) {
+        mLife->alive = false;
+        mLife = std::make_shared<LifeToken>();
+    }
+    mInstanceId = ++NextId();
+}
 
 void Object::Destroy(Object* obj, float delay) {
     if (obj) World::Get().ScheduleDestroy(obj, delay);
@@ -48,7 +58,8 @@ void Object::DontDestroyOnLoad(Object* obj) {
     }
 }
 
-GameObject::GameObject(const std::string& name) : mName(name) {}
+// Most objects carry a transform and one to three components.
+GameObject::GameObject(const std::string& name) : mName(name) { mComponents.reserve(4); }
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name) {
@@ -136,12 +147,15 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     // Children change before or after this object so that hooks see a
     // consistent hierarchy: enabling goes top-down, disabling bottom-up.
+    SmallList<Transform*> children;
     if (now) {
         mActiveInHierarchy = true;
         World::Get().OnHierarchyActivation(this, true);
-        for (auto* ch : std::vector<Transform*>(mTransform->Children())) ch->gameObject()->UpdateActiveInHierarchy(true);
+        for (auto* ch : mTransform->Children()) children.push_back(ch);
+        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(true);
     } else {
-        for (auto* ch : std::vector<Transform*>(mTransform->Children())) ch->gameObject()->UpdateActiveInHierarchy(false);
+        for (auto* ch : mTransform->Children()) children.push_back(ch);
+        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(false);
         World::Get().OnHierarchyActivation(this, false);
         mActiveInHierarchy = false;
     }

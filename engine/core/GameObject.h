@@ -2,9 +2,11 @@
 // Scene objects: a GameObject owns its components (the first is always its
 // Transform) and, through the Transform, its children.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -105,11 +107,59 @@ T* GameObject::AddComponent() {
     return static_cast<T*>(Attach(std::make_unique<T>()));
 }
 
+namespace detail {
+// dynamic_cast<T*> of a component, with the answer for each run-time class
+// kept: lookups in hot loops then compare type pointers instead of walking
+// the class tree. A base sits at the same offset in every object of one
+// most-derived class, so the offset is kept too.
+template <class T>
+T* ComponentAs(Component* c) {
+    const std::type_info* exact = &typeid(*c);
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (exact == &typeid(T)) return static_cast<T*>(c);
+    }
+    struct Known {
+        const std::type_info* type;
+        bool is;
+        std::ptrdiff_t offset;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known& k : known) {
+        if (k.type != exact) continue;
+        return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
+    }
+    T* t = dynamic_cast<T*>(c);
+    known.push_back({exact, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0});
+    return t;
+}
+}  // namespace detail
+
+namespace detail {
+// typeid(*c) == typeid(T), with the answer for each run-time class kept (a
+// miss would otherwise compare the class names).
+template <class T>
+bool IsExactly(const Component* c) {
+    const std::type_info* exact = &typeid(*c);
+    if (exact == &typeid(T)) return true;
+    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    for (const auto& [type, same] : known)
+        if (type == exact) return same;
+    known.emplace_back(exact, *exact == typeid(T));
+    return known.back().second;
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
+    // A component class outside the transform's line is never the transform.
+    constexpr bool skipTransform = std::is_base_of_v<Component, T> && !std::is_base_of_v<Transform, T> &&
+                                   !std::is_base_of_v<T, Transform>;
     for (const auto& c : mComponents) {
         if (c->IsDestroying()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if constexpr (skipTransform) {
+            if (c.get() == mTransform) continue;
+        }
+        if (auto* t = detail::ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -119,7 +169,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : mComponents) {
         if (c->IsDestroying()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
 }

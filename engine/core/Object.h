@@ -46,6 +46,11 @@ public:
     // Keeps a scene object (its root) alive across scene loads.
     static void DontDestroyOnLoad(Object* obj);
 
+    // Takes a new identity, as a fresh object would have: handles to the old
+    // one read as null and the instance id is new. For code that recycles an
+    // object it would otherwise destroy and make again.
+    void RenewIdentity();
+
 protected:
     void MarkDead() { mLife->alive = false; }
     bool mDestroying = false;

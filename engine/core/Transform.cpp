@@ -14,6 +14,8 @@ namespace engine {
 
 void Transform::Changed() {
     ++mVersion;
+    mWorldValid = false;
+    mWorldInverseValid = false;
     OnTransformChanged();
     for (auto* c : mChildren) c->Changed();
 }
@@ -161,18 +163,30 @@ std::string Transform::GetPath() const {
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(mLocalRotation)); }
 void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::toMat4(mLocalRotation) *
-                  glm::scale(glm::mat4(1.0f), mLocalScale);
-    return mParent ? mParent->localToWorldMatrix() * m : m;
+const glm::mat4& Transform::WorldMatrix() const {
+    if (!mWorldValid) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::toMat4(mLocalRotation) *
+                      glm::scale(glm::mat4(1.0f), mLocalScale);
+        mWorld = mParent ? mParent->WorldMatrix() * m : m;
+        mWorldValid = true;
+    }
+    return mWorld;
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const glm::mat4& Transform::WorldInverse() const {
+    if (!mWorldInverseValid) {
+        mWorldInverse = glm::inverse(WorldMatrix());
+        mWorldInverseValid = true;
+    }
+    return mWorldInverse;
+}
+glm::mat4 Transform::localToWorldMatrix() const { return WorldMatrix(); }
+glm::mat4 Transform::worldToLocalMatrix() const { return WorldInverse(); }
 
 glm::vec3 Transform::position() const {
-    return mParent ? glm::vec3(mParent->localToWorldMatrix() * glm::vec4(mLocalPosition, 1.0f)) : mLocalPosition;
+    return mParent ? glm::vec3(mParent->WorldMatrix() * glm::vec4(mLocalPosition, 1.0f)) : mLocalPosition;
 }
 void Transform::SetPosition(const glm::vec3& p) {
-    SetLocalPosition(mParent ? glm::vec3(mParent->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+    SetLocalPosition(mParent ? glm::vec3(mParent->WorldInverse() * glm::vec4(p, 1.0f)) : p);
 }
 glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation; }
 void Transform::SetRotation(const glm::quat& q) {
@@ -182,11 +196,9 @@ glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
 glm::vec3 Transform::lossyScale() const { return mParent ? mParent->lossyScale() * mLocalScale : mLocalScale; }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
-}
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }

@@ -85,6 +85,8 @@ public:
 protected:
     virtual void OnTransformChanged() {}
     void Changed();
+    const glm::mat4& WorldMatrix() const;
+    const glm::mat4& WorldInverse() const;
 
 private:
     friend class GameObject;
@@ -95,6 +97,12 @@ private:
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
     uint64_t mVersion = 0;
+    // The world matrix and its inverse, made on first use after a change of
+    // this transform or an ancestor. Deep trees ask for them very often.
+    mutable glm::mat4 mWorld{1.0f};
+    mutable glm::mat4 mWorldInverse{1.0f};
+    mutable bool mWorldValid = false;
+    mutable bool mWorldInverseValid = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <span>
 
 #include "engine/core/Log.h"
+#include "engine/core/SmallList.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -67,12 +69,16 @@ void World::ActivateComponent(Component* c) {
 
 void World::EndBuild() {
     if (--mBuildDepth > 0) return;
-    auto pending = std::move(mBuildPending);
-    mBuildPending.clear();
+    // Swapped with a kept list, so that neither loses its room between builds.
+    std::vector<Ref<Component>> pending;
+    pending.swap(mBuildSpare);
+    pending.swap(mBuildPending);
     for (auto& r : pending) {
         Component* c = r.get();
         if (c && !c->IsDestroying()) ActivateComponent(c);
     }
+    pending.clear();
+    if (pending.capacity() > mBuildSpare.capacity()) pending.swap(mBuildSpare);
 }
 
 void World::RunAwakeEnable(Behaviour* b) {
@@ -102,7 +108,7 @@ void World::Disable(Behaviour* b) {
 }
 
 void World::OnHierarchyActivation(GameObject* go, bool active) {
-    std::vector<Component*> comps;
+    SmallList<Component*> comps;
     for (auto& c : go->mComponents) comps.push_back(c.get());
     for (auto* c : comps) {
         if (!c->IsAlive()) continue;
@@ -499,15 +505,21 @@ void World::DestroyComponent(Component* c) {
 
 void World::DestroyGameObject(GameObject* go) {
     if (go->mDestroying) return;
-    std::vector<GameObject*> tree;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        if (g->mDestroying) continue;
-        tree.push_back(g);
-        auto& ch = g->mTransform->mChildren;
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+    // Most objects destroyed are leaves: those need no lists.
+    GameObject* leaf[1] = {go};
+    std::vector<GameObject*> all;
+    std::span<GameObject*> tree(leaf);
+    if (!go->mTransform->mChildren.empty()) {
+        std::vector<GameObject*> stack{go};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->mDestroying) continue;
+            all.push_back(g);
+            auto& ch = g->mTransform->mChildren;
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        }
+        tree = all;
     }
     for (auto* g : tree) g->mDestroying = true;
     // OnDisable bottom-up, then OnDestroy top-down.

@@ -138,6 +138,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> mOwned;  // parallel to mObjects
     int32_t mBuildDepth = 0;
     std::vector<Ref<Component>> mBuildPending;
+    std::vector<Ref<Component>> mBuildSpare;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;

@@ -32,7 +32,8 @@ void Combiner::GetMesh(GameObject* target) {
 }
 
 void Combiner::GatherDescendants(GameObject* obj) {
-    for (Transform* child : std::vector<Transform*>(obj->transform()->Children())) {
+    // Gathering switches nothing off here, so no hook can change the children.
+    for (Transform* child : obj->transform()->Children()) {
         Gather(child->gameObject());
         GatherDescendants(child->gameObject());
     }

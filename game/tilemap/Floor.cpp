@@ -202,12 +202,28 @@ void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
 
 void Floor::CleanMesh() {
     Turn(0);
+    // Every part placed before goes. A rebuild mostly places the same parts
+    // again, so the old copies wait as spares and the new look refits them;
+    // the ones it does not place again are destroyed once it is built.
+    mSpare.swap(mPlaced);
+    mPlaced.clear();
+    auto spare = [this](const GameObject* go) {
+        for (const auto& e : mSpare)
+            if (e.copy.get() == go) return true;
+        return false;
+    };
+    std::vector<Ref<GameObject>> others;
     for (const auto& piece : _pieces) {
         Transform* p = piece.get();
         if (!p) continue;
-        for (Transform* child : std::vector<Transform*>(p->Children())) engine::Object::DestroyImmediate(child->gameObject());
+        for (Transform* child : p->Children())
+            if (!spare(child->gameObject())) others.push_back(child->gameObject());
     }
+    for (const auto& go : others) engine::Object::DestroyImmediate(go.get());
     UpdateFloor();
+    auto left = std::move(mSpare);
+    mSpare.clear();
+    for (const auto& e : left) engine::Object::DestroyImmediate(e.copy.get());
 }
 
 void Floor::UpdateFloor() {
@@ -230,22 +246,41 @@ void Floor::SetName(const std::string& type) {
     gameObject()->SetName(Plain(index.x) + ", " + Plain(index.y) + " - (" + type + ")");
 }
 
+GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
+    for (auto it = mSpare.begin(); it != mSpare.end(); ++it) {
+        GameObject* go = it->copy.get();
+        if (it->piece != piece || it->part.get() != part || !go || go->transform()->parent() != piece) continue;
+        if (!RefitCopy(go, part)) return nullptr;
+        mSpare.erase(it);
+        go->transform()->SetAsLastSibling();
+        return go;
+    }
+    return nullptr;
+}
+
+GameObject* Floor::Placed(GameObject* copy, GameObject* part, Transform* piece) {
+    if (!copy) return nullptr;
+    if (_parts.material) {
+        if (auto* r = copy->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
+    }
+    mPlaced.push_back({copy, part, piece});
+    return copy;
+}
+
 GameObject* Floor::Spawn(GameObject* part, Transform* piece, float yaw) {
     if (!part || !piece) return nullptr;
-    GameObject* go = CopyTemplate(part, piece->position(), Yaw(yaw), piece);
-    if (go && _parts.material) {
-        if (auto* r = go->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
+    if (GameObject* go = Reuse(part, piece)) {
+        go->transform()->SetPosition(piece->position());
+        go->transform()->SetRotation(Yaw(yaw));
+        return Placed(go, part, piece);
     }
-    return go;
+    return Placed(CopyTemplate(part, piece->position(), Yaw(yaw), piece), part, piece);
 }
 
 GameObject* Floor::Spawn(GameObject* part, Transform* piece) {
     if (!part || !piece) return nullptr;
-    GameObject* go = CopyTemplate(part, piece);
-    if (go && _parts.material) {
-        if (auto* r = go->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
-    }
-    return go;
+    if (GameObject* go = Reuse(part, piece)) return Placed(go, part, piece);
+    return Placed(CopyTemplate(part, piece), part, piece);
 }
 
 std::pair<bool, bool> Floor::CheckTriangleIndexes(int32_t a, int32_t b) const {

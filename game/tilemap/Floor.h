@@ -87,8 +87,21 @@ private:
     engine::Transform* P(int32_t i) const;
     void Turn(float yaw);
 
+    // A part copy hung on an anchor, and the part it was copied from.
+    struct PlacedPart {
+        Ref<GameObject> copy;
+        Ref<GameObject> part;
+        engine::Transform* piece;
+    };
+    // The copy of `part` that the look before the rebuild had on `piece`,
+    // refitted as a new copy; null when there is none to reuse.
+    GameObject* Reuse(GameObject* part, engine::Transform* piece);
+    GameObject* Placed(GameObject* copy, GameObject* part, engine::Transform* piece);
+
     bool mAbove = false;
     bool mBelow = false;
+    std::vector<PlacedPart> mPlaced;  // in placing order
+    std::vector<PlacedPart> mSpare;   // the old look's copies during a rebuild
 };
 
 }  // namespace TileMap3D

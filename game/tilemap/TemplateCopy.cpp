@@ -1,6 +1,8 @@
 #include "game/tilemap/TemplateCopy.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ClassRegistry.h"
@@ -64,12 +66,13 @@ GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& reso
     for (const auto& holder : original->Components()) {
         Component* c = holder.get();
         if (c->IsDestroying()) continue;
-        if (typeid(*c) == typeid(Transform)) continue;
-        if (auto* mf = dynamic_cast<MeshFilter*>(c); mf && typeid(*c) == typeid(MeshFilter)) {
-            go->AddComponent<MeshFilter>()->SetSharedMesh(mf->sharedMesh());
+        if (detail::IsExactly<Transform>(c)) continue;
+        if (detail::IsExactly<MeshFilter>(c)) {
+            go->AddComponent<MeshFilter>()->SetSharedMesh(static_cast<MeshFilter*>(c)->sharedMesh());
             continue;
         }
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c); mr && typeid(*c) == typeid(MeshRenderer)) {
+        if (detail::IsExactly<MeshRenderer>(c)) {
+            auto* mr = static_cast<MeshRenderer*>(c);
             auto* r = go->AddComponent<MeshRenderer>();
             r->SetSharedMaterials(mr->sharedMaterials());
             r->SetEnabled(mr->enabled());
@@ -96,7 +99,66 @@ GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& reso
     return go;
 }
 
+// The live components of a plain mesh object, or 0 when it has others or has
+// children.
+size_t PlainParts(const GameObject* go, std::array<Component*, 3>& out) {
+    for (const Transform* child : go->transform()->Children())
+        if (!child->gameObject()->IsDestroying()) return 0;
+    size_t n = 0;
+    for (const auto& holder : go->Components()) {
+        Component* c = holder.get();
+        if (c->IsDestroying()) continue;
+        if (n == out.size() || !(detail::IsExactly<Transform>(c) || detail::IsExactly<MeshFilter>(c) ||
+                                 detail::IsExactly<MeshRenderer>(c)))
+            return 0;
+        out[n++] = c;
+    }
+    return n;
+}
+
 }  // namespace
+
+bool RefitCopy(GameObject* copy, GameObject* original) {
+    if (!copy || !original || !copy->IsAlive() || !original->IsAlive() || copy->IsDestroying()) return false;
+    if (copy->activeSelf() != original->activeSelf()) return false;
+    std::array<Component*, 3> mine{}, theirs{};
+    const size_t n = PlainParts(copy, mine);
+    if (n == 0 || PlainParts(original, theirs) != n) return false;
+    // Both hold only those three classes, so matching kinds are matching classes.
+    for (size_t i = 0; i < n; ++i)
+        if (detail::IsExactly<MeshFilter>(mine[i]) != detail::IsExactly<MeshFilter>(theirs[i]) ||
+            detail::IsExactly<MeshRenderer>(mine[i]) != detail::IsExactly<MeshRenderer>(theirs[i]))
+            return false;
+
+    static constexpr std::string_view kClone = "(Clone)";
+    const std::string& name = copy->name();
+    const std::string& base = original->name();
+    if (name.size() != base.size() + kClone.size() || name.compare(0, base.size(), base) != 0 ||
+        std::string_view(name).substr(base.size()) != kClone)
+        copy->SetName(base + std::string(kClone));
+    copy->SetLayer(original->layer());
+    copy->SetTag(original->tag());
+    for (size_t i = 0; i < n; ++i) {
+        if (detail::IsExactly<MeshFilter>(mine[i])) {
+            auto* mf = static_cast<MeshFilter*>(mine[i]);
+            const auto& mesh = static_cast<MeshFilter*>(theirs[i])->sharedMesh();
+            if (mf->sharedMesh() != mesh) mf->SetSharedMesh(mesh);
+        } else if (detail::IsExactly<MeshRenderer>(mine[i])) {
+            auto* mr = static_cast<MeshRenderer*>(mine[i]);
+            auto* from = static_cast<MeshRenderer*>(theirs[i]);
+            if (mr->sharedMaterials() != from->sharedMaterials()) mr->SetSharedMaterials(from->sharedMaterials());
+            mr->SetEnabled(from->enabled());
+        }
+        mine[i]->RenewIdentity();
+    }
+    copy->RenewIdentity();
+    Transform* t = copy->transform();
+    const Transform* ot = original->transform();
+    t->SetLocalPosition(ot->localPosition());
+    t->SetLocalRotation(ot->localRotation());
+    t->SetLocalScale(ot->localScale());
+    return true;
+}
 
 GameObject* CopyTemplate(GameObject* original, Transform* parent) {
     if (!original || !original->IsAlive()) return nullptr;

@@ -18,4 +18,11 @@ engine::GameObject* CopyTemplate(engine::GameObject* original, engine::Transform
 engine::GameObject* CopyTemplate(engine::GameObject* original, const glm::vec3& position, const glm::quat& rotation,
                                  engine::Transform* parent);
 
+// Brings an earlier copy of `original` back to the state CopyTemplate gives a
+// new copy (name, layer, tag, local pose, mesh, materials) under a new
+// identity, so handles to the old copy read as null. Only plain mesh copies
+// qualify: one object with a transform, a mesh filter and a mesh renderer at
+// most, like its template; false, with nothing changed, for anything else.
+bool RefitCopy(engine::GameObject* copy, engine::GameObject* original);
+
 }  // namespace TileMap3D

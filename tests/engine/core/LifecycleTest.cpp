@@ -194,6 +194,62 @@ TEST_F(CoreFixture, WorldPoseFollowsParent) {
     b->transform()->SetParent(nullptr, true);
     EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
     EXPECT_NEAR(b->transform()->localScale().x, 2.0f, 1e-5);
+
+    // World poses read before a change of an ancestor follow that change.
+    GameObject* c = GameObject::Create("c");
+    a->transform()->SetParent(c->transform(), false);
+    b->transform()->SetParent(a->transform(), false);
+    b->transform()->SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(b->transform()->position().x, 12.0f, 1e-5);
+    c->transform()->SetPosition({0, 5, 0});
+    EXPECT_NEAR(b->transform()->position().y, 5.0f, 1e-5);
+    EXPECT_NEAR(b->transform()->InverseTransformPoint({12, 5, 0}).x, 0.0f, 1e-5);
+    c->transform()->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    EXPECT_NEAR(b->transform()->position().z, -12.0f, 1e-4);
+    b->transform()->SetPosition({0, 0, 0});
+    EXPECT_NEAR(b->transform()->localPosition().x, -5.0f, 1e-4);
+    EXPECT_NEAR(b->transform()->TransformPoint({0, 0, 0}).y, 0.0f, 1e-4);
+}
+
+struct Tagged {
+    virtual ~Tagged() = default;
+    int mark = 7;
+};
+class BaseProbe : public Behaviour {};
+class DerivedProbe : public BaseProbe, public Tagged {};
+ENGINE_REGISTER_CLASS(DerivedProbe);
+
+TEST_F(CoreFixture, ComponentsAreFoundByTheirClassABaseOrASecondBase) {
+    GameObject* go = GameObject::Create("a");
+    auto* p = go->AddComponent<Probe>();
+    auto* d = go->AddComponent<DerivedProbe>();
+    for (int round = 0; round < 2; ++round) {  // the second round answers from what the first learnt
+        EXPECT_EQ(go->GetComponent<Probe>(), p);
+        EXPECT_EQ(go->GetComponent<DerivedProbe>(), d);
+        EXPECT_EQ(go->GetComponent<BaseProbe>(), static_cast<BaseProbe*>(d));
+        ASSERT_EQ(go->GetComponent<Tagged>(), static_cast<Tagged*>(d));
+        EXPECT_EQ(go->GetComponent<Tagged>()->mark, 7);
+        EXPECT_EQ(go->GetComponents<Behaviour>().size(), 2u);
+        EXPECT_EQ(go->GetComponent<RoutineProbe>(), nullptr);
+    }
+}
+
+TEST_F(CoreFixture, ARenewedObjectIsANewObjectToItsHandles) {
+    GameObject* go = GameObject::Create("a");
+    Ref<GameObject> before(go);
+    const int32_t id = go->GetInstanceID();
+    go->RenewIdentity();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(go->IsAlive());
+    EXPECT_NE(go->GetInstanceID(), id);
+    Ref<GameObject> after(go);
+    EXPECT_EQ(after.get(), go);
+    go->RenewIdentity();
+    EXPECT_FALSE(after);
+    const int32_t second = go->GetInstanceID();
+    go->RenewIdentity();  // no handle out this time
+    EXPECT_NE(go->GetInstanceID(), second);
+    EXPECT_TRUE(Ref<GameObject>(go));
 }
 
 TEST_F(CoreFixture, DestroyedBeforeItsFirstFrameNeverStarts) {

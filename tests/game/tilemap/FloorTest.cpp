@@ -1,5 +1,8 @@
 #include "TileFixture.h"
 
+#include <array>
+#include <sstream>
+
 namespace tiletest {
 namespace {
 
@@ -154,6 +157,80 @@ TEST_F(TileFixture, DecorationsAndReplacedTiles) {
     EXPECT_FALSE(spawner->matrices.GetObject(1, 1, 0));
     EXPECT_TRUE(spawner->matrices.GetTile(1, 1, 0));
     EXPECT_TRUE(TileAt(1, 1, 0));
+}
+
+// The whole look of the grid: each tile's name and yaw, and each part with its
+// anchor, local pose and material, in child order.
+std::string Look(TileFixture& t, EditorLevelSpawner* spawner) {
+    std::ostringstream o;
+    auto r = [](float v) { return std::lround(v * 1000.0f); };
+    for (int y = 0; y < 3; ++y)
+        for (int z = 0; z < 4; ++z)
+            for (int x = 0; x < 4; ++x) {
+                GameObject* tile = spawner->matrices.GetTileObject(x, z, y);
+                if (!tile) continue;
+                o << tile->name() << " yaw " << YawOf(tile->transform()) << "\n";
+                auto* f = tile->GetComponent<Floor>();
+                for (size_t i = 0; i < f->_pieces.size(); ++i)
+                    for (auto* c : f->_pieces[i]->Children()) {
+                        const glm::vec3 p = c->localPosition();
+                        const glm::quat q = c->localRotation();
+                        o << "  P" << i << " " << c->gameObject()->name() << " " << r(p.x) << "," << r(p.y) << ","
+                          << r(p.z) << " " << r(std::abs(q.w)) << "," << r(std::abs(q.y)) << " "
+                          << c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->name << "\n";
+                    }
+            }
+    (void)t;
+    return o.str();
+}
+
+TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
+    Place(1, 1, 0);
+    Floor* f = FloorAt(1, 1, 0);
+    std::vector<Ref<GameObject>> old;
+    for (const auto& piece : f->_pieces)
+        for (auto* c : piece->Children()) old.push_back(c->gameObject());
+    // A tile above: the lids go, the walls change and the bottoms stay in the look.
+    Place(1, 1, 1);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PartsOn(f, i), (V{{"cornerWalls1", 90 * i}, {"cornerBottom", 90 * i}})) << "anchor " << i;
+    for (const auto& r : old) EXPECT_FALSE(r);
+    for (const auto& piece : f->_pieces)
+        for (auto* c : piece->Children())
+            EXPECT_EQ(c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+
+    // The same tiles reached through other edits end with the same look.
+    struct Edit {
+        bool place;
+        int x, z, y;
+        int entry = 0;
+    };
+    const std::vector<Edit> square = {{true, 0, 0, 0}, {true, 1, 0, 0}, {true, 2, 0, 0}, {true, 0, 1, 0},
+                                      {true, 1, 1, 0}, {true, 2, 1, 0}, {true, 1, 2, 0}, {true, 1, 1, 1},
+                                      {true, 2, 1, 1}, {true, 1, 1, 2}};
+    std::vector<Edit> squareRoundabout = {{true, 3, 3, 0}, {true, 0, 0, 1}};
+    squareRoundabout.insert(squareRoundabout.end(), square.rbegin(), square.rend());
+    squareRoundabout.insert(squareRoundabout.end(), {{true, 2, 2, 0}, {false, 3, 3, 0}, {false, 0, 0, 1},
+                                                     {false, 2, 2, 0}});
+    // A triangle whose one leg moves from the left side to the up side.
+    const std::vector<Edit> triangle = {{true, 1, 1, 0, 1}, {true, 1, 2, 0}};
+    const std::vector<Edit> triangleRoundabout = {{true, 1, 1, 0, 1}, {true, 0, 1, 0}, {false, 0, 1, 0},
+                                                  {true, 1, 2, 0}};
+    auto look = [&](const std::vector<Edit>& edits) {
+        World::Get().Reset();
+        SetUp();
+        // Parts placed by their template's own pose show it.
+        mesh.squareLid->transform()->SetLocalPosition({0.0f, 0.05f, 0.0f});
+        for (const Edit& e : edits) {
+            if (e.place) Place(e.x, e.z, e.y, e.entry, 0);
+            else Delete(e.x, e.z, e.y);
+        }
+        return Look(*this, spawner);
+    };
+    const std::string direct = look(square);
+    EXPECT_NE(direct.find("1, 1 - (CentrePiece)"), std::string::npos);
+    EXPECT_EQ(look(squareRoundabout), direct);
+    EXPECT_EQ(look(triangleRoundabout), look(triangle));
 }
 
 TEST_F(TileFixture, TileIndicesOutsideTheGridAreRefused) {
