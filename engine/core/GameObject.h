@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -108,44 +109,46 @@ T* GameObject::AddComponent() {
 }
 
 namespace detail {
-// dynamic_cast<T*> of a component, with the answer for each run-time class
-// kept: lookups in hot loops then compare type pointers instead of walking
-// the class tree. A base sits at the same offset in every object of one
-// most-derived class, so the offset is kept too.
+// The answer to a question about a run-time class, kept for each class: hot
+// loops then compare type pointers instead of walking the class tree or
+// comparing class names. `Question` names the question.
+template <class Question, class Answer, class Ask>
+Answer PerClass(const std::type_info* exact, Ask ask) {
+    thread_local std::vector<std::pair<const std::type_info*, Answer>> known;
+    for (const auto& [type, answer] : known)
+        if (type == exact) return answer;
+    known.emplace_back(exact, ask());
+    return known.back().second;
+}
+
+template <class T>
+struct AsQuestion {};
+template <class T>
+struct ExactlyQuestion {};
+
+// dynamic_cast<T*> of a component. A base sits at the same offset in every
+// object of one most-derived class, so the offset is what is kept.
 template <class T>
 T* ComponentAs(Component* c) {
     const std::type_info* exact = &typeid(*c);
     if constexpr (std::is_base_of_v<Component, T>) {
         if (exact == &typeid(T)) return static_cast<T*>(c);
     }
-    struct Known {
-        const std::type_info* type;
-        bool is;
-        std::ptrdiff_t offset;
-    };
-    thread_local std::vector<Known> known;
-    for (const Known& k : known) {
-        if (k.type != exact) continue;
-        return k.is ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset) : nullptr;
-    }
-    T* t = dynamic_cast<T*>(c);
-    known.push_back({exact, t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0});
-    return t;
+    const auto offset = PerClass<AsQuestion<T>, std::optional<std::ptrdiff_t>>(
+        exact, [c]() -> std::optional<std::ptrdiff_t> {
+            T* t = dynamic_cast<T*>(c);
+            if (!t) return std::nullopt;
+            return reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+        });
+    return offset ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + *offset) : nullptr;
 }
-}  // namespace detail
 
-namespace detail {
-// typeid(*c) == typeid(T), with the answer for each run-time class kept (a
-// miss would otherwise compare the class names).
+// typeid(*c) == typeid(T).
 template <class T>
 bool IsExactly(const Component* c) {
     const std::type_info* exact = &typeid(*c);
     if (exact == &typeid(T)) return true;
-    thread_local std::vector<std::pair<const std::type_info*, bool>> known;
-    for (const auto& [type, same] : known)
-        if (type == exact) return same;
-    known.emplace_back(exact, *exact == typeid(T));
-    return known.back().second;
+    return PerClass<ExactlyQuestion<T>, bool>(exact, [exact] { return *exact == typeid(T); });
 }
 }  // namespace detail
 

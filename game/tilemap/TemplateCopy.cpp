@@ -51,6 +51,27 @@ private:
     std::vector<Object*> inside;
 };
 
+constexpr std::string_view kCloneSuffix = "(Clone)";
+
+// What a copy takes over from its template's object, transform, mesh filter
+// and mesh renderer, whether the copy is new or refitted.
+void CopyObjectState(const GameObject* from, GameObject* to) {
+    to->SetLayer(from->layer());
+    to->SetTag(from->tag());
+}
+void CopyLocalPose(const Transform* from, Transform* to) {
+    to->SetLocalPosition(from->localPosition());
+    to->SetLocalRotation(from->localRotation());
+    to->SetLocalScale(from->localScale());
+}
+void CopyMeshState(const MeshFilter* from, MeshFilter* to) {
+    if (to->sharedMesh() != from->sharedMesh()) to->SetSharedMesh(from->sharedMesh());
+}
+void CopyMeshState(const MeshRenderer* from, MeshRenderer* to) {
+    if (to->sharedMaterials() != from->sharedMaterials()) to->SetSharedMaterials(from->sharedMaterials());
+    to->SetEnabled(from->enabled());
+}
+
 struct FieldCopy {
     Component* from;
     Ref<Component> to;
@@ -60,22 +81,18 @@ GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& reso
                      std::vector<GameObject*>& inactive) {
     GameObject* go = GameObject::Create(original->name());
     if (parent) go->transform()->SetParent(parent, false);
-    go->SetLayer(original->layer());
-    go->SetTag(original->tag());
+    CopyObjectState(original, go);
     resolver.copies.emplace_back(original, go);
     for (const auto& holder : original->Components()) {
         Component* c = holder.get();
         if (c->IsDestroying()) continue;
         if (detail::IsExactly<Transform>(c)) continue;
         if (detail::IsExactly<MeshFilter>(c)) {
-            go->AddComponent<MeshFilter>()->SetSharedMesh(static_cast<MeshFilter*>(c)->sharedMesh());
+            CopyMeshState(static_cast<MeshFilter*>(c), go->AddComponent<MeshFilter>());
             continue;
         }
         if (detail::IsExactly<MeshRenderer>(c)) {
-            auto* mr = static_cast<MeshRenderer*>(c);
-            auto* r = go->AddComponent<MeshRenderer>();
-            r->SetSharedMaterials(mr->sharedMaterials());
-            r->SetEnabled(mr->enabled());
+            CopyMeshState(static_cast<MeshRenderer*>(c), go->AddComponent<MeshRenderer>());
             continue;
         }
         const std::string& cls = c->GetTypeName();
@@ -89,9 +106,7 @@ GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& reso
     }
     Transform* t = go->transform();
     const Transform* ot = original->transform();
-    t->SetLocalPosition(ot->localPosition());
-    t->SetLocalRotation(ot->localRotation());
-    t->SetLocalScale(ot->localScale());
+    CopyLocalPose(ot, t);
     for (Transform* child : ot->Children()) {
         if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), t, resolver, fields, inactive);
     }
@@ -130,33 +145,21 @@ bool RefitCopy(GameObject* copy, GameObject* original) {
             detail::IsExactly<MeshRenderer>(mine[i]) != detail::IsExactly<MeshRenderer>(theirs[i]))
             return false;
 
-    static constexpr std::string_view kClone = "(Clone)";
     const std::string& name = copy->name();
     const std::string& base = original->name();
-    if (name.size() != base.size() + kClone.size() || name.compare(0, base.size(), base) != 0 ||
-        std::string_view(name).substr(base.size()) != kClone)
-        copy->SetName(base + std::string(kClone));
-    copy->SetLayer(original->layer());
-    copy->SetTag(original->tag());
+    if (name.size() != base.size() + kCloneSuffix.size() || name.compare(0, base.size(), base) != 0 ||
+        std::string_view(name).substr(base.size()) != kCloneSuffix)
+        copy->SetName(base + std::string(kCloneSuffix));
+    CopyObjectState(original, copy);
     for (size_t i = 0; i < n; ++i) {
-        if (detail::IsExactly<MeshFilter>(mine[i])) {
-            auto* mf = static_cast<MeshFilter*>(mine[i]);
-            const auto& mesh = static_cast<MeshFilter*>(theirs[i])->sharedMesh();
-            if (mf->sharedMesh() != mesh) mf->SetSharedMesh(mesh);
-        } else if (detail::IsExactly<MeshRenderer>(mine[i])) {
-            auto* mr = static_cast<MeshRenderer*>(mine[i]);
-            auto* from = static_cast<MeshRenderer*>(theirs[i]);
-            if (mr->sharedMaterials() != from->sharedMaterials()) mr->SetSharedMaterials(from->sharedMaterials());
-            mr->SetEnabled(from->enabled());
-        }
+        if (detail::IsExactly<MeshFilter>(mine[i]))
+            CopyMeshState(static_cast<MeshFilter*>(theirs[i]), static_cast<MeshFilter*>(mine[i]));
+        else if (detail::IsExactly<MeshRenderer>(mine[i]))
+            CopyMeshState(static_cast<MeshRenderer*>(theirs[i]), static_cast<MeshRenderer*>(mine[i]));
         mine[i]->RenewIdentity();
     }
     copy->RenewIdentity();
-    Transform* t = copy->transform();
-    const Transform* ot = original->transform();
-    t->SetLocalPosition(ot->localPosition());
-    t->SetLocalRotation(ot->localRotation());
-    t->SetLocalScale(ot->localScale());
+    CopyLocalPose(original->transform(), copy->transform());
     return true;
 }
 
@@ -168,14 +171,14 @@ GameObject* CopyTemplate(GameObject* original, Transform* parent) {
     std::vector<FieldCopy> fields;
     std::vector<GameObject*> inactive;
     GameObject* root = CopyTree(original, parent, resolver, fields, inactive);
-    root->SetName(original->name() + "(Clone)");
+    root->SetName(original->name() + std::string(kCloneSuffix));
     for (auto& f : fields) {
         Component* to = f.to.get();
         if (!to) continue;
         Json data = Json::object();
         Visitor w(Visitor::Mode::Write, data, original->name(), &resolver);
         f.from->VisitFields(w);
-        Visitor r(Visitor::Mode::Read, data, original->name() + "(Clone): " + to->GetTypeName(), &resolver);
+        Visitor r(Visitor::Mode::Read, data, original->name() + std::string(kCloneSuffix) + ": " + to->GetTypeName(), &resolver);
         to->VisitFields(r);
         for (const auto& e : r.Errors()) Log::Error(e);
     }

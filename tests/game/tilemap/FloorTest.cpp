@@ -161,7 +161,7 @@ TEST_F(TileFixture, DecorationsAndReplacedTiles) {
 
 // The whole look of the grid: each tile's name and yaw, and each part with its
 // anchor, local pose and material, in child order.
-std::string Look(TileFixture& t, EditorLevelSpawner* spawner) {
+std::string Look(EditorLevelSpawner* spawner) {
     std::ostringstream o;
     auto r = [](float v) { return std::lround(v * 1000.0f); };
     for (int y = 0; y < 3; ++y)
@@ -180,7 +180,6 @@ std::string Look(TileFixture& t, EditorLevelSpawner* spawner) {
                           << c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->name << "\n";
                     }
             }
-    (void)t;
     return o.str();
 }
 
@@ -225,7 +224,7 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
             if (e.place) Place(e.x, e.z, e.y, e.entry, 0);
             else Delete(e.x, e.z, e.y);
         }
-        return Look(*this, spawner);
+        return Look(spawner);
     };
     const std::string direct = look(square);
     EXPECT_NE(direct.find("1, 1 - (CentrePiece)"), std::string::npos);
