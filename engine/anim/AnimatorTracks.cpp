@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -40,7 +41,14 @@ bool Animator::ApplyTracks(int32_t layer, const Playing& p) {
     float t = p.time;
     if (clip.length > 0) t = clip.loop ? std::fmod(t, clip.length) : std::min(t, clip.length);
     Ref<Animator> self(this);
-    for (const AnimationTrack& track : clip.tracks) {
+    // Poses first, switches last: an object that goes off keeps its end pose.
+    std::vector<const AnimationTrack*> order;
+    for (const AnimationTrack& track : clip.tracks)
+        if (track.property != AnimatedProperty::Active) order.push_back(&track);
+    for (const AnimationTrack& track : clip.tracks)
+        if (track.property == AnimatedProperty::Active) order.push_back(&track);
+    for (const AnimationTrack* tp : order) {
+        const AnimationTrack& track = *tp;
         Transform* target = track.path.empty() ? transform() : transform()->Find(track.path);
         if (!target) continue;
         const glm::vec3 v = track.Sample(t);
