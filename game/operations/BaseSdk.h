@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/core/SystemInfo.h"
+
 namespace game {
 
 class BaseSdk {
@@ -11,6 +13,8 @@ public:
     virtual ~BaseSdk() = default;
     virtual void DoEnterGame() {}
     virtual void DoStatisticsEvent(const std::string& id, const std::string& value) = 0;
+    // The base answers the engine's device identifier.
+    virtual std::string GetDeviceID() { return engine::SystemInfo::deviceUniqueIdentifier(); }
 };
 
 }  // namespace game
