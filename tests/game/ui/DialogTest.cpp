@@ -325,3 +325,19 @@ TEST(GuideSwitch, AnswersAsDoneUntilTurnedOff) {
     engine::World::Get().Reset();
     engine::Statics::ResetAll();
 }
+
+TEST_F(DialogTest, TheSpinnerTurnsAFixedStepEachFrame) {
+    auto* wait = PlaceDlg<WaitDlg>(ui, LayerEnum::TopLayer, "WaitDlg");
+    auto* circle = Add<engine::Image>(wait->transform(), "CircleImg");
+    Add<engine::Text>(wait->transform(), "TipText");
+    Frame();
+    ui->ShowLayer<WaitDlg>(std::string("连接中"));
+    EXPECT_EQ(TextAt(wait->transform(), "TipText"), "连接中");
+    Frames(10, 0.05f);
+    EXPECT_NEAR(circle->transform()->localEulerAngles().z, -30.0f, 0.01f);
+    Frames(10, 0.01f);  // faster frames turn it just as far each
+    EXPECT_NEAR(circle->transform()->localEulerAngles().z, -60.0f, 0.01f);
+    ui->HideLayer<WaitDlg>();
+    ui->ShowLayer<WaitDlg>(42);
+    EXPECT_EQ(TextAt(wait->transform(), "TipText"), "");
+}

@@ -1,5 +1,7 @@
 #include "HudFixture.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "game/core/EventManager.h"
 #include "game/core/PoolManager.h"
 #include "game/core/UserData.h"
@@ -7,6 +9,8 @@
 #include "game/exhibition/SideTips.h"
 #include "game/architecture/ArchitectureChangeTip.h"
 #include "game/ui/CollectDlg.h"
+#include "game/ui/MainLayer.h"
+#include "game/ui/NoticeDlg.h"
 #include "game/ui/ResTopLayer.h"
 
 using namespace game;
@@ -174,4 +178,94 @@ TEST_F(HudTest, RefreshedTipGoesFirstAndTheOthersStackUpward) {
     collect->OnClick();
     EXPECT_FALSE(collect->gameObject()->activeSelf());
     EXPECT_EQ(group->transform()->GetChild(3), collect->transform());
+}
+
+namespace {
+
+class MainLayerTest : public HudTest {
+protected:
+    MainLayer* main = nullptr;
+
+    void SetUp() override {
+        HudTest::SetUp();
+        main = PlaceDlg<MainLayer>(ui, LayerEnum::BackLayer, "MainLayer");
+        for (const char* g : {"LeftTop", "RightTop", "Bottom", "RightBottom", "LeftBottom"}) Node(main->transform(), g);
+        for (const char* b : {"Bottom/OrderBt", "Bottom/StorageBt", "Bottom/ExploreBt"})
+            Add<engine::Button>(main->transform(), b);
+        Add<engine::Animator>(main->transform(), "Bottom/OrderBt");
+        Node(main->transform(), "Bottom/GuideAni");
+        Add<engine::Image>(main->transform(), "GoodsImg");
+        Node(main->transform(), "GoodsImg/tuowei_02");
+        Node(main->transform(), "GoodsImg/KnockEffect");
+        Notices();
+        Frame();
+    }
+    NoticeDlg* Notices() {
+        auto* notice = PlaceDlg<NoticeDlg>(ui, LayerEnum::TipLayer, "NoticeDlg");
+        notice->gameObject()->AddComponent<engine::Image>();
+        Add<engine::Text>(notice->transform(), "NoticeText");
+        return notice;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainLayerTest, GroupsSlideInAndTheHintsComeAfterTheirIdleTimes) {
+    ui->ShowLayer<MainLayer>();
+    EXPECT_EQ(dynamic_cast<engine::RectTransform*>(main->bottom.get())->anchoredPosition(), glm::vec2(0, -300));
+    Run(0.6);
+    EXPECT_EQ(main->bottom->anchoredPosition(), glm::vec2(0, 0));
+    EXPECT_TRUE(main->leftTop->gameObject()->activeSelf());  // the tutorial counts as done
+
+    engine::Animator* hint = main->orderBt->gameObject()->GetComponent<engine::Animator>();
+    EXPECT_EQ(hint->speed(), 0.0f);
+    Run(7.0);
+    EXPECT_FALSE(main->guideAniGo->activeSelf());
+    Run(1.1);  // 8 s shown without a press
+    EXPECT_TRUE(main->guideAniGo->activeSelf());
+    engine::Input::InjectPointerDown(5, 5);
+    Frame();
+    engine::Input::InjectPointerUp(5, 5);
+    Frame();
+    EXPECT_FALSE(main->guideAniGo->activeSelf());
+    EXPECT_FALSE(main->isClickStarMapBt);
+    Run(1.5);  // 10 s after the set-up
+    EXPECT_TRUE(main->isClickStarMapBt);
+    EXPECT_EQ(hint->speed(), 1.0f);
+
+    // Hidden, the groups slide out and the screen goes after 0.5 s.
+    ui->HideLayer<MainLayer>();
+    EXPECT_TRUE(main->gameObject()->activeSelf());
+    Run(0.55);
+    EXPECT_FALSE(ui->IsShowLayer<MainLayer>());
+    EXPECT_EQ(main->bottom->anchoredPosition(), glm::vec2(0, -300));
+}
+
+TEST_F(MainLayerTest, ExploreIsRefusedBelowLevelThreeAndWhileItsDistrictIsLocked) {
+    ui->ShowLayer<MainLayer>();
+    Run(0.6);
+    NoticeDlg* notice = ui->GetLayer<NoticeDlg>();
+    const std::pair<int32_t, const char*> cases[] = {{2, "请先将科技中心提升到3级"}, {3, "区域未解锁"}};
+    for (const auto& [level, text] : cases) {
+        UserData::Instance()->technologyLevel = level;
+        main->OnExploreBtClick();
+        EXPECT_EQ(TextAt(notice->transform(), "NoticeText"), text);
+        EXPECT_TRUE(ui->IsShowLayer<MainLayer>());
+        Run(2.1);
+    }
+}
+
+TEST_F(MainLayerTest, EachFinishedGoodFliesWithItsOwnImage) {
+    ui->ShowLayer<MainLayer>();
+    Run(0.6);
+    for (int32_t i = 0; i < 3; ++i) main->GoodsFlyToWarehouse(static_cast<ResEnum>(1100 + i), glm::vec3(i, 0, 0), true);
+    EXPECT_EQ(main->goodsImgList.size(), 3u);
+    for (const auto& img : main->goodsImgList) EXPECT_TRUE(img->gameObject()->activeSelf());
+    Run(1.1);
+    EXPECT_TRUE(main->goodsImgList[0]->Find("KnockEffect")->gameObject()->activeSelf());
+    EXPECT_FALSE(main->goodsImgList[0]->Find("tuowei_02")->gameObject()->activeSelf());
+    Run(0.4);  // the knock's 0.3 s are over
+    for (const auto& img : main->goodsImgList) EXPECT_FALSE(img->gameObject()->activeSelf());
+    main->GoodsFlyToWarehouse(ResEnum::Coin, glm::vec3(0), true);
+    EXPECT_EQ(main->goodsImgList.size(), 3u);  // reused
 }
