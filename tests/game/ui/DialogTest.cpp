@@ -3,6 +3,7 @@
 #include "engine/core/Settings.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "game/core/AppData.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/PoolManager.h"
@@ -340,4 +341,63 @@ TEST_F(DialogTest, TheSpinnerTurnsAFixedStepEachFrame) {
     ui->HideLayer<WaitDlg>();
     ui->ShowLayer<WaitDlg>(42);
     EXPECT_EQ(TextAt(wait->transform(), "TipText"), "");
+}
+
+TEST_F(DialogTest, TheFirstSevenCellsAreDealtInAndTheRestLaidOutAtTheEnd) {
+    engine::GameObject* bgObj = Node(ui->transform(), "Bg");
+    engine::GameObject* view = Node(bgObj->transform(), "ScrollView");
+    engine::GameObject* content = Node(view->transform(), "Viewport/Content");
+    auto* layout = content->AddComponent<engine::VerticalLayoutGroup>();
+    layout->SetSpacing(10);
+    for (int32_t i = 0; i < 10; ++i) {
+        auto* cell = dynamic_cast<engine::RectTransform*>(Node(content->transform(), "Cell" + std::to_string(i))->transform());
+        cell->SetSizeDelta({100, 50});
+    }
+    auto* bg = bgObj->AddComponent<DlgBg>();
+    bg->scrollViewArr.emplace_back(view->transform());
+    Frame();
+    bg->Init();
+    Frames(2);
+    bg->PlayEnterAni();
+    // Each cell is put out of sight at x 2000 and leaves it when dealt.
+    std::vector<double> left(10, -1);
+    std::vector<bool> wasOut(10, false);
+    const double start = engine::Time::timeAsDouble();
+    while (engine::Time::timeAsDouble() - start < 1.5) {
+        Frame(0.01f);
+        for (int32_t i = 0; i < 10; ++i) {
+            const float x = content->transform()->GetChild(i)->localPosition().x;
+            if (x == 2000) wasOut[i] = true;
+            else if (wasOut[i] && left[i] < 0) left[i] = engine::Time::timeAsDouble() - start;
+        }
+    }
+    for (int32_t i = 1; i < 7; ++i) EXPECT_NEAR(left[i] - left[i - 1], 0.07, 0.015) << i;
+    // The last three stay out until the layout puts everything in place, 0.07 s after the seventh.
+    for (int32_t i = 7; i < 10; ++i) EXPECT_NEAR(left[i] - left[6], 0.07, 0.015) << i;
+    for (int32_t i = 0; i < 10; ++i) {
+        engine::Transform* cell = content->transform()->GetChild(i);
+        EXPECT_NEAR(cell->localPosition().x, cell->GetComponent<DlgGrid>()->initLocalPos.x, 0.5f) << i;
+    }
+}
+
+TEST_F(DialogTest, TheCarouselStopsAtItsEnds) {
+    engine::GameObject* parent = Node(ui->transform(), "Items");
+    auto* templ = dynamic_cast<engine::RectTransform*>(Node(ui->transform(), "Item")->transform());
+    templ->SetSizeDelta({200, 100});
+    auto* carousel = parent->AddComponent<UIAnimation>();
+    carousel->allInfos.resize(3);
+    carousel->gaps = 20;
+    carousel->reduceSize = 0.1f;
+    carousel->Init(templ, parent->transform());
+    ASSERT_EQ(carousel->allItems.size(), 3u);
+    EXPECT_NEAR(carousel->allItems[1]->localScale().x, 0.9f, 1e-5);
+    carousel->Right();
+    EXPECT_EQ(carousel->CurrentItem(), 0);
+    for (int32_t i = 0; i < 3; ++i) carousel->Left();
+    EXPECT_EQ(carousel->CurrentItem(), 2);
+    Run(0.6);
+    // The front item is where the first stood, at full size.
+    EXPECT_NEAR(carousel->allItems[2]->position().x, carousel->rightPos[0].first.x, 1e-3);
+    EXPECT_NEAR(carousel->allItems[2]->localScale().x, 1.0f, 1e-5);
+    EXPECT_NEAR(carousel->allItems[0]->position().x, carousel->leftPos[2].first.x, 1e-3);
 }
