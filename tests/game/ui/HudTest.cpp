@@ -153,6 +153,10 @@ TEST_F(HudTest, TipRisesWithTheAmountAndIsGoneAfterTwoSeconds) {
     EXPECT_NEAR(tip->localPosition().y, 100.0f, 0.01f);
     Run(1.0);
     EXPECT_EQ(dlg->tipPools.size(), 1u);
+
+    // A scene point goes through the cameras: with no main camera it lands at (0, -1).
+    dlg->ShowCollect3D(ResEnum::Coin, glm::vec3(50, 60, 70), 3, 3, nullptr);
+    EXPECT_EQ(dlg->originTip->localPosition(), glm::vec3(0, 29, 0));
 }
 
 TEST_F(HudTest, RefreshedTipGoesFirstAndTheOthersStackUpward) {
