@@ -22,7 +22,7 @@
 #include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/Tool.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/core/EventManager.h"
-#include "game/core/ResEvent.h"
-#include "game/core/ResUpdater.h"
 #include "game/core/Utils.h"
+#include "game/core/res/ResEvent.h"
+#include "game/core/res/ResUpdater.h"
 
 using namespace game;
 using res_test::ResFixture;

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "game/core/CopyFiles.h"
-#include "game/core/FileUtility.h"
-#include "game/core/UpkUtil.h"
+#include "game/core/res/CopyFiles.h"
+#include "game/core/res/FileUtility.h"
+#include "game/core/res/UpkUtil.h"
 
 using namespace game;
 using res_test::ResFixture;

@@ -1,4 +1,4 @@
-#include "game/core/FileUtility.h"
+#include "game/core/res/FileUtility.h"
 
 namespace game {
 

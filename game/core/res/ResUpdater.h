@@ -17,8 +17,8 @@
 
 #include "engine/core/Routine.h"
 #include "game/core/MonoSingleton.h"
-#include "game/core/RequestLoader.h"
-#include "game/core/ResVersion.h"
+#include "game/core/res/RequestLoader.h"
+#include "game/core/res/ResVersion.h"
 
 namespace game {
 

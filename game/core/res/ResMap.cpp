@@ -1,9 +1,9 @@
-#include "game/core/ResMap.h"
+#include "game/core/res/ResMap.h"
 
 #include <cctype>
 #include <charconv>
 
-#include "game/core/AssetBundleUtility.h"
+#include "game/core/res/AssetBundleUtility.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "game/core/AssetBundleLoader.h"
-#include "game/core/BaseLoader.h"
+#include "game/core/res/AssetBundleLoader.h"
+#include "game/core/res/BaseLoader.h"
 
 namespace game {
 

@@ -23,14 +23,14 @@
 #include "engine/assets/AssetBundle.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
-#include "game/core/AssetBundleLoader.h"
-#include "game/core/AssetBundleUtility.h"
-#include "game/core/AssetLoader.h"
 #include "game/core/MonoSingleton.h"
 #include "game/core/MonoUtility.h"
-#include "game/core/RequestLoader.h"
-#include "game/core/ResMap.h"
-#include "game/core/ResourceLoader.h"
+#include "game/core/res/AssetBundleLoader.h"
+#include "game/core/res/AssetBundleUtility.h"
+#include "game/core/res/AssetLoader.h"
+#include "game/core/res/RequestLoader.h"
+#include "game/core/res/ResMap.h"
+#include "game/core/res/ResourceLoader.h"
 
 namespace game {
 

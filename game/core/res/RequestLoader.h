@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/assets/AssetBundle.h"
-#include "game/core/BaseLoader.h"
+#include "game/core/res/BaseLoader.h"
 
 namespace engine {
 class WebRequest;

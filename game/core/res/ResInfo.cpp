@@ -1,4 +1,4 @@
-#include "game/core/ResInfo.h"
+#include "game/core/res/ResInfo.h"
 
 #include <cxxabi.h>
 

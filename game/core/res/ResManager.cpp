@@ -1,9 +1,9 @@
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 
 #include <algorithm>
 
 #include "engine/core/ClassRegistry.h"
-#include "game/core/ResConfig.h"
+#include "game/core/res/ResConfig.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/ResUpdater.h"
+#include "game/core/res/ResUpdater.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,13 +7,13 @@
 #include "engine/core/Application.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
-#include "game/core/AssetBundleUtility.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameUtility.h"
-#include "game/core/ResConfig.h"
-#include "game/core/ResEvent.h"
-#include "game/core/ResManager.h"
 #include "game/core/Utils.h"
+#include "game/core/res/AssetBundleUtility.h"
+#include "game/core/res/ResConfig.h"
+#include "game/core/res/ResEvent.h"
+#include "game/core/res/ResManager.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/BaseLoader.h"
+#include "game/core/res/BaseLoader.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/core/AssetBundleLoader.h"
+#include "game/core/res/AssetBundleLoader.h"
 
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 
 namespace game {
 

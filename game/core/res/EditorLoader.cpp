@@ -1,4 +1,4 @@
-#include "game/core/EditorLoader.h"
+#include "game/core/res/EditorLoader.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
-#include "game/core/ResourceLoader.h"
+#include "game/core/res/ResourceLoader.h"
 
 #include "engine/assets/Resources.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
-#include "game/core/AssetBundleUtility.h"
+#include "game/core/res/AssetBundleUtility.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 #include "engine/core/Application.h"
-#include "game/core/ResConfig.h"
+#include "game/core/res/ResConfig.h"
 
 namespace game {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "game/core/ResInfo.h"
+#include "game/core/res/ResInfo.h"
 
 namespace game {
 

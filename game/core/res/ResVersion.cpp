@@ -1,10 +1,10 @@
-#include "game/core/ResVersion.h"
+#include "game/core/res/ResVersion.h"
 
 #include <charconv>
 #include <filesystem>
 
-#include "game/core/AssetBundleUtility.h"
 #include "game/core/GameUtility.h"
+#include "game/core/res/AssetBundleUtility.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/CopyFiles.h"
+#include "game/core/res/CopyFiles.h"
 
 #include <chrono>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/core/RequestLoader.h"
+#include "game/core/res/RequestLoader.h"
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"

@@ -1,4 +1,4 @@
-#include "game/core/UpkUtil.h"
+#include "game/core/res/UpkUtil.h"
 
 #include <algorithm>
 #include <filesystem>

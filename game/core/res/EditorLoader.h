@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "game/core/BaseLoader.h"
+#include "game/core/res/BaseLoader.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/core/AssetLoader.h"
+#include "game/core/res/AssetLoader.h"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include <typeinfo>
 
 #include "engine/assets/AssetBundle.h"
-#include "game/core/BaseLoader.h"
+#include "game/core/res/BaseLoader.h"
 
 namespace game {
 
