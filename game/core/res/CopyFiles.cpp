@@ -1,8 +1,9 @@
 #include "game/core/res/CopyFiles.h"
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "engine/core/Application.h"
@@ -21,7 +22,10 @@ bool IsWeb(const std::string& url) { return url.rfind("http://", 0) == 0 || url.
 
 CopyFiles::Request::Request(std::string url, std::string savePath, bool deferred)
     : mUrl(std::move(url)), mSavePath(std::move(savePath)), mDeferred(deferred) {}
-CopyFiles::Request::~Request() = default;
+CopyFiles::Request::~Request() {
+    // A copy dropped midway leaves no part file behind.
+    if (!mDone) Fail("aborted");
+}
 
 void CopyFiles::Request::Send() {
     if (mSent) return;
@@ -39,6 +43,61 @@ void CopyFiles::Request::Finish(const std::string& body) {
     mDone = true;
     if (!GameUtility::SafeWriteAllBytes(mSavePath, std::vector<uint8_t>(body.begin(), body.end())))
         mError = "cannot write " + mSavePath;
+}
+
+float CopyFiles::Request::downloadProgress() const {
+    if (mDone) return 1.0f;
+    if (mSize == 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(mCopied) / static_cast<double>(mSize));
+}
+
+void CopyFiles::Request::Fail(std::string why) {
+    mDone = true;
+    mError = std::move(why);
+    mIn.reset();
+    mOut.reset();
+    if (!mTemp.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(mTemp, ec);
+    }
+}
+
+void CopyFiles::Request::CopyChunk() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!mIn) {
+        std::string path = mUrl.substr(7);
+        mIn = std::make_unique<std::ifstream>(path, std::ios::binary);
+        const auto size = fs::file_size(path, ec);
+        if (!*mIn || ec) return Fail("cannot read " + path);
+        mSize = static_cast<uint64_t>(size);
+        fs::path target(mSavePath);
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        mTemp = mSavePath + ".part";
+        mOut = std::make_unique<std::ofstream>(mTemp, std::ios::binary | std::ios::trunc);
+        if (!*mOut) {
+            mTemp.clear();
+            return Fail("cannot write " + mSavePath);
+        }
+    }
+    std::vector<char> buffer(static_cast<size_t>(std::min(kChunkBytes, mSize - mCopied)));
+    if (!buffer.empty()) {
+        if (!mIn->read(buffer.data(), static_cast<std::streamsize>(buffer.size())))
+            return Fail("cannot read " + mUrl.substr(7) + " (it changed while it was copied)");
+        if (!mOut->write(buffer.data(), static_cast<std::streamsize>(buffer.size())))
+            return Fail("cannot write " + mSavePath);
+        mCopied += buffer.size();
+    }
+    if (mCopied < mSize) return;
+    mIn.reset();
+    mOut->flush();
+    const bool written = static_cast<bool>(*mOut);
+    mOut.reset();
+    if (!written) return Fail("cannot write " + mSavePath);
+    fs::rename(mTemp, mSavePath, ec);
+    if (ec) return Fail("cannot replace " + mSavePath + ": " + ec.message());
+    mTemp.clear();
+    mDone = true;
 }
 
 void CopyFiles::Request::Poll() {
@@ -62,24 +121,12 @@ void CopyFiles::Request::Poll() {
         return;
     }
     if (mDeferred && engine::Time::frameCount() <= mSentFrame) return;
-    std::string path = mUrl.substr(7);
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        mDone = true;
-        mError = "cannot read " + path;
-        return;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Finish(ss.str());
+    CopyChunk();
 }
 
 void CopyFiles::Request::Abort() {
     mWeb.reset();
-    if (!mDone) {
-        mDone = true;
-        mError = "aborted";
-    }
+    if (!mDone) Fail("aborted");
 }
 
 std::string CopyFiles::PrepareSource(const std::string& inPath) {

@@ -3,6 +3,8 @@
 // routine on this component or blocking. The finished request goes to the
 // callback, which reads what it needs while it runs.
 
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,12 +29,18 @@ public:
         Request(std::string url, std::string savePath, bool deferred = false);
         ~Request();
         void Send();
-        // Moves the copy on without waiting; a local file is copied in one go.
+        // A local file is copied this much per Poll, so a large one reports its progress.
+        static constexpr uint64_t kChunkBytes = 1 << 20;
+
+        // Moves the copy on without waiting: a download by what has arrived,
+        // a local file by one chunk (written beside the target, renamed over
+        // it once whole).
         void Poll();
         void Abort();
         bool isDone() const { return mDone; }
-        // 0 until done, then 1.
-        float downloadProgress() const { return mDone ? 1.0f : 0.0f; }
+        // The fraction of this file copied: of a local file by its bytes; a
+        // download shows 0 until it is done. 1 once done.
+        float downloadProgress() const;
         const std::string& url() const { return mUrl; }
         const std::string& savePath() const { return mSavePath; }
         // Empty when the file was written.
@@ -41,11 +49,17 @@ public:
 
     private:
         void Finish(const std::string& body);
+        void Fail(std::string why);
+        void CopyChunk();
         std::string mUrl, mSavePath, mError;
         long mStatus = 0;
         bool mDone = false, mSent = false, mDeferred = false;
         int32_t mSentFrame = 0;
         std::unique_ptr<engine::WebRequest> mWeb;
+        std::unique_ptr<std::ifstream> mIn;
+        std::unique_ptr<std::ofstream> mOut;
+        std::string mTemp;
+        uint64_t mSize = 0, mCopied = 0;
     };
 
     using Progress = std::function<void(float)>;

@@ -64,7 +64,7 @@ std::shared_future<UpkUtil::Result> RunOnWorker(std::function<UpkUtil::Result()>
 
 float UpkUtil::ProgressOf(int64_t all, int64_t now) {
     if (all <= 0) return 1.0f;  // nothing to do is all done
-    return static_cast<float>(now / all);
+    return static_cast<float>(static_cast<double>(now) / static_cast<double>(all));
 }
 
 bool UpkUtil::IsSafeEntryPath(const std::string& path) {

@@ -7,8 +7,8 @@
 // Unpacking checks every path before it writes anything and refuses the whole
 // file when one would land outside the target folder.
 //
-// Progress is reported as now / all in whole numbers: 0 while work remains,
-// 1 when all is done. The Async forms run on a worker thread of their own and
+// Progress is the fraction of the bytes done, reported after each file (once
+// for a folder with none), reaching 1 when all is done. The Async forms run on a worker thread of their own and
 // call `progress` there; they never log (the logger belongs to the main
 // thread), so their result carries the error for the caller.
 
