@@ -79,6 +79,20 @@ bool AssetBundleUtility::CheckPersistentAssetBundleFileExists(const std::string&
     return IsFile(GetPersistentAssetBundleDataPath(p));
 }
 
+std::string AssetBundleUtility::LastPiece(const std::string& path) {
+    std::string last, piece;
+    for (char c : path) {
+        if (c == '/' || c == '\\') {
+            if (!piece.empty()) last = piece;
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) last = piece;
+    return last.empty() ? path : last;
+}
+
 std::string AssetBundleUtility::GetFileUrl(const std::string& p) {
     return CheckPersistentFileExists(p) ? GetPersistentFilePath(p) : GetStreamingFilePath(p);
 }

@@ -30,6 +30,9 @@ public:
 
     // `a` and `b` joined with one "/"; `b` is never taken as a root of its own.
     static std::string Join(const std::string& a, const std::string& b);
+    // The last non-empty piece of `path` cut at every "/" and "\"; the whole
+    // text when there is none.
+    static std::string LastPiece(const std::string& path);
 };
 
 }  // namespace game

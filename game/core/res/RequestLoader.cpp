@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/WebRequest.h"
+#include "game/core/res/AssetBundleUtility.h"
 
 namespace game {
 
@@ -12,19 +13,7 @@ bool IsLocalAddress(const std::string& url) {
 }
 }  // namespace
 
-std::string RequestLoader::RequestParams::name() const {
-    std::string last, piece;
-    for (char c : url) {
-        if (c == '/' || c == '\\') {
-            if (!piece.empty()) last = piece;
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) last = piece;
-    return last.empty() ? url : last;
-}
+std::string RequestLoader::RequestParams::name() const { return AssetBundleUtility::LastPiece(url); }
 
 RequestLoader::RequestLoader() = default;
 RequestLoader::~RequestLoader() = default;

@@ -1,7 +1,12 @@
 #include "game/core/res/ResUpdater.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <set>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Application.h"
@@ -98,10 +103,13 @@ engine::Routine ResUpdater::InitServerVersion() {
         InstallBundleFile(ResConfig::AssetBundleServerUrlFileName), true);
     co_yield request;
     auto text = request->GetAsset<engine::TextAsset>();
-    if (!request->error.empty() || !text) {
+    std::string why = request->error;
+    // An empty root would turn every server file into a local path.
+    if (why.empty() && text && text->text.empty()) why = std::string(ResConfig::AssetBundleServerUrlFileName) + " is empty";
+    if (!why.empty() || !text) {
         serverAppVersion = clientAppVersion;
         serverResVersion = clientResVersion;
-        Log::Error("error:" + request->error);
+        Log::Error("error:" + why);
         request->Dispose();
         co_return;
     }
@@ -153,14 +161,11 @@ engine::Routine ResUpdater::CheckGameUpdate() { co_yield CheckIfNeededUpdate(); 
 engine::Routine ResUpdater::CheckIfNeededUpdate() {
     co_yield nullptr;
     needDownloadList = clientResVersion.CheckUpdateItems(serverResVersion);
-    std::vector<std::string> refused;
-    for (const auto& name : needDownloadList)
-        if (!ResVersion::IsSafeName(name)) refused.push_back("\"" + name + "\"");
-    if (!refused.empty()) {
-        // Each file lands in the bundle folder under its own name, never elsewhere.
+    if (std::string refused = RefusedNames(); !refused.empty()) {
+        // Each file lands in the bundle folder under one name of its own, never elsewhere.
         needDownloadList.clear();
-        ReportFailure("the server's " + std::string(ResVersion::FileName) + " names files that are not plain file names: " +
-                      JoinNames(refused));
+        ReportFailure("the server's " + std::string(ResVersion::FileName) + " names files that cannot be stored: " +
+                      refused);
         co_return;
     }
     if (needDownloadList.empty()) {
@@ -170,6 +175,7 @@ engine::Routine ResUpdater::CheckIfNeededUpdate() {
     }
     co_yield StartUpdate();
     if (hasError || !needDownloadList.empty()) {
+        DropStaging();
         ReportFailure(std::to_string(needDownloadList.size()) + " of " + std::to_string(downloadTotal) +
                       " files were not updated: " + JoinNames(needDownloadList));
         co_return;
@@ -178,12 +184,28 @@ engine::Routine ResUpdater::CheckIfNeededUpdate() {
     co_yield nullptr;
 }
 
+std::string ResUpdater::RefusedNames() const {
+    std::vector<std::string> refused;
+    std::set<std::string> stored;
+    for (const auto& item : serverResVersion.resItems) {
+        const std::string& name = item.name;
+        const std::string as = ResVersion::StoredName(name);
+        if (!ResVersion::IsSafeName(name)) refused.push_back("\"" + name + "\" (not a file name)");
+        else if (as == ResVersion::FileName) refused.push_back("\"" + name + "\" (the version file's own name)");
+        else if (!stored.insert(as).second) refused.push_back("\"" + name + "\" (a second file stored as " + as + ")");
+    }
+    return JoinNames(refused);
+}
+
 engine::Routine ResUpdater::StartUpdate() {
     EventManager::Instance()->TriggerEvent(ResEvent::ResEventUpdateStart);
+    // Nothing left over from an update that did not finish is taken for this one.
+    DropStaging();
     downloadTotal = needDownloadList.size();
     isDownloading = true;
     hasError = false;
     downloadingRequester.clear();
+    downloadNames.clear();
     for (;;) {
         co_yield nullptr;
         double done = downloadTotal == 0 ? 1.0
@@ -207,8 +229,75 @@ bool ResUpdater::StoreDownload(const std::string& name, const std::vector<uint8_
                    (item ? item->md5 : std::string("not listed")) + ", got " + md5 + "); nothing was replaced");
         return false;
     }
-    Log::Info("更新文件:" + name);
-    return GameUtility::SafeWriteAllBytes(AssetBundleUtility::GetPersistentAssetBundleDataPath(name), bytes);
+    const std::string stored = ResVersion::StoredName(name);
+    Log::Info("更新文件:" + stored);
+    const std::string staged =
+        AssetBundleUtility::Join(AssetBundleUtility::GetPersistentDataPath(StagingFolderName), stored);
+    if (!GameUtility::SafeWriteAllBytes(staged, bytes)) return false;
+    stagedFiles.push_back(stored);
+    return true;
+}
+
+void ResUpdater::DropStaging() {
+    std::error_code ec;
+    std::filesystem::remove_all(AssetBundleUtility::GetPersistentDataPath(StagingFolderName), ec);
+    stagedFiles.clear();
+}
+
+bool ResUpdater::CommitUpdate(std::string& why) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path live = AssetBundleUtility::GetPersistentDataPath(ResConfig::AssetBundlesFolderName);
+    const fs::path staging = AssetBundleUtility::GetPersistentDataPath(StagingFolderName);
+    fs::path next = live;
+    next += ".next";
+    fs::path old = live;
+    old += ".old";
+    auto fail = [&](const std::string& what) {
+        why = what;
+        std::error_code ignored;
+        fs::remove_all(next, ignored);
+        return false;
+    };
+    fs::remove_all(next, ec);
+    fs::remove_all(old, ec);
+    // The new folder: the files in use (linked, not copied), the staged files over them, the version file.
+    if (fs::is_directory(live, ec)) {
+        fs::copy(live, next, fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+        if (ec) {
+            fs::remove_all(next, ec);
+            fs::copy(live, next, fs::copy_options::recursive, ec);
+        }
+        if (ec) return fail("cannot prepare " + next.string() + ": " + ec.message());
+    } else {
+        fs::create_directories(next, ec);
+        if (ec) return fail("cannot create " + next.string() + ": " + ec.message());
+    }
+    for (const auto& name : stagedFiles) {
+        fs::rename(staging / name, next / name, ec);
+        if (ec) return fail("cannot move " + name + " into " + next.string() + ": " + ec.message());
+    }
+    if (!GameUtility::SafeWriteAllText((next / ResVersion::FileName).string(), serverResVersion.ToString()))
+        return fail("cannot write " + (next / ResVersion::FileName).string());
+    if (!fs::exists(live, ec)) {
+        fs::rename(next, live, ec);
+        if (ec) return fail("cannot move " + next.string() + " to " + live.string() + ": " + ec.message());
+    } else if (::renameat2(AT_FDCWD, next.c_str(), AT_FDCWD, live.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(next, ec);  // now the old set
+    } else {
+        // A file system that cannot swap two folders: the old folder steps aside first.
+        fs::rename(live, old, ec);
+        if (ec) return fail("cannot replace " + live.string() + ": " + ec.message());
+        fs::rename(next, live, ec);
+        if (ec) {
+            std::error_code back;
+            fs::rename(old, live, back);
+            return fail("cannot replace " + live.string() + ": " + ec.message());
+        }
+        fs::remove_all(old, ec);
+    }
+    DropStaging();
+    return true;
 }
 
 void ResUpdater::Update() {
@@ -216,7 +305,10 @@ void ResUpdater::Update() {
     for (size_t i = downloadingRequester.size(); i-- > 0;) {
         auto loader = downloadingRequester[i];
         if (!loader->isDone) continue;
-        const std::string name = loader->requestParams ? loader->requestParams->name() : std::string();
+        // The name as the server's version lists it (its address's last piece drops its folders).
+        auto listed = downloadNames.find(loader.get());
+        const std::string name = listed != downloadNames.end() ? listed->second : std::string();
+        if (listed != downloadNames.end()) downloadNames.erase(listed);
         bool stored = false;
         if (loader->error.empty()) {
             auto bytes = loader->GetAsset<std::vector<uint8_t>>();
@@ -237,14 +329,18 @@ void ResUpdater::Update() {
             needDownloadList.pop_back();
             downloadingRequester.push_back(
                 ResManager::Instance()->DownloadAsset<std::vector<uint8_t>>(name, serverResRoot));
+            downloadNames[downloadingRequester.back().get()] = name;
         }
     }
     if (downloadingRequester.empty()) isDownloading = false;
 }
 
 engine::Routine ResUpdater::UpdateFinish() {
+    if (std::string why; !CommitUpdate(why)) {
+        ReportFailure(why);
+        co_return;
+    }
     EventManager::Instance()->TriggerEvent(ResEvent::ResEventUpdateFinish);
-    GameUtility::SafeWriteAllText(persistentResVersionPath, serverResVersion.ToString());
     Log::Info("persistentResVersionPath:" + persistentResVersionPath);
     Log::Info("更新完成");
     Log::Info("重启资源管理器");

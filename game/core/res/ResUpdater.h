@@ -1,16 +1,20 @@
 #pragma once
 // Brings the bundles of the writable folder up to date with the bundle
 // server named in <install>/AssetBundles/AssetBundleServerUrl.txt: every
-// bundle file whose MD5 differs from the server's version is downloaded,
-// checked against that MD5 and only then written; after a complete update the
-// server's version file is written and the asset manager restarts. An update
-// that cannot be completed raises ResEventUpdateFailed instead and records
-// nothing of the new version. Nothing starts it on its own:
+// bundle file whose MD5 differs from the server's version is downloaded into
+// a staging folder and checked against that MD5. Only when every file has
+// passed do they replace the bundles in use, together with the server's
+// version file, in one step (the writable bundle folder is swapped for a new
+// one), and the asset manager restarts. An update that cannot be completed
+// raises ResEventUpdateFailed instead and leaves the old set whole. A name
+// with folders is fetched by its whole name and stored under its last piece.
+// Nothing starts it on its own:
 //
 //   auto* u = ResUpdater::Instance();
 //   u->StartCoroutine(u->CheckUpdateOrDownloadGame());  // removes its object when over
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +30,8 @@ class ResUpdater : public MonoSingleton<ResUpdater> {
 public:
     static constexpr const char* AppVersionFileName = "AppVersion.bytes";
     static constexpr int32_t MAX_DOWNLOAD_COUNT = 5;
+    // Beside the writable "AssetBundles": downloads that passed their MD5 wait here.
+    static constexpr const char* StagingFolderName = "AssetBundles.staging";
 
     std::string persistentResVersionPath;
     std::string clientAppVersion;
@@ -60,8 +66,16 @@ public:
 
 private:
     void ReportFailure(const std::string& why);
-    // Writes a finished download when it is what the server's version lists; false otherwise.
+    // Stages a finished download when it is what the server's version lists; false otherwise.
     bool StoreDownload(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Names the server's version lists that cannot be stored safely, each quoted; empty when all can.
+    std::string RefusedNames() const;
+    // The staged files and the server's version file replace the writable
+    // bundle folder's in one step; on failure `why` says why and nothing changed.
+    bool CommitUpdate(std::string& why);
+    void DropStaging();
+    std::map<const RequestLoader*, std::string> downloadNames;
+    std::vector<std::string> stagedFiles;
     size_t downloadTotal = 0;
 };
 

@@ -71,8 +71,9 @@ std::vector<std::string> ResVersion::CheckFilesMD5() const {
             out.push_back(item.name);
             continue;
         }
-        std::string file = AssetBundleUtility::CheckPersistentAssetBundleFileExists(item.name)
-                               ? AssetBundleUtility::GetPersistentAssetBundleDataPath(item.name)
+        const std::string stored = StoredName(item.name);
+        std::string file = AssetBundleUtility::CheckPersistentAssetBundleFileExists(stored)
+                               ? AssetBundleUtility::GetPersistentAssetBundleDataPath(stored)
                                : AssetBundleUtility::GetStreamingAssetBundleDataPath(item.name);
         auto md5 = GameUtility::SafeGetMD5(file);
         if (!md5 || *md5 != item.md5) out.push_back(item.name);
@@ -106,9 +107,22 @@ int64_t ResVersion::GetFileSize(const std::vector<std::string>& files) const {
 }
 
 bool ResVersion::IsSafeName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    if (name.find('\0') != std::string::npos) return false;
+    bool hasPiece = false;
+    std::string piece;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i == name.size() || name[i] == '/' || name[i] == '\\') {
+            if (piece == "." || piece == "..") return false;
+            hasPiece = hasPiece || !piece.empty();
+            piece.clear();
+        } else {
+            piece += name[i];
+        }
+    }
+    return hasPiece;
 }
+
+std::string ResVersion::StoredName(const std::string& name) { return AssetBundleUtility::LastPiece(name); }
 
 const ResVersion::ResItem* ResVersion::Find(const std::string& name) const {
     for (const auto& item : resItems)

@@ -28,13 +28,19 @@ public:
     // text unreadable: `error` (when given) names the line, and the answer is empty.
     static ResVersion Load(const std::string& content, std::string* error = nullptr);
 
-    // The items whose file here (the writable copy, else the install one) does not have their MD5.
+    // The items whose file here (the writable copy under its stored name, else
+    // the install one) does not have their MD5.
     std::vector<std::string> CheckFilesMD5() const;
     // The server's items that this version does not hold with the same name and MD5.
     std::vector<std::string> CheckUpdateItems(const ResVersion& serverResVersion) const;
     int64_t GetFileSize(const std::vector<std::string>& files) const;
-    // A bare file name: not empty, no folder separator, not "." or "..".
+    // A name the updater may fetch and store: something besides separators,
+    // no "." or ".." piece, no NUL. A name with folders is fetched by its
+    // whole name and stored under its last piece.
     static bool IsSafeName(const std::string& name);
+    // Where an item's download lives in the writable bundle folder: the last
+    // piece of its name.
+    static std::string StoredName(const std::string& name);
     // The first item of that name, or null.
     const ResItem* Find(const std::string& name) const;
 
