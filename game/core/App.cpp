@@ -2,9 +2,14 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/locale/LocalizationManager.h"
+#include "engine/net/WebRequest.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/AutoSave.h"
 #include "game/core/AppData.h"
@@ -30,7 +35,7 @@ void App::Awake() {
 
 void App::Start() {
     engine::Time::SetTargetFrameRate(60);
-    currentLanguage = "Chinese";
+    engine::LocalizationManager::SetCurrentLanguage("Chinese");
     GameMgr::Instance()->DoUserBehaviourStatistics("启动游戏");
 }
 
@@ -59,6 +64,27 @@ void App::OnApplicationQuit() {
 void App::showTip(const std::string& text) {
     UIManager::Instance()->ShowLayer<NoticeDlg>(text);
     engine::Log::Trace("showTip:" + text);
+}
+
+engine::Routine App::UpdateIosReviewMode() {
+    std::string root = engine::Settings::Get("game_service_url");
+    if (root.empty()) {
+        engine::Log::Error("UpdateIosReviewMode: the setting \"game_service_url\" is not set; nothing was sent");
+        co_return;
+    }
+    if (root.back() == '/') root.pop_back();
+    const nlohmann::json body = {{"game", "vorn"}, {"key", "is_review"}, {"value", "false"}};
+    engine::WebRequest request(
+        engine::HttpRequest{"POST", root + "/user/custom", {{"Content-Type", "application/json"}}, body.dump()});
+    request.Send();
+    co_yield engine::WaitUntil([&request] {
+        request.Poll();
+        return request.IsDone();
+    });
+    const engine::HttpResponse& reply = request.Response();
+    engine::Log::Info("Status Code: " + std::to_string(reply.status));
+    if (reply.Failed()) engine::Log::Error(reply.error);
+    else engine::Log::Info("Form upload complete!");
 }
 
 bool App::AutoSaveData() {
