@@ -260,6 +260,8 @@ bool ResUpdater::CommitUpdate(std::string& why) {
         return false;
     };
     fs::remove_all(next, ec);
+    // A swap cut short between its two renames left the old set aside: it is the set in use.
+    if (!fs::exists(live, ec) && fs::is_directory(old, ec)) fs::rename(old, live, ec);
     fs::remove_all(old, ec);
     // The new folder: the files in use (linked, not copied), the staged files over them, the version file.
     if (fs::is_directory(live, ec)) {
