@@ -339,6 +339,7 @@ void ResUpdater::Update() {
 
 engine::Routine ResUpdater::UpdateFinish() {
     if (std::string why; !CommitUpdate(why)) {
+        DropStaging();
         ReportFailure(why);
         co_return;
     }
