@@ -90,6 +90,13 @@ bool Transient(int rc) {
     }
 }
 
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -98,13 +105,6 @@ std::string TimeStamp() {
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
 }
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-}  // namespace
 
 fs::path MoveAside(const fs::path& file, std::string& error) {
     const std::string stamp = file.string() + ".corrupt-" + TimeStamp();
