@@ -86,6 +86,10 @@ void SaveStore::StoreJson(const std::string& key, const Json& value) {
     } catch (const Json::exception& e) {
         throw StorageError(mDb.Name() + ": key \"" + key + "\": the record cannot be written as JSON: " + e.what());
     }
+    StoreText(key, text);
+}
+
+void SaveStore::StoreText(const std::string& key, const std::string& text) {
     try {
         mDb.Prepare(
                "INSERT INTO records(key, value) VALUES(?1, ?2) "

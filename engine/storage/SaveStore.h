@@ -32,6 +32,8 @@ public:
     bool HasKey(const std::string& key);
     std::optional<Json> LoadJson(const std::string& key);
     void StoreJson(const std::string& key, const Json& value);
+    // Stores `text` as it stands (a record's JSON text).
+    void StoreText(const std::string& key, const std::string& text);
     void DeleteKey(const std::string& key);
     std::vector<std::string> Keys();  // sorted
 

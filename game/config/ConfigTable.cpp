@@ -62,6 +62,10 @@ void ConfigTableBase::Load() {
     std::string why;
     std::optional<std::string> plain = StringEncrypt::TryDecryptDES(*text, StringEncrypt::ConfigKey());
     if (!plain) {
+        // Base64 that will not decipher is a table enciphered with another key
+        // or damaged; read as plain text it would be a table of nothing.
+        if (StringEncrypt::FromBase64(*text))
+            throw ConfigError(Where() + ": the ciphertext does not decipher with the config key");
         if (!LooksLikeTableText(*text, why))
             throw ConfigError(Where() + ": the text does not decipher with the config key and is not a plain table (" +
                               why + ")");
