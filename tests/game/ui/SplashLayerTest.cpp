@@ -188,9 +188,12 @@ TEST_F(SplashLayerTest, ATableThatCannotLoadStopsTheStartUpOnTheSplashAndStoresN
                 EXPECT_NE(line.text.find("the deciphered text is not a table"), std::string::npos) << line.text;
             }
         EXPECT_EQ(named, 1u);
+        const auto userBefore = engine::SaveStore::Current().LoadText("UserData");
         engine::World::Get().Quit();
-        std::vector<std::string> keys = engine::SaveStore::Current().Keys();
-        EXPECT_EQ(keys, returning ? std::vector<std::string>{"UserData"} : std::vector<std::string>{});
+        // No store-all and no exit time: what the player had stays as it was.
+        EXPECT_EQ(engine::Log::Count("OnApplicationQuit 数据保存结束"), 0u);
+        EXPECT_EQ(engine::SaveStore::Current().LoadText("UserData"), userBefore);
+        EXPECT_EQ(userBefore.has_value(), returning);  // a new player's half-made record was not kept
         EXPECT_EQ(engine::Preferences::GetString("lastExitTime"), returning ? "1" : "");
     }
 }
