@@ -9,6 +9,7 @@
 // default-constructed object keeps its defaults for missing fields.
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -162,10 +163,31 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static Json Write(const T& v, Visitor&) { return v; }
     static void Read(const Json& j, T& v, Visitor&) {
-        if (j.is_number_integer()) v = static_cast<T>(j.get<int64_t>());
-        else if (j.is_number_float()) v = static_cast<T>(j.get<double>());
-        else if (j.is_boolean()) v = j.get<bool>() ? 1 : 0;
-        else detail::Expect("an integer", j);
+        // A value the field cannot hold is refused, never wrapped.
+        if (j.is_number_unsigned()) {
+            if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())) OutOfRange(j);
+            v = static_cast<T>(j.get<uint64_t>());
+        } else if (j.is_number_integer()) {
+            int64_t x = j.get<int64_t>();
+            if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+                (std::is_signed_v<T> && x > static_cast<int64_t>(std::numeric_limits<T>::max())))
+                OutOfRange(j);
+            v = static_cast<T>(x);
+        } else if (j.is_number_float()) {
+            double x = j.get<double>();
+            if (!(x >= static_cast<double>(std::numeric_limits<T>::min()) &&
+                  x < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+                OutOfRange(j);
+            v = static_cast<T>(x);
+        } else if (j.is_boolean()) {
+            v = j.get<bool>() ? 1 : 0;
+        } else {
+            detail::Expect("an integer", j);
+        }
+    }
+    [[noreturn]] static void OutOfRange(const Json& j) {
+        throw FieldError(j.dump() + " is out of range for a " + std::to_string(sizeof(T) * 8) + "-bit " +
+                         (std::is_signed_v<T> ? "integer" : "unsigned integer"));
     }
 };
 

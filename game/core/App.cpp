@@ -11,6 +11,7 @@
 #include "engine/locale/LocalizationManager.h"
 #include "engine/net/WebRequest.h"
 #include "engine/storage/SaveStore.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
@@ -54,6 +55,9 @@ void App::OnApplicationFocus(bool focus) {
 }
 
 void App::OnApplicationQuit() {
+    // The start-up stopped for want of its tables: the game never ran, so
+    // nothing of it is stored over the save.
+    if (ConfigManager::LoadFailed()) return;
     ExitGameAwardMgr::Instance()->AddExitGameAward();
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
     AutoSaveData();

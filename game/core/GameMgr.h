@@ -108,6 +108,7 @@ public:
     void Update() override;
 
 private:
+    void Tick();
     void CheckCollectReminder();
     void SendOnce(const char* eventId, const std::string& value);
 };

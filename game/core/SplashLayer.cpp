@@ -17,6 +17,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
 #include "game/core/CoroutineManager.h"
@@ -162,7 +163,7 @@ void SplashLayer::StartLogoAndBar() {
         SplashLayer* splash = self.get();
         if (!splash) return;
         if (engine::Text* text = splash->loadSliderText.get()) text->SetText(LoadingText(100));
-        splash->Init();
+        if (!splash->Init()) return;
         Step("StartGame", [splash] { splash->StartGame(); });
     });
     engine::Sequence seq = engine::Tweens::NewSequence();
@@ -174,10 +175,25 @@ void SplashLayer::StartLogoAndBar() {
     RecodeTimeManager::Instance()->CtrlRecodeTime(RecodeTimeType::RecodeTime_StartGameToRealName, true);
 }
 
-void SplashLayer::Init() {
+bool SplashLayer::Init() {
+    // Without every table the game cannot run: the start-up stops here, before
+    // anything is stored, and says so. The registry has logged the table and
+    // the reason; a new game has met the failure in its first frames already.
+    try {
+        ConfigManager::Instance();
+    } catch (const ConfigError&) {
+        StopStartup(ConfigFailedNotice);
+        return false;
+    }
     Step("TimeManager.Init", [] { TimeManager::Instance()->Init(); });
     Step("OrderManager.Init", [] { OrderManager::Instance()->Init(); });
     Step("MonsterPool.Init", [] { MonsterPool::Instance()->Init(); });
+    return true;
+}
+
+void SplashLayer::StopStartup(const std::string& notice) {
+    if (loadSliderText) loadSliderText->SetText(notice);
+    Step("the notice", [&notice] { UIManager::Instance()->ShowLayer<NoticeDlg>(notice); });
 }
 
 void SplashLayer::StartGame() {

@@ -121,7 +121,8 @@ TEST_F(TableTest, PlainTextTableLoadsWithOneErrorLine) {
     db.Load();
     EXPECT_EQ(db.GetDataByKey("1")->talk, "plain");
     ASSERT_EQ(engine::Log::Lines().size(), 1u);
-    EXPECT_EQ(engine::Log::Lines()[0].text, "StringEncrypt/DecryptDES()/ Decrypt error!");
+    EXPECT_EQ(engine::Log::Lines()[0].text.rfind("StringEncrypt/DecryptDES()/ Decrypt error! RoleTalkConfigDatabase", 0), 0u)
+        << engine::Log::Lines()[0].text;
 }
 
 TEST_F(TableTest, RandomPick) {
