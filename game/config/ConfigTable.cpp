@@ -127,6 +127,7 @@ void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const s
             ReportCell(line, binding, fields, cells[i], reason, issues);
             continue;
         }
+        if (info.kind == CellKind::Array || info.kind == CellKind::Record) binding.wide = HasWideInteger(*value);
         obj[info.name] = std::move(*value);
         bound.push_back(binding);
     }

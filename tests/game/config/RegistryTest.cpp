@@ -95,6 +95,7 @@ TEST(ShippedTablesTest, All85LoadWithoutErrorLines) {
     auto& manager = ConfigManager::Instance();
     for (const auto& line : engine::Log::Lines())
         if (line.level >= engine::LogLevel::Warn) ADD_FAILURE() << line.text;
+    ASSERT_TRUE(manager.databaseManager);
     for (const auto& [id, table] : manager.databaseManager->databases)
         EXPECT_GT(table->GetCount(), 0) << table->ClassName();
     ConfigManager::DestroyInstance();
