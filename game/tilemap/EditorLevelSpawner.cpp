@@ -192,6 +192,40 @@ void EditorLevelSpawner::ClearCell(int32_t x, int32_t z) {
     }
 }
 
+void EditorLevelSpawner::BeginBatch() { ++mBatchDepth; }
+
+void EditorLevelSpawner::EndBatch() {
+    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    // A look may not touch other tiles, so the list does not grow while it is walked.
+    auto tiles = std::move(mDeferred);
+    mDeferred.clear();
+    for (const auto& r : tiles)
+        if (Floor* f = r.get()) f->BuildDeferredLook();
+}
+
+void EditorLevelSpawner::DeferLook(Floor* tile) {
+    if (tile) mDeferred.emplace_back(tile);
+}
+
+namespace {
+// Ends the batch also when an edit throws (an incomplete mesh set).
+struct BatchScope {
+    EditorLevelSpawner* s;
+    explicit BatchScope(EditorLevelSpawner* spawner) : s(spawner) { s->BeginBatch(); }
+    ~BatchScope() { s->EndBatch(); }
+};
+}  // namespace
+
+void EditorLevelSpawner::Fill(const std::vector<TilePlacement>& cells) {
+    BatchScope batch(this);
+    for (const auto& c : cells) Create(c.spawnPoint, c.tileIndex);
+}
+
+void EditorLevelSpawner::Clear(const std::vector<glm::vec3>& tileIndices) {
+    BatchScope batch(this);
+    for (const auto& i : tileIndices) DeleteTile(i);
+}
+
 void EditorLevelSpawner::DisableColliders() {
     for (auto& r : colliderList)
         if (engine::Collider* c = r.get()) c->SetEnabled(false);

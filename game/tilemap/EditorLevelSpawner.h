@@ -23,6 +23,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Floor;
+
+// One cell to place: the spawn position and the tile index, as Create takes them.
+struct TilePlacement {
+    glm::vec3 spawnPoint{0.0f};
+    glm::vec3 tileIndex{0.0f};
+};
+
 class EditorLevelSpawner : public engine::Behaviour {
 public:
     std::vector<TileValues> tileValues;
@@ -55,6 +63,20 @@ public:
     void DisableColliders();
     void EnableColliders();
 
+    // Edits between BeginBatch and EndBatch (they nest) find and tell their
+    // neighbours at once, as single edits do, but every tile they touch
+    // builds its look only once, at the last EndBatch, and ends as it would
+    // after the same edits made one by one.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return mBatchDepth > 0; }
+    // Create at every cell of the list, in order, as one batch.
+    void Fill(const std::vector<TilePlacement>& cells);
+    // DeleteTile at every cell of the list, in order, as one batch.
+    void Clear(const std::vector<glm::vec3>& tileIndices);
+    // A tile whose look waits for the end of the batch.
+    void DeferLook(Floor* tile);
+
     // Stored fields of the editing settings (grid size, sizes, floor height).
     void VisitFields(engine::Visitor& v) override;
 
@@ -69,6 +91,8 @@ private:
     void AddCount(int32_t delta);
 
     int32_t mFloors = 5;
+    int32_t mBatchDepth = 0;
+    std::vector<Ref<Floor>> mDeferred;  // in the order first touched
 };
 
 }  // namespace TileMap3D

@@ -146,7 +146,7 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
     }
 
     if (fromFloor) {
-        CleanMesh();
+        Rebuild(false);
         return;
     }
     auto refresh = [spawner](const Ref<GameObject>& r) {
@@ -159,7 +159,26 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
         refresh(upNeighObj[i]);
         refresh(dwnNeighObj[i]);
     }
-    UpdateFloor();
+    Rebuild(true);
+}
+
+void Floor::Rebuild(bool fresh) {
+    EditorLevelSpawner* s = _editorSpawner.get();
+    if (!s || !s->InBatch()) {
+        if (fresh) UpdateFloor();
+        else CleanMesh();
+        return;
+    }
+    // Once a clear is asked for, the held-back look clears first.
+    if (mDeferred == Deferred::None) s->DeferLook(this);
+    if (!fresh || mDeferred == Deferred::None) mDeferred = fresh ? Deferred::Fresh : Deferred::Clean;
+}
+
+void Floor::BuildDeferredLook() {
+    const Deferred d = mDeferred;
+    mDeferred = Deferred::None;
+    if (d == Deferred::Fresh) UpdateFloor();
+    else if (d == Deferred::Clean) CleanMesh();
 }
 
 void Floor::NeighbourDestroyed(GameObject* neighbour) {
@@ -177,7 +196,7 @@ void Floor::NeighbourDestroyed(GameObject* neighbour) {
         neighbourObjects[9].reset();
         mBelow = false;
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::UpNeighbourDestroyed(GameObject* neighbour) {
@@ -187,7 +206,7 @@ void Floor::UpNeighbourDestroyed(GameObject* neighbour) {
             _upNeigh[k] = false;
         }
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
@@ -197,7 +216,7 @@ void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
             _dwnNeigh[k] = false;
         }
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::CleanMesh() {

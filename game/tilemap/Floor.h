@@ -68,10 +68,16 @@ public:
 
     void VisitFields(engine::Visitor& v) override;
 
+    // Builds the look that a batch of edits held back (see EditorLevelSpawner::BeginBatch).
+    void BuildDeferredLook();
+
 private:
     void GetBorders();
     void UpdateFloor();
     void CleanMesh();
+    // Rebuilds now, or once at the end of the spawner's batch; `fresh` is a
+    // new tile's first look, built without clearing first.
+    void Rebuild(bool fresh);
     void SetTriangle();
     // Does a side neighbour count for the shape (triangles only at some turns)?
     static bool CheckForTriangles(const Floor* neighbour, int32_t turns);
@@ -100,6 +106,8 @@ private:
 
     bool mAbove = false;
     bool mBelow = false;
+    enum class Deferred : uint8_t { None, Fresh, Clean };
+    Deferred mDeferred = Deferred::None;
     std::vector<PlacedPart> mPlaced;  // in placing order
     std::vector<PlacedPart> mSpare;   // the old look's copies during a rebuild
 };

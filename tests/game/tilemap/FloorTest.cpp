@@ -215,14 +215,26 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     const std::vector<Edit> triangle = {{true, 1, 1, 0, 1}, {true, 1, 2, 0}};
     const std::vector<Edit> triangleRoundabout = {{true, 1, 1, 0, 1}, {true, 0, 1, 0}, {false, 0, 1, 0},
                                                   {true, 1, 2, 0}};
-    auto look = [&](const std::vector<Edit>& edits) {
+    // The edits from `batchFrom` on are made as one batch.
+    auto look = [&](const std::vector<Edit>& edits, size_t batchFrom = SIZE_MAX) {
         World::Get().Reset();
         SetUp();
         // Parts placed by their template's own pose show it.
         mesh.squareLid->transform()->SetLocalPosition({0.0f, 0.05f, 0.0f});
-        for (const Edit& e : edits) {
+        for (size_t i = 0; i < edits.size(); ++i) {
+            if (i == batchFrom) spawner->BeginBatch();
+            const Edit& e = edits[i];
             if (e.place) Place(e.x, e.z, e.y, e.entry, 0);
             else Delete(e.x, e.z, e.y);
+        }
+        if (batchFrom < edits.size()) {
+            // Nothing is built before the batch ends.
+            const Edit& last = edits.back();
+            if (last.place && batchFrom == 0) {
+                GameObject* t = TileAt(last.x, last.z, last.y);
+                EXPECT_EQ(t ? t->name() : "no tile", "Square(Clone)");
+            }
+            spawner->EndBatch();
         }
         return Look(spawner);
     };
@@ -230,6 +242,31 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     EXPECT_NE(direct.find("1, 1 - (CentrePiece)"), std::string::npos);
     EXPECT_EQ(look(squareRoundabout), direct);
     EXPECT_EQ(look(triangleRoundabout), look(triangle));
+    for (size_t from : {size_t{0}, size_t{4}, size_t{9}}) {
+        EXPECT_EQ(look(square, from), direct) << "batch from edit " << from;
+        EXPECT_EQ(look(squareRoundabout, from), direct) << "roundabout, batch from edit " << from;
+    }
+    EXPECT_EQ(look(triangleRoundabout, 0), look(triangle));
+    EXPECT_EQ(look(triangleRoundabout, 2), look(triangle));
+
+    // A fill, and clearing cells as one batch, end as the same edits one by one.
+    const std::string cleared = look({{true, 0, 0, 0}, {true, 1, 0, 0}, {true, 1, 1, 1}, {false, 0, 0, 0}});
+    look({});
+    std::vector<TilePlacement> cells;
+    for (const Edit& e : {Edit{true, 0, 0, 0}, Edit{true, 1, 0, 0}})
+        cells.push_back({glm::vec3(e.x + 0.5f, 0.0f, e.z + 0.5f), glm::vec3(e.x + 1, 0, e.z + 1)});
+    spawner->currentHeight = 0;
+    spawner->selectedTile = spawner->tileValues[0];
+    spawner->Fill(cells);
+    EXPECT_FALSE(spawner->InBatch());
+    Place(1, 1, 1);
+    spawner->currentHeight = 0;
+    spawner->Clear({glm::vec3(1, 0, 1)});
+    EXPECT_EQ(Look(spawner), cleared);
+    // A failing edit still ends the batch.
+    spawner->floorMesh.squareLid = nullptr;
+    EXPECT_THROW(spawner->Fill(cells), FloorSettingsError);
+    EXPECT_FALSE(spawner->InBatch());
 }
 
 TEST_F(TileFixture, TileIndicesOutsideTheGridAreRefused) {
