@@ -64,6 +64,35 @@ TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
     EXPECT_FALSE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
 }
 
+TEST_F(TileFixture, ACentreTileClosesOnlyTheFacesWithNoTileBeyond) {
+    struct Case {
+        bool above, below;
+        V parts;
+        bool blocked;
+    };
+    const Case cases[] = {{false, false, {{"squareLid", 0}, {"squareBottom", 0}}, false},
+                          {false, true, {{"squareLid", 0}}, false},
+                          {true, false, {{"squareBottom", 0}}, false},
+                          {true, true, {}, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (int x = 0; x < 3; ++x)
+            for (int z = 0; z < 3; ++z)
+                if (x == 1 || z == 1) Place(x, z, 1);
+        if (c.above) Place(1, 1, 2);
+        if (c.below) Place(1, 1, 0);
+        Floor* mid = FloorAt(1, 1, 1);
+        ASSERT_TRUE(mid);
+        const std::string what = std::string("above ") + (c.above ? "yes" : "no") + ", below " + (c.below ? "yes" : "no");
+        EXPECT_EQ(mid->above(), c.above) << what;
+        EXPECT_EQ(mid->below(), c.below) << what;
+        EXPECT_EQ(mid->blocked, c.blocked) << what;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(PartsOn(mid, i), c.parts) << what << ", anchor " << i;
+        spawner->EnableColliders();
+        EXPECT_EQ(mid->GetComponent<Collider>()->enabled(), !c.blocked) << what;
+    }
+}
+
 TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
     Place(1, 1, 0);
     Place(2, 1, 0);
