@@ -245,7 +245,9 @@ TEST_F(PhysicsTest, CollidersComeFromPrefabData) {
     ASSERT_TRUE(Physics::Raycast(Ray({0, 2, 0}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     EXPECT_TRUE(dynamic_cast<CapsuleCollider*>(hit.collider));
-    EXPECT_FALSE(hit.transform()->gameObject()->GetComponent<BoxCollider>()->enabled());
+    auto* box = hit.gameObject()->GetComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->enabled());
 }
 
 }  // namespace

@@ -20,8 +20,11 @@ TEST_F(TileFixture, ALoneTileGetsCornerPiecesAtEachAnchor) {
     EXPECT_EQ(YawOf(f->transform()), 0);
     EXPECT_FALSE(f->blocked);
     // Parts take the mesh set's material.
-    auto* part = f->_pieces[0]->GetChild(0)->gameObject();
-    EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+    Transform* part = f->_pieces[0]->GetChild(0);
+    ASSERT_TRUE(part);
+    auto* renderer = part->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->sharedMaterial(), mesh.material);
     EXPECT_EQ(spawner->tilesCount[0], 1);
 }
 
@@ -30,6 +33,7 @@ TEST_F(TileFixture, TwoTilesSideBySideTakeOneSpaceShapes) {
     Place(2, 1, 0);
     Floor* left = FloorAt(1, 1, 0);
     Floor* right = FloorAt(2, 1, 0);
+    ASSERT_TRUE(left && right);
     EXPECT_EQ(left->gameObject()->name(), "1, 1 - (OneSpace)");
     EXPECT_EQ(right->gameObject()->name(), "2, 1 - (OneSpace)");
     EXPECT_EQ(YawOf(left->transform()), 270);
@@ -46,6 +50,7 @@ TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
             if (x == 1 || z == 1) Place(x, z, 1);
     Place(1, 1, 0);
     Floor* mid = FloorAt(1, 1, 1);
+    ASSERT_TRUE(mid);
     EXPECT_EQ(mid->gameObject()->name(), "1, 1 - (CentrePiece)");
     EXPECT_TRUE(mid->below());
     EXPECT_FALSE(mid->blocked);
@@ -56,12 +61,18 @@ TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
     EXPECT_TRUE(mid->blocked);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(mid->_pieces[static_cast<size_t>(i)]->Children().empty());
 
+    Floor* side = FloorAt(0, 1, 1);
+    ASSERT_TRUE(side);
+    Collider* own = mid->GetComponent<Collider>();
+    Collider* below = mid->_pieces[0]->GetComponent<Collider>();
+    Collider* sides = side->GetComponent<Collider>();
+    ASSERT_TRUE(own && below && sides);
     spawner->EnableColliders();
-    EXPECT_FALSE(mid->GetComponent<Collider>()->enabled());
-    EXPECT_TRUE(mid->_pieces[0]->GetComponent<Collider>()->enabled());
-    EXPECT_TRUE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_TRUE(below->enabled());
+    EXPECT_TRUE(sides->enabled());
     spawner->DisableColliders();
-    EXPECT_FALSE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(sides->enabled());
 }
 
 TEST_F(TileFixture, ACentreTileClosesOnlyTheFacesWithNoTileBeyond) {
@@ -88,8 +99,10 @@ TEST_F(TileFixture, ACentreTileClosesOnlyTheFacesWithNoTileBeyond) {
         EXPECT_EQ(mid->below(), c.below) << what;
         EXPECT_EQ(mid->blocked, c.blocked) << what;
         for (int i = 0; i < 4; ++i) EXPECT_EQ(PartsOn(mid, i), c.parts) << what << ", anchor " << i;
+        Collider* own = mid->GetComponent<Collider>();
+        ASSERT_TRUE(own) << what;
         spawner->EnableColliders();
-        EXPECT_EQ(mid->GetComponent<Collider>()->enabled(), !c.blocked) << what;
+        EXPECT_EQ(own->enabled(), !c.blocked) << what;
     }
 }
 
@@ -98,6 +111,7 @@ TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
     Place(2, 1, 0);
     Place(1, 2, 0);
     Floor* corner = FloorAt(1, 1, 0);
+    ASSERT_TRUE(corner);
     EXPECT_EQ(corner->gameObject()->name(), "1, 1 - (Corner)");
     EXPECT_EQ(YawOf(corner->transform()), 270);
     Delete(2, 1, 0);
@@ -118,18 +132,22 @@ TEST_F(TileFixture, ATriangleCountsAsASideNeighbourOnlyAtTwoTurns) {
         Place(1, 1, 0);
         Place(1, 2, 0, 1, r);
         Floor* square = FloorAt(1, 1, 0);
+        Floor* triangle = FloorAt(1, 2, 0);
+        ASSERT_TRUE(square && triangle) << "rotation " << r;
         EXPECT_EQ(square->_neighbours[0], counts[r]) << "rotation " << r;
         EXPECT_TRUE(square->neighbourObjects[0]);
-        EXPECT_EQ(FloorAt(1, 2, 0)->gameObject()->name(), "1, 2 - (Triangle)");
-        EXPECT_EQ(YawOf(FloorAt(1, 2, 0)->transform()), 90 * r);
+        EXPECT_EQ(triangle->gameObject()->name(), "1, 2 - (Triangle)");
+        EXPECT_EQ(YawOf(triangle->transform()), 90 * r);
         Delete(1, 2, 0);
         Delete(1, 1, 0);
     }
     // A triangle above is recorded but does not count as a tile above.
     Place(1, 1, 0);
     Place(1, 1, 1, 1, 0);
-    EXPECT_TRUE(FloorAt(1, 1, 0)->neighbourObjects[8]);
-    EXPECT_FALSE(FloorAt(1, 1, 0)->above());
+    Floor* under = FloorAt(1, 1, 0);
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(under->neighbourObjects[8]);
+    EXPECT_FALSE(under->above());
 }
 
 TEST_F(TileFixture, ABakedFloorRefusesEdits) {
@@ -172,6 +190,7 @@ TEST_F(TileFixture, DecorationsAndReplacedTiles) {
     ASSERT_TRUE(crate);
     EXPECT_EQ(YawOf(crate->transform()), 90);
     ASSERT_TRUE(spawner->matrices.GetTile(1, 1, 0));
+    ASSERT_TRUE(FloorAt(1, 1, 0));
     EXPECT_EQ(YawOf(TileAt(1, 1, 0)->transform()), 0);
     EXPECT_EQ(PartsOn(FloorAt(1, 1, 0), 0).size(), 3u);
     // One without that need leaves the cell without a floor.
@@ -200,13 +219,19 @@ std::string Look(EditorLevelSpawner* spawner) {
                 if (!tile) continue;
                 o << tile->name() << " yaw " << YawOf(tile->transform()) << "\n";
                 auto* f = tile->GetComponent<Floor>();
+                if (!f) {
+                    o << "  no Floor\n";
+                    continue;
+                }
                 for (size_t i = 0; i < f->_pieces.size(); ++i)
                     for (auto* c : f->_pieces[i]->Children()) {
+                        auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
                         const glm::vec3 p = c->localPosition();
                         const glm::quat q = c->localRotation();
                         o << "  P" << i << " " << c->gameObject()->name() << " " << r(p.x) << "," << r(p.y) << ","
                           << r(p.z) << " " << r(std::abs(q.w)) << "," << r(std::abs(q.y)) << " "
-                          << c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->name << "\n";
+                          << (renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->name : "no material")
+                          << "\n";
                     }
             }
     return o.str();
@@ -215,6 +240,7 @@ std::string Look(EditorLevelSpawner* spawner) {
 TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     Place(1, 1, 0);
     Floor* f = FloorAt(1, 1, 0);
+    ASSERT_TRUE(f);
     std::vector<Ref<GameObject>> old;
     for (const auto& piece : f->_pieces)
         for (auto* c : piece->Children()) old.push_back(c->gameObject());
@@ -224,8 +250,11 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
         EXPECT_EQ(PartsOn(f, i), (V{{"cornerWalls1", 90 * i}, {"cornerBottom", 90 * i}})) << "anchor " << i;
     for (const auto& r : old) EXPECT_FALSE(r);
     for (const auto& piece : f->_pieces)
-        for (auto* c : piece->Children())
-            EXPECT_EQ(c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+        for (auto* c : piece->Children()) {
+            auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer) << c->gameObject()->name();
+            EXPECT_EQ(renderer->sharedMaterial(), mesh.material);
+        }
 
     // The same tiles reached through other edits end with the same look.
     struct Edit {
