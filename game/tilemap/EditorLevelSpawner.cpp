@@ -64,14 +64,14 @@ bool EditorLevelSpawner::FloorBaked() const {
 bool EditorLevelSpawner::CellOf(const glm::vec3& tileIndex, int32_t& x, int32_t& z, const char* operation) const {
     x = static_cast<int32_t>(std::floor(tileIndex.x - 1));
     z = static_cast<int32_t>(std::floor(tileIndex.z - 1));
-    const std::string where = std::string(operation) + " (" + std::to_string(x + 1) + ", " + std::to_string(z + 1) + ")";
+    auto where = [&] { return std::string(operation) + " (" + std::to_string(x + 1) + ", " + std::to_string(z + 1) + ")"; };
     if (currentHeight < 0 || currentHeight >= matrices.Floors() || currentHeight >= mFloors) {
-        Log::Error(where + ": floor " + std::to_string(currentHeight) + " is outside the " +
+        Log::Error(where() + ": floor " + std::to_string(currentHeight) + " is outside the " +
                    std::to_string(std::min(matrices.Floors(), mFloors)) + " floors of the grid");
         return false;
     }
     if (x < 0 || z < 0 || x >= matrices.Width() || z >= matrices.Depth()) {
-        Log::Error(where + ": the tile index is outside the " + std::to_string(matrices.Width()) + " x " +
+        Log::Error(where() + ": the tile index is outside the " + std::to_string(matrices.Width()) + " x " +
                    std::to_string(matrices.Depth()) + " grid (indices count from 1)");
         return false;
     }

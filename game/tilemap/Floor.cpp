@@ -60,6 +60,11 @@ Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
     return go ? go->GetComponent<Floor>() : nullptr;
 }
 
+void Floor::Record(Ref<GameObject>& slot, GameObject* tile) {
+    // Scans mostly find what they found before: keep the handle then.
+    if (slot.get() != tile) slot = tile;
+}
+
 Transform* Floor::P(int32_t i) const {
     return i >= 0 && static_cast<size_t>(i) < _pieces.size() ? _pieces[static_cast<size_t>(i)].get() : nullptr;
 }
@@ -85,13 +90,13 @@ void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
     const auto k = static_cast<size_t>(slot);
     if (_curFloor < _maxFloors - 1) {
         if (Floor* f = TileAt(x, z, _curFloor + 1)) {
-            upNeighObj[k] = f->gameObject();
+            Record(upNeighObj[k], f->gameObject());
             if (!f->isTriangle) _upNeigh[k] = true;
         }
     }
     if (_curFloor > 0) {
         if (Floor* f = TileAt(x, z, _curFloor - 1)) {
-            dwnNeighObj[k] = f->gameObject();
+            Record(dwnNeighObj[k], f->gameObject());
             if (!f->isTriangle) _dwnNeigh[k] = true;
         }
     }
@@ -114,7 +119,7 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
     for (const Side& s : sides) {
         if (s.border) continue;
         if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
-            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = CheckForTriangles(f, s.turns);
         }
         ScanLayers(s.slot, x + s.dx, z + s.dz);
@@ -126,21 +131,21 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
     for (const Side& s : diagonals) {
         if (s.border) continue;
         if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
-            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = isTriangle ? true : !f->isTriangle;
         }
         ScanLayers(s.slot, x + s.dx, z + s.dz);
     }
     if (_curFloor < _maxFloors - 1) {
         if (Floor* f = TileAt(x, z, _curFloor + 1)) {
-            neighbourObjects[8] = f->gameObject();
+            Record(neighbourObjects[8], f->gameObject());
             if (!f->isTriangle) mAbove = true;
         }
     }
     if (_curFloor > 0) {
         Floor* f = TileAt(x, z, _curFloor - 1);
         if (f && !f->isTriangle) {
-            neighbourObjects[9] = f->gameObject();
+            Record(neighbourObjects[9], f->gameObject());
             mBelow = true;
         }
     }

@@ -90,6 +90,7 @@ private:
     // Records the tile at the slot's offset on the floor above and below.
     void ScanLayers(int32_t slot, int32_t x, int32_t z);
     Floor* TileAt(int32_t x, int32_t z, int32_t floor) const;
+    static void Record(Ref<GameObject>& slot, GameObject* tile);
     engine::Transform* P(int32_t i) const;
     void Turn(float yaw);
 
