@@ -163,6 +163,8 @@ void EditorLevelSpawner::DeleteTile(const glm::vec3& tileIndex) {
 }
 
 void EditorLevelSpawner::ClearCell(int32_t x, int32_t z) {
+    // The tiles told of a deletion are the ones its tile recorded, so its scan must be current.
+    FlushScans();
     const int32_t y = currentHeight;
     if (matrices.GetTile(x, z, y)) {
         GameObject* t = matrices.GetTileObject(x, z, y);
@@ -195,7 +197,10 @@ void EditorLevelSpawner::ClearCell(int32_t x, int32_t z) {
 void EditorLevelSpawner::BeginBatch() { ++mBatchDepth; }
 
 void EditorLevelSpawner::EndBatch() {
-    if (mBatchDepth == 0 || --mBatchDepth > 0) return;
+    if (mBatchDepth == 0) return;
+    // The held scans still belong to the batch: their looks wait with the others.
+    if (mBatchDepth == 1) FlushScans();
+    if (--mBatchDepth > 0) return;
     // A look may not touch other tiles, so the list does not grow while it is walked.
     auto tiles = std::move(mDeferred);
     mDeferred.clear();
@@ -205,6 +210,18 @@ void EditorLevelSpawner::EndBatch() {
 
 void EditorLevelSpawner::DeferLook(Floor* tile) {
     if (tile) mDeferred.emplace_back(tile);
+}
+
+void EditorLevelSpawner::DeferScan(Floor* tile) {
+    if (tile) mHeldScans.emplace_back(tile);
+}
+
+void EditorLevelSpawner::FlushScans() {
+    // A held scan holds back no other: the list does not grow while it is walked.
+    auto tiles = std::move(mHeldScans);
+    mHeldScans.clear();
+    for (const auto& r : tiles)
+        if (Floor* f = r.get()) f->ScanHeld();
 }
 
 namespace {

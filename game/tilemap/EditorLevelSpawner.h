@@ -76,6 +76,8 @@ public:
     void Clear(const std::vector<glm::vec3>& tileIndices);
     // A tile whose look waits for the end of the batch.
     void DeferLook(Floor* tile);
+    // A tile whose neighbour scan waits for the next deletion or the end of the batch.
+    void DeferScan(Floor* tile);
 
     // Stored fields of the editing settings (grid size, sizes, floor height).
     void VisitFields(engine::Visitor& v) override;
@@ -89,10 +91,12 @@ private:
     bool FloorBaked() const;
     void ClearCell(int32_t x, int32_t z);
     void AddCount(int32_t delta);
+    void FlushScans();
 
     int32_t mFloors = 5;
     int32_t mBatchDepth = 0;
     std::vector<Ref<Floor>> mDeferred;  // in the order first touched
+    std::vector<Ref<Floor>> mHeldScans;
 };
 
 }  // namespace TileMap3D

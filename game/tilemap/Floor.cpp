@@ -103,6 +103,48 @@ void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
 }
 
 void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
+    if (fromFloor && HoldScan()) return;
+    Scan();
+    if (fromFloor) {
+        Rebuild(false);
+        return;
+    }
+    auto refresh = [spawner](const Ref<GameObject>& r) {
+        GameObject* go = r.get();
+        if (!go) return;
+        if (Floor* f = go->GetComponent<Floor>()) f->GetNeighbours(spawner, true);
+    };
+    for (const auto& r : neighbourObjects) refresh(r);
+    for (size_t i = 0; i < 8; ++i) {
+        refresh(upNeighObj[i]);
+        refresh(dwnNeighObj[i]);
+    }
+    Rebuild(true);
+}
+
+bool Floor::HoldScan() {
+    // A square tile's scan reads only the cells, and every placement that
+    // changes what it would find tells it; so while a batch only places
+    // tiles, one scan before the next deletion finds what all the asked-for
+    // scans would have. A triangle below a tile is not told of the tile, so
+    // its scans keep their times.
+    EditorLevelSpawner* s = _editorSpawner.get();
+    if (isTriangle || !s || !s->InBatch()) return false;
+    if (!mScanHeld) {
+        mScanHeld = true;
+        s->DeferScan(this);
+    }
+    return true;
+}
+
+void Floor::ScanHeld() {
+    if (!mScanHeld) return;
+    mScanHeld = false;
+    Scan();
+    Rebuild(false);
+}
+
+void Floor::Scan() {
     index = glm::vec3(static_cast<float>(_xIndex), static_cast<float>(_yIndex), static_cast<float>(_zIndex));
     _curFloor = _zIndex;
     GetBorders();
@@ -149,22 +191,6 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
             mBelow = true;
         }
     }
-
-    if (fromFloor) {
-        Rebuild(false);
-        return;
-    }
-    auto refresh = [spawner](const Ref<GameObject>& r) {
-        GameObject* go = r.get();
-        if (!go) return;
-        if (Floor* f = go->GetComponent<Floor>()) f->GetNeighbours(spawner, true);
-    };
-    for (const auto& r : neighbourObjects) refresh(r);
-    for (size_t i = 0; i < 8; ++i) {
-        refresh(upNeighObj[i]);
-        refresh(dwnNeighObj[i]);
-    }
-    Rebuild(true);
 }
 
 void Floor::Rebuild(bool fresh) {

@@ -70,9 +70,16 @@ public:
 
     // Builds the look that a batch of edits held back (see EditorLevelSpawner::BeginBatch).
     void BuildDeferredLook();
+    // Runs the neighbour scan that a batch held back, if any.
+    void ScanHeld();
 
 private:
     void GetBorders();
+    // Records the neighbourhood from the cells (steps 1 to 6 of the scan).
+    void Scan();
+    // In a batch, a refresh's scan waits for the spawner's next flush; false
+    // when it must run now.
+    bool HoldScan();
     void UpdateFloor();
     void CleanMesh();
     // Rebuilds now, or once at the end of the spawner's batch; `fresh` is a
@@ -109,6 +116,7 @@ private:
     bool mBelow = false;
     enum class Deferred : uint8_t { None, Fresh, Clean };
     Deferred mDeferred = Deferred::None;
+    bool mScanHeld = false;
     std::vector<PlacedPart> mPlaced;  // in placing order
     std::vector<PlacedPart> mSpare;   // the old look's copies during a rebuild
 };

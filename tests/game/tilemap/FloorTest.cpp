@@ -306,6 +306,10 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     }
     EXPECT_EQ(look(triangleRoundabout, 0), look(triangle));
     EXPECT_EQ(look(triangleRoundabout, 2), look(triangle));
+    // A tile placed above a triangle does not tell it, so the triangle keeps
+    // what its last scan found: also in a batch.
+    const std::vector<Edit> triangleUnder = {{true, 1, 1, 0, 1}, {true, 2, 1, 0}, {true, 1, 1, 1}};
+    EXPECT_EQ(look(triangleUnder, 0), look(triangleUnder));
 
     // A fill, and clearing cells as one batch, end as the same edits one by one.
     const std::string cleared = look({{true, 0, 0, 0}, {true, 1, 0, 0}, {true, 1, 1, 1}, {false, 0, 0, 0}});
