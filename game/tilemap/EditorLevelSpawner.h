@@ -63,10 +63,12 @@ public:
     void DisableColliders();
     void EnableColliders();
 
-    // Edits between BeginBatch and EndBatch (they nest) find and tell their
-    // neighbours at once, as single edits do, but every tile they touch
-    // builds its look only once, at the last EndBatch, and ends as it would
-    // after the same edits made one by one.
+    // Edits between BeginBatch and EndBatch (they nest) tell their
+    // neighbours at once, as single edits do, but a square tile asked to
+    // scan its neighbourhood again does so once, before the next deletion or
+    // at the end, and every tile they touch builds its look only once, at
+    // the last EndBatch; each ends as it would after the same edits made one
+    // by one. Nothing is built until then.
     void BeginBatch();
     void EndBatch();
     bool InBatch() const { return mBatchDepth > 0; }
