@@ -131,6 +131,25 @@ TEST_F(PhysicsTest, SwitchedOffInactiveAndTriggerCollidersAreNotHit) {
     EXPECT_EQ(Physics::PickSceneObject(Ray({0, 0, 0}, {0, 0, 1})), a);
 }
 
+TEST_F(PhysicsTest, AColliderUnderAnInactiveParentIsMissedByEveryQuery) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = Box("Child", {0, 0, 5});
+    child->transform()->SetParent(parent->transform());
+    const Ray ray({0, 0, 0}, {0, 0, 1});
+    auto seen = [&] {
+        RaycastHit hit;
+        return std::vector<bool>{Physics::Raycast(ray, hit), !Physics::RaycastAll(ray).empty(),
+                                 Physics::Linecast({0, 0, 0}, {0, 0, 10}, hit),
+                                 !Physics::OverlapSphere({0, 0, 5}, 1).empty(),
+                                 Physics::PickSceneObject(ray) == child};
+    };
+    EXPECT_EQ(seen(), std::vector<bool>(5, true));
+    parent->SetActive(false);
+    EXPECT_EQ(seen(), std::vector<bool>(5, false));
+    parent->SetActive(true);
+    EXPECT_EQ(seen(), std::vector<bool>(5, true));
+}
+
 TEST_F(PhysicsTest, OneCrossingGivesOneEnterAndOneExit) {
     GameObject* zone = Box("Zone", {0, 0, 0}, glm::vec3(2.0f));
     zone->GetComponent<Collider>()->SetIsTrigger(true);
@@ -226,7 +245,9 @@ TEST_F(PhysicsTest, CollidersComeFromPrefabData) {
     ASSERT_TRUE(Physics::Raycast(Ray({0, 2, 0}, {0, 0, 1}), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     EXPECT_TRUE(dynamic_cast<CapsuleCollider*>(hit.collider));
-    EXPECT_FALSE(hit.transform()->gameObject()->GetComponent<BoxCollider>()->enabled());
+    auto* box = hit.gameObject()->GetComponent<BoxCollider>();
+    ASSERT_TRUE(box);
+    EXPECT_FALSE(box->enabled());
 }
 
 }  // namespace

@@ -97,6 +97,44 @@ TEST_F(UiFixture, GridAndFitterSizeTheContent) {
     EXPECT_EQ(Inset(cells[4]), glm::vec2(110, 100));
 }
 
+TEST_F(UiFixture, AHiddenChildTakesNoPlaceInItsGroup) {
+    // A column and a grid of three columns, each sized by a fitter; hiding
+    // their second child while they run closes the gap at the frame end.
+    struct Case {
+        bool grid;
+        glm::vec2 thirdBefore, thirdAfter;
+        float heightBefore, heightAfter;
+    };
+    const Case cases[] = {{false, {0, 120}, {0, 60}, 230, 170}, {true, {220, 0}, {110, 0}, 180, 80}};
+    for (const auto& c : cases) {
+        RectTransform* content = Box("Content", canvas->transform(), {0, 0}, {400, 10});
+        content->SetPivot({0.5f, 1});
+        if (c.grid) {
+            auto* grid = content->gameObject()->AddComponent<GridLayoutGroup>();
+            grid->SetCellSize({100, 80});
+            grid->SetSpacing({10, 20});
+            grid->SetConstraint(GridConstraint::FixedColumnCount);
+            grid->SetConstraintCount(3);
+        } else {
+            auto* column = content->gameObject()->AddComponent<VerticalLayoutGroup>();
+            column->SetChildForceExpandHeight(false);
+            column->SetChildControlHeight(false);
+            column->SetSpacing(10);
+        }
+        content->gameObject()->AddComponent<ContentSizeFitter>()->SetVerticalFit(FitMode::PreferredSize);
+        auto cells = Children(content, 4, {100, 50});
+        Frame();
+        const char* what = c.grid ? "grid" : "column";
+        EXPECT_EQ(Inset(cells[2]), c.thirdBefore) << what;
+        EXPECT_EQ(content->rect().height, c.heightBefore) << what;
+        cells[1]->gameObject()->SetActive(false);
+        Frame();
+        EXPECT_EQ(Inset(cells[2]), c.thirdAfter) << what;
+        EXPECT_EQ(content->rect().height, c.heightAfter) << what;
+        Object::DestroyImmediate(content->gameObject());
+    }
+}
+
 TEST_F(UiFixture, ScrollViewDragsItsContentWithinBounds) {
     RectTransform* view = Box("Scroll", canvas->transform(), {0, 0}, {300, 300});
     auto* scroll = view->gameObject()->AddComponent<ScrollRect>();

@@ -158,5 +158,7 @@ TEST_F(Routines, AWaitingControllerStartsOnlyWhenAsked) {
     EXPECT_TRUE(log.empty());
     cm->StartExecute(id);
     EXPECT_EQ(log.size(), 1u);
-    EXPECT_EQ(cm->GetController(id)->item->State, CoroutineItem::CoroutineState::Running);
+    auto controller = cm->GetController(id);
+    ASSERT_TRUE(controller && controller->item);
+    EXPECT_EQ(controller->item->State, CoroutineItem::CoroutineState::Running);
 }

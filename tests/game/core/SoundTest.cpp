@@ -40,7 +40,8 @@ TEST_F(Sound, OverlappingEffectsGrowTheSourcesAndALaterOneReusesTheFirstIdle) {
     EXPECT_EQ(AudioDevice::CountSounding("Button"), 3);
     Run(1.0);
     sm->Play("Button");
-    EXPECT_EQ(sm->effectAudios.size(), 3u);
+    ASSERT_EQ(sm->effectAudios.size(), 3u);
+    ASSERT_TRUE(sm->effectAudios[0] && sm->effectAudios[1]);
     EXPECT_TRUE(sm->effectAudios[0]->isPlaying());
     EXPECT_FALSE(sm->effectAudios[1]->isPlaying());
 }
@@ -83,10 +84,12 @@ TEST_F(Sound, TheCallbackRunsAfterTheClipOnlyWhenSomethingPlayed) {
 
 TEST_F(Sound, VolumeAndStopOfAnEffectWithoutASource) {
     sm->Play("Button", false, nullptr, 0.3f);
-    EXPECT_FLOAT_EQ(sm->GetAudioSource("Button")->volume(), 0.3f);
+    auto* button = sm->GetAudioSource("Button");
+    ASSERT_TRUE(button && sm->musicAudio);
+    EXPECT_FLOAT_EQ(button->volume(), 0.3f);
     sm->SetVolume(0.8f);
     EXPECT_FLOAT_EQ(sm->musicAudio->volume(), 0.8f);
-    EXPECT_FLOAT_EQ(sm->GetAudioSource("Button")->volume(), 0.8f);
+    EXPECT_FLOAT_EQ(button->volume(), 0.8f);
     sm->Stop("BGM_3");
     EXPECT_TRUE(engine::Log::Contains("未找到 BGM_3"));
 }

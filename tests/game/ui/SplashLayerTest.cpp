@@ -84,6 +84,7 @@ protected:
 
 TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
     SplashLayer* splash = Boot(ChannelEnum::Product);
+    ASSERT_TRUE(splash);
     Frame();
     UIManager* ui = UIManager::Instance();
     EXPECT_TRUE(ui->IsShowLayer<SplashLayer>());
@@ -103,6 +104,7 @@ TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
         EXPECT_GE(bar[i].second, bar[i - 1].second);
         EXPECT_NEAR(bar[i].second, (bar[i].first - barStart) / 3.0 * 100.0, 4.0);
     }
+    ASSERT_TRUE(splash->ormelLogo);
     EXPECT_FALSE(splash->ormelLogo->gameObject()->activeSelf());
     EXPECT_TRUE(OrderManager::Instance()->orderDatabase != nullptr);
 
@@ -118,11 +120,13 @@ TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
     EXPECT_EQ(guideStarts, (std::vector<std::pair<GuideMainStep, int32_t>>{{GuideMainStep::PlatformVisit, 0}}));
     engine::GameObject* stranger = engine::GameObject::Find("TempCoustomer");
     ASSERT_NE(stranger, nullptr);
+    ASSERT_GT(stranger->transform()->childCount(), 0);
     EXPECT_FALSE(stranger->transform()->GetChild(0)->gameObject()->activeSelf());  // district 8 is closed
 }
 
 TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
     SplashLayer* splash = Boot(ChannelEnum::Dunmeri);
+    ASSERT_TRUE(splash);
     Run(8.0, 0.05f);
     EXPECT_EQ(Text(splash), "加载中100%...");
     EXPECT_EQ(gameLoads, 0);  // waits for the real-name check however long it takes
@@ -140,8 +144,9 @@ TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
 
 TEST_F(SplashLayerTest, FirstPelloraLoginWaitsForTheRealNamePass) {
     SplashLayer* splash = Boot(ChannelEnum::Pellora);
+    ASSERT_TRUE(splash);
     Run(8.0, 0.05f);
-    ASSERT_TRUE(splash->loginBt);
+    ASSERT_TRUE(splash->loginBt && splash->loadSlider);
     EXPECT_TRUE(splash->loginBt->gameObject()->activeSelf());
     EXPECT_FALSE(splash->loadSlider->gameObject()->activeSelf());
 
