@@ -359,6 +359,9 @@ void Animator::Advance(float deltaTime) {
                 }
             }
         }
+        if (!ApplyTracks(l, mLayers[l].current)) return;
+        if (mLayers[l].next.state >= 0 && !ApplyTracks(l, mLayers[l].next)) return;
+        if (!self || mController != controller) return;
         if (mLayers[l].next.state < 0) EvaluateTransitions(l);
     }
 }

@@ -10,6 +10,9 @@
 // left, the next state is the one entered; both advance and both fire their
 // events until the fade ends. An animator that is disabled or deactivated
 // starts again from its default states and parameter defaults when enabled.
+// After advancing, each playing state sets what its clip's tracks key
+// (active, local position and scale, alpha) at its time; a state fading in
+// is applied over the one it leaves.
 
 #include <cstdint>
 #include <limits>
@@ -121,6 +124,9 @@ private:
     // Advances one playing state; false when the animator was torn down by an event.
     bool AdvancePlaying(int32_t layer, Playing& p, float step);
     bool FireEvents(const AnimatorStateData& s, float from, float to, bool inclusive);
+    // Sets what the state's clip tracks key at its time; false when that
+    // switched this animator off.
+    bool ApplyTracks(int32_t layer, const Playing& p);
     void EvaluateTransitions(int32_t layer);
     bool ConditionsHold(const AnimatorTransitionData& t) const;
     int32_t Param(const std::string& name, AnimatorParameterType type, const char* caller) const;

@@ -90,6 +90,77 @@ std::optional<AnimatorConditionMode> ParseMode(const std::string& s) {
 
 std::string Key(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
+// A key's value by its property: a flag, a number or [x, y, z].
+bool ReadKeyValue(const Json& j, AnimatedProperty p, glm::vec3& out) {
+    switch (p) {
+        case AnimatedProperty::Active:
+            if (j.is_boolean()) out.x = j.get<bool>() ? 1.0f : 0.0f;
+            else if (j.is_number()) out.x = j.get<double>() != 0 ? 1.0f : 0.0f;
+            else return false;
+            return true;
+        case AnimatedProperty::Alpha:
+            if (!j.is_number()) return false;
+            out.x = j.get<float>();
+            return true;
+        default:
+            if (!j.is_array() || j.size() != 3) return false;
+            for (size_t i = 0; i < 3; ++i) {
+                if (!j[i].is_number()) return false;
+                out[static_cast<int>(i)] = j[i].get<float>();
+            }
+            return true;
+    }
+}
+
+void ReadTracks(Reader& r, const Json& tracks, const std::string& clipKey, AnimationClip& clip) {
+    static const char* kProps[] = {"active", "localPosition", "localScale", "alpha"};
+    static const char* kShapes[] = {"true or false", "[x, y, z]", "[x, y, z]", "a number"};
+    for (size_t i = 0; i < tracks.size(); ++i) {
+        const Json& tj = tracks[i];
+        std::string key = clipKey + "." + Key("tracks", i);
+        if (!tj.is_object()) {
+            r.Error(key, "expected an object");
+            continue;
+        }
+        AnimationTrack track;
+        track.path = r.Text(tj, "path", key, false).value_or("");
+        std::string prop = r.Text(tj, "property", key, true).value_or("");
+        int found = -1;
+        for (int k = 0; k < 4; ++k)
+            if (prop == kProps[k]) found = k;
+        if (found < 0) {
+            if (!prop.empty())
+                r.Error(key + ".property", "unknown \"" + prop + "\" (active, localPosition, localScale or alpha)");
+            continue;
+        }
+        track.property = static_cast<AnimatedProperty>(found);
+        const Json* keys = r.Array(tj, "keys", key);
+        if (!keys || keys->empty()) {
+            r.Error(key + ".keys", "at least one key");
+            continue;
+        }
+        for (size_t k = 0; k < keys->size(); ++k) {
+            const Json& kj = (*keys)[k];
+            std::string kkey = key + "." + Key("keys", k);
+            if (!kj.is_object()) {
+                r.Error(kkey, "expected an object");
+                continue;
+            }
+            AnimationKey ak;
+            ak.time = static_cast<float>(r.Number(kj, "time", kkey, true).value_or(0));
+            if (ak.time < 0 || ak.time > clip.length + 1e-4f)
+                r.Error(kkey + ".time", "outside the clip (0 to " + std::to_string(clip.length) + " s)");
+            auto v = kj.find("value");
+            if (v == kj.end() || !ReadKeyValue(*v, track.property, ak.value))
+                r.Error(kkey + ".value", std::string("expected ") + kShapes[found]);
+            track.keys.push_back(ak);
+        }
+        std::stable_sort(track.keys.begin(), track.keys.end(),
+                         [](const AnimationKey& a, const AnimationKey& b) { return a.time < b.time; });
+        clip.tracks.push_back(std::move(track));
+    }
+}
+
 struct Library {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<const AnimatorController>> byName;
@@ -100,6 +171,19 @@ Library& Lib() {
 }
 
 }  // namespace
+
+glm::vec3 AnimationTrack::Sample(float time) const {
+    if (keys.empty()) return glm::vec3(0.0f);
+    constexpr float kKeyEps = 1e-4f;
+    // The last key at or before the time (the first key before it starts).
+    size_t i = 0;
+    while (i + 1 < keys.size() && keys[i + 1].time <= time + kKeyEps) ++i;
+    if (property == AnimatedProperty::Active || i + 1 == keys.size() || time <= keys[i].time) return keys[i].value;
+    const AnimationKey& a = keys[i];
+    const AnimationKey& b = keys[i + 1];
+    const float span = b.time - a.time;
+    return span > 0 ? a.value + (b.value - a.value) * ((time - a.time) / span) : b.value;
+}
 
 int32_t AnimatorLayerData::FindState(const std::string& n) const {
     for (size_t i = 0; i < states.size(); ++i)
@@ -178,6 +262,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json& 
                 std::stable_sort(clip.events.begin(), clip.events.end(),
                                  [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
             }
+            if (const Json* tracks = r.Array(cj, "tracks", key)) ReadTracks(r, *tracks, key, clip);
             c->mClips.push_back(std::move(clip));
         }
     }

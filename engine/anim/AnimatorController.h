@@ -4,7 +4,9 @@
 // layer, its states and the transitions between them:
 //
 //   {"clips": [{"name": "atk", "length": 0.8, "loop": false,
-//               "events": [{"time": 0.4, "function": "OnAnimEvent", "parameter": "Atk"}]}],
+//               "events": [{"time": 0.4, "function": "OnAnimEvent", "parameter": "Atk"}],
+//               "tracks": [{"path": "", "property": "active",
+//                           "keys": [{"time": 0, "value": true}, {"time": 0.8, "value": false}]}]}],
 //    "parameters": [{"name": "PlayInt", "type": "Int", "default": 3},
 //                   {"name": "hit", "type": "Trigger"}],
 //    "layers": [{"name": "Base Layer", "default": "stand",
@@ -18,7 +20,8 @@
 // layer, "Base Layer". A state without "clip" plays the clip of its own name
 // when there is one, else nothing for one second. Parameter types: Float,
 // Int, Bool, Trigger; condition modes: If, IfNot, Greater, Less, Equals,
-// NotEqual. "exitTime" is a normalized time of the source state; a transition
+// NotEqual. Track properties: "active" (true or false), "localPosition" and
+// "localScale" ([x, y, z]), "alpha" (a number). "exitTime" is a normalized time of the source state; a transition
 // from "Any" does not restart the state it leads to unless "canTransitionToSelf".
 
 #include <cstdint>
@@ -27,6 +30,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Fields.h"
 
@@ -39,11 +44,33 @@ struct AnimationEvent {
     std::string stringParameter;  // numbers are passed as their text
 };
 
+// What a track of a clip changes on its object: whether it is active, its
+// local position or scale, or its alpha (a canvas group's, else a UI
+// graphic's colour, else the renderer's material colour).
+enum class AnimatedProperty : uint8_t { Active, LocalPosition, LocalScale, Alpha };
+
+struct AnimationKey {
+    float time = 0;    // seconds into the clip
+    glm::vec3 value{0.0f};  // active: x != 0; alpha: x
+};
+
+// Keys of one property of one object: "path" is relative to the animator's
+// object ("" for the object itself). Active steps from key to key, the
+// others go linearly between keys and hold the first and last key's values
+// outside them.
+struct AnimationTrack {
+    std::string path;
+    AnimatedProperty property = AnimatedProperty::Active;
+    std::vector<AnimationKey> keys;  // by time
+    glm::vec3 Sample(float time) const;
+};
+
 struct AnimationClip {
     std::string name;
     float length = 0;  // seconds
     bool loop = false;
     std::vector<AnimationEvent> events;  // by time
+    std::vector<AnimationTrack> tracks;
 };
 
 enum class AnimatorParameterType : uint8_t { Float, Int, Bool, Trigger };

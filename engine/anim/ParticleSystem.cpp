@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/EnumField.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -48,8 +51,6 @@ void Unlist(ParticleSystem* p) {
     else l.items.erase(it);
 }
 
-const char* kStopActions[] = {"None", "Disable", "Destroy", "Callback"};
-
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
@@ -71,15 +72,23 @@ void ParticleSystem::VisitFields(Visitor& v) {
     v("startLifetime", main.startLifetime);
     v("simulationSpeed", main.simulationSpeed);
     v("useUnscaledTime", main.useUnscaledTime);
-    std::string action = kStopActions[static_cast<int>(main.stopAction)];
-    v("stopAction", action);
-    if (!v.Reading()) return;
-    for (int i = 0; i < 4; ++i)
-        if (action == kStopActions[i]) {
-            main.stopAction = static_cast<ParticleSystemStopAction>(i);
-            return;
-        }
-    v.AddError("stopAction", "expected None, Disable, Destroy or Callback, not \"" + action + "\"");
+    VisitEnumByName(v, "stopAction", main.stopAction, {"None", "Disable", "Destroy", "Callback"});
+    v("emission", emission);
+    v("collision", collision);
+}
+
+void ParticleSystem::EmissionModule::VisitFields(Visitor& v) {
+    v("enabled", enabled);
+    v("rateOverTime", rateOverTime);
+    v("bursts", bursts);
+}
+
+void ParticleSystem::CollisionModule::VisitFields(Visitor& v) {
+    v("enabled", enabled);
+    VisitEnumByName(v, "shape", shape, {"Ray", "Sphere"});
+    v("reach", reach);
+    v("collidesWith", collidesWith);
+    v("sendCollisionMessages", sendCollisionMessages);
 }
 
 void ParticleSystem::OnEnable() {
@@ -109,6 +118,8 @@ void ParticleSystem::PlaySelf() {
     mDelayLeft = std::max(0.0f, main.startDelay);
     mLingering = 0;
     mPendingStopAction = false;
+    mEmitted = 0;
+    mRateCarry = 0;
     ++mPlayCount;
 }
 
@@ -196,21 +207,91 @@ void ParticleSystem::Advance(float deltaTime) {
             d = -mDelayLeft;
             mDelayLeft = 0;
         }
+        const float from = mTime;
         mTime += d;
+        const int32_t born = Emission(from, mTime, d);
+        bool ended = false;
         if (main.duration <= 0 || mTime + kEps >= main.duration) {
             if (main.loop) {
                 if (main.duration > 0) mTime = std::fmod(mTime, main.duration);
             } else {
                 mTime = std::max(0.0f, main.duration);
-                StopSelf(ParticleSystemStopBehavior::StopEmitting);
+                ended = true;
             }
         }
+        // The last frame's particles still count before the system stops.
+        if (born > 0) {
+            Ref<ParticleSystem> self(this);
+            Emit(born);
+            if (!self || mState != State::Playing) return;
+        }
+        if (ended) StopSelf(ParticleSystemStopBehavior::StopEmitting);
     } else if (mState == State::Stopped && mLingering > 0) {
         mLingering -= d;
         if (mLingering <= kEps) Finish();
     }
 }
 
+int32_t ParticleSystem::Emission(float from, float to, float step) {
+    if (!emission.enabled) return 0;
+    mRateCarry += std::max(0.0f, emission.rateOverTime) * step;
+    const float whole = std::floor(mRateCarry);
+    mRateCarry -= whole;
+    auto n = static_cast<int64_t>(whole);
+    const bool wraps = main.loop && main.duration > 0 && to >= main.duration;
+    for (const Burst& b : emission.bursts) {
+        // A burst at the cycle's end of a looping system fires as the next cycle starts.
+        if ((b.time >= from && b.time < to) || (wraps && b.time < to - main.duration)) n += std::max(0, b.count);
+    }
+    return static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+}
+
+void ParticleSystem::Emit(int32_t count) {
+    if (count <= 0) return;
+    mEmitted += count;
+    if (collision.enabled && collision.sendCollisionMessages) Collide();
+}
+
+void ParticleSystem::Collide() {
+    GameObject* own = gameObject();
+    Transform* t = transform();
+    if (!own || !t || collision.reach <= 0) return;
+    const glm::vec3 origin = t->position();
+    std::vector<Ref<GameObject>> touched;
+    auto add = [&](GameObject* g) {
+        if (!g || g == own) return;
+        for (auto& r : touched)
+            if (r.get() == g) return;
+        touched.emplace_back(g);
+    };
+    if (collision.shape == ParticleCollisionShape::Ray) {
+        RaycastHit hit;
+        if (Physics::Raycast(origin, t->forward(), hit, collision.reach, collision.collidesWith,
+                             QueryTriggerInteraction::Ignore))
+            add(hit.gameObject());
+    } else {
+        for (Collider* c : Physics::OverlapSphere(origin, collision.reach, collision.collidesWith,
+                                                  QueryTriggerInteraction::Ignore))
+            add(c->gameObject());
+    }
+    if (touched.empty()) return;
+    const std::string ownName = own->name();
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : own->Components()) receivers.emplace_back(c.get());
+    for (auto& other : touched) {
+        for (auto& r : receivers) {
+            Component* c = r.get();
+            if (!c || c->IsDestroying() || !other) continue;
+            try {
+                ClassRegistry::Get().Call(c, "OnParticleCollision", MessageArg::Of(other.get()));
+            } catch (const std::exception& e) {
+                Log::Error("Exception in OnParticleCollision on " + ownName + ": " + e.what());
+            }
+        }
+    }
+}
+
 ENGINE_REGISTER_CLASS(ParticleSystem);
+ENGINE_REGISTER_CLASS(ParticleSystemRenderer);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/bt/BehaviorTree.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
@@ -152,17 +153,13 @@ TaskStatus RotateTowards::OnUpdate() {
         glm::vec3 dir = g->transform()->position() - t->position();
         if (onlyY.Value()) dir.y = 0;
         if (glm::length(dir) < 1e-5f) return TaskStatus::Success;
-        dir = glm::normalize(dir);
-        const glm::vec3 up = std::abs(dir.y) > 0.9999f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-        want = glm::quatLookAtLH(dir, up);
+        want = Mathf::LookRotation(dir);
     } else {
         want = glm::quat(glm::radians(targetRotation.Value()));
     }
     const glm::quat cur = t->rotation();
-    const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(cur, want)))));
-    if (angle <= rotationEpsilon.Value()) return TaskStatus::Success;
-    const float step = rotationSpeed.Value() * Time::deltaTime();
-    t->SetRotation(step >= angle ? want : glm::slerp(cur, want, step / angle));
+    if (Mathf::Angle(cur, want) <= rotationEpsilon.Value()) return TaskStatus::Success;
+    t->SetRotation(Mathf::RotateTowards(cur, want, rotationSpeed.Value() * Time::deltaTime()));
     return TaskStatus::Running;
 }
 

@@ -17,12 +17,15 @@
 
 namespace engine {
 
-// What a by-name call carries: nothing, or a text.
+// What a by-name call carries: nothing, a text, or an object (the other
+// side of a particle collision, say).
 struct MessageArg {
     bool hasText = false;
     std::string text;
+    Object* object = nullptr;
     static MessageArg None() { return {}; }
     static MessageArg Text(std::string t) { return {true, std::move(t)}; }
+    static MessageArg Of(Object* o) { return {false, {}, o}; }
 };
 
 class ClassRegistry {
@@ -101,6 +104,13 @@ public:
     template <class R>
     ClassRegistrar& Method(const char* name, R (T::*m)(float)) {
         Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(ToFloat(a)); });
+        return *this;
+    }
+    // void T::M(GameObject*) and the like: the argument's object, or null when it is of another class.
+    template <class R, class A>
+        requires std::is_base_of_v<Object, A>
+    ClassRegistrar& Method(const char* name, R (T::*m)(A*)) {
+        Add(name, [m](Component* c, const MessageArg& a) { (static_cast<T*>(c)->*m)(dynamic_cast<A*>(a.object)); });
         return *this;
     }
 

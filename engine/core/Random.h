@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <random>
 
+#include <glm/glm.hpp>
+
 namespace engine {
 
 class Random {
@@ -13,8 +15,12 @@ public:
     static int32_t Range(int32_t minInclusive, int32_t maxExclusive);
     // A float in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);
-    // A float in [0, 1].
+    // A float in [0, 1], both ends included.
     static float value();
+    // A point inside the circle of radius 1 (its edge included), uniform by area.
+    static glm::vec2 insideUnitCircle();
+    // A point on the sphere of radius 1, uniform over its surface.
+    static glm::vec3 onUnitSphere();
     static std::mt19937_64& Engine();
 };
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -221,11 +222,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees, bool worldSpace) {
 void Transform::LookAt(const glm::vec3& worldPoint, const glm::vec3& worldUp) {
     glm::vec3 dir = worldPoint - position();
     if (glm::length(dir) < 1e-6f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    // quatLookAtLH builds a rotation whose +z looks along dir.
-    SetRotation(glm::quatLookAtLH(dir, up));
+    SetRotation(Mathf::LookRotation(dir, worldUp));
 }
 
 void Transform::VisitFields(Visitor& v) {

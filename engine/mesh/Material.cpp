@@ -26,6 +26,16 @@ std::string Material::GetTexture(const std::string& prop) const {
     return it == mTextures.end() ? std::string() : it->second;
 }
 
+glm::vec2 Material::GetTextureOffset(const std::string& prop) const {
+    auto it = mOffsets.find(prop);
+    return it == mOffsets.end() ? glm::vec2(0.0f) : it->second;
+}
+
+glm::vec2 Material::GetTextureScale(const std::string& prop) const {
+    auto it = mScales.find(prop);
+    return it == mScales.end() ? glm::vec2(1.0f) : it->second;
+}
+
 namespace {
 // The property tables share one shape: an object of name -> value.
 template <class M>
@@ -49,10 +59,14 @@ Json Material::ToJson() const {
     auto colors = mColors;
     auto vectors = mVectors;
     auto textures = mTextures;
+    auto offsets = mOffsets;
+    auto scales = mScales;
     if (!floats.empty()) v("floats", floats);
     if (!colors.empty()) v("colors", colors);
     if (!vectors.empty()) v("vectors", vectors);
     if (!textures.empty()) v("textures", textures);
+    if (!offsets.empty()) v("textureOffsets", offsets);
+    if (!scales.empty()) v("textureScales", scales);
     for (auto it = data.begin(); it != data.end(); ++it) j[it.key()] = it.value();
     return j;
 }
@@ -72,6 +86,8 @@ std::shared_ptr<Material> Material::FromJson(const Json& j) {
     ReadTable(j, "colors", m->mColors);
     ReadTable(j, "vectors", m->mVectors);
     ReadTable(j, "textures", m->mTextures);
+    ReadTable(j, "textureOffsets", m->mOffsets);
+    ReadTable(j, "textureScales", m->mScales);
     return m;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A material: a shader name and named properties (floats, colours, vectors,
-// textures by asset name). Shared through std::shared_ptr; copying one makes
-// an independent instance.
+// textures by asset name, with an offset and a scale per texture). Every
+// property may be addressed by its name or by its id (Shader::PropertyToID).
+// Shared through std::shared_ptr; copying one makes an independent instance.
 
 #include <map>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Fields.h"
+#include "engine/mesh/Shader.h"
+#include "engine/mesh/Texture.h"
 
 namespace engine {
 
@@ -17,6 +20,7 @@ class Material {
 public:
     Material() = default;
     explicit Material(std::string shaderName) : mShader(std::move(shaderName)) {}
+    explicit Material(const std::shared_ptr<Shader>& shader) : mShader(shader ? shader->name() : std::string()) {}
     Material(const Material&) = default;
     Material& operator=(const Material&) = default;
 
@@ -43,6 +47,8 @@ public:
     // Textures are asset names; "" for none.
     void SetTexture(const std::string& prop, const std::string& texture) { mTextures[prop] = texture; }
     std::string GetTexture(const std::string& prop) const;
+    // By the texture's name; none clears the slot.
+    void SetTexture(const std::string& prop, const Texture* texture) { SetTexture(prop, texture ? texture->name : ""); }
 
     // Shortcuts for "_Color" and "_MainTex".
     Color color() const { return GetColor("_Color"); }
@@ -50,12 +56,40 @@ public:
     std::string mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(const std::string& t) { SetTexture("_MainTex", t); }
 
+    // By property id.
+    bool HasProperty(int32_t id) const { return HasProperty(Shader::PropertyName(id)); }
+    void SetFloat(int32_t id, float value) { SetFloat(Shader::PropertyName(id), value); }
+    float GetFloat(int32_t id) const { return GetFloat(Shader::PropertyName(id)); }
+    void SetInt(int32_t id, int32_t value) { SetInt(Shader::PropertyName(id), value); }
+    int32_t GetInt(int32_t id) const { return GetInt(Shader::PropertyName(id)); }
+    void SetColor(int32_t id, const Color& c) { SetColor(Shader::PropertyName(id), c); }
+    Color GetColor(int32_t id) const { return GetColor(Shader::PropertyName(id)); }
+    void SetVector(int32_t id, const glm::vec4& v) { SetVector(Shader::PropertyName(id), v); }
+    glm::vec4 GetVector(int32_t id) const { return GetVector(Shader::PropertyName(id)); }
+    void SetTexture(int32_t id, const std::string& t) { SetTexture(Shader::PropertyName(id), t); }
+    void SetTexture(int32_t id, const Texture* t) { SetTexture(Shader::PropertyName(id), t); }
+    std::string GetTexture(int32_t id) const { return GetTexture(Shader::PropertyName(id)); }
+
+    // Where a texture starts and how often it repeats: (0, 0) and (1, 1) unless set.
+    void SetTextureOffset(const std::string& prop, const glm::vec2& offset) { mOffsets[prop] = offset; }
+    glm::vec2 GetTextureOffset(const std::string& prop) const;
+    void SetTextureScale(const std::string& prop, const glm::vec2& scale) { mScales[prop] = scale; }
+    glm::vec2 GetTextureScale(const std::string& prop) const;
+    glm::vec2 mainTextureOffset() const { return GetTextureOffset("_MainTex"); }
+    void SetMainTextureOffset(const glm::vec2& o) { SetTextureOffset("_MainTex", o); }
+    glm::vec2 mainTextureScale() const { return GetTextureScale("_MainTex"); }
+    void SetMainTextureScale(const glm::vec2& s) { SetTextureScale("_MainTex", s); }
+
+    // A material made at run time for an effect is kept out of saved scenes.
+    bool dontSave = false;
+
     const std::map<std::string, float>& Floats() const { return mFloats; }
     const std::map<std::string, Color>& Colors() const { return mColors; }
     const std::map<std::string, glm::vec4>& Vectors() const { return mVectors; }
     const std::map<std::string, std::string>& Textures() const { return mTextures; }
 
-    // The record as data: {"name", "shader", "floats", "colors", "vectors", "textures"}.
+    // The record as data: {"name", "shader", "floats", "colors", "vectors",
+    // "textures", "textureOffsets", "textureScales"}.
     Json ToJson() const;
     // Reads a record; throws FieldError naming the key on bad data.
     static std::shared_ptr<Material> FromJson(const Json& j);
@@ -70,6 +104,8 @@ private:
     std::map<std::string, Color> mColors;
     std::map<std::string, glm::vec4> mVectors;
     std::map<std::string, std::string> mTextures;
+    std::map<std::string, glm::vec2> mOffsets;
+    std::map<std::string, glm::vec2> mScales;
     std::string mAssetPath;
 };
 

@@ -41,6 +41,10 @@ public:
     static std::shared_ptr<Mesh> MeshFromKey(const std::string& key);
     static std::shared_ptr<Material> MaterialFromKey(const std::string& key);
 
+    // A stored mesh field under `key`; true when reading set `mesh`.
+    // A bad key is an error of that field and leaves `mesh` as it was.
+    static bool VisitMesh(Visitor& v, const char* key, std::shared_ptr<Mesh>& mesh);
+
     // Forgets every cached asset.
     static void Clear();
 };

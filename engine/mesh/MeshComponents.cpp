@@ -9,6 +9,7 @@ namespace engine {
 ENGINE_REGISTER_CLASS(MeshFilter);
 ENGINE_REGISTER_CLASS(Renderer);
 ENGINE_REGISTER_CLASS(MeshRenderer);
+ENGINE_REGISTER_CLASS(SkinnedMeshRenderer);
 
 const std::shared_ptr<Mesh>& MeshFilter::mesh() {
     if (!mOwnCopy) {
@@ -19,19 +20,23 @@ const std::shared_ptr<Mesh>& MeshFilter::mesh() {
     return mMesh;
 }
 
+bool MeshAssets::VisitMesh(Visitor& v, const char* field, std::shared_ptr<Mesh>& mesh) {
+    std::string key = v.Writing() ? KeyOf(mesh) : std::string();
+    const bool had = v.Reading() && v.Data().is_object() && v.Data().contains(field);
+    v(field, key);
+    if (!had) return false;
+    try {
+        mesh = MeshFromKey(key);
+        return true;
+    } catch (const std::exception& e) {
+        v.AddError(field, e.what());
+        return false;
+    }
+}
+
 void MeshFilter::VisitFields(Visitor& v) {
     Component::VisitFields(v);
-    std::string key = v.Writing() ? MeshAssets::KeyOf(mMesh) : std::string();
-    bool had = false;
-    if (v.Reading()) had = v.Data().is_object() && v.Data().contains("mesh");
-    v("mesh", key);
-    if (v.Reading() && had) {
-        try {
-            SetSharedMesh(MeshAssets::MeshFromKey(key));
-        } catch (const std::exception& e) {
-            v.AddError("mesh", e.what());
-        }
-    }
+    if (MeshAssets::VisitMesh(v, "mesh", mMesh)) mOwnCopy = false;
 }
 
 bool Renderer::isVisible() const {
@@ -113,6 +118,28 @@ Bounds MeshRenderer::bounds() const {
     auto* f = gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
     if (!f || !f->sharedMesh()) return Renderer::bounds();
     return f->sharedMesh()->bounds().Transformed(transform()->localToWorldMatrix());
+}
+
+Bounds SkinnedMeshRenderer::localBounds() const {
+    if (mHasLocalBounds || !mMesh) return mLocalBounds;
+    return mMesh->bounds();
+}
+
+Bounds SkinnedMeshRenderer::bounds() const {
+    if (!transform() || (!mHasLocalBounds && !mMesh)) return Renderer::bounds();
+    return localBounds().Transformed(transform()->localToWorldMatrix());
+}
+
+void SkinnedMeshRenderer::VisitFields(Visitor& v) {
+    Renderer::VisitFields(v);
+    MeshAssets::VisitMesh(v, "mesh", mMesh);
+    const bool had = v.Reading() && v.Data().is_object() && v.Data().contains("boundsSize");
+    if (v.Writing() && !mHasLocalBounds) return;
+    glm::vec3 center = mLocalBounds.center, size = mLocalBounds.size();
+    v("boundsCenter", center);
+    v("boundsSize", size);
+    if (v.Writing() || !had) return;
+    SetLocalBounds(Bounds(center, size));
 }
 
 }  // namespace engine

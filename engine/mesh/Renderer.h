@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/mesh/Bounds.h"
 #include "engine/mesh/Material.h"
+#include "engine/mesh/Mesh.h"
 
 namespace engine {
 
@@ -49,6 +50,26 @@ class MeshRenderer : public Renderer {
 public:
     // The mesh filter's mesh bounds, through the object's transform.
     Bounds bounds() const override;
+};
+
+// A renderer of its own kind for meshes that bones deform: it holds its
+// mesh itself (no filter) and is not a MeshRenderer, so lookups of either
+// kind find only their own. Stored: "mesh" and the local box "boundsCenter",
+// "boundsSize" (none: the mesh's own box).
+class SkinnedMeshRenderer : public Renderer {
+public:
+    const std::shared_ptr<Mesh>& sharedMesh() const { return mMesh; }
+    void SetSharedMesh(std::shared_ptr<Mesh> m) { mMesh = std::move(m); }
+    // The box in the object's own space.
+    Bounds localBounds() const;
+    void SetLocalBounds(const Bounds& b) { mLocalBounds = b; mHasLocalBounds = true; }
+    Bounds bounds() const override;
+    void VisitFields(Visitor& v) override;
+
+private:
+    std::shared_ptr<Mesh> mMesh;
+    Bounds mLocalBounds;
+    bool mHasLocalBounds = false;
 };
 
 }  // namespace engine

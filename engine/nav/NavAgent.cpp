@@ -7,6 +7,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMath.h"
 #include "engine/nav/NavSurface.h"
@@ -305,11 +306,8 @@ void NavAgent::Turn(const glm::vec3& direction, float dt) {
     Transform* t = transform();
     const glm::quat cur = t->rotation();
     const glm::quat want = glm::angleAxis(std::atan2(d.x, d.z), glm::vec3(0, 1, 0));
-    const float cosHalf = std::min(1.0f, std::abs(glm::dot(cur, want)));
-    const float angle = glm::degrees(2.0f * std::acos(cosHalf));
-    const float maxStep = angularSpeed * dt;
-    if (angle <= 1e-3f) return;
-    t->SetRotation(angle <= maxStep ? want : glm::slerp(cur, want, maxStep / angle));
+    if (Mathf::Angle(cur, want) <= 1e-3f) return;
+    t->SetRotation(Mathf::RotateTowards(cur, want, angularSpeed * dt));
 }
 
 void NavAgent::StartLink(dtPolyRef connection) {

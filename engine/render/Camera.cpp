@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/EnumField.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/render/RenderHooks.h"
 
 namespace engine {
 
@@ -21,9 +27,53 @@ std::vector<Camera*>& Registry() {
 }
 bool Usable(const Camera* c) { return c->IsAlive() && c->isActiveAndEnabled(); }
 constexpr float kMinDepth = 1e-6f;
+
+void RenderAllCameras() {
+    std::vector<Ref<Camera>> cams;
+    for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
+    for (auto& c : cams)
+        if (c && c->isActiveAndEnabled()) c->Render();
+}
+
+// The enabled hooks of an object, in component order, as weak handles:
+// a hook may destroy another.
+std::vector<Ref<Component>> HooksOf(GameObject* go) {
+    std::vector<Ref<Component>> out;
+    if (!go) return out;
+    for (const auto& c : go->Components()) {
+        if (dynamic_cast<CameraRenderHook*>(c.get())) out.emplace_back(c.get());
+    }
+    return out;
+}
+
+template <class H>
+H* Live(const Ref<Component>& r) {
+    Component* c = r.get();
+    if (!c || c->IsDestroying()) return nullptr;
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (b && !b->isActiveAndEnabled()) return nullptr;
+    return dynamic_cast<H*>(c);
+}
+
+void Guarded(const char* hook, const Ref<Component>& r, const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Component* c = r.get();
+        Log::Error(std::string("Exception in ") + hook + " on " +
+                   (c && c->gameObject() ? c->gameObject()->name() : std::string("?")) + ": " + e.what());
+    }
+}
 }  // namespace
 
-Camera::Camera() { Registry().push_back(this); }
+Camera::Camera() {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        World::Get().AddSystem(SystemPhase::Late, RenderAllCameras);
+    }
+    Registry().push_back(this);
+}
 Camera::~Camera() { std::erase(Registry(), this); }
 
 Camera* Camera::main() {
@@ -134,6 +184,68 @@ glm::mat4 Camera::projectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(mFieldOfView), aspect(), mNear, mFar);
 }
 
+void Camera::SetReplacementShader(std::shared_ptr<Shader> shader, const std::string& replacementTag) {
+    mReplacement = std::move(shader);
+    mReplacementTag = replacementTag;
+}
+
+void Camera::ResetReplacementShader() {
+    mReplacement.reset();
+    mReplacementTag.clear();
+}
+
+void Camera::RecordRender(const std::shared_ptr<Shader>& shader, const std::string& tag, int32_t effects) {
+    mLastRender.frame = Time::frameCount();
+    mLastRender.target = mTarget;
+    mLastRender.replacementShader = shader;
+    mLastRender.replacementTag = tag;
+    mLastRender.cullingMask = mCullingMask;
+    mLastRender.clearFlags = mClearFlags;
+    mLastRender.imageEffects = effects;
+}
+
+void Camera::RenderWithShader(std::shared_ptr<Shader> shader, const std::string& replacementTag) {
+    RecordRender(shader, replacementTag, 0);
+}
+
+void Camera::Render() {
+    if (mRendering) {
+        Log::Warn("Camera " + (gameObject() ? gameObject()->name() : std::string()) + ": Render inside its own render");
+        return;
+    }
+    Ref<Camera> self(this);
+    mRendering = true;
+    auto hooks = HooksOf(gameObject());
+    for (auto& h : hooks)
+        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPreRender", h, [p] { p->OnPreRender(); });
+    if (!self) return;
+
+    std::vector<Ref<Component>> effects;
+    for (auto& h : hooks)
+        if (Live<ImageEffect>(h)) effects.push_back(h);
+    RecordRender(mReplacement, mReplacementTag, static_cast<int32_t>(effects.size()));
+    if (!effects.empty()) {
+        // The scene goes into a picture of the target's size; each effect draws
+        // it into the next one's source, the last into the target.
+        RenderTexture* target = mTarget;
+        const int32_t w = target ? target->width() : pixelWidth();
+        const int32_t h = target ? target->height() : pixelHeight();
+        RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
+        for (size_t i = 0; i < effects.size(); ++i) {
+            const bool last = i + 1 == effects.size();
+            RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);
+            if (auto* e = Live<ImageEffect>(effects[i]))
+                Guarded("OnRenderImage", effects[i], [e, source, destination] { e->OnRenderImage(source, destination); });
+            RenderTexture::ReleaseTemporary(source);
+            source = destination;
+        }
+    }
+    if (!self) return;
+    for (auto& h : hooks)
+        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPostRender", h, [p] { p->OnPostRender(); });
+    if (self) mRendering = false;
+}
+
 void Camera::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("fieldOfView", mFieldOfView);
@@ -145,6 +257,7 @@ void Camera::VisitFields(Visitor& v) {
     v("cullingMask", mCullingMask);
     v("backgroundColor", mBackground);
     v("rect", mRect);
+    VisitEnumByName(v, "clearFlags", mClearFlags, {"Skybox", "SolidColor", "Depth", "Nothing"});
     if (v.Reading()) SetFieldOfView(mFieldOfView);
 }
 

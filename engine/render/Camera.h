@@ -4,6 +4,7 @@
 // world units in front of the camera; viewport points run 0..1 over the
 // camera's part of the screen.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,9 +13,24 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/input/Rect.h"
+#include "engine/mesh/Shader.h"
 #include "engine/render/Ray.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+enum class CameraClearFlags : uint8_t { Skybox, SolidColor, Depth, Nothing };
+
+// What the camera's last render was: read by tests until pictures are drawn.
+struct CameraRenderRecord {
+    int64_t frame = -1;  // -1: never rendered
+    const RenderTexture* target = nullptr;  // none: the screen
+    std::shared_ptr<Shader> replacementShader;
+    std::string replacementTag;
+    int32_t cullingMask = -1;
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    int32_t imageEffects = 0;  // effects run on the picture
+};
 
 class Camera : public Behaviour {
 public:
@@ -44,6 +60,27 @@ public:
     void SetCullingMask(int32_t mask) { mCullingMask = mask; }
     const Color& backgroundColor() const { return mBackground; }
     void SetBackgroundColor(const Color& c) { mBackground = c; }
+    CameraClearFlags clearFlags() const { return mClearFlags; }
+    void SetClearFlags(CameraClearFlags f) { mClearFlags = f; }
+
+    // The picture rendered into; none: the screen. Not owned.
+    RenderTexture* targetTexture() const { return mTarget; }
+    void SetTargetTexture(RenderTexture* t) { mTarget = t; }
+
+    // Every object drawn with this shader from now on (tag: which sub-shaders
+    // it replaces; "" for all), until reset.
+    void SetReplacementShader(std::shared_ptr<Shader> shader, const std::string& replacementTag);
+    void ResetReplacementShader();
+    const std::shared_ptr<Shader>& replacementShader() const { return mReplacement; }
+
+    // Renders now: the before-render hooks, the scene, the image effects in
+    // component order through temporaries, the after-render hooks. The frame
+    // loop renders every enabled camera by depth after the late hooks.
+    void Render();
+    // One render with this replacement shader, without the hooks and effects.
+    void RenderWithShader(std::shared_ptr<Shader> shader, const std::string& replacementTag);
+    const CameraRenderRecord& lastRender() const { return mLastRender; }
+
     // The part of the screen drawn to, normalised 0..1.
     const Rect& rect() const { return mRect; }
     void SetRect(const Rect& r) { mRect = r; }
@@ -74,6 +111,7 @@ public:
 private:
     glm::vec3 ToCamera(const glm::vec3& world) const;
     glm::vec3 FromCamera(const glm::vec3& local) const;
+    void RecordRender(const std::shared_ptr<Shader>& shader, const std::string& tag, int32_t effects);
 
     float mFieldOfView = 60;
     bool mOrthographic = false;
@@ -84,6 +122,12 @@ private:
     int32_t mCullingMask = -1;
     Color mBackground{0.19f, 0.3f, 0.47f, 0.0f};
     Rect mRect{0, 0, 1, 1};
+    CameraClearFlags mClearFlags = CameraClearFlags::Skybox;
+    RenderTexture* mTarget = nullptr;
+    std::shared_ptr<Shader> mReplacement;
+    std::string mReplacementTag;
+    CameraRenderRecord mLastRender;
+    bool mRendering = false;
 };
 
 }  // namespace engine

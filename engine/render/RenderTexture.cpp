@@ -1,0 +1,64 @@
+#include "engine/render/RenderTexture.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+struct Pool {
+    std::vector<std::unique_ptr<RenderTexture>> all;
+    int32_t inUse = 0;
+    int64_t taken = 0;
+};
+Pool& ThePool() {
+    static Pool p;
+    return p;
+}
+}  // namespace
+
+RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format)
+    : Texture(std::max(1, width), std::max(1, height)), mDepth(std::max(0, depth)), mFormat(format) {}
+
+RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format) {
+    Pool& p = ThePool();
+    RenderTexture wanted(width, height, depth, format);
+    RenderTexture* found = nullptr;
+    for (auto& t : p.all) {
+        if (!t->mInUse && t->mWidth == wanted.mWidth && t->mHeight == wanted.mHeight && t->mDepth == wanted.mDepth &&
+            t->mFormat == format) {
+            found = t.get();
+            break;
+        }
+    }
+    if (!found) {
+        p.all.push_back(std::make_unique<RenderTexture>(wanted));
+        found = p.all.back().get();
+        found->mTemporary = true;
+        found->name = "TempBuffer " + std::to_string(p.all.size()) + " " + std::to_string(found->mWidth) + "x" +
+                      std::to_string(found->mHeight);
+    }
+    found->mInUse = true;
+    found->filterMode = FilterMode::Bilinear;
+    ++p.inUse;
+    ++p.taken;
+    return found;
+}
+
+void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
+    if (!texture) return;
+    if (!texture->mTemporary || !texture->mInUse) {
+        Log::Warn("ReleaseTemporary: \"" + texture->name + "\" is not a temporary in use");
+        return;
+    }
+    texture->mInUse = false;
+    --ThePool().inUse;
+}
+
+int32_t RenderTexture::temporariesInUse() { return ThePool().inUse; }
+int64_t RenderTexture::temporariesTaken() { return ThePool().taken; }
+
+}  // namespace engine
