@@ -14,6 +14,7 @@ namespace engine {
 
 void Transform::Changed() {
     ++mVersion;
+    ++sAnyChangeCount;
     mWorldValid = false;
     mWorldInverseValid = false;
     OnTransformChanged();
