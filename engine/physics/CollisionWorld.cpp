@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace engine {
 
@@ -32,8 +31,6 @@ Bounds AabbOf(const btCollisionObject& o) {
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
     return Bounds::FromMinMax(Glm(mn), Glm(mx));
 }
-
-ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
 
 constexpr int kStill = btBroadphaseProxy::StaticFilter;
 constexpr int kMoving = btBroadphaseProxy::DefaultFilter;
@@ -103,7 +100,6 @@ void ColliderBody::SetPrimitive(const WorldShape& s) {
             made = std::make_unique<btCapsuleShape>(s.radius, key.y);
         }
         UseShape(std::move(made));
-        rayShape.reset();
         mesh.reset();
         mKeyKind = s.kind;
         mKey = key;
@@ -118,7 +114,6 @@ void ColliderBody::SetPrimitive(const WorldShape& s) {
 void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, const glm::vec3& position,
                            const glm::quat& rot, const glm::vec3& s) {
     if (!collision || mKeyKind != WorldShape::Kind::Mesh || mesh != bake || mConvex != convex || scale != s) {
-        auto surface = std::make_unique<btScaledBvhTriangleMeshShape>(bake->surface.get(), Bt(s));
         if (convex) {
             auto hull = std::make_unique<btConvexHullShape>(&bake->corners[0][0], static_cast<int>(bake->corners.size()),
                                                             static_cast<int>(sizeof(btVector3)));
@@ -126,10 +121,8 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
             hull->setMargin(0);
             hull->setLocalScaling(Bt(s));
             UseShape(std::move(hull));
-            rayShape = std::move(surface);
         } else {
-            UseShape(std::move(surface));
-            rayShape.reset();
+            UseShape(std::make_unique<btScaledBvhTriangleMeshShape>(bake->surface.get(), Bt(s)));
         }
         mesh = bake;
         mConvex = convex;
@@ -169,6 +162,13 @@ void CollisionWorld::Place(ColliderBody& b) {
     mWorld.addCollisionObject(&b.object, b.moving ? kMoving : kStill,
                               b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
     b.inWorld = true;
+    ++mAddedSinceTidy;
+}
+
+void CollisionWorld::Tidy() {
+    if (mAddedSinceTidy < 32 || mAddedSinceTidy * 2 < static_cast<size_t>(mWorld.getNumCollisionObjects())) return;
+    mAddedSinceTidy = 0;
+    for (btDbvt& set : mBroadphase.m_sets) set.optimizeTopDown();
 }
 
 void CollisionWorld::Remove(ColliderBody& b) {
@@ -187,57 +187,24 @@ void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
     }
 }
 
-void CollisionWorld::RayCandidates(const Ray& ray, float maxDistance, std::vector<ColliderBody*>& out) {
-    if (mWorld.getNumCollisionObjects() == 0) return;
-    // Bullet casts segments: end the ray where it leaves the world's box.
-    btVector3 mn, mx;
-    mBroadphase.getBroadphaseAabb(mn, mx);
-    float entry = 0, exit = 0;
-    if (!Geometry::RayThroughBounds(Bounds::FromMinMax(Glm(mn), Glm(mx)), ray, maxDistance, entry, exit)) return;
-    struct Collect : btBroadphaseRayCallback {
-        std::vector<ColliderBody*>* out = nullptr;
-        bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
-            return true;
-        }
-    } collect;
-    collect.out = &out;
-    btVector3 from = Bt(ray.origin);
-    btVector3 to = Bt(ray.GetPoint(std::max(exit, 1e-4f)));
-    btVector3 dir = (to - from).normalized();
-    for (int i = 0; i < 3; ++i) {
-        collect.m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / dir[i];
-        collect.m_signs[i] = collect.m_rayDirectionInverse[i] < 0;
-    }
-    collect.m_lambda_max = dir.dot(to - from);
-    mBroadphase.rayTest(from, to, collect);
-}
-
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                              glm::vec3& normal) {
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
     float entry = 0, exit = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
-    // Past the box there is nothing to hit; a short segment keeps the fraction precise.
-    float length = std::min(maxDistance, exit * 1.001f + 1e-3f);
-    btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(length));
-    btCollisionWorld::ClosestRayResultCallback hit(from, to);
-    // Triangles are hit from their front (the side their winding faces) only.
-    hit.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces;
-    btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
-    const btCollisionShape* shape = b.rayShape ? b.rayShape.get() : b.collision.get();
-    btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(&b.object), shape,
-                                    b.object.getWorldTransform(), hit);
-    if (!hit.hasHit()) return false;
-    distance = hit.m_closestHitFraction * length;
+    // Into the mesh's own space: the ray's parameter stays the world distance.
+    glm::quat back = glm::inverse(b.rotation);
+    glm::vec3 o = (back * (ray.origin - b.shape.center)) / b.scale;
+    glm::vec3 d = (back * ray.direction) / b.scale;
+    glm::vec3 n;
+    if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
+        return false;
     if (distance > maxDistance) return false;
-    // Bullet turns the unscaled triangle's normal; a stretched mesh needs the
-    // inverse scale on it to stay square to the surface.
-    glm::vec3 local = glm::inverse(b.rotation) * Glm(hit.m_hitNormalWorld);
-    glm::vec3 n = b.rotation * (local / b.scale);
+    // Normals take the inverse scale to stay square to a stretched surface.
+    n = b.rotation * (n / b.scale);
     float len = glm::length(n);
-    normal = len > 1e-12f ? n / len : -ray.direction;
+    normal = len > 1e-20f ? n / len : -ray.direction;
     return true;
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The colliders in Bullet's collision library: one collision object per
 // collider with a shape, in one collision world whose broadphase finds what
-// a ray or a shape may meet. Contacts, overlaps, closest points and rays on
-// meshes are Bullet's; rays on spheres, capsules and boxes are our exact
+// a ray or a shape may meet. Contacts, overlaps and closest points are
+// Bullet's, on its shapes (boxes, spheres, capsules, convex hulls, triangle
+// trees). Rays walk Bullet's trees (the broadphase's, a mesh's) nearer branch
+// first and stop at the first hit; the tests at the leaves are our exact
 // ones (Bullet's convex ray casts stop short and miss edges by up to a few
 // hundredths). Physics-internal: game code uses Physics.
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -17,17 +21,15 @@
 #include "engine/physics/Shapes.h"
 
 namespace engine {
-
 class Collider;
 
 // A collider's collision object and the shapes it points to.
 struct ColliderBody {
     btCollisionObject object;
     WorldShape shape;
-    // What contacts and overlaps test, and rays unless `rayShape` is set.
+    // What contacts and overlaps test.
     std::unique_ptr<btCollisionShape> collision;
-    // A convex hull's surface, which rays test.
-    std::unique_ptr<btCollisionShape> rayShape;
+    // A mesh's bake: rays walk its surface (a hull's, for a convex one).
     std::shared_ptr<MeshBake> mesh;
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};  // a mesh's scale, which its shapes carry
@@ -67,9 +69,16 @@ public:
     void Place(ColliderBody& b);
     void Remove(ColliderBody& b);
     void SetMoving(ColliderBody& b, bool moving);
+    // Rebuilds the broadphase's trees after many bodies came in since the
+    // last time: bodies added one by one make a deeper tree than rays like.
+    void Tidy();
 
-    // The bodies whose boxes the ray crosses within maxDistance, in no order.
-    void RayCandidates(const Ray& ray, float maxDistance, std::vector<ColliderBody*>& out);
+    // Walks the bodies whose boxes the ray crosses within maxDistance down
+    // the broadphase's trees, the nearer branch first. `test(body, reach)`
+    // answers how far the walk still has to go: a hit shortens it, and
+    // branches beyond it are left out.
+    template <class Test>
+    void RayWalk(const Ray& ray, float maxDistance, Test test);
     // The first hit of the ray on one body within maxDistance.
     static bool Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
     // The bodies the sphere touches or overlaps that `keep` accepts, in no order.
@@ -83,15 +92,83 @@ public:
     void Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out);
 
 private:
+    static ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
     // The bodies of the world that the probe touches, with `needs` choosing which to test.
     void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
                   std::vector<ColliderBody*>& out);
 
+    size_t mAddedSinceTidy = 0;
     btDefaultCollisionConfiguration mConfig;
     btCollisionDispatcher mDispatcher;
     btDbvtBroadphase mBroadphase;
     btCollisionWorld mWorld;
 };
+
+template <class Test>
+void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
+    struct Item {
+        const btDbvtNode* node;
+        float entry;
+    };
+    // The walk holds at most a node per level of the trees and a root more.
+    Item fixed[128];
+    std::vector<Item> spill;
+    Item* stack = fixed;
+    size_t top = 0, room = 128;
+    float inv[3], start[3];
+    for (int i = 0; i < 3; ++i) {
+        inv[i] = ray.direction[i] != 0 ? 1.0f / ray.direction[i] : std::copysign(1e30f, ray.direction[i]);
+        start[i] = -ray.origin[i] * inv[i];
+    }
+    float reach = maxDistance;
+    // Where the ray enters a node's box, within reach.
+    auto enters = [&](const btDbvtNode* n, float& t) {
+        const btVector3& mn = n->volume.Mins();
+        const btVector3& mx = n->volume.Maxs();
+        float lo = 0, hi = reach;
+        for (int i = 0; i < 3; ++i) {
+            float t1 = mn[i] * inv[i] + start[i], t2 = mx[i] * inv[i] + start[i];
+            lo = std::max(lo, std::min(t1, t2));
+            hi = std::min(hi, std::max(t1, t2));
+        }
+        t = lo;
+        return lo <= hi;
+    };
+    auto push = [&](const btDbvtNode* n, float t) {
+        if (top == room) [[unlikely]] {
+            spill.assign(stack, stack + top);
+            room *= 2;
+            spill.resize(room);
+            stack = spill.data();
+        }
+        stack[top++] = {n, t};
+    };
+    for (const btDbvt& set : mBroadphase.m_sets) {
+        float t = 0;
+        if (set.m_root && enters(set.m_root, t)) push(set.m_root, t);
+    }
+    if (top == 2 && stack[0].entry < stack[1].entry) std::swap(stack[0], stack[1]);
+    while (top > 0) {
+        Item item = stack[--top];
+        if (item.entry > reach) continue;
+        const btDbvtNode* n = item.node;
+        if (n->isleaf()) {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            reach = std::min(reach, test(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), reach));
+            continue;
+        }
+        float t0 = 0, t1 = 0;
+        bool in0 = enters(n->childs[0], t0), in1 = enters(n->childs[1], t1);
+        // The nearer child goes on top.
+        if (in0 && in1 && t0 < t1) {
+            push(n->childs[1], t1);
+            push(n->childs[0], t0);
+        } else {
+            if (in0) push(n->childs[0], t0);
+            if (in1) push(n->childs[1], t1);
+        }
+    }
+}
 
 template <class Keep>
 void CollisionWorld::OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out) {

@@ -1,11 +1,15 @@
 #include "engine/physics/MeshShapes.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <functional>
 #include <string_view>
 #include <unordered_map>
 
 #include <LinearMath/btConvexHullComputer.h>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -61,8 +65,8 @@ void BuildSurface(MeshBake& bake) {
     bake.arrays = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(bake.triangles.size() / 3), bake.triangles.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(bake.vertices.size() / 3), bake.vertices.data(), static_cast<int>(3 * sizeof(float)));
-    bool compress = bake.triangles.size() / 3 < kMaxCompressedTriangles;
-    bake.surface = std::make_unique<btBvhTriangleMeshShape>(bake.arrays.get(), compress);
+    bake.surface = std::make_unique<btBvhTriangleMeshShape>(bake.arrays.get(), true);
+    bake.tree = bake.surface->getOptimizedBvh();
 }
 
 // The hull's corners and its faces cut into fans; false when it is flat to a
@@ -98,6 +102,11 @@ bool BuildHull(const Source& src, MeshBake& bake) {
 std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
     Source src = Read(mesh);
     if (src.triangles.empty()) return nullptr;
+    if (src.triangles.size() / 3 >= kMaxCompressedTriangles) {
+        Log::Error("Mesh collider: mesh \"" + mesh.name + "\" has " + std::to_string(src.triangles.size() / 3) +
+                   " triangles, more than " + std::to_string(kMaxCompressedTriangles - 1) + "; it has no shape");
+        return nullptr;
+    }
     auto& cache = Cache();
     Key key{HashOf(src.vertices), HashOf(src.triangles), hull};
     auto found = cache.find(key);
@@ -128,6 +137,83 @@ namespace MeshShapes {
 
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
+
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+    const btQuantizedBvh& tree = *bake.tree;
+    const btQuantizedBvhNode* nodes = &const_cast<btQuantizedBvh&>(tree).getQuantizedNodeArray()[0];
+    glm::vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = d[i] != 0 ? 1.0f / d[i] : std::copysign(1e30f, d[i]);
+    float reach = tmax;
+    bool hit = false;
+    auto enters = [&](const btQuantizedBvhNode& n, float& entry) {
+        btVector3 mn = tree.unQuantize(n.m_quantizedAabbMin), mx = tree.unQuantize(n.m_quantizedAabbMax);
+        float lo = 0, hi = reach;
+        for (int i = 0; i < 3; ++i) {
+            float t1 = (mn[i] - o[i]) * inv[i], t2 = (mx[i] - o[i]) * inv[i];
+            lo = std::max(lo, std::min(t1, t2));
+            hi = std::min(hi, std::max(t1, t2));
+        }
+        entry = lo;
+        return lo <= hi;
+    };
+    // A triangle hit from its front, with a little give at the edges so that
+    // a ray along a shared edge does not slip between two triangles.
+    auto triangle = [&](int index) {
+        const int* k = &bake.triangles[static_cast<size_t>(index) * 3];
+        const float* v = bake.vertices.data();
+        glm::vec3 a(v[3 * k[0]], v[3 * k[0] + 1], v[3 * k[0] + 2]);
+        glm::vec3 e1 = glm::vec3(v[3 * k[1]], v[3 * k[1] + 1], v[3 * k[1] + 2]) - a;
+        glm::vec3 e2 = glm::vec3(v[3 * k[2]], v[3 * k[2] + 1], v[3 * k[2] + 2]) - a;
+        glm::vec3 p = glm::cross(d, e2);
+        float det = glm::dot(e1, p);
+        if (!(det > 0)) return;  // seen from behind, or edge on
+        constexpr float kGive = 1e-5f;
+        glm::vec3 s = o - a;
+        float u = glm::dot(s, p);
+        if (u < -kGive * det || u > (1 + kGive) * det) return;
+        glm::vec3 q = glm::cross(s, e1);
+        float w = glm::dot(d, q);
+        if (w < -kGive * det || u + w > (1 + kGive) * det) return;
+        float at = glm::dot(e2, q) / det;
+        if (!(at > 0) || at > reach) return;
+        reach = at;
+        t = at;
+        normal = glm::cross(e1, e2);
+        hit = true;
+    };
+    struct Item {
+        int index;
+        float entry;
+    };
+    // Bullet splits no worse than a third against two thirds, so a tree of
+    // under 2^21 triangles is under 40 deep and the walk never holds more.
+    Item stack[128];
+    int top = 0;
+    float entry = 0;
+    if (enters(nodes[0], entry)) stack[top++] = {0, entry};
+    while (top > 0) {
+        Item item = stack[--top];
+        if (item.entry > reach) continue;
+        const btQuantizedBvhNode& n = nodes[item.index];
+        if (n.isLeafNode()) {
+            triangle(n.getTriangleIndex());
+            continue;
+        }
+        // The left child follows its parent; the right one follows the left's subtree.
+        int left = item.index + 1;
+        int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+        float tl = 0, tr = 0;
+        bool inL = enters(nodes[left], tl), inR = enters(nodes[right], tr);
+        if (inL && inR && tl < tr) {
+            stack[top++] = {right, tr};
+            stack[top++] = {left, tl};
+        } else {
+            if (inL) stack[top++] = {left, tl};
+            if (inR) stack[top++] = {right, tr};
+        }
+    }
+    return hit;
+}
 
 }  // namespace MeshShapes
 

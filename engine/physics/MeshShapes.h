@@ -21,6 +21,8 @@ struct MeshBake {
     std::vector<btVector3> corners;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> surface;
+    // The surface's tree, which rays walk.
+    btQuantizedBvh* tree = nullptr;
 
     MeshBake() = default;
     MeshBake(const MeshBake&) = delete;
@@ -30,11 +32,19 @@ struct MeshBake {
 namespace MeshShapes {
 
 // The mesh's own triangles (those with all three indices in range); none
-// without any.
+// without any, or (with an error naming the mesh) with more than the tree
+// can number.
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh);
 // The convex hull of the corners its triangles use; none when they lie on a
 // line or at one point.
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh);
+
+// The first triangle whose front the ray (origin o, direction d, in the
+// mesh's own space and of any length) meets at a parameter in (0, tmax]:
+// the parameter and the triangle's unnormalised normal. The tree is walked
+// nearer branch first and stops at the first hit, where Bullet's own walk
+// visits every branch along the ray.
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal);
 
 }  // namespace MeshShapes
 

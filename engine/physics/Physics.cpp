@@ -23,34 +23,17 @@ bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
 
 int32_t AddedAt(const Collider* c) { return PhysicsScene::Get().IndexOf(c); }
 
-struct Candidate {
-    float entry;
-    int32_t added;
-    ColliderBody* body;
-};
-
-// The bodies on the mask whose boxes the ray enters within maxDistance,
-// nearest box first (then in the order of addition).
-std::vector<Candidate>& Candidates(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q) {
-    static thread_local std::vector<ColliderBody*> bodies;
-    static thread_local std::vector<Candidate> out;
-    bodies.clear();
-    out.clear();
-    if (glm::dot(ray.direction, ray.direction) < 0.5f) return out;
+// Walks the queryable bodies the ray may meet, nearer first; `test` as in
+// CollisionWorld::RayWalk.
+template <class Test>
+void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q, Test test) {
+    if (glm::dot(ray.direction, ray.direction) < 0.5f) return;
     PhysicsScene& scene = PhysicsScene::Get();
     scene.Sync();
-    scene.Bodies().RayCandidates(ray, maxDistance, bodies);
     bool triggers = HitsTriggers(q);
-    for (ColliderBody* b : bodies) {
-        if (!Queryable(b->owner, layerMask, triggers)) continue;
-        float entry = 0, exit = 0;
-        if (!Geometry::RayThroughBounds(b->shape.aabb, ray, maxDistance, entry, exit)) continue;
-        out.push_back({entry, AddedAt(b->owner), b});
-    }
-    std::sort(out.begin(), out.end(), [](const Candidate& x, const Candidate& y) {
-        return x.entry != y.entry ? x.entry < y.entry : x.added < y.added;
+    scene.Bodies().RayWalk(ray, maxDistance, [&](ColliderBody& b, float reach) {
+        return Queryable(b.owner, layerMask, triggers) ? test(b, reach) : reach;
     });
-    return out;
 }
 
 }  // namespace
@@ -58,23 +41,22 @@ std::vector<Candidate>& Candidates(const Ray& ray, float maxDistance, int32_t la
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
     bool any = false;
-    float best = maxDistance;
     int32_t bestAdded = 0;
-    for (const Candidate& c : Candidates(ray, maxDistance, layerMask, q)) {
-        if (c.entry > best) break;
+    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
-        if (!CollisionWorld::Raycast(*c.body, ray, best, d, n)) continue;
+        if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
-        if (any && (d > best || (d == best && c.added > bestAdded))) continue;
+        int32_t added = AddedAt(b.owner);
+        if (any && d == reach && added > bestAdded) return reach;
         hit.point = ray.GetPoint(d);
         hit.normal = n;
         hit.distance = d;
-        hit.collider = c.body->owner;
-        best = d;
-        bestAdded = c.added;
+        hit.collider = b.owner;
+        bestAdded = added;
         any = true;
-    }
+        return d;
+    });
     return any;
 }
 
@@ -98,13 +80,15 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,
                                             QueryTriggerInteraction q) {
     std::vector<std::pair<int32_t, RaycastHit>> found;
-    for (const Candidate& c : Candidates(ray, maxDistance, layerMask, q)) {
+    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         RaycastHit h;
-        if (!CollisionWorld::Raycast(*c.body, ray, maxDistance, h.distance, h.normal)) continue;
-        h.point = ray.GetPoint(h.distance);
-        h.collider = c.body->owner;
-        found.emplace_back(c.added, h);
-    }
+        if (CollisionWorld::Raycast(b, ray, maxDistance, h.distance, h.normal)) {
+            h.point = ray.GetPoint(h.distance);
+            h.collider = b.owner;
+            found.emplace_back(AddedAt(b.owner), h);
+        }
+        return reach;
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
     });

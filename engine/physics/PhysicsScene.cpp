@@ -78,6 +78,7 @@ void PhysicsScene::Sync() {
         }
         mSyncedTransforms = moved;
         mSyncedVersion = mVersion;
+        mBodies->Tidy();
     }
     if (mWaiting.empty()) return;
     std::vector<Collider*> waiting;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/physics/Physics.h"
+#include "tests/common/BoxMeshes.h"
 
 using namespace engine;
 
@@ -49,38 +50,11 @@ protected:
         for (int i = 0; i < n; ++i) World::Get().Step(Time::fixedDeltaTime());
     }
 
-    // Boxes (min, max) in one mesh, every face wound to face outwards.
-    static std::shared_ptr<Mesh> BoxesMesh(std::initializer_list<std::pair<glm::vec3, glm::vec3>> boxes) {
-        auto mesh = std::make_shared<Mesh>("boxes");
-        std::vector<int32_t> tris;
-        for (auto [mn, mx] : boxes) {
-            for (int axis = 0; axis < 3; ++axis) {
-                for (int side = 0; side < 2; ++side) {
-                    int u = (axis + 1) % 3, v = (axis + 2) % 3;
-                    glm::vec3 c[4];
-                    for (int k = 0; k < 4; ++k) {
-                        c[k][axis] = side ? mx[axis] : mn[axis];
-                        c[k][u] = (k == 1 || k == 2) ? mx[u] : mn[u];
-                        c[k][v] = k >= 2 ? mx[v] : mn[v];
-                    }
-                    auto at = static_cast<int32_t>(mesh->vertices.size());
-                    mesh->vertices.insert(mesh->vertices.end(), c, c + 4);
-                    glm::vec3 out(0.0f);
-                    out[axis] = side ? 1.0f : -1.0f;
-                    if (glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), out) > 0)
-                        tris.insert(tris.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
-                    else
-                        tris.insert(tris.end(), {at, at + 2, at + 1, at, at + 3, at + 2});
-                }
-            }
-        }
-        mesh->SetTriangles(tris);
-        return mesh;
-    }
     // A cup open at the top and at both ends: a floor and two upright arms,
     // the hollow between them.
     static std::shared_ptr<Mesh> CupMesh() {
-        return BoxesMesh({{{-1, 0, -1}, {1, 0.2f, 1}}, {{-1, 0, -1}, {-0.8f, 2, 1}}, {{0.8f, 0, -1}, {1, 2, 1}}});
+        return testing_meshes::BoxesMesh(
+            {{{-1, 0, -1}, {1, 0.2f, 1}}, {{-1, 0, -1}, {-0.8f, 2, 1}}, {{0.8f, 0, -1}, {1, 2, 1}}});
     }
     // A square pyramid 2 high on a base from -1 to 1, its faces wound every
     // which way: a hull does not care.
