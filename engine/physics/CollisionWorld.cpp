@@ -106,7 +106,6 @@ void ColliderBody::SetPrimitive(const WorldShape& s) {
     }
     btTransform t(Basis(frame), Bt(s.center));
     object.setWorldTransform(t);
-    rotation = glm::quat_cast(frame);
     scale = glm::vec3(1.0f);
     shape = s;
 }
@@ -129,8 +128,12 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
         mKeyKind = WorldShape::Kind::Mesh;
         mKey = glm::vec4(0.0f);
     }
-    rotation = rot;
     scale = s;
+    glm::mat3 turn = glm::mat3_cast(rot);
+    glm::mat3 shrink(1.0f);
+    for (int i = 0; i < 3; ++i) shrink[i][i] = 1.0f / s[i];
+    toMesh = shrink * glm::transpose(turn);
+    normalsOut = turn * shrink;
     glm::quat q = rot;
     object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(position)));
     shape = WorldShape();
@@ -194,15 +197,13 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
     float entry = 0, exit = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
     // Into the mesh's own space: the ray's parameter stays the world distance.
-    glm::quat back = glm::inverse(b.rotation);
-    glm::vec3 o = (back * (ray.origin - b.shape.center)) / b.scale;
-    glm::vec3 d = (back * ray.direction) / b.scale;
+    glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
+    glm::vec3 d = b.toMesh * ray.direction;
     glm::vec3 n;
     if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
         return false;
     if (distance > maxDistance) return false;
-    // Normals take the inverse scale to stay square to a stretched surface.
-    n = b.rotation * (n / b.scale);
+    n = b.normalsOut * n;
     float len = glm::length(n);
     normal = len > 1e-20f ? n / len : -ray.direction;
     return true;

@@ -31,8 +31,10 @@ struct ColliderBody {
     std::unique_ptr<btCollisionShape> collision;
     // A mesh's bake: rays walk its surface (a hull's, for a convex one).
     std::shared_ptr<MeshBake> mesh;
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};  // a mesh's scale, which its shapes carry
+    // A mesh: world directions into its own space, and its normals back out
+    // (the inverse scale keeps them square to a stretched surface).
+    glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;

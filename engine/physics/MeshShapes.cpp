@@ -135,21 +135,34 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
 
 namespace MeshShapes {
 
+namespace {
+const unsigned short kZero[3] = {0, 0, 0};
+const unsigned short kOne[3] = {1, 1, 1};
+}  // namespace
+
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
     const btQuantizedBvh& tree = *bake.tree;
     const btQuantizedBvhNode* nodes = &const_cast<btQuantizedBvh&>(tree).getQuantizedNodeArray()[0];
-    glm::vec3 inv;
-    for (int i = 0; i < 3; ++i) inv[i] = d[i] != 0 ? 1.0f / d[i] : std::copysign(1e30f, d[i]);
+    // The ray's parameter at a quantised coordinate q is q * scale + offset:
+    // the nodes' boxes are tested without turning them back into floats.
+    const btVector3 base = tree.unQuantize(kZero);
+    const btVector3 step = tree.unQuantize(kOne) - base;
+    float scale[3], offset[3];
+    for (int i = 0; i < 3; ++i) {
+        float inv = d[i] != 0 ? 1.0f / d[i] : std::copysign(1e30f, d[i]);
+        scale[i] = step[i] * inv;
+        offset[i] = (base[i] - o[i]) * inv;
+    }
     float reach = tmax;
     bool hit = false;
     auto enters = [&](const btQuantizedBvhNode& n, float& entry) {
-        btVector3 mn = tree.unQuantize(n.m_quantizedAabbMin), mx = tree.unQuantize(n.m_quantizedAabbMax);
         float lo = 0, hi = reach;
         for (int i = 0; i < 3; ++i) {
-            float t1 = (mn[i] - o[i]) * inv[i], t2 = (mx[i] - o[i]) * inv[i];
+            float t1 = n.m_quantizedAabbMin[i] * scale[i] + offset[i];
+            float t2 = n.m_quantizedAabbMax[i] * scale[i] + offset[i];
             lo = std::max(lo, std::min(t1, t2));
             hi = std::min(hi, std::max(t1, t2));
         }
