@@ -5,8 +5,9 @@
 // Bullet's, on its shapes (boxes, spheres, capsules, convex hulls, triangle
 // trees). Rays walk Bullet's trees (the broadphase's, a mesh's) nearer branch
 // first and stop at the first hit; the tests at the leaves are our exact
-// ones (Bullet's convex ray casts stop short and miss edges by up to a few
-// hundredths). Physics-internal: game code uses Physics.
+// ones (Bullet's convex ray casts iterate: near edges and round sides they
+// were off by up to a tenth, and now and then took a miss for a hit).
+// Physics-internal: game code uses Physics.
 
 #include <algorithm>
 #include <cmath>
