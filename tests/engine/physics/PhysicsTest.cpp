@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/mesh/MeshAssets.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/physics/Physics.h"
 #include "tests/common/BoxMeshes.h"
@@ -369,6 +370,29 @@ TEST_F(PhysicsTest, ContactsAndOverlapsMeetTheMeshNotItsBox) {
     EXPECT_EQ(cupRec->events, (std::vector<std::string>{"hit Ball"}));
     EXPECT_EQ(ballRec->events, (std::vector<std::string>{"hit Cup"}));
     EXPECT_NEAR(glm::distance(ballRec->lastNormal, glm::vec3(0, 1, 0)), 0.0f, 1e-3f);
+
+    // Through the hull as a trigger: one enter while inside, one exit.
+    hull->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* hullRec = hull->AddComponent<Recorder>();
+    for (float x : {7.0f, 9.0f, 10.0f, 11.0f, 13.0f}) {
+        ball->transform()->SetPosition({x, 1, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(hullRec->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
+
+TEST_F(PhysicsTest, AMeshColliderComesFromPrefabData) {
+    MeshAssets::AddMesh("Meshes/cup", CupMesh());
+    auto prefab = Prefab::Parse(R"({"root": {"name": "Yard", "children": [
+        {"name": "Open", "components": [{"class": "MeshCollider", "fields": {"mesh": "Meshes/cup"}}]},
+        {"name": "Solid", "position": [0, 0, 10],
+         "components": [{"class": "MeshCollider", "fields": {"mesh": "Meshes/cup", "convex": true}}]}]}})",
+                                "yard.json");
+    ASSERT_TRUE(prefab);
+    ASSERT_TRUE(Instantiate(*prefab));
+    // Along the open cup's hollow onto the solid one's hull.
+    ExpectRays({{"along the hollow", {0, 1, -5}, {0, 0, 1}, true, 14.0f, {0, 0, -1}, "Solid"}});
+    MeshAssets::Clear();
 }
 
 TEST_F(PhysicsTest, LayerNamesComeFromData) {
