@@ -28,10 +28,12 @@ class Collider;
 struct ColliderBody {
     btCollisionObject object;
     WorldShape shape;
+    // A mesh's bake: rays walk its surface (a hull's, for a convex one).
+    // Declared before `collision`, which may point into it: members go in
+    // reverse order, so the shape goes first.
+    std::shared_ptr<MeshBake> mesh;
     // What contacts and overlaps test.
     std::unique_ptr<btCollisionShape> collision;
-    // A mesh's bake: rays walk its surface (a hull's, for a convex one).
-    std::shared_ptr<MeshBake> mesh;
     glm::vec3 scale{1.0f};  // a mesh's scale, which its shapes carry
     // A mesh: world directions into its own space, and its normals back out
     // (the inverse scale keeps them square to a stretched surface).
