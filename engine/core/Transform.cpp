@@ -15,6 +15,7 @@ namespace engine {
 
 void Transform::Changed() {
     ++mVersion;
+    ++sAnyChangeCount;
     mWorldValid = false;
     mWorldInverseValid = false;
     OnTransformChanged();

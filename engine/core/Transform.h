@@ -81,6 +81,9 @@ public:
 
     // Bumped on every change of this transform or an ancestor (cache key).
     uint64_t version() const { return mVersion; }
+    // Bumped on every change of any transform: lets a cache of many
+    // transforms (the physics scene) skip its walk when nothing moved.
+    static uint64_t AnyChangeCount() { return sAnyChangeCount; }
 
 protected:
     virtual void OnTransformChanged() {}
@@ -97,6 +100,7 @@ private:
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
     uint64_t mVersion = 0;
+    static inline uint64_t sAnyChangeCount = 0;
     // The world matrix and its inverse, made on first use after a change of
     // this transform or an ancestor. Deep trees ask for them very often.
     mutable glm::mat4 mWorld{1.0f};
