@@ -47,8 +47,8 @@ void Object::DontDestroyOnLoad(Object* obj) {
     Scene* persistent = World::Get().PersistentScene();
     Scene* old = rootGo->mScene;
     if (old == persistent) return;
-    if (old) detail::EraseOne(old->mRoots, rootGo);
-    persistent->mRoots.push_back(rootGo);
+    root->Unlink();
+    root->Link(nullptr, persistent);
     std::vector<Transform*> stack{root};
     while (!stack.empty()) {
         Transform* t = stack.back();
@@ -64,8 +64,8 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name) {
     auto* go = new GameObject(name);
-    World::Get().Register(go);
     go->Attach(std::make_unique<Transform>());
+    World::Get().Register(go);
     return go;
 }
 
@@ -83,13 +83,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
             t->mLocalScale = old->mLocalScale;
             t->mParent = old->mParent;
             t->mChildren = old->mChildren;
-            for (auto* ch : t->mChildren) ch->mParent = t;
-            if (t->mParent) {
-                auto& sib = t->mParent->mChildren;
-                std::replace(sib.begin(), sib.end(), old, t);
-            }
+            t->mChildHoles = old->mChildHoles;
+            t->mSiblingIndex = old->mSiblingIndex;
+            for (auto* ch : t->mChildren)
+                if (ch) ch->mParent = t;
+            if (t->mParent) t->mParent->mChildren[static_cast<size_t>(old->mSiblingIndex)] = t;
             old->mParent = nullptr;
             old->mChildren.clear();
+            old->mChildHoles = 0;
             mTransform = t;
             for (auto& slot : mComponents) {
                 if (slot.get() == old) {

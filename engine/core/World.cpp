@@ -45,7 +45,7 @@ void World::Register(GameObject* go) {
         mActiveScene->mLoaded = true;
     }
     go->mScene = mActiveScene;
-    mActiveScene->mRoots.push_back(go);
+    detail::AddSibling(mActiveScene->mRoots, go, [](GameObject* g) -> int32_t& { return g->mTransform->mSiblingIndex; });
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -209,6 +209,7 @@ void World::Step(float unscaledDelta) {
     ProcessDestroys();
     if (mSceneStep) mSceneStep();
     CompactLists();
+    Transform::CompactSiblingLists();
     mInFrame = false;
 }
 
@@ -509,14 +510,14 @@ void World::DestroyGameObject(GameObject* go) {
     GameObject* leaf[1] = {go};
     std::vector<GameObject*> all;
     std::span<GameObject*> tree(leaf);
-    if (!go->mTransform->mChildren.empty()) {
+    if (!go->mTransform->Children().empty()) {
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
             if (g->mDestroying) continue;
             all.push_back(g);
-            auto& ch = g->mTransform->mChildren;
+            auto& ch = g->mTransform->Children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
         }
         tree = all;
@@ -552,12 +553,8 @@ void World::DestroyGameObject(GameObject* go) {
         g->MarkDead();
     }
     Transform* t = go->mTransform;
-    if (t->mParent) {
-        detail::EraseOne(t->mParent->mChildren, t);
-        t->mParent = nullptr;
-    } else if (go->mScene) {
-        detail::EraseOne(go->mScene->mRoots, go);
-    }
+    t->Unlink();
+    t->mParent = nullptr;
     for (auto* g : tree) {
         if (g->mWorldIndex >= 0 && static_cast<size_t>(g->mWorldIndex) < mObjects.size() &&
             mObjects[static_cast<size_t>(g->mWorldIndex)] == g)
@@ -615,7 +612,7 @@ Scene* World::PersistentScene() {
 
 void World::UnloadScene(Scene* s) {
     if (!s) return;
-    for (auto* root : std::vector<GameObject*>(s->mRoots)) DestroyGameObject(root);
+    for (auto* root : std::vector<GameObject*>(s->Roots())) DestroyGameObject(root);
     s->mLoaded = false;
     if (mActiveScene == s) mActiveScene = nullptr;
     if (mPersistent == s) mPersistent = nullptr;
