@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -59,6 +60,10 @@ Graphic::~Graphic() {
 const std::vector<Graphic*>& Graphic::All() { return Registry(); }
 
 void Graphic::OnAttached() { EnsureRect(this); }
+
+void Graphic::MarkLayout() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+void Graphic::OnEnable() { MarkLayout(); }
+void Graphic::OnDisable() { MarkLayout(); }
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -113,6 +118,7 @@ void Graphic::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("color", mColor);
     v("raycastTarget", mRaycastTarget);
+    if (v.Reading()) MarkLayout();
 }
 
 // Image

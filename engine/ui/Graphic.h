@@ -47,10 +47,20 @@ public:
     // Every graphic that exists, in no particular order.
     static const std::vector<Graphic*>& All();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void VisitFields(Visitor& v) override;
 
 protected:
     void OnAttached() override;
+    // The layout this graphic's sizes feed is to be rebuilt.
+    void MarkLayout();
+    template <class V>
+    void SetForLayout(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        MarkLayout();
+    }
 
 private:
     Color mColor = Color::white();
@@ -66,11 +76,11 @@ private:
 class Image : public Graphic {
 public:
     const std::string& sprite() const { return mSprite; }
-    void SetSprite(const std::string& path) { mSprite = path; }
+    void SetSprite(const std::string& path) { SetForLayout(mSprite, path); }
     // The last part of the sprite's path.
     std::string spriteName() const;
     ImageType type() const { return mType; }
-    void SetType(ImageType t) { mType = t; }
+    void SetType(ImageType t) { SetForLayout(mType, t); }
     FillMethod fillMethod() const { return mFillMethod; }
     void SetFillMethod(FillMethod m) { mFillMethod = m; }
     float fillAmount() const { return mFillAmount; }
@@ -121,9 +131,9 @@ private:
 class Text : public Graphic {
 public:
     const std::string& text() const { return mText; }
-    void SetText(const std::string& t) { mText = t; }
+    void SetText(const std::string& t) { SetForLayout(mText, t); }
     int32_t fontSize() const { return mFontSize; }
-    void SetFontSize(int32_t s) { mFontSize = s; }
+    void SetFontSize(int32_t s) { SetForLayout(mFontSize, s); }
     TextAnchor alignment() const { return mAlignment; }
     void SetAlignment(TextAnchor a) { mAlignment = a; }
     const std::string& font() const { return mFont; }
@@ -131,9 +141,9 @@ public:
     FontStyle fontStyle() const { return mFontStyle; }
     void SetFontStyle(FontStyle s) { mFontStyle = s; }
     float lineSpacing() const { return mLineSpacing; }
-    void SetLineSpacing(float s) { mLineSpacing = s; }
+    void SetLineSpacing(float s) { SetForLayout(mLineSpacing, s); }
     bool supportRichText() const { return mRichText; }
-    void SetSupportRichText(bool v) { mRichText = v; }
+    void SetSupportRichText(bool v) { SetForLayout(mRichText, v); }
 
     // Estimates without a font: full-width characters are one font size wide,
     // others half of it; a line is one font size times the line spacing high.

@@ -8,13 +8,17 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 
 ENGINE_REGISTER_CLASS(RectTransform);
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = parent();
+    return p ? detail::ComponentAs<RectTransform>(p) : nullptr;
+}
 
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
@@ -54,6 +58,7 @@ void RectTransform::AfterRectChange() {
     Rect r(-mPivot * size, size);
     if (r == mLastRect) return;
     mLastRect = r;
+    LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
 }
@@ -70,9 +75,13 @@ void RectTransform::OnTransformChanged() {
     }
 }
 
+void RectTransform::OnChildrenChanged() { LayoutRebuilder::MarkLayoutForRebuild(this); }
+void RectTransform::OnHierarchyActiveChanged(bool) { LayoutRebuilder::MarkLayoutForRebuild(this); }
+
 void RectTransform::OnAttached() {
     Canvas::MarkChanged();  // a new transform object: cached canvas lookups start again
     Derive();
+    LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
         if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
 }
