@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "engine/core/Log.h"
@@ -53,6 +54,7 @@ void World::OnComponentAdded(Component* c) {
     if (b) {
         b->mWorldIndex = static_cast<int32_t>(mBehaviours.size());
         mBehaviours.push_back(b);
+        mUpdateMask.push_back(0);
     }
     ActivateComponent(c);
 }
@@ -143,6 +145,8 @@ void World::ProcessStarts() {
             b->mStartQueued = false;
             if (b->mStarted || !b->isActiveAndEnabled()) continue;
             b->mStarted = true;
+            if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mUpdateMask.size())
+                mUpdateMask[static_cast<size_t>(b->mWorldIndex)] = b->mWants;
             Call("Start", b, [b] { b->Start(); });
         }
     }
@@ -151,7 +155,19 @@ void World::ProcessStarts() {
 void World::RunUpdates(int which) {
     const size_t n = mBehaviours.size();
     const uint8_t flag = which == 0 ? Behaviour::kWantsUpdate : which == 1 ? Behaviour::kWantsLate : Behaviour::kWantsFixed;
-    for (size_t i = 0; i < n; ++i) {
+    // Eight behaviours at a time where none wants the hook (long runs of hidden UI).
+    const uint64_t spread = 0x0101010101010101ull * flag;
+    // A hook that unloads a scene compacts the list under the loop.
+    for (size_t i = 0; i < n && i < mBehaviours.size(); ++i) {
+        if ((i & 7) == 0 && i + 8 <= mUpdateMask.size()) {
+            uint64_t eight;
+            std::memcpy(&eight, mUpdateMask.data() + i, sizeof eight);
+            if (!(eight & spread)) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!(mUpdateMask[i] & flag)) continue;
         Behaviour* b = mBehaviours[i];
         if (!b || !(b->mWants & flag) || !b->mStarted || !b->mEnabled) continue;
         GameObject* go = b->mGameObject;
@@ -163,6 +179,8 @@ void World::RunUpdates(int which) {
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in ") + Describe(b) + (which == 0 ? " Update: " : which == 1 ? " LateUpdate: " : " FixedUpdate: ") + e.what());
         }
+        // A hook it does not override drops out; a behaviour destroyed in its hook is gone.
+        if (mBehaviours[i] == b) mUpdateMask[i] = b->mWants;
     }
 }
 
@@ -584,10 +602,12 @@ void World::CompactLists() {
     for (size_t i = 0; i < mBehaviours.size(); ++i) {
         if (!mBehaviours[i]) continue;
         mBehaviours[j] = mBehaviours[i];
+        mUpdateMask[j] = mUpdateMask[i];
         mBehaviours[j]->mWorldIndex = static_cast<int32_t>(j);
         ++j;
     }
     mBehaviours.resize(j);
+    mUpdateMask.resize(j);
 }
 
 // ---- scenes ----
@@ -654,6 +674,7 @@ void World::Reset() {
     mBuildDepth = 0;
     mObjects.clear();
     mBehaviours.clear();
+    mUpdateMask.clear();
     mOwned.clear();
     mFixedAccumulator = 0;
     mQuitting = false;

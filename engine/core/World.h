@@ -140,6 +140,9 @@ private:
     std::vector<Ref<Component>> mBuildPending;
     std::vector<Ref<Component>> mBuildSpare;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
+    // Parallel to mBehaviours: the per-frame hooks each one wants, 0 until it
+    // has started, so behaviours that never ran (hidden UI) cost no visit.
+    std::vector<uint8_t> mUpdateMask;
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
     uint64_t mNextRoutineId = 1;

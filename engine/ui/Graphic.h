@@ -19,6 +19,15 @@ class Camera;
 class Canvas;
 class RectTransform;
 
+// A component that decides which points inside the rectangle of the graphic
+// on its object hit that graphic: a mask over the screen with a see-through
+// hole lets taps in the hole reach what lies beneath.
+class ICanvasRaycastFilter {
+public:
+    virtual ~ICanvasRaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const = 0;
+};
+
 class Graphic : public Behaviour {
 public:
     Graphic();
@@ -30,7 +39,7 @@ public:
     void SetAlpha(float a) { mColor.a = a; }
     // Whether the pointer can hit this graphic.
     bool raycastTarget() const { return mRaycastTarget; }
-    void SetRaycastTarget(bool v) { mRaycastTarget = v; }
+    void SetRaycastTarget(bool v);
     // The renderer's own alpha, apart from the colour (a toggle's checkmark uses it).
     float rendererAlpha() const { return mRendererAlpha; }
     void SetRendererAlpha(float a) { mRendererAlpha = a; }
@@ -40,12 +49,18 @@ public:
     Canvas* canvas() const;
     // Colour alpha times renderer alpha times the alphas of the canvas groups above.
     float EffectiveAlpha() const;
-    // Canvas groups, masks and nested sorting canvases above agree that the
-    // pointer at `screenPoint` may hit this graphic.
+    // The raycast filters on this object, and the canvas groups, masks and
+    // nested sorting canvases above, agree that the pointer at `screenPoint`
+    // may hit this graphic.
     bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const;
 
     // Every graphic that exists, in no particular order.
     static const std::vector<Graphic*>& All();
+    // The graphics that the pointer can hit now: raycast targets that are
+    // active and enabled, in no particular order.
+    static const std::vector<Graphic*>& RaycastTargets();
+    // Changes whenever that list does (cache key).
+    static uint64_t RaycastTargetsVersion();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -63,10 +78,15 @@ protected:
     }
 
 private:
+    // Joins or leaves the raycast targets as its state says.
+    void UpdateTarget();
+
     Color mColor = Color::white();
     bool mRaycastTarget = true;
+    bool mLive = false;  // between OnEnable and OnDisable
     float mRendererAlpha = 1;
     size_t mRegistryIndex = 0;
+    int32_t mTargetSlot = -1;
     mutable const Transform* mCacheTransform = nullptr;
     mutable uint64_t mCacheVersion = ~0ull, mCacheGen = ~0ull;
     mutable Canvas* mCanvas = nullptr;
