@@ -11,9 +11,17 @@ ClassRegistry& ClassRegistry::Get() {
     return r;
 }
 
-void ClassRegistry::AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance) {
-    mClasses.insert_or_assign(name, ClassEntry{name, type, std::move(factory), isInstance});
+void ClassRegistry::AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance,
+                             size_t size) {
+    auto [it, fresh] = mClasses.insert_or_assign(name, ClassEntry{name, type, std::move(factory), isInstance, size});
     mNames.insert_or_assign(type, name);
+    mByType.insert_or_assign(type, &it->second);
+}
+
+const ClassRegistry::ClassEntry* ClassRegistry::ClassOf(const Component* c) const {
+    if (!c) return nullptr;
+    auto it = mByType.find(std::type_index(typeid(*c)));
+    return it == mByType.end() ? nullptr : it->second;
 }
 
 void ClassRegistry::AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke) {

@@ -41,15 +41,19 @@ public:
         std::type_index type;
         Factory factory;  // empty for abstract classes
         TypeTest isInstance;
+        size_t size = 0;  // sizeof the class
     };
 
     static ClassRegistry& Get();
 
-    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance);
+    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance,
+                  size_t size = 0);
     void AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke);
 
     const ClassEntry* FindClass(const std::string& name) const;
     const std::string* NameOf(std::type_index type) const;
+    // The entry of a component's own run-time class, or none when it is not registered.
+    const ClassEntry* ClassOf(const Component* c) const;
     std::unique_ptr<Component> Create(const std::string& name) const;
     // The methods of this name that apply to the component's class, most exact first.
     std::vector<const MethodEntry*> FindMethods(const Component* c, const std::string& method) const;
@@ -61,6 +65,7 @@ public:
 private:
     std::unordered_map<std::string, ClassEntry> mClasses;
     std::unordered_map<std::type_index, std::string> mNames;
+    std::unordered_map<std::type_index, const ClassEntry*> mByType;
     std::unordered_map<std::string, std::vector<MethodEntry>> mMethods;
 };
 
@@ -73,7 +78,8 @@ public:
             f = [] { return std::unique_ptr<Component>(new T()); };
         }
         ClassRegistry::Get().AddClass(name, typeid(T), std::move(f),
-                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+                                      sizeof(T));
         if (more) more(*this);
     }
 

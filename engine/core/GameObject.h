@@ -78,6 +78,7 @@ private:
     friend class Transform;
     friend class Component;
     friend class Object;
+    friend class ObjectCloner;
     GameObject(const std::string& name);
     Component* Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);

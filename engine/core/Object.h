@@ -164,4 +164,14 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
+// A reference into the cloned tree points at the copy; others stay.
+template <class T>
+struct FieldRemap<Ref<T>> {
+    static void Remap(Ref<T>& r, Visitor& v) {
+        T* t = r.get();
+        if (!t || !v.Copy() || !v.Copy()->mapper()) return;
+        if (Object* copy = v.Copy()->mapper()->Map(static_cast<const Object*>(t))) r = Ref<T>(static_cast<T*>(copy));
+    }
+};
+
 }  // namespace engine
