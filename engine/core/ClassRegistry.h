@@ -60,13 +60,24 @@ public:
     bool HasMethod(const Component* c, const std::string& method) const;
     // Calls the method on the component; false when it has none of that name.
     bool Call(Component* c, const std::string& method, const MessageArg& arg) const;
+
+    // The methods registered under one name; none when no class has one.
+    struct MethodsOfName {
+        std::vector<MethodEntry> entries;
+        // Which entry each run-time class calls, worked out on first use.
+        mutable std::vector<std::pair<const std::type_info*, const MethodEntry*>> byClass;
+    };
+    const MethodsOfName* Methods(const std::string& method) const;
+    // Calls one of those methods on the component; false when its class has none.
+    bool Call(Component* c, const MethodsOfName& methods, const MessageArg& arg) const;
     std::vector<std::string> ClassNames() const;
 
 private:
     std::unordered_map<std::string, ClassEntry> mClasses;
     std::unordered_map<std::type_index, std::string> mNames;
     std::unordered_map<std::type_index, const ClassEntry*> mByType;
-    std::unordered_map<std::string, std::vector<MethodEntry>> mMethods;
+    const MethodEntry* Resolve(const Component* c, const MethodsOfName& methods) const;
+    std::unordered_map<std::string, MethodsOfName> mMethods;
 };
 
 template <class T>
