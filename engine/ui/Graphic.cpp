@@ -284,15 +284,18 @@ float Text::preferredWidth() const {
     return widest * static_cast<float>(mFontSize);
 }
 
+void Text::CountLines() {
+    mLines = mText.empty() ? 0 : 1 + static_cast<int32_t>(std::count(mText.begin(), mText.end(), '\n'));
+}
+
 float Text::preferredHeight() const {
-    if (mText.empty()) return 0;
-    float lines = 1 + static_cast<float>(std::count(mText.begin(), mText.end(), '\n'));
-    return lines * static_cast<float>(mFontSize) * mLineSpacing;
+    return static_cast<float>(mLines) * static_cast<float>(mFontSize) * mLineSpacing;
 }
 
 void Text::VisitFields(Visitor& v) {
     Graphic::VisitFields(v);
     v("text", mText);
+    if (v.Reading()) CountLines();
     v("fontSize", mFontSize);
     v("alignment", mAlignment);
     v("font", mFont);

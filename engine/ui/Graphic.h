@@ -151,7 +151,12 @@ private:
 class Text : public Graphic {
 public:
     const std::string& text() const { return mText; }
-    void SetText(const std::string& t) { SetForLayout(mText, t); }
+    void SetText(const std::string& t) {
+        if (t == mText) return;
+        mText = t;
+        CountLines();
+        MarkLayout();
+    }
     int32_t fontSize() const { return mFontSize; }
     void SetFontSize(int32_t s) { SetForLayout(mFontSize, s); }
     TextAnchor alignment() const { return mAlignment; }
@@ -175,7 +180,9 @@ public:
     void VisitFields(Visitor& v) override;
 
 private:
+    void CountLines();
     std::string mText;
+    int32_t mLines = 0;  // lines of mText, 0 when empty
     int32_t mFontSize = 14;
     TextAnchor mAlignment = TextAnchor::UpperLeft;
     std::string mFont;

@@ -202,7 +202,7 @@ const LayoutElement* ElementOf(const RectTransform* rt) { return LayoutPass::Of(
 
 // LayoutElement
 
-void LayoutElement::MarkLayout() { LayoutRebuilder::MarkLayoutForRebuild(dynamic_cast<RectTransform*>(transform())); }
+void LayoutElement::MarkLayout() { LayoutRebuilder::MarkLayoutForRebuild(detail::ComponentAs<RectTransform>(transform())); }
 
 void LayoutElement::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
@@ -267,7 +267,7 @@ void LayoutGroup::SetDirty() { LayoutPass::Enqueue(this); }
 const std::vector<LayoutGroup*>& LayoutGroup::All() { return Groups(); }
 
 void LayoutGroup::OnAttached() {
-    if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+    if (!detail::ComponentAs<RectTransform>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void LayoutGroup::OnDisable() {
@@ -276,10 +276,13 @@ void LayoutGroup::OnDisable() {
             if (auto* g = p->gameObject()->GetComponent<LayoutGroup>()) g->SetDirty();
 }
 
-RectTransform* LayoutGroup::Own() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::Own() const { return detail::ComponentAs<RectTransform>(transform()); }
 
-std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+const std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
     std::vector<RectTransform*>& out = mRectChildren;
+    // Children do not change during a layout pass: one look per pass.
+    if (LayoutPass::sRunning && mChildrenPass == LayoutPass::sPass) return out;
+    mChildrenPass = LayoutPass::sRunning ? LayoutPass::sPass : 0;
     out.clear();
     for (Transform* c : transform()->Children()) {
         auto* rt = detail::ComponentAs<RectTransform>(c);
@@ -376,11 +379,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float padding = static_cast<float>(axis == 0 ? mPadding.horizontal() : mPadding.vertical());
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
-    auto& children = RectChildren();
-    if (mReverse) std::reverse(children.begin(), children.end());
+    const auto& rects = RectChildren();
+    const size_t count = rects.size();
+    // Reversed arrangement walks the children from the last.
+    auto child = [&](size_t i) { return rects[mReverse ? count - 1 - i : i]; };
     if (alongOtherAxis) {
         float inner = size - padding;
-        for (RectTransform* c : children) {
+        for (size_t i = 0; i < count; ++i) {
+            RectTransform* c = child(i);
             float min, pref, flex;
             GetChildSizes(c, axis, min, pref, flex);
             float required = ClampLow(inner, min, flex > 0 ? size : pref);
@@ -405,7 +411,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (totalMin != totalPreferred) minMaxLerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
-    for (RectTransform* c : children) {
+    for (size_t i = 0; i < count; ++i) {
+        RectTransform* c = child(i);
         float min, pref, flex;
         GetChildSizes(c, axis, min, pref, flex);
         float childSize = min + (pref - min) * minMaxLerp + flex * flexibleMultiplier;
@@ -557,7 +564,7 @@ const std::vector<ContentSizeFitter*>& ContentSizeFitter::All() { return Fitters
 
 void ContentSizeFitter::SetLayout(int axis) {
     FitMode fit = mFit[axis];
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = detail::ComponentAs<RectTransform>(transform());
     if (fit == FitMode::Unconstrained || !rt) return;
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
     rt->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
@@ -593,7 +600,7 @@ void LayoutRebuilder::RebuildDirty() {
     roots.clear();
     for (Behaviour* b : taken) {
         if (!LayoutPass::Dequeued(b) || !b->isActiveAndEnabled()) continue;
-        auto* rt = dynamic_cast<RectTransform*>(b->transform());
+        auto* rt = detail::ComponentAs<RectTransform>(b->transform());
         if (!rt) continue;
         RectTransform* root = LayoutPass::Root(rt);
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);

@@ -107,7 +107,7 @@ protected:
     }
     // Active children that take part in the layout, in order (a buffer
     // that the next call fills again).
-    std::vector<RectTransform*>& RectChildren() const;
+    const std::vector<RectTransform*>& RectChildren() const;
     RectTransform* Own() const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float GetAlignmentOnAxis(int axis) const;
@@ -124,6 +124,7 @@ private:
     bool mDirty = true;
     bool mQueued = false;
     mutable std::vector<RectTransform*> mRectChildren;
+    mutable uint32_t mChildrenPass = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

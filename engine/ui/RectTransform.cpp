@@ -60,7 +60,7 @@ void RectTransform::AfterRectChange() {
     mLastRect = r;
     LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
+        if (auto* rc = detail::ComponentAs<RectTransform>(c)) rc->Apply();
 }
 
 void RectTransform::OnTransformChanged() {
@@ -83,7 +83,7 @@ void RectTransform::OnAttached() {
     Derive();
     LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
+        if (auto* rc = detail::ComponentAs<RectTransform>(c)) rc->Apply();
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& v) {
@@ -172,7 +172,7 @@ const glm::mat4& RectTransform::WorldMatrix() const {
                       glm::scale(glm::mat4(1.0f), localScale());
     const Transform* p = parent();
     if (!p) mWorld = local;
-    else if (auto* pr = dynamic_cast<const RectTransform*>(p)) mWorld = pr->WorldMatrix() * local;
+    else if (auto* pr = detail::ComponentAs<RectTransform>(const_cast<Transform*>(p))) mWorld = pr->WorldMatrix() * local;
     else mWorld = p->localToWorldMatrix() * local;
     mMatrixVersion = version();
     mInverseValid = false;
