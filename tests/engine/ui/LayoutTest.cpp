@@ -200,3 +200,20 @@ TEST_F(UiFixture, LayoutRebuildsAfterEachKindOfChangeAndNotOtherwise) {
     EXPECT_FLOAT_EQ(label->rect().height, 40);
     EXPECT_FLOAT_EQ(Inset(c).y, 0 + 4 + 40 + 4);
 }
+
+// Reversed arrangement places the last child first, and both ways survive
+// repeated passes over the same children.
+TEST_F(UiFixture, ReversedColumnPlacesTheLastChildFirst) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {100, 300});
+    auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    auto cells = Children(column, 3, {100, 50});
+    for (bool reverse : {true, false, true}) {
+        group->SetReverseArrangement(reverse);
+        Frame();
+        for (int i = 0; i < 3; ++i) {
+            const int place = reverse ? 2 - i : i;
+            EXPECT_FLOAT_EQ(Inset(cells[static_cast<size_t>(i)]).y, 50.0f * static_cast<float>(place)) << reverse << i;
+        }
+    }
+}
