@@ -51,6 +51,7 @@ private:
 struct Pair {
     const Component* from;
     Component* to;
+    size_t size;  // of the class, for telling its own fields from values elsewhere
 };
 
 // The buffers one copy needs, kept between copies.
@@ -86,7 +87,7 @@ public:
             if (c->IsDestroying()) continue;
             if (c == original->transform() && typeid(*c) == typeid(Transform)) {
                 b.map.pairs.emplace_back(c, go->transform());
-                b.fields.push_back({c, go->transform()});
+                b.fields.push_back({c, go->transform(), sizeof(Transform)});
                 continue;
             }
             const auto* entry = detail::PerClass<FactoryQuestion, const ClassRegistry::ClassEntry*>(
@@ -98,7 +99,7 @@ public:
             Component* made = go->Attach(entry->factory());
             if (auto* from = AsBehaviour(c)) static_cast<Behaviour*>(made)->SetEnabled(from->enabled());
             b.map.pairs.emplace_back(c, made);
-            b.fields.push_back({c, made});
+            b.fields.push_back({c, made, entry->size});
         }
         for (Transform* child : original->transform()->Children())
             if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), go->transform(), b);
@@ -108,9 +109,7 @@ public:
 
     static void CopyFields(const Pair& p, const std::string& context, Buffers& b, const CloneOptions& options) {
         if (options.copyComponent && options.copyComponent(*p.from, *p.to)) return;
-        const auto* entry = ClassRegistry::Get().ClassOf(p.from);
-        const size_t size = entry && entry->size ? entry->size : 0;
-        b.copy.Begin(dynamic_cast<const void*>(p.from), size, &b.map);
+        b.copy.Begin(dynamic_cast<const void*>(p.from), p.size, &b.map);
         {
             Visitor capture(Visitor::Mode::Capture, b.scratch);
             capture.SetCopy(&b.copy);

@@ -22,8 +22,9 @@ std::vector<detail::InstanceList*>& Lists() {
     static std::vector<detail::InstanceList*> lists;
     return lists;
 }
-std::unordered_map<std::type_index, std::unique_ptr<detail::InstanceList>>& ListsByType() {
-    static std::unordered_map<std::type_index, std::unique_ptr<detail::InstanceList>> map;
+// By type identity: one program, so one type_info object per class.
+std::unordered_map<const std::type_info*, std::unique_ptr<detail::InstanceList>>& ListsByType() {
+    static std::unordered_map<const std::type_info*, std::unique_ptr<detail::InstanceList>> map;
     return map;
 }
 
@@ -50,7 +51,7 @@ void CompactInstances(InstanceList& list) {
 
 void GameObject::AddInstance(Component* c) {
     if (typeid(*c) == typeid(Transform)) return;  // every object has one; asked for through the objects
-    auto& slot = ListsByType()[std::type_index(typeid(*c))];
+    auto& slot = ListsByType()[&typeid(*c)];
     if (!slot) {
         slot = std::make_unique<detail::InstanceList>();
         slot->type = &typeid(*c);
