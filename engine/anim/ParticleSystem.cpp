@@ -12,20 +12,20 @@ namespace engine {
 
 namespace {
 
-constexpr float kEps = 1e-5f;
+constexpr float kParticleEps = 1e-5f;
 
 struct SystemList {
     std::vector<ParticleSystem*> items;
     bool iterating = false;
     bool installed = false;
 };
-SystemList& List() {
+SystemList& Systems() {
     static SystemList l;
     return l;
 }
 
 void RunSystems() {
-    auto& l = List();
+    auto& l = Systems();
     l.iterating = true;
     for (size_t i = 0; i < l.items.size(); ++i) {
         ParticleSystem* p = l.items[i];
@@ -41,7 +41,7 @@ void RunSystems() {
 }
 
 void Unlist(ParticleSystem* p) {
-    auto& l = List();
+    auto& l = Systems();
     auto it = std::find(l.items.begin(), l.items.end(), p);
     if (it == l.items.end()) return;
     if (l.iterating) *it = nullptr;
@@ -53,7 +53,7 @@ const char* kStopActions[] = {"None", "Disable", "Destroy", "Callback"};
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-    auto& l = List();
+    auto& l = Systems();
     if (!l.installed) {
         l.installed = true;
         World::Get().AddSystem(SystemPhase::AfterUpdate, RunSystems);
@@ -83,7 +83,7 @@ void ParticleSystem::VisitFields(Visitor& v) {
 }
 
 void ParticleSystem::OnEnable() {
-    auto& l = List();
+    auto& l = Systems();
     if (std::find(l.items.begin(), l.items.end(), this) == l.items.end()) l.items.push_back(this);
     if (main.playOnAwake) PlaySelf();
 }
@@ -197,7 +197,7 @@ void ParticleSystem::Advance(float deltaTime) {
             mDelayLeft = 0;
         }
         mTime += d;
-        if (main.duration <= 0 || mTime + kEps >= main.duration) {
+        if (main.duration <= 0 || mTime + kParticleEps >= main.duration) {
             if (main.loop) {
                 if (main.duration > 0) mTime = std::fmod(mTime, main.duration);
             } else {
@@ -207,7 +207,7 @@ void ParticleSystem::Advance(float deltaTime) {
         }
     } else if (mState == State::Stopped && mLingering > 0) {
         mLingering -= d;
-        if (mLingering <= kEps) Finish();
+        if (mLingering <= kParticleEps) Finish();
     }
 }
 
