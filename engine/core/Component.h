@@ -22,6 +22,8 @@ class GameObject;
 class Transform;
 class Routine;
 class RoutineHandle;
+struct RoutineState;
+struct InvokeState;
 
 class Component : public Object {
 public:
@@ -126,6 +128,10 @@ private:
     bool mStartQueued = false;
     bool mOnEnableCalled = false;  // OnEnable ran without a matching OnDisable
     int32_t mWorldIndex = -1;
+    // Its own routines and delayed calls (the world runs them): stopping this
+    // behaviour's looks at nobody else's.
+    std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    std::vector<std::shared_ptr<InvokeState>> mInvokes;
 };
 
 inline Behaviour* AsBehaviour(Component* c) {

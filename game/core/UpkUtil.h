@@ -9,8 +9,9 @@
 //
 // Progress is reported as now / all in whole numbers: 0 while work remains,
 // 1 when all is done. The Async forms run on a worker thread of their own and
-// call `progress` there; they never log (the logger belongs to the main
-// thread), so their result carries the error for the caller.
+// hand each report to the main thread (World::Post: `progress` runs there in
+// a later frame); they never log (the logger belongs to the main thread), so
+// their result carries the error for the caller.
 
 #include <cstdint>
 #include <functional>
