@@ -52,6 +52,9 @@ public:
     virtual void SetName(const std::string& n) = 0;
 
     // Destroys at the end of the frame (after `delay` seconds of game time).
+    // From the call on (a delayed one: once the delay is over) the object, and
+    // a scene object's components and subtree, read IsDestroying() and nothing
+    // bound to them runs.
     static void Destroy(Object* obj, float delay = 0);
     // Destroys now.
     static void DestroyImmediate(Object* obj);

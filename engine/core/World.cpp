@@ -401,9 +401,9 @@ void World::StopRoutine(const RoutineHandle& h) {
     if (h.State()) h.State()->running = false;
 }
 
-void World::StopRoutinesOf(const Behaviour* owner) {
+void World::StopRoutinesOf(Behaviour* owner) {
     if (!owner) return;
-    auto& own = const_cast<Behaviour*>(owner)->mRoutines;
+    auto& own = owner->mRoutines;
     for (auto& s : own) s->running = false;
     own.clear();
 }
@@ -427,9 +427,9 @@ void World::AddInvoke(Behaviour* owner, const std::string& method, float time, f
     mInvokes.push_back(std::move(e));
 }
 
-void World::CancelInvokes(const Behaviour* owner, const std::string* method) {
+void World::CancelInvokes(Behaviour* owner, const std::string* method) {
     if (!owner) return;
-    auto& own = const_cast<Behaviour*>(owner)->mInvokes;
+    auto& own = owner->mInvokes;
     std::erase_if(own, [method](const std::shared_ptr<InvokeState>& e) {
         if (method && e->method != *method) return e->cancelled;
         e->cancelled = true;

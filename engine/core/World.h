@@ -99,12 +99,12 @@ public:
     // Routines.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
-    void StopRoutinesOf(const Behaviour* owner);
+    void StopRoutinesOf(Behaviour* owner);
     size_t RoutineCount() const { return mRoutines.size(); }
 
     // Delayed calls by method name.
     void AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat);
-    void CancelInvokes(const Behaviour* owner, const std::string* method);
+    void CancelInvokes(Behaviour* owner, const std::string* method);
     bool HasInvoke(const Behaviour* owner, const std::string* method) const;
 
     // Objects.
