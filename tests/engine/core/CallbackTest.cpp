@@ -68,9 +68,10 @@ TEST_F(CallbackFixture, DestroyMarksTheWholeTreeAtOnceADelayedOneWhenDue) {
         EXPECT_FALSE(o->Life()->Lives()) << o->name();
     }
     EXPECT_FALSE(later->IsDestroying());
+    Ref<Worker> partRef(part);
     Ref<GameObject> laterRef(later);
     Frames(1);
-    EXPECT_FALSE(Ref<Worker>(part));
+    EXPECT_FALSE(partRef);
     EXPECT_TRUE(laterRef);
     Frames(40);
     EXPECT_FALSE(laterRef);
