@@ -414,7 +414,7 @@ int32_t SceneManager::sceneCount() {
 }
 
 int32_t SceneManager::AddSceneLoaded(const Object* owner, std::function<void(Scene*, LoadSceneMode)> cb) {
-    World::Get().DebugCheckMainThread("the scene-loaded listeners");
+    World::DebugCheckMainThread("the scene-loaded listeners");
     Hook();
     int32_t id = SS().nextListener++;
     SS().loaded.push_back({id, OwnerLife(owner), owner, std::move(cb)});

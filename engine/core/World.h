@@ -82,9 +82,9 @@ public:
     // Everything else in the engine is main-thread only.
     void Post(std::function<void()> fn);
     // Debug builds stop the program when a registry is used off the main thread.
-    void DebugCheckMainThread([[maybe_unused]] const char* registry) const {
+    static void DebugCheckMainThread([[maybe_unused]] const char* registry) {
 #ifndef NDEBUG
-        CheckMainThread(registry);
+        Get().CheckMainThread(registry);
 #endif
     }
     // Delivers a message now; false when no active object has that name.

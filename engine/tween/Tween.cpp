@@ -55,7 +55,7 @@ Registry& Reg() {
 }  // namespace
 
 void RegisterTween(const std::shared_ptr<TweenCore>& t) {
-    World::Get().DebugCheckMainThread("the tween registry");
+    World::DebugCheckMainThread("the tween registry");
     auto& r = Reg();
     if (!r.installed) {
         r.installed = true;

@@ -35,7 +35,7 @@ size_t EventManager::CallbackIdHash::operator()(const CallbackId& id) const {
 }
 
 void EventManager::Add(const std::string& key, std::shared_ptr<Callback> cb, EventOrderEnum order) {
-    engine::World::Get().DebugCheckMainThread("the event bus");
+    engine::World::DebugCheckMainThread("the event bus");
     auto [it, added] = eventDic.try_emplace(key);
     Entry& entry = it->second;
     if (added) {
@@ -89,7 +89,7 @@ void EventManager::EndOfOutermostRaise() {
 }
 
 void EventManager::Raise(std::string_view key, const EventArg* args, size_t count) {
-    engine::World::Get().DebugCheckMainThread("the event bus");
+    engine::World::DebugCheckMainThread("the event bus");
     auto it = eventDic.find(key);
     if (it == eventDic.end()) return;
     Entry& entry = it->second;
@@ -103,7 +103,7 @@ void EventManager::Raise(std::string_view key, const EventArg* args, size_t coun
         explicit Scope(EventManager& m) : em(m) { ++em.raiseDepth; }
         ~Scope() {
             for (auto r = overwritten.rbegin(); r != overwritten.rend(); ++r) r->first->raise = r->second;
-            if (--em.raiseDepth == 0) em.EndOfOutermostRaise();
+            if (--em.raiseDepth == 0 && (!em.released.empty() || !em.unusedMarks.empty())) em.EndOfOutermostRaise();
         }
     } scope(*this);
     const bool nested = raiseDepth > 1;
