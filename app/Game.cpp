@@ -30,12 +30,14 @@ namespace app {
 
 using namespace engine;
 
+const char* const kClockSpan = "1970-01-01 00:00:00 to 2261-12-31 23:59:59 UTC";
+
 std::optional<int64_t> ParseLocalTime(const std::string& text) {
     std::tm tm{};
     int y, mo, d, h, mi, s;
     char tail;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
+    if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 60)
         return std::nullopt;
     tm.tm_year = y - 1900;
     tm.tm_mon = mo - 1;
@@ -82,6 +84,11 @@ bool Game::Launch() {
             auto t = ParseLocalTime(*mOptions.start);
             if (!t) {
                 Log::Error("station: --start must be \"YYYY-MM-DD HH:MM:SS\", got \"" + *mOptions.start + "\"");
+                return false;
+            }
+            if (!Clock::InRange(*t)) {
+                Log::Error("station: --start \"" + *mOptions.start + "\" is outside the clock's span, " +
+                           kClockSpan);
                 return false;
             }
             Clock::SetManual(WallClock::from_time_t(static_cast<std::time_t>(*t)));

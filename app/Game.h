@@ -29,6 +29,8 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 
+// The span of the wall clock, for messages.
+extern const char* const kClockSpan;
 // Parses "YYYY-MM-DD HH:MM:SS" as local time; none when malformed.
 std::optional<int64_t> ParseLocalTime(const std::string& text);
 std::filesystem::path DefaultSaveDir();

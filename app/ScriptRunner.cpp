@@ -1,6 +1,8 @@
 #include "app/ScriptRunner.h"
 
 #include <cmath>
+#include <filesystem>
+#include <optional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,6 +26,16 @@ bool ParseFloat(const std::string& s, float& out) {
     try {
         size_t used = 0;
         out = std::stof(s, &used);
+        return used == s.size() && std::isfinite(out);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
         return used == s.size() && std::isfinite(out);
     } catch (...) {
         return false;
@@ -73,11 +85,16 @@ std::vector<std::string> SplitWords(const std::string& line, std::string& error)
     return words;
 }
 
-int ScriptRunner::RunFile(const std::string& file) {
+std::optional<std::vector<std::string>> ScriptRunner::ReadScript(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "station run: cannot read the script " + file + ": it is a folder";
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        mOut << "station run: cannot read the script " << file << "\n";
-        return 2;
+        error = "station run: cannot read the script " + file;
+        return std::nullopt;
     }
     std::vector<std::string> lines;
     std::string line;
@@ -85,7 +102,17 @@ int ScriptRunner::RunFile(const std::string& file) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
-    return RunLines(lines, file);
+    return lines;
+}
+
+int ScriptRunner::RunFile(const std::string& file) {
+    std::string error;
+    auto lines = ReadScript(file, error);
+    if (!lines) {
+        mOut << error << "\n";
+        return 2;
+    }
+    return RunLines(*lines, file);
 }
 
 int ScriptRunner::RunLines(const std::vector<std::string>& lines, const std::string& source) {
@@ -136,14 +163,17 @@ bool ScriptRunner::Execute(const std::string& line, int) {
 
     if (cmd == "wait") {
         float s;
-        if (!args(1, "wait SECONDS") || !ParseFloat(w[1], s) || s < 0) return Fail("wait takes seconds >= 0");
+        if (!args(1, "wait SECONDS") || !ParseFloat(w[1], s) || s < 0 || s > kMaxWaitSeconds)
+            return Fail("wait takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+                        " (use clock +S for longer absences)");
         if (!RequireRunning("wait")) return false;
         Frames(static_cast<int>(std::lround(s * 60.0f)));
         return true;
     }
     if (cmd == "frames") {
         long long n;
-        if (!args(1, "frames N") || !ParseInt(w[1], n) || n < 0) return Fail("frames takes a count >= 0");
+        if (!args(1, "frames N") || !ParseInt(w[1], n) || n < 0 || n > kMaxFrames)
+            return Fail("frames takes a count from 0 to " + std::to_string(kMaxFrames));
         if (!RequireRunning("frames")) return false;
         Frames(static_cast<int>(n));
         return true;
@@ -211,15 +241,20 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         return true;
     }
     if (cmd == "clock") {
-        float s;
-        if (!args(1, "clock +SECONDS") || w[1].empty() || w[1][0] != '+' || !ParseFloat(w[1].substr(1), s) || s < 0)
+        double s;
+        if (!args(1, "clock +SECONDS") || w[1].empty() || w[1][0] != '+' || !ParseDouble(w[1].substr(1), s) || s < 0)
             return Fail("usage: clock +SECONDS");
         if (!Clock::IsManual()) return Fail("clock: the wall clock is the system's (use --start)");
+        if (s > Clock::SecondsLeft())
+            return Fail("clock " + w[1] + ": the wall clock would pass the end of its span, " + kClockSpan);
         Clock::Advance(s);
         return true;
     }
     if (cmd == "expect") {
-        if (w.size() != 3) return Fail("usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY");
+        const bool savedWithText = w.size() == 4 && w[1] == "saved";
+        if (w.size() != 3 && !savedWithText)
+            return Fail(
+                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"]");
         const std::string& kind = w[1];
         const std::string& what = w[2];
         if (kind == "visible" || kind == "hidden") {
@@ -249,13 +284,15 @@ bool ScriptRunner::Execute(const std::string& line, int) {
             return Fail("no log line since the launch contains \"" + what + "\"");
         }
         if (kind == "saved") {
-            bool has = false;
+            std::optional<std::string> text;
             try {
-                has = SaveStore::Current().HasKey(what);
+                text = SaveStore::Current().LoadText(what);
             } catch (const std::exception& e) {
                 return Fail(std::string("expect saved: ") + e.what());
             }
-            if (!has) return Fail("the save store holds no record \"" + what + "\"");
+            if (!text) return Fail("the save store holds no record \"" + what + "\"");
+            if (savedWithText && text->find(w[3]) == std::string::npos)
+                return Fail("the record \"" + what + "\" does not contain \"" + w[3] + "\": " + *text);
             mOut << "ok\n";
             return true;
         }

@@ -5,6 +5,7 @@
 // the script itself cannot be read.
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,15 @@ class ScriptRunner {
 public:
     ScriptRunner(Game& game, std::ostream& out) : mGame(game), mOut(out) {}
     int RunFile(const std::string& file);
+    // The lines of a script; none (with `error` set) when it cannot be read.
+    static std::optional<std::vector<std::string>> ReadScript(const std::string& file, std::string& error);
     int RunLines(const std::vector<std::string>& lines, const std::string& source);
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    // One `wait` or `frames` runs at most an hour of frames; longer absences
+    // are `clock +S`, which runs none.
+    static constexpr float kMaxWaitSeconds = 3600.0f;
+    static constexpr long long kMaxFrames = 3600 * 60;
 
 private:
     // Runs one command; false when it failed (the reason is printed).

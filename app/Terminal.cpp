@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <deque>
 #include <iostream>
 #include <sstream>
 
 #include "app/Pointer.h"
 #include "app/ScriptRunner.h"
+#include "app/TerminalView.h"
 #include "engine/core/Log.h"
 
 namespace app {
@@ -34,24 +34,23 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 int Terminal::Run() {
-    std::deque<std::string> recent;
-    Log::SetListener([&recent](const LogLine& l) {
+    TerminalView view(isatty(STDOUT_FILENO) == 1);
+    Log::SetListener([&view](const LogLine& l) {
         if (l.level < LogLevel::Info) return;
-        recent.push_back(std::string("[") + LogLevelName(l.level) + "] " + l.text);
-        while (recent.size() > 6) recent.pop_front();
+        view.AddLog(std::string("[") + LogLevelName(l.level) + "] " + l.text);
     });
     if (!mGame.Launch()) {
         std::cerr << "station: the game could not start; see the lines above\n";
-        for (auto& l : recent) std::cerr << l << "\n";
+        for (auto& l : view.PendingLog()) std::cerr << l << "\n";
+        Log::SetListener(nullptr);
         return 1;
     }
     using Steady = std::chrono::steady_clock;
     auto last = Steady::now();
     auto lastDraw = Steady::now() - std::chrono::seconds(10);
-    std::string lastScreen;
     double owed = 0;
     std::string status;
-    bool dirty = true;
+    bool command = true;
     while (mGame.Running()) {
         auto now = Steady::now();
         owed += std::chrono::duration<double>(now - last).count() * mSpeed;
@@ -65,24 +64,17 @@ int Terminal::Run() {
         if (owed > 1.0) owed = 0;  // too slow to keep up: let time slip
         if (!mGame.Running()) break;
 
-        std::string screen = DumpUi();
-        if (dirty || (screen != lastScreen && now - lastDraw > std::chrono::milliseconds(400))) {
-            std::ostringstream o;
-            o << "\x1b[2J\x1b[H" << screen;
-            auto taps = TappableObjects();
-            if (!taps.empty()) {
-                o << "Structures:";
-                for (auto& t : taps) o << " " << t;
-                o << "\n";
+        // The game changes its screen many times a second: show it at most
+        // every 400 ms unless a command asks for an answer.
+        if (command || now - lastDraw > std::chrono::milliseconds(400)) {
+            std::ostringstream prompt;
+            prompt << "(speed " << mSpeed << ", h for help) > ";
+            std::string out = view.Draw({DumpUi(), TappableObjects(), status, prompt.str()}, command);
+            if (!out.empty()) {
+                std::cout << out << std::flush;
+                lastDraw = now;
             }
-            o << "---\n";
-            for (auto& l : recent) o << l << "\n";
-            if (!status.empty()) o << status << "\n";
-            o << "(speed " << mSpeed << ", h for help) > " << std::flush;
-            std::cout << o.str() << std::flush;
-            lastScreen = screen;
-            lastDraw = now;
-            dirty = false;
+            command = false;
         }
 
         pollfd p{STDIN_FILENO, POLLIN, 0};
@@ -93,8 +85,9 @@ int Terminal::Run() {
             break;
         }
         line = Trim(line);
-        dirty = true;
+        command = true;
         status.clear();
+        if (line == "r") view.Redraw();
         if (line.empty() || line == "r") continue;
         if (line == "q") {
             mGame.Quit();

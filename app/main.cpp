@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
 #include "engine/core/Log.h"
@@ -32,8 +33,24 @@ int main(int argc, char** argv) {
     auto* play = cli.add_subcommand("play", "play in this terminal");
     double speed = 1.0;
     play->add_option("--speed", speed, "how many times faster than real time the game runs");
+    std::string saveFrom;
+    cli.add_option("--save-from", saveFrom, "start on a fresh copy of a prepared save (JSON)");
+
+    auto* saveCmd = cli.add_subcommand("save", "prepared saves: a save folder as one JSON file and back");
+    saveCmd->require_subcommand(1);
+    auto* exportCmd = saveCmd->add_subcommand("export", "write every record and preference of a save folder as JSON");
+    std::string exportDir, exportOut;
+    exportCmd->add_option("DIR", exportDir, "the save folder")->required();
+    exportCmd->add_option("--out", exportOut, "write to FILE instead of standard output");
+    auto* importCmd = saveCmd->add_subcommand("import", "write a prepared save into a new save folder");
+    std::string importFile, importDir;
+    importCmd->add_option("FILE", importFile, "the prepared save (JSON)")->required();
+    importCmd->add_option("DIR", importDir, "the new save folder (missing or empty)")->required();
 
     CLI11_PARSE(cli, argc, argv);
+
+    if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
+                                          static_cast<bool>(*exportCmd));
 
     opt.installDir = data.empty() ? app::DefaultInstallDir() : std::filesystem::path(data);
     opt.saveDir = save.empty() ? app::DefaultSaveDir() : std::filesystem::path(save);
@@ -50,6 +67,25 @@ int main(int argc, char** argv) {
         opt.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
 
+    std::vector<std::string> scriptLines;
+    if (*run) {
+        // Read first: a script that is not there must not launch (and store) the game.
+        std::string error;
+        auto lines = app::ScriptRunner::ReadScript(script, error);
+        if (!lines) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        scriptLines = std::move(*lines);
+    }
+    if (!saveFrom.empty()) {
+        std::string error;
+        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), error)) {
+            std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
+            return 2;
+        }
+    }
+
     if (*run) {
         opt.manualClock = true;
         if (!opt.seed) opt.seed = 1;
@@ -59,7 +95,7 @@ int main(int argc, char** argv) {
         app::Game game(opt);
         if (!game.Launch()) return 1;
         app::ScriptRunner runner(game, std::cout);
-        int rc = runner.RunFile(script);
+        int rc = runner.RunLines(scriptLines, script);
         if (game.Running()) game.Quit();
         engine::Log::SetListener(nullptr);
         return rc;

@@ -17,6 +17,9 @@ constexpr float kEps = 1e-5f;
 // A frame that spans many loops of a short clip fires at most this many passes of an event.
 constexpr int kMaxPassesPerFrame = 32;
 
+// Passes played; a state of no length is over as soon as it is entered.
+float Normalized(const AnimatorStateData& s, float time) { return s.length > 0 ? time / s.length : 1.0f; }
+
 struct AnimatorList {
     std::vector<Animator*> items;
     bool iterating = false;
@@ -298,7 +301,7 @@ AnimatorStateInfo Animator::InfoOf(int32_t layer, const Playing& p) const {
     info.loop = s.loop;
     float speed = std::abs(StateSpeed(s));
     info.length = speed > 0 ? s.length / speed : s.length;
-    info.normalizedTime = s.length > 0 ? p.time / s.length : 0.0f;
+    info.normalizedTime = Normalized(s, p.time);
     return info;
 }
 
@@ -458,7 +461,7 @@ void Animator::EvaluateTransitions(int32_t layer) {
     LayerState& L = mLayers[layer];
     if (L.current.state < 0) return;
     const AnimatorStateData& cur = data.states[L.current.state];
-    float normalized = cur.length > 0 ? L.current.time / cur.length : 0.0f;
+    float normalized = Normalized(cur, L.current.time);
     for (const auto& t : data.transitions) {
         if (t.from >= 0 && t.from != L.current.state) continue;
         if (t.from < 0 && t.to == L.current.state && !t.canTransitionToSelf) continue;

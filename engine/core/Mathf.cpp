@@ -37,15 +37,25 @@ glm::vec3 Mathf::MoveTowards(const glm::vec3& current, const glm::vec3& target, 
     return current + d / dist * maxDistanceDelta;
 }
 
+namespace {
+// The critically damped spring of a smoothing time over one step: its
+// stiffness and the decay e^-x by a close rational approximation.
+struct Spring {
+    float omega, decay;
+    Spring(float& smoothTime, float deltaTime) {
+        smoothTime = std::max(0.0001f, smoothTime);
+        omega = 2.0f / smoothTime;
+        const float x = omega * deltaTime;
+        decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    }
+};
+}  // namespace
+
 float Mathf::SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     if (deltaTime < 0) deltaTime = Time::deltaTime();
     if (deltaTime <= 0) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    // The spring's exact decay e^-x, by its Taylor-Pade approximation.
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, decay] = Spring(smoothTime, deltaTime);
     const float maxChange = maxSpeed * smoothTime;
     const float change = Clamp(current - target, -maxChange, maxChange);
     const float goal = current - change;
@@ -64,10 +74,7 @@ glm::vec3 Mathf::SmoothDamp(const glm::vec3& current, const glm::vec3& target, g
                             float maxSpeed, float deltaTime) {
     if (deltaTime < 0) deltaTime = Time::deltaTime();
     if (deltaTime <= 0) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.0f / smoothTime;
-    const float x = omega * deltaTime;
-    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const auto [omega, decay] = Spring(smoothTime, deltaTime);
     glm::vec3 change = current - target;
     const float maxChange = maxSpeed * smoothTime;
     const float len = glm::length(change);

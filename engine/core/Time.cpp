@@ -40,9 +40,25 @@ void Clock::UseSystem() {
     MarkStartup();
 }
 
-void Clock::Advance(double seconds) {
-    if (!sManual || seconds <= 0) return;
+namespace {
+const WallTime kClockMax = WallTime(std::chrono::seconds(Clock::kMaxSeconds));
+}
+
+bool Clock::Advance(double seconds) {
+    if (!sManual || !(seconds > 0)) return true;
+    // Compared in seconds first: a huge count would overflow the clock's ticks.
+    if (seconds > SecondsLeft()) {
+        sManualNow = kClockMax;
+        return false;
+    }
     sManualNow += std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(seconds));
+    if (sManualNow > kClockMax) sManualNow = kClockMax;
+    return true;
+}
+
+double Clock::SecondsLeft() {
+    if (!sManual) return 0;
+    return std::chrono::duration<double>(kClockMax - sManualNow).count();
 }
 
 void Clock::MarkStartup() {

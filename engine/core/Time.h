@@ -48,8 +48,16 @@ public:
     static void SetManual(WallTime start);
     static void UseSystem();
     static bool IsManual() { return sManual; }
-    // Moves a manual clock forward (frames do this, and time spent away).
-    static void Advance(double seconds);
+    // The span a wall clock may show, 1970-01-01 00:00:00 to 2261-12-31
+    // 23:59:59 (UTC): inside what the clock's type holds, so it never wraps.
+    static constexpr int64_t kMinSeconds = 0;
+    static constexpr int64_t kMaxSeconds = 9'214'646'399;
+    static bool InRange(int64_t unixSeconds) { return unixSeconds >= kMinSeconds && unixSeconds <= kMaxSeconds; }
+    // Moves a manual clock forward (frames do this, and time spent away). A
+    // move past the end of the span stops the clock at the end and answers false.
+    static bool Advance(double seconds);
+    // Seconds a manual clock can still move forward.
+    static double SecondsLeft();
     // Marks start-up for realtimeSinceStartup.
     static void MarkStartup();
     static WallTime Startup() { return sStartup; }

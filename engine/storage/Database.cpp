@@ -90,6 +90,13 @@ bool Transient(int rc) {
     }
 }
 
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+}  // namespace
+
 std::string TimeStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -98,13 +105,6 @@ std::string TimeStamp() {
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
 }
-
-bool Exists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-}  // namespace
 
 fs::path MoveAside(const fs::path& file, std::string& error) {
     const std::string stamp = file.string() + ".corrupt-" + TimeStamp();
@@ -211,10 +211,47 @@ Database::Attempt Database::TryOpen(const fs::path& file, const std::string& sch
     return Attempt::Ok;
 }
 
+namespace {
+
+// Judges an existing file on a read-only connection. One that may write would
+// replay or checkpoint the write-ahead log into a damaged file when it closes
+// and delete the log, so the copy kept aside would lose its last commits.
+bool ReadOnlyProbeFindsItUnusable(const fs::path& file, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, 2000);
+        sqlite3_stmt* check = nullptr;
+        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(check);
+            if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        }
+        sqlite3_finalize(check);
+    }
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    if (rc == SQLITE_ROW) {
+        if (verdict == "ok") return false;
+        error = "integrity check failed: " + verdict;
+        return true;
+    }
+    // A read-only connection may be refused for reasons of its own (a log it
+    // cannot recover without writing): the ordinary open then decides.
+    if (Transient(rc) || (rc & 0xff) == SQLITE_CANTOPEN) return false;
+    error = message;
+    return true;
+}
+
+}  // namespace
+
 bool Database::OpenFile(const fs::path& file, const std::string& schema) {
     Close();
     std::string error;
-    Attempt a = TryOpen(file, schema, error);
+    Attempt a = Exists(file) && ReadOnlyProbeFindsItUnusable(file, error) ? Attempt::Unusable
+                                                                          : TryOpen(file, schema, error);
     if (a == Attempt::Unusable) {
         std::string moveError;
         fs::path aside = MoveAside(file, moveError);

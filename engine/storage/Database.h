@@ -87,6 +87,9 @@ private:
     bool mOnDisk = false;
 };
 
+// The local time as "YYYYMMDD-HHMMSS", for the names of copies kept aside.
+std::string TimeStamp();
+
 // Moves `file` (and its "-wal" and "-shm" companions) to an unused
 // "<name>.corrupt-<time>" beside it; returns the new path, or empty on failure.
 std::filesystem::path MoveAside(const std::filesystem::path& file, std::string& error);

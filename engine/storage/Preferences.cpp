@@ -136,6 +136,12 @@ std::string PrefsStore::GetString(const std::string& key, const std::string& def
     return v ? *v : def;
 }
 
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : mValues) keys.push_back(key);
+    return keys;
+}
+
 bool PrefsStore::HasKey(const std::string& key) const { return mValues.count(key) != 0; }
 
 std::optional<Json> PrefsStore::GetValue(const std::string& key) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <optional>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Fields.h"
 #include "engine/storage/Database.h"
@@ -37,6 +38,7 @@ public:
     void SetString(const std::string& key, const std::string& value);
     std::string GetString(const std::string& key, const std::string& def = "") const;
     bool HasKey(const std::string& key) const;
+    std::vector<std::string> Keys() const;  // sorted
     // The stored value with its own type (a number or a text), none when absent.
     std::optional<Json> GetValue(const std::string& key) const;
     void DeleteKey(const std::string& key);

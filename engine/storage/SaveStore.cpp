@@ -3,7 +3,7 @@
 namespace engine {
 namespace {
 
-const std::string kSchema =
+const std::string kSaveSchema =
     "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
     "SELECT key, value FROM records LIMIT 0;";
 
@@ -13,18 +13,18 @@ const std::string kSchema =
 
 }  // namespace
 
-SaveStore::SaveStore() { mDb.OpenMemory(kSchema); }
+SaveStore::SaveStore() { mDb.OpenMemory(kSaveSchema); }
 
 bool SaveStore::OpenFile(const std::filesystem::path& file) {
     Close();
     ++mEpoch;
-    return mDb.OpenFile(file, kSchema);
+    return mDb.OpenFile(file, kSaveSchema);
 }
 
 void SaveStore::OpenMemory() {
     Close();
     ++mEpoch;
-    mDb.OpenMemory(kSchema);
+    mDb.OpenMemory(kSaveSchema);
 }
 
 void SaveStore::Close() {
@@ -33,7 +33,7 @@ void SaveStore::Close() {
     mDepth = 0;
     ++mEpoch;
     // Closing the connection rolls back whatever is still uncommitted.
-    mDb.OpenMemory(kSchema);
+    mDb.OpenMemory(kSaveSchema);
 }
 
 bool SaveStore::HasKey(const std::string& key) {
@@ -44,18 +44,36 @@ bool SaveStore::HasKey(const std::string& key) {
     }
 }
 
-std::optional<Json> SaveStore::LoadJson(const std::string& key) {
-    std::string text;
+std::optional<std::string> SaveStore::LoadText(const std::string& key) {
     try {
         Statement st = mDb.Prepare("SELECT value FROM records WHERE key = ?1");
         st.Bind(1, key);
         if (!st.Step()) return std::nullopt;
-        text = st.ColumnText(0);
+        return st.ColumnText(0);
     } catch (const StorageError& e) {
         WithKey(e, key);
     }
+}
+
+std::string SaveStore::KeepAside(const std::string& key) {
+    std::optional<std::string> text = LoadText(key);
+    if (!text) throw StorageError(mDb.Name() + ": key \"" + key + "\": nothing is stored to keep aside");
+    const std::string stamp = key + ".unreadable-" + TimeStamp();
+    std::string target = stamp;
+    for (int n = 2; HasKey(target); ++n) target = stamp + "-" + std::to_string(n);
     try {
-        return Json::parse(text);
+        mDb.Prepare("INSERT INTO records(key, value) VALUES(?1, ?2)").Bind(1, target).Bind(2, *text).Run();
+    } catch (const StorageError& e) {
+        WithKey(e, target);
+    }
+    return target;
+}
+
+std::optional<Json> SaveStore::LoadJson(const std::string& key) {
+    std::optional<std::string> text = LoadText(key);
+    if (!text) return std::nullopt;
+    try {
+        return Json::parse(*text);
     } catch (const Json::exception& e) {
         throw StorageError(mDb.Name() + ": key \"" + key + "\": the stored record is not valid JSON: " + e.what());
     }
@@ -68,6 +86,10 @@ void SaveStore::StoreJson(const std::string& key, const Json& value) {
     } catch (const Json::exception& e) {
         throw StorageError(mDb.Name() + ": key \"" + key + "\": the record cannot be written as JSON: " + e.what());
     }
+    StoreText(key, text);
+}
+
+void SaveStore::StoreText(const std::string& key, const std::string& text) {
     try {
         mDb.Prepare(
                "INSERT INTO records(key, value) VALUES(?1, ?2) "

@@ -32,6 +32,8 @@ public:
     bool HasKey(const std::string& key);
     std::optional<Json> LoadJson(const std::string& key);
     void StoreJson(const std::string& key, const Json& value);
+    // Stores `text` as it stands (a record's JSON text).
+    void StoreText(const std::string& key, const std::string& text);
     void DeleteKey(const std::string& key);
     std::vector<std::string> Keys();  // sorted
 
@@ -49,6 +51,39 @@ public:
         for (const auto& line : ReadFields(*data, obj, context)) Log::Error(line);
         return true;
     }
+
+    // Reads the record under `key` into `obj`, refusing stored text that is not
+    // a record of T: not JSON, not an object, a field of the wrong type or out
+    // of its range. Then `reason` says why and `obj` may be partly read.
+    // Failures of the file itself still throw StorageError.
+    enum class Read { Loaded, Missing, Unreadable };
+    template <class T>
+    Read LoadRecord(const std::string& key, T& obj, std::string& reason) {
+        std::optional<std::string> text = LoadText(key);
+        if (!text) return Read::Missing;
+        Json data;
+        try {
+            data = Json::parse(*text);
+        } catch (const Json::exception& e) {
+            reason = std::string("the stored record is not valid JSON: ") + e.what();
+            return Read::Unreadable;
+        }
+        if (!data.is_object()) {
+            reason = "the stored record is not a JSON object";
+            return Read::Unreadable;
+        }
+        auto errors = ReadFields(data, obj);
+        if (errors.empty()) return Read::Loaded;
+        reason = errors.front();
+        for (size_t i = 1; i < errors.size(); ++i) reason += "; " + errors[i];
+        return Read::Unreadable;
+    }
+    // The stored text under `key`, as it stands; none when the key is missing.
+    std::optional<std::string> LoadText(const std::string& key);
+    // Copies the stored text of `key` to a key of its own,
+    // "<key>.unreadable-<YYYYMMDD-HHMMSS>" (with "-N" when that is taken, so an
+    // earlier copy is never overwritten); returns the new key.
+    std::string KeepAside(const std::string& key);
 
     template <class T>
     void Store(const std::string& key, T& obj) {

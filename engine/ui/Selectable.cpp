@@ -5,6 +5,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -196,7 +197,7 @@ void Toggle::VisitFields(Visitor& v) {
 float Slider::ClampValue(float v) const {
     float lo = std::min(mMin, mMax), hi = std::max(mMin, mMax);
     v = std::clamp(v, lo, hi);
-    return mWholeNumbers ? std::nearbyint(v) : v;  // halves to even
+    return mWholeNumbers ? Mathf::Round(v) : v;
 }
 
 void Slider::Set(float v, bool sendCallback) {

@@ -1,5 +1,7 @@
 #include "game/config/CSVConverter.h"
 
+#include <limits>
+
 #include "engine/core/Log.h"
 
 namespace game {
@@ -37,6 +39,38 @@ std::vector<std::string> SplitAll(const std::string& line, char separator) {
 
 }  // namespace
 
+bool FitsInt32(int64_t value) {
+    return value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+}
+
+bool HasWideInteger(const engine::Json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max());
+    if (value.is_number_integer()) return !FitsInt32(value.get<int64_t>());
+    if (value.is_array() || value.is_object()) {
+        for (const auto& item : value)
+            if (HasWideInteger(item)) return true;
+    }
+    return false;
+}
+
+bool IntegersKept(const engine::Json& written, const engine::Json& given) {
+    if (given.is_object() || given.is_array()) {
+        if (written.type() != given.type()) return true;  // a shape error, reported elsewhere
+        if (given.is_array()) {
+            for (size_t i = 0; i < given.size() && i < written.size(); ++i)
+                if (!IntegersKept(written[i], given[i])) return false;
+            return true;
+        }
+        for (auto it = given.begin(); it != given.end(); ++it) {
+            auto w = written.find(it.key());
+            if (w != written.end() && !IntegersKept(*w, it.value())) return false;
+        }
+        return true;
+    }
+    if (given.is_number_integer() && written.is_number_integer()) return given == written;
+    return true;
+}
+
 namespace detail {
 std::vector<std::string> SplitNonEmpty(const std::string& value, char separator) {
     std::vector<std::string> out;
@@ -49,7 +83,21 @@ std::vector<std::string> SplitNonEmpty(const std::string& value, char separator)
 std::optional<engine::Json> CSVConverter::ParseCell(std::string_view value, CellKind kind, std::string& reason) {
     if (value.empty()) return std::nullopt;
     if (kind == CellKind::Text) return engine::Json(std::string(value));
-    if (PlainInteger(value)) return engine::Json(std::stoll(std::string(value)));
+    // Only the two literals: a 1 or a quoted "true" would otherwise pass as a truth value.
+    if (kind == CellKind::Bool) {
+        if (value == "true") return engine::Json(true);
+        if (value == "false") return engine::Json(false);
+        reason = "not true or false";
+        return std::nullopt;
+    }
+    if ((kind == CellKind::Int || kind == CellKind::Float) && PlainInteger(value)) {
+        int64_t number = std::stoll(std::string(value));
+        if (kind == CellKind::Int && !FitsInt32(number)) {
+            reason = kBeyondInt32;
+            return std::nullopt;
+        }
+        return engine::Json(number);
+    }
     engine::Json parsed = engine::Json::parse(value.begin(), value.end(), nullptr, false);
     if (parsed.is_discarded()) {
         reason = "not a JSON value";
@@ -57,7 +105,13 @@ std::optional<engine::Json> CSVConverter::ParseCell(std::string_view value, Cell
     }
     bool fits = true;
     switch (kind) {
-        case CellKind::Int: fits = parsed.is_number_integer(); break;
+        case CellKind::Int:
+            fits = parsed.is_number_integer();
+            if (fits && HasWideInteger(parsed)) {
+                reason = kBeyondInt32;
+                return std::nullopt;
+            }
+            break;
         case CellKind::Float: fits = parsed.is_number(); break;
         case CellKind::Bool: fits = parsed.is_boolean(); break;
         case CellKind::Array: fits = parsed.is_array(); break;

@@ -2,6 +2,7 @@
 // Cell conversion: a cell text to the value of a field of a given kind, and the
 // comma-separated readers of the authoring tools.
 
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -34,6 +35,15 @@ public:
     // Every line after the first, each cut at every ','.
     static std::vector<std::vector<std::string>> SerializeCSVData(const std::string& text);
 };
+
+// The reason given for an integer that does not fit a 32-bit field.
+inline constexpr const char* kBeyondInt32 = "beyond a 32-bit integer";
+bool FitsInt32(int64_t value);
+// Whether a JSON value holds, at any depth, an integer that no 32-bit field can keep.
+bool HasWideInteger(const engine::Json& value);
+// Whether every integer of `given` reads back unchanged in `written` (a field
+// that took it as a float keeps it; one that wrapped it does not).
+bool IntegersKept(const engine::Json& written, const engine::Json& given);
 
 namespace detail {
 std::vector<std::string> SplitNonEmpty(const std::string& value, char separator);

@@ -38,6 +38,8 @@ ConfigManager& ConfigManager::Instance() {
     return *slot;
 }
 
+bool ConfigManager::LoadFailed() { return Failure().has_value(); }
+
 void ConfigManager::Load() {
     if (databaseManager) databaseManager->Load();
 }

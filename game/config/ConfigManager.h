@@ -20,6 +20,10 @@ public:
     // later call throws it again: the game cannot run without its tables.
     static ConfigManager& Instance();
 
+    // Whether the tables were asked for and failed to load (nothing is loaded
+    // by asking this).
+    static bool LoadFailed();
+
     // The loaded table of class T (the same object on every call), or null.
     template <class T>
     std::shared_ptr<T> GetDatabase() const {

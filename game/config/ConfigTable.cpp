@@ -1,5 +1,7 @@
 #include "game/config/ConfigTable.h"
 
+#include <optional>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "game/config/CSVConverter.h"
@@ -17,14 +19,64 @@ std::string ConfigTableBase::Where(int32_t line) const {
     return where;
 }
 
+namespace {
+
+// Whether a text can be a table text at all: UTF-8 without control characters
+// other than tabs and line ends. Bytes deciphered with a wrong key, or a
+// damaged resource, are not; without this they would load as a table of
+// nothing.
+bool LooksLikeTableText(const std::string& text, std::string& why) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
+                why = "control byte " + std::to_string(c) + " at offset " + std::to_string(i);
+                return false;
+            }
+            ++i;
+            continue;
+        }
+        const size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        bool ok = len > 0 && i + len <= text.size() && c < 0xF5;
+        for (size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!ok) {
+            why = "a byte at offset " + std::to_string(i) + " is not UTF-8";
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace
+
 void ConfigTableBase::Load() {
     ClearRows();
     auto text = engine::Resources::LoadText(DataPath());
     if (!text) {
         throw ConfigError(Where() + ": the resource is missing from " + engine::Resources::ResourcesFolder().string());
     }
-    if (text->empty()) engine::Log::Error(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath());
-    LoadPlainText(StringEncrypt::DecryptDES(*text, StringEncrypt::ConfigKey()));
+    if (text->empty())
+        throw ConfigError(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath() +
+                          ": the resource is empty");
+    std::string why;
+    std::optional<std::string> plain = StringEncrypt::TryDecryptDES(*text, StringEncrypt::ConfigKey());
+    if (!plain) {
+        // Base64 that will not decipher is a table enciphered with another key
+        // or damaged; read as plain text it would be a table of nothing.
+        if (StringEncrypt::FromBase64(*text))
+            throw ConfigError(Where() + ": the ciphertext does not decipher with the config key");
+        if (!LooksLikeTableText(*text, why))
+            throw ConfigError(Where() + ": the text does not decipher with the config key and is not a plain table (" +
+                              why + ")");
+        // A table stored as plain text still loads, with this one line.
+        engine::Log::Error("StringEncrypt/DecryptDES()/ Decrypt error! " + Where() +
+                           ": the text does not decipher with the config key; it is read as a plain table");
+        plain = *text;
+    } else if (!LooksLikeTableText(*plain, why)) {
+        throw ConfigError(Where() + ": the deciphered text is not a table (" + why + ")");
+    }
+    LoadPlainText(*plain);
 }
 
 void ConfigTableBase::LoadPlainText(const std::string& plain, LoadIssues* issues) {
@@ -75,6 +127,7 @@ void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const s
             ReportCell(line, binding, fields, cells[i], reason, issues);
             continue;
         }
+        if (info.kind == CellKind::Array || info.kind == CellKind::Record) binding.wide = HasWideInteger(*value);
         obj[info.name] = std::move(*value);
         bound.push_back(binding);
     }

@@ -16,6 +16,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/Random.h"
+#include "game/config/CSVConverter.h"
 #include "game/config/ConfigSchema.h"
 #include "game/config/ExcelConverter.h"
 
@@ -78,6 +79,7 @@ protected:
         int32_t column;
         int32_t field;
         bool failed = false;
+        bool wide = false;  // holds an integer beyond 32 bits, inside an array or record
     };
 
     virtual void ClearRows() = 0;
@@ -175,9 +177,12 @@ private:
                  const std::vector<FieldInfo>& fields, int32_t line, LoadIssues* issues) const {
         engine::Visitor v(engine::Visitor::Mode::Read, obj);
         row.VisitFields(v);
-        if (v.Ok()) return;
-        // Some cell does not fit its field: bind cell by cell so that only the
-        // failing fields keep their defaults, and name each failing cell.
+        bool anyWide = false;
+        for (const auto& b : bound) anyWide = anyWide || b.wide;
+        if (v.Ok() && !anyWide) return;
+        // Some cell does not fit its field, or may have wrapped: bind cell by
+        // cell so that only the failing fields keep their defaults, and name
+        // each failing cell.
         row = Row{};
         for (size_t i = 0; i < bound.size(); ++i) {
             if (Superseded(bound, i)) continue;
@@ -186,6 +191,8 @@ private:
             one[name] = obj[name];
             Row probe{};
             auto errors = engine::ReadFields(one, probe);
+            if (errors.empty() && bound[i].wide && !IntegersKept(engine::WriteFields(probe)[name], one[name]))
+                errors.push_back(kBeyondInt32);
             if (errors.empty()) {
                 engine::ReadFields(one, row);
             } else {

@@ -2,10 +2,16 @@
 
 #include <exception>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/locale/LocalizationManager.h"
+#include "engine/net/WebRequest.h"
 #include "engine/storage/SaveStore.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
@@ -30,7 +36,7 @@ void App::Awake() {
 
 void App::Start() {
     engine::Time::SetTargetFrameRate(60);
-    currentLanguage = "Chinese";
+    engine::LocalizationManager::SetCurrentLanguage("Chinese");
     GameMgr::Instance()->DoUserBehaviourStatistics("启动游戏");
 }
 
@@ -49,6 +55,9 @@ void App::OnApplicationFocus(bool focus) {
 }
 
 void App::OnApplicationQuit() {
+    // The start-up stopped for want of its tables: the game never ran, so
+    // nothing of it is stored over the save.
+    if (ConfigManager::LoadFailed()) return;
     ExitGameAwardMgr::Instance()->AddExitGameAward();
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
     AutoSaveData();
@@ -59,6 +68,27 @@ void App::OnApplicationQuit() {
 void App::showTip(const std::string& text) {
     UIManager::Instance()->ShowLayer<NoticeDlg>(text);
     engine::Log::Trace("showTip:" + text);
+}
+
+engine::Routine App::UpdateIosReviewMode() {
+    std::string root = engine::Settings::Get("game_service_url");
+    if (root.empty()) {
+        engine::Log::Error("UpdateIosReviewMode: the setting \"game_service_url\" is not set; nothing was sent");
+        co_return;
+    }
+    if (root.back() == '/') root.pop_back();
+    const nlohmann::json body = {{"game", "vorn"}, {"key", "is_review"}, {"value", "false"}};
+    engine::WebRequest request(
+        engine::HttpRequest{"POST", root + "/user/custom", {{"Content-Type", "application/json"}}, body.dump()});
+    request.Send();
+    co_yield engine::WaitUntil([&request] {
+        request.Poll();
+        return request.IsDone();
+    });
+    const engine::HttpResponse& reply = request.Response();
+    engine::Log::Info("Status Code: " + std::to_string(reply.status));
+    if (reply.Failed()) engine::Log::Error(reply.error);
+    else engine::Log::Info("Form upload complete!");
 }
 
 bool App::AutoSaveData() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/core/Routine.h"
 #include "game/core/AppEnums.h"
 #include "game/core/MonoSingleton.h"
 
@@ -32,15 +33,17 @@ public:
         v("isCanFocusFalse", isCanFocusFalse);
     }
 
-    // The language of the texts, set on the first frame.
-    std::string currentLanguage;
-
     void Awake() override;
     void Start() override;
     void OnApplicationFocus(bool focus) override;
     void OnApplicationQuit() override;
     // The host shows a text to the player through this, by message name.
     void showTip(const std::string& text);
+
+    // Posts the review-mode flag to the maker's game service, whose address
+    // root is the setting "game_service_url", and logs the outcome. Nothing
+    // starts it.
+    engine::Routine UpdateIosReviewMode();
 };
 
 }  // namespace game

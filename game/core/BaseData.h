@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/TypeName.h"
@@ -18,8 +19,6 @@ class BaseData {
 public:
     static T* Instance() {
         if (sInstance) return sInstance.get();
-        // Registered before loading, so Startup may read Instance again.
-        sInstance.reset(new T());
         if (!sResetRegistered) {
             sResetRegistered = true;
             engine::Statics::OnReset([] {
@@ -27,20 +26,38 @@ public:
                 sResetRegistered = false;
             });
         }
-        T* record = sInstance.get();
         const std::string& key = TypeName<T>();
         engine::SaveStore& store = engine::SaveStore::Current();
         try {
-            if (store.HasKey(key)) store.Load(key, *record);
-            else store.Store(key, *record);
+            // One batch for the load, the first store and Startup: a record whose
+            // set-up fails leaves neither itself nor what it stored behind.
+            engine::SaveStore::Batch batch(store);
+            // Registered before loading, so Startup may read Instance again.
+            sInstance.reset(new T());
+            std::string reason;
+            switch (store.LoadRecord(key, *sInstance, reason)) {
+                case engine::SaveStore::Read::Loaded: break;
+                case engine::SaveStore::Read::Missing: store.Store(key, *sInstance); break;
+                case engine::SaveStore::Read::Unreadable: {
+                    // Kept for whoever can mend it; the game goes on from the defaults.
+                    std::string aside = store.KeepAside(key);
+                    engine::Log::Error(store.FileName() + ": key \"" + key + "\": " + reason +
+                                       "; the stored text is kept under \"" + aside +
+                                       "\" and the record starts from its defaults");
+                    sInstance.reset(new T());
+                    store.Store(key, *sInstance);
+                    break;
+                }
+            }
+            static_cast<BaseData<T>*>(sInstance.get())->Startup();
+            batch.Commit();
         } catch (...) {
             // A store that cannot be read must not leave defaults in place that
             // a later store-all would write over the saved record.
             sInstance.reset();
             throw;
         }
-        static_cast<BaseData<T>*>(record)->Startup();
-        return record;
+        return sInstance.get();
     }
 
     static bool HasInstance() { return sInstance != nullptr; }

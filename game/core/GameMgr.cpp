@@ -64,6 +64,16 @@ void GameMgr::Start() {
 }
 
 void GameMgr::Update() {
+    // Without its tables the game stops on the splash: nothing to tick, and
+    // nothing to store. The failure has been logged once by the registry.
+    if (ConfigManager::LoadFailed()) return;
+    try {
+        Tick();
+    } catch (const ConfigError&) {
+    }
+}
+
+void GameMgr::Tick() {
     const float dt = engine::Time::deltaTime();
     UserCtrl* wallet = UserCtrl::Instance();
     wallet->Update(dt);

@@ -110,6 +110,7 @@ public:
     void Update() override;
 
 private:
+    void Tick();
     void CheckCollectReminder();
     void SendOnce(const char* eventId, const std::string& value);
 };

@@ -7,28 +7,50 @@
 
 namespace game {
 
+namespace {
+
+using InfoList = std::vector<std::shared_ptr<MonoUtility::InvokeInfo>>;
+
+// Owned here so that a routine frame dropped after the list is gone (at exit)
+// finds nothing to remove from.
+std::shared_ptr<InfoList>& Storage() {
+    static std::shared_ptr<InfoList> list = std::make_shared<InfoList>();
+    return list;
+}
+
+// Lives in the routine's frame: the entry goes when the frame goes, so an
+// entry whose component was destroyed (or whose routine was stopped) is
+// dropped with its routine, whether or not anyone asks afterwards.
+struct DropWithFrame {
+    std::weak_ptr<InfoList> list;
+    std::shared_ptr<MonoUtility::InvokeInfo> info;
+    ~DropWithFrame() {
+        if (auto l = list.lock()) std::erase(*l, info);
+    }
+};
+
+bool Pending(const MonoUtility::InvokeInfo& i) {
+    return i.behaviour && (!i.coroutine || i.coroutine.IsRunning());
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<MonoUtility::InvokeInfo>>& MonoUtility::Infos() {
-    static std::vector<std::shared_ptr<InvokeInfo>> infos;
     static bool resetRegistered = false;
     if (!resetRegistered) {
         resetRegistered = true;
         engine::Statics::OnReset([] {
-            infos.clear();
+            Storage()->clear();
             resetRegistered = false;
         });
     }
-    return infos;
-}
-
-void MonoUtility::Prune() {
-    std::erase_if(Infos(), [](const std::shared_ptr<InvokeInfo>& i) {
-        return !i->behaviour || (i->coroutine && !i->coroutine.IsRunning());
-    });
+    return *Storage();
 }
 
 void MonoUtility::Remove(const std::shared_ptr<InvokeInfo>& info) { std::erase(Infos(), info); }
 
 engine::Routine MonoUtility::InvokeBody(std::shared_ptr<InvokeInfo> info, float time, int32_t repeat) {
+    DropWithFrame drop{Storage(), info};
     if (time <= 0) {
         if (info->action) info->action();
         Remove(info);
@@ -65,9 +87,8 @@ void MonoUtility::CancelInvoke(engine::Behaviour* behaviour, const Action& actio
 }
 
 bool MonoUtility::IsInvoking(engine::Behaviour* behaviour, const Action& action) {
-    Prune();
     return std::any_of(Infos().begin(), Infos().end(), [&](const std::shared_ptr<InvokeInfo>& i) {
-        return i->key == behaviour && i->action == action;
+        return i->key == behaviour && i->action == action && Pending(*i);
     });
 }
 
@@ -85,8 +106,8 @@ void MonoUtility::WaitUtil(engine::Behaviour*, std::function<bool()> condition, 
 }
 
 size_t MonoUtility::PendingCount() {
-    Prune();
-    return Infos().size();
+    return static_cast<size_t>(std::count_if(Infos().begin(), Infos().end(),
+                                             [](const std::shared_ptr<InvokeInfo>& i) { return Pending(*i); }));
 }
 
 }  // namespace game

@@ -30,7 +30,8 @@ public:
     // Cancels every pending call of the same component and callback.
     static void CancelInvoke(engine::Behaviour* behaviour, const Action& action);
     // Whether a call of the same component and callback is pending. A call
-    // whose component was destroyed (or whose routine stopped) is not.
+    // whose component was destroyed (or whose routine stopped) is not; its
+    // entry is dropped with its routine, without anyone asking.
     static bool IsInvoking(engine::Behaviour* behaviour, const Action& action);
     // Frames count as 0.017 s of game time each.
     static void WaitFrame(engine::Behaviour* behaviour, Action action, int32_t frame = 1);
@@ -38,11 +39,11 @@ public:
     // wait survives it. The condition is checked once a frame from the next.
     static void WaitUtil(engine::Behaviour* behaviour, std::function<bool()> condition, Action callBack);
 
+    // The calls still pending.
     static size_t PendingCount();
 
 private:
     static std::vector<std::shared_ptr<InvokeInfo>>& Infos();
-    static void Prune();
     static void Remove(const std::shared_ptr<InvokeInfo>& info);
     static engine::Routine InvokeBody(std::shared_ptr<InvokeInfo> info, float time, int32_t repeat);
     static engine::Routine WaitUtilBody(std::function<bool()> condition, Action callBack);

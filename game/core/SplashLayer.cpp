@@ -17,12 +17,13 @@
 #include "engine/ui/Selectable.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/Tool.h"
@@ -109,10 +110,7 @@ void SplashLayer::InitProperty() {
     BaseLayer::InitProperty();
     loginBt = ChildComponent<engine::Button>(transform(), "LoginBt");
     if (engine::Button* bt = loginBt.get()) {
-        engine::Ref<SplashLayer> self(this);
-        bt->onClick().AddListener([self] {
-            if (self) self->OnLoginBtClick();
-        });
+        bt->onClick().AddListener(this, [this] { OnLoginBtClick(); });
         bt->gameObject()->SetActive(false);
     }
 }
@@ -140,33 +138,27 @@ void SplashLayer::StartLogoAndBar() {
     events->AddEvent("RealNameAuthSuccess", this, &SplashLayer::OnRealNameAuthSuccess, EventOrderEnum::First);
     events->AddEvent("RealNameAuthFail", this, &SplashLayer::OnRealNameAuthFail, EventOrderEnum::First);
 
-    engine::Ref<SplashLayer> self(this);
+    // The sequence below is bound to this layer and its fade to the logo, so
+    // none of these callbacks runs once either is gone.
     engine::Tween logo;
     if (engine::Image* image = ormelLogo.get()) {
-        engine::Ref<engine::Image> logoRef(image);
-        logo = engine::DOFade(image, 1.0f, LogoTime).OnComplete([logoRef] {
-            if (logoRef) logoRef->gameObject()->SetActive(false);
-        });
+        logo = engine::DOFade(image, 1.0f, LogoTime).OnComplete([image] { image->gameObject()->SetActive(false); });
     } else {
         logo = engine::Tweens::Timer(LogoTime);
     }
     engine::Tweener bar = loadSlider ? engine::DOValue(loadSlider.get(), 1.0f, BarTime, false) : engine::Tweens::Timer(BarTime);
-    bar.OnUpdate([self] {
-        SplashLayer* splash = self.get();
-        if (!splash) return;
-        splash->tempTime += engine::Time::deltaTime();
-        const int32_t percent = std::clamp(static_cast<int32_t>(splash->tempTime / BarTime * 100.0f), 0, 100);
-        if (engine::Text* text = splash->loadSliderText.get()) text->SetText(LoadingText(percent));
+    bar.OnUpdate([this] {
+        tempTime += engine::Time::deltaTime();
+        const int32_t percent = std::clamp(static_cast<int32_t>(tempTime / BarTime * 100.0f), 0, 100);
+        if (engine::Text* text = loadSliderText.get()) text->SetText(LoadingText(percent));
     });
-    bar.OnComplete([self] {
-        SplashLayer* splash = self.get();
-        if (!splash) return;
-        if (engine::Text* text = splash->loadSliderText.get()) text->SetText(LoadingText(100));
-        splash->Init();
-        Step("StartGame", [splash] { splash->StartGame(); });
+    bar.OnComplete([this] {
+        if (engine::Text* text = loadSliderText.get()) text->SetText(LoadingText(100));
+        if (!Init()) return;
+        Step("StartGame", [this] { StartGame(); });
     });
     engine::Sequence seq = engine::Tweens::NewSequence();
-    seq.SetTarget(this);
+    seq.SetTarget(this).SetOwner(this);
     seq.Append(logo).Append(bar);
 
     GameMgr::Instance()->DoUserBehaviourStatistics("澄穹坊Logo");
@@ -174,10 +166,25 @@ void SplashLayer::StartLogoAndBar() {
     RecodeTimeManager::Instance()->CtrlRecodeTime(RecodeTimeType::RecodeTime_StartGameToRealName, true);
 }
 
-void SplashLayer::Init() {
+bool SplashLayer::Init() {
+    // Without every table the game cannot run: the start-up stops here, before
+    // anything is stored, and says so. The registry has logged the table and
+    // the reason; a new game has met the failure in its first frames already.
+    try {
+        ConfigManager::Instance();
+    } catch (const ConfigError&) {
+        StopStartup(ConfigFailedNotice);
+        return false;
+    }
     Step("TimeManager.Init", [] { TimeManager::Instance()->Init(); });
     Step("OrderManager.Init", [] { OrderManager::Instance()->Init(); });
     Step("MonsterPool.Init", [] { MonsterPool::Instance()->Init(); });
+    return true;
+}
+
+void SplashLayer::StopStartup(const std::string& notice) {
+    if (loadSliderText) loadSliderText->SetText(notice);
+    Step("the notice", [&notice] { UIManager::Instance()->ShowLayer<NoticeDlg>(notice); });
 }
 
 void SplashLayer::StartGame() {
@@ -247,10 +254,8 @@ engine::Routine SplashLayer::StartGameCoroutine() {
     if (isStartLoadGame) co_return;
     isStartLoadGame = true;
     SDKControl::Instance()->DoEnterGame();
-    engine::Ref<SplashLayer> self(this);
-    mSceneLoadedId = engine::SceneManager::AddSceneLoaded([self](engine::Scene* scene, engine::LoadSceneMode mode) {
-        if (self) self->OnGameSceneLoaded(scene, mode);
-    });
+    mSceneLoadedId = engine::SceneManager::AddSceneLoaded(
+        this, [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnGameSceneLoaded(scene, mode); });
     std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::LoadSceneAsync("Game");
     op->allowSceneActivation = false;
     while (op->progress() < 0.9f && !op->failed()) co_yield nullptr;

@@ -59,8 +59,12 @@ public:
     void OnHide() override;
     void VisitFields(engine::Visitor& v) override;
 
-    // The services that start when the bar is full, in order.
-    void Init();
+    // Shown when the config tables cannot be loaded.
+    static constexpr const char* ConfigFailedNotice = "配置表加载失败，无法进入游戏";
+
+    // The services that start when the bar is full, in order. False when the
+    // start-up stopped because the config tables cannot be loaded.
+    bool Init();
     void StartGame();
     void OnLoginBtClick();
     void OnLoginSuccess(const std::string& message);
@@ -76,6 +80,8 @@ public:
 private:
     engine::Routine Begin();
     void StartLogoAndBar();
+    // Leaves the player on the splash with `notice` on the bar and in a notice.
+    void StopStartup(const std::string& notice);
     int32_t mSceneLoadedId = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/Http.h"
 #include "engine/storage/Preferences.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/StringEncrypt.h"
@@ -164,7 +165,12 @@ DateTime TimeManager::GetNetTime() {
 
 DateTime TimeManager::CurNetTime() {
     float real = engine::Time::realtimeSinceStartup();
-    if (baseNetTime.Year() == 1) baseNetTime = DateTime::Now();
+    if (baseNetTime.Year() == 1) {
+        // The base is the local clock now, so the time since start-up is
+        // already in it and must not be added a second time.
+        baseNetTime = DateTime::Now();
+        baseGameStartTime = real;
+    }
     return baseNetTime.AddSeconds(static_cast<double>(real) - static_cast<double>(baseGameStartTime));
 }
 
@@ -215,6 +221,8 @@ void TimeManager::Update() {
 }
 
 void TimeManager::OnApplicationFocus(bool focus) {
+    // No exit time is kept for a start-up stopped for want of its tables.
+    if (ConfigManager::LoadFailed()) return;
     if (focus) {
         EventManager::Instance()->TriggerEvent("UpdateOfflineTime", OfflineSeconds());
         return;
@@ -224,6 +232,7 @@ void TimeManager::OnApplicationFocus(bool focus) {
 }
 
 void TimeManager::OnApplicationQuit() {
+    if (ConfigManager::LoadFailed()) return;
     lastExitTime = CurNetTime().Ticks();
     SaveDate();
 }

@@ -1,7 +1,7 @@
 #include "game/exploration/MonsterPool.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 
 namespace game {
 

@@ -13,10 +13,6 @@ using engine::Log;
 
 ENGINE_REGISTER_CLASS(EditorLevelSpawner);
 
-namespace {
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-}  // namespace
-
 void EditorLevelSpawner::VisitFields(engine::Visitor& v) {
     Behaviour::VisitFields(v);
     v("gridSize", gridSize);
@@ -64,14 +60,14 @@ bool EditorLevelSpawner::FloorBaked() const {
 bool EditorLevelSpawner::CellOf(const glm::vec3& tileIndex, int32_t& x, int32_t& z, const char* operation) const {
     x = static_cast<int32_t>(std::floor(tileIndex.x - 1));
     z = static_cast<int32_t>(std::floor(tileIndex.z - 1));
-    const std::string where = std::string(operation) + " (" + std::to_string(x + 1) + ", " + std::to_string(z + 1) + ")";
+    auto where = [&] { return std::string(operation) + " (" + std::to_string(x + 1) + ", " + std::to_string(z + 1) + ")"; };
     if (currentHeight < 0 || currentHeight >= matrices.Floors() || currentHeight >= mFloors) {
-        Log::Error(where + ": floor " + std::to_string(currentHeight) + " is outside the " +
+        Log::Error(where() + ": floor " + std::to_string(currentHeight) + " is outside the " +
                    std::to_string(std::min(matrices.Floors(), mFloors)) + " floors of the grid");
         return false;
     }
     if (x < 0 || z < 0 || x >= matrices.Width() || z >= matrices.Depth()) {
-        Log::Error(where + ": the tile index is outside the " + std::to_string(matrices.Width()) + " x " +
+        Log::Error(where() + ": the tile index is outside the " + std::to_string(matrices.Width()) + " x " +
                    std::to_string(matrices.Depth()) + " grid (indices count from 1)");
         return false;
     }
@@ -163,6 +159,8 @@ void EditorLevelSpawner::DeleteTile(const glm::vec3& tileIndex) {
 }
 
 void EditorLevelSpawner::ClearCell(int32_t x, int32_t z) {
+    // The tiles told of a deletion are the ones its tile recorded, so its scan must be current.
+    FlushScans();
     const int32_t y = currentHeight;
     if (matrices.GetTile(x, z, y)) {
         GameObject* t = matrices.GetTileObject(x, z, y);
@@ -190,6 +188,55 @@ void EditorLevelSpawner::ClearCell(int32_t x, int32_t z) {
         matrices.SetObject(x, z, y, nullptr);
         AddCount(-1);
     }
+}
+
+void EditorLevelSpawner::BeginBatch() { ++mBatchDepth; }
+
+void EditorLevelSpawner::EndBatch() {
+    if (mBatchDepth == 0) return;
+    // The held scans still belong to the batch: their looks wait with the others.
+    if (mBatchDepth == 1) FlushScans();
+    if (--mBatchDepth > 0) return;
+    // A look may not touch other tiles, so the list does not grow while it is walked.
+    auto tiles = std::move(mDeferred);
+    mDeferred.clear();
+    for (const auto& r : tiles)
+        if (Floor* f = r.get()) f->BuildDeferredLook();
+}
+
+void EditorLevelSpawner::DeferLook(Floor* tile) {
+    if (tile) mDeferred.emplace_back(tile);
+}
+
+void EditorLevelSpawner::DeferScan(Floor* tile) {
+    if (tile) mHeldScans.emplace_back(tile);
+}
+
+void EditorLevelSpawner::FlushScans() {
+    // A held scan holds back no other: the list does not grow while it is walked.
+    auto tiles = std::move(mHeldScans);
+    mHeldScans.clear();
+    for (const auto& r : tiles)
+        if (Floor* f = r.get()) f->ScanHeld();
+}
+
+namespace {
+// Ends the batch also when an edit throws (an incomplete mesh set).
+struct BatchScope {
+    EditorLevelSpawner* s;
+    explicit BatchScope(EditorLevelSpawner* spawner) : s(spawner) { s->BeginBatch(); }
+    ~BatchScope() { s->EndBatch(); }
+};
+}  // namespace
+
+void EditorLevelSpawner::Fill(const std::vector<TilePlacement>& cells) {
+    BatchScope batch(this);
+    for (const auto& c : cells) Create(c.spawnPoint, c.tileIndex);
+}
+
+void EditorLevelSpawner::Clear(const std::vector<glm::vec3>& tileIndices) {
+    BatchScope batch(this);
+    for (const auto& i : tileIndices) DeleteTile(i);
 }
 
 void EditorLevelSpawner::DisableColliders() {

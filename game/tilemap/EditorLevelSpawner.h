@@ -23,6 +23,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Floor;
+
+// One cell to place: the spawn position and the tile index, as Create takes them.
+struct TilePlacement {
+    glm::vec3 spawnPoint{0.0f};
+    glm::vec3 tileIndex{0.0f};
+};
+
 class EditorLevelSpawner : public engine::Behaviour {
 public:
     std::vector<TileValues> tileValues;
@@ -55,6 +63,24 @@ public:
     void DisableColliders();
     void EnableColliders();
 
+    // Edits between BeginBatch and EndBatch (they nest) tell their
+    // neighbours at once, as single edits do, but a square tile asked to
+    // scan its neighbourhood again does so once, before the next deletion or
+    // at the end, and every tile they touch builds its look only once, at
+    // the last EndBatch; each ends as it would after the same edits made one
+    // by one. Nothing is built until then.
+    void BeginBatch();
+    void EndBatch();
+    bool InBatch() const { return mBatchDepth > 0; }
+    // Create at every cell of the list, in order, as one batch.
+    void Fill(const std::vector<TilePlacement>& cells);
+    // DeleteTile at every cell of the list, in order, as one batch.
+    void Clear(const std::vector<glm::vec3>& tileIndices);
+    // A tile whose look waits for the end of the batch.
+    void DeferLook(Floor* tile);
+    // A tile whose neighbour scan waits for the next deletion or the end of the batch.
+    void DeferScan(Floor* tile);
+
     // Stored fields of the editing settings (grid size, sizes, floor height).
     void VisitFields(engine::Visitor& v) override;
 
@@ -67,8 +93,12 @@ private:
     bool FloorBaked() const;
     void ClearCell(int32_t x, int32_t z);
     void AddCount(int32_t delta);
+    void FlushScans();
 
     int32_t mFloors = 5;
+    int32_t mBatchDepth = 0;
+    std::vector<Ref<Floor>> mDeferred;  // in the order first touched
+    std::vector<Ref<Floor>> mHeldScans;
 };
 
 }  // namespace TileMap3D

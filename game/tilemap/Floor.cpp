@@ -16,8 +16,6 @@ ENGINE_REGISTER_CLASS(Floor);
 
 namespace {
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
 // Indices as the tool shows them: whole numbers without a fraction.
 std::string Plain(float v) {
     if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f) return std::to_string(static_cast<int64_t>(v));
@@ -60,6 +58,11 @@ Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
     return go ? go->GetComponent<Floor>() : nullptr;
 }
 
+void Floor::Record(Ref<GameObject>& slot, GameObject* tile) {
+    // Scans mostly find what they found before: keep the handle then.
+    if (slot.get() != tile) slot = tile;
+}
+
 Transform* Floor::P(int32_t i) const {
     return i >= 0 && static_cast<size_t>(i) < _pieces.size() ? _pieces[static_cast<size_t>(i)].get() : nullptr;
 }
@@ -85,19 +88,61 @@ void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
     const auto k = static_cast<size_t>(slot);
     if (_curFloor < _maxFloors - 1) {
         if (Floor* f = TileAt(x, z, _curFloor + 1)) {
-            upNeighObj[k] = f->gameObject();
+            Record(upNeighObj[k], f->gameObject());
             if (!f->isTriangle) _upNeigh[k] = true;
         }
     }
     if (_curFloor > 0) {
         if (Floor* f = TileAt(x, z, _curFloor - 1)) {
-            dwnNeighObj[k] = f->gameObject();
+            Record(dwnNeighObj[k], f->gameObject());
             if (!f->isTriangle) _dwnNeigh[k] = true;
         }
     }
 }
 
 void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
+    if (fromFloor && HoldScan()) return;
+    Scan();
+    if (fromFloor) {
+        Rebuild(false);
+        return;
+    }
+    auto refresh = [spawner](const Ref<GameObject>& r) {
+        GameObject* go = r.get();
+        if (!go) return;
+        if (Floor* f = go->GetComponent<Floor>()) f->GetNeighbours(spawner, true);
+    };
+    for (const auto& r : neighbourObjects) refresh(r);
+    for (size_t i = 0; i < 8; ++i) {
+        refresh(upNeighObj[i]);
+        refresh(dwnNeighObj[i]);
+    }
+    Rebuild(true);
+}
+
+bool Floor::HoldScan() {
+    // A square tile's scan reads only the cells, and every placement that
+    // changes what it would find tells it; so while a batch only places
+    // tiles, one scan before the next deletion finds what all the asked-for
+    // scans would have. A triangle below a tile is not told of the tile, so
+    // its scans keep their times.
+    EditorLevelSpawner* s = _editorSpawner.get();
+    if (isTriangle || !s || !s->InBatch()) return false;
+    if (!mScanHeld) {
+        mScanHeld = true;
+        s->DeferScan(this);
+    }
+    return true;
+}
+
+void Floor::ScanHeld() {
+    if (!mScanHeld) return;
+    mScanHeld = false;
+    Scan();
+    Rebuild(false);
+}
+
+void Floor::Scan() {
     index = glm::vec3(static_cast<float>(_xIndex), static_cast<float>(_yIndex), static_cast<float>(_zIndex));
     _curFloor = _zIndex;
     GetBorders();
@@ -114,7 +159,7 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
     for (const Side& s : sides) {
         if (s.border) continue;
         if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
-            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = CheckForTriangles(f, s.turns);
         }
         ScanLayers(s.slot, x + s.dx, z + s.dz);
@@ -126,40 +171,43 @@ void Floor::GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor) {
     for (const Side& s : diagonals) {
         if (s.border) continue;
         if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
-            neighbourObjects[static_cast<size_t>(s.slot)] = f->gameObject();
+            Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = isTriangle ? true : !f->isTriangle;
         }
         ScanLayers(s.slot, x + s.dx, z + s.dz);
     }
     if (_curFloor < _maxFloors - 1) {
         if (Floor* f = TileAt(x, z, _curFloor + 1)) {
-            neighbourObjects[8] = f->gameObject();
+            Record(neighbourObjects[8], f->gameObject());
             if (!f->isTriangle) mAbove = true;
         }
     }
     if (_curFloor > 0) {
         Floor* f = TileAt(x, z, _curFloor - 1);
         if (f && !f->isTriangle) {
-            neighbourObjects[9] = f->gameObject();
+            Record(neighbourObjects[9], f->gameObject());
             mBelow = true;
         }
     }
+}
 
-    if (fromFloor) {
-        CleanMesh();
+void Floor::Rebuild(bool fresh) {
+    EditorLevelSpawner* s = _editorSpawner.get();
+    if (!s || !s->InBatch()) {
+        if (fresh) UpdateFloor();
+        else CleanMesh();
         return;
     }
-    auto refresh = [spawner](const Ref<GameObject>& r) {
-        GameObject* go = r.get();
-        if (!go) return;
-        if (Floor* f = go->GetComponent<Floor>()) f->GetNeighbours(spawner, true);
-    };
-    for (const auto& r : neighbourObjects) refresh(r);
-    for (size_t i = 0; i < 8; ++i) {
-        refresh(upNeighObj[i]);
-        refresh(dwnNeighObj[i]);
-    }
-    UpdateFloor();
+    // Once a clear is asked for, the held-back look clears first.
+    if (mDeferred == Deferred::None) s->DeferLook(this);
+    if (!fresh || mDeferred == Deferred::None) mDeferred = fresh ? Deferred::Fresh : Deferred::Clean;
+}
+
+void Floor::BuildDeferredLook() {
+    const Deferred d = mDeferred;
+    mDeferred = Deferred::None;
+    if (d == Deferred::Fresh) UpdateFloor();
+    else if (d == Deferred::Clean) CleanMesh();
 }
 
 void Floor::NeighbourDestroyed(GameObject* neighbour) {
@@ -177,7 +225,7 @@ void Floor::NeighbourDestroyed(GameObject* neighbour) {
         neighbourObjects[9].reset();
         mBelow = false;
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::UpNeighbourDestroyed(GameObject* neighbour) {
@@ -187,7 +235,7 @@ void Floor::UpNeighbourDestroyed(GameObject* neighbour) {
             _upNeigh[k] = false;
         }
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
@@ -197,7 +245,7 @@ void Floor::DownNeighbourDestroyed(GameObject* neighbour) {
             _dwnNeigh[k] = false;
         }
     }
-    CleanMesh();
+    Rebuild(false);
 }
 
 void Floor::CleanMesh() {

@@ -68,10 +68,23 @@ public:
 
     void VisitFields(engine::Visitor& v) override;
 
+    // Builds the look that a batch of edits held back (see EditorLevelSpawner::BeginBatch).
+    void BuildDeferredLook();
+    // Runs the neighbour scan that a batch held back, if any.
+    void ScanHeld();
+
 private:
     void GetBorders();
+    // Records the neighbourhood from the cells (steps 1 to 6 of the scan).
+    void Scan();
+    // In a batch, a refresh's scan waits for the spawner's next flush; false
+    // when it must run now.
+    bool HoldScan();
     void UpdateFloor();
     void CleanMesh();
+    // Rebuilds now, or once at the end of the spawner's batch; `fresh` is a
+    // new tile's first look, built without clearing first.
+    void Rebuild(bool fresh);
     void SetTriangle();
     // Does a side neighbour count for the shape (triangles only at some turns)?
     static bool CheckForTriangles(const Floor* neighbour, int32_t turns);
@@ -84,6 +97,7 @@ private:
     // Records the tile at the slot's offset on the floor above and below.
     void ScanLayers(int32_t slot, int32_t x, int32_t z);
     Floor* TileAt(int32_t x, int32_t z, int32_t floor) const;
+    static void Record(Ref<GameObject>& slot, GameObject* tile);
     engine::Transform* P(int32_t i) const;
     void Turn(float yaw);
 
@@ -100,6 +114,9 @@ private:
 
     bool mAbove = false;
     bool mBelow = false;
+    enum class Deferred : uint8_t { None, Fresh, Clean };
+    Deferred mDeferred = Deferred::None;
+    bool mScanHeld = false;
     std::vector<PlacedPart> mPlaced;  // in placing order
     std::vector<PlacedPart> mSpare;   // the old look's copies during a rebuild
 };

@@ -34,7 +34,7 @@ ENGINE_REGISTER_CLASS(LittleTipDlg);
 namespace {
 
 template <class T>
-engine::Ref<T> At(engine::Transform* root, const char* path) {
+engine::Ref<T> Part(engine::Transform* root, const char* path) {
     return engine::Ref<T>(Extension::CsGetComponent<T>(root, path));
 }
 
@@ -48,8 +48,8 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 void WaitDlg::InitProperty() {
     BaseLayer::InitProperty();
-    circleImg = At<engine::Image>(transform(), "CircleImg");
-    tipText = At<engine::Text>(transform(), "TipText");
+    circleImg = Part<engine::Image>(transform(), "CircleImg");
+    tipText = Part<engine::Text>(transform(), "TipText");
 }
 
 void WaitDlg::OnShow(const std::any& obj) {
@@ -90,9 +90,9 @@ void LoadTip::ShowTip() {
 
 void LoadDlg::InitProperty() {
     BaseLayer::InitProperty();
-    back = At<engine::Image>(transform(), "Back");
-    loadSliderText = At<engine::Text>(transform(), "LoadSliderText");
-    tip = At<LoadTip>(transform(), "TIP1");
+    back = Part<engine::Image>(transform(), "Back");
+    loadSliderText = Part<engine::Text>(transform(), "LoadSliderText");
+    tip = Part<LoadTip>(transform(), "TIP1");
 }
 
 void LoadDlg::OnShow(const std::any& obj) {
@@ -145,15 +145,15 @@ engine::Routine LoadDlg::FinishLoad(engine::Ref<LoadDlg> self, Action overHandle
 void LittleTipDlg::InitProperty() {
     BaseLayer::InitProperty();
     lackTip = engine::Ref<engine::Transform>(transform()->Find("LackTip"));
-    titleText = At<engine::Text>(transform(), "Bg/TitleText");
-    getBtnText = At<engine::Text>(transform(), "LackTip/GoBt/Text");
-    descText = At<engine::Text>(transform(), "LackTip/DescText");
+    titleText = Part<engine::Text>(transform(), "Bg/TitleText");
+    getBtnText = Part<engine::Text>(transform(), "LackTip/GoBt/Text");
+    descText = Part<engine::Text>(transform(), "LackTip/DescText");
     engine::Ref<LittleTipDlg> self(this);
-    if (auto close = At<engine::Button>(transform(), "Bg/CloseBt"))
+    if (auto close = Part<engine::Button>(transform(), "Bg/CloseBt"))
         close->onClick().AddListener([self] {
             if (LittleTipDlg* d = self.get()) d->OnCloseBtClick();
         });
-    if (auto go = At<engine::Button>(transform(), "LackTip/GoBt"))
+    if (auto go = Part<engine::Button>(transform(), "LackTip/GoBt"))
         go->onClick().AddListener([self] {
             if (LittleTipDlg* d = self.get()) d->OnGoBtClick();
         });

@@ -30,7 +30,7 @@ ENGINE_REGISTER_CLASS(ToggleDes);
 namespace {
 
 template <class T>
-engine::Ref<T> At(engine::Transform* root, const char* path) {
+engine::Ref<T> RewardPart(engine::Transform* root, const char* path) {
     return engine::Ref<T>(Extension::CsGetComponent<T>(root, path));
 }
 
@@ -49,10 +49,10 @@ void CommonRewardDlg::VisitFields(engine::Visitor& v) {
 void CommonRewardDlg::InitProperty() {
     BaseLayer::InitProperty();
     engine::Transform* root = transform();
-    blackBgBt = At<engine::Button>(root, "BlackBg");
-    resImg = At<engine::Image>(root, "ResImg");
-    numText = At<engine::Text>(root, "NumText");
-    getBt = At<engine::Button>(root, "GetBt");
+    blackBgBt = RewardPart<engine::Button>(root, "BlackBg");
+    resImg = RewardPart<engine::Image>(root, "ResImg");
+    numText = RewardPart<engine::Text>(root, "NumText");
+    getBt = RewardPart<engine::Button>(root, "GetBt");
     if (engine::Transform* t = root->Find("RoleRawImage")) roleRawImg = engine::Ref<engine::GameObject>(t->gameObject());
     goodsContainer = engine::Ref<engine::Transform>(root->Find("GoodsContainer"));
     if (engine::Transform* t = root->Find("RibbonEffect")) {

@@ -62,7 +62,7 @@ engine::Ref<engine::RectTransform> Group(engine::Transform* root, const std::str
     return engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(Child(root, path)));
 }
 engine::Animator* AnimatorOf(engine::Transform* t) { return t ? t->gameObject()->GetComponent<engine::Animator>() : nullptr; }
-void SetActive(engine::Transform* t, bool on) {
+void ShowIf(engine::Transform* t, bool on) {
     if (t) t->gameObject()->SetActive(on);
 }
 void Sound() { SoundManager::Instance()->Play("Button"); }
@@ -107,7 +107,7 @@ void MainLayer::InitProperty() {
     architectureChangeTip = engine::Ref<engine::Transform>(Child(transform(), "LeftBottom/ArchitectureChangeTip"));
     alienShowTip = engine::Ref<engine::Transform>(Child(transform(), "LeftBottom/AlienShowTip"));
     goodsImg = engine::Ref<engine::Transform>(Child(transform(), "GoodsImg"));
-    SetActive(goodsImg.get(), false);
+    ShowIf(goodsImg.get(), false);
     goodsImgList.clear();
     if (goodsImg) goodsImgList.push_back(goodsImg);
     if (engine::Transform* hand = Child(transform(), "Bottom/GuideAni")) {
@@ -146,16 +146,16 @@ void MainLayer::OnShow(const std::any& obj) {
     if (BaseArchitecture* done = ArchitectureManager::Instance()->CheckBuildChangeArchitecture()) {
         if (tip) tip->Refresh(done);
     } else {
-        SetActive(tipTrans, false);
+        ShowIf(tipTrans, false);
     }
-    SetActive(transform()->Find("GoodsImg/KnockEffect"), false);
+    ShowIf(transform()->Find("GoodsImg/KnockEffect"), false);
     isShow = true;
     const bool revealed = GuideManager::Instance()->IsCompleteMainGuide(GuideMainStep::LevelUpTechnology);
-    SetActive(leftTop.get(), revealed);
-    SetActive(rightTop.get(), revealed);
+    ShowIf(leftTop.get(), revealed);
+    ShowIf(rightTop.get(), revealed);
     DayTaskControl::Instance()->AddDayTask(static_cast<int32_t>(DailyTaskType::Day_Login), 1, -1);
     if (UserData::Instance()->isGetJoinYapp == 2) {
-        SetActive(transform()->Find("RightTop/Group/YappGiftBt/Tinysparkles"), false);
+        ShowIf(transform()->Find("RightTop/Group/YappGiftBt/Tinysparkles"), false);
         if (engine::Animator* a = AnimatorOf(transform()->Find("RightTop/Group/YappGiftBt"))) a->SetSpeed(0);
     }
     if (LimitTimeControl::Instance()->CreatRoleTrigger() && GuideManager::Instance()->isAllComplete)
@@ -241,8 +241,8 @@ void MainLayer::Update() {
 }
 
 void MainLayer::ShowLeftRight() {
-    SetActive(leftTop.get(), true);
-    SetActive(rightTop.get(), true);
+    ShowIf(leftTop.get(), true);
+    ShowIf(rightTop.get(), true);
 }
 
 void MainLayer::ShowGuideAni() {
@@ -430,8 +430,8 @@ void MainLayer::GoodsFlyToWarehouse(ResEnum resEnum, const glm::vec3& seatWorldP
     const glm::vec3 end =
         storageBt ? InverseTransformVector(transform(), storageBt->position()) : glm::vec3(0);
     img->SetLocalPosition(start);
-    SetActive(img->Find("tuowei_02"), true);
-    SetActive(img->Find("KnockEffect"), false);
+    ShowIf(img->Find("tuowei_02"), true);
+    ShowIf(img->Find("KnockEffect"), false);
     engine::DOLocalJump(img, end, 150, 1, 1.0f).OnComplete([] {
         if (GuideManager::Instance()->CheckTrigger(GuideMainStep::FirstOrder, 0, false))
             GuideStart(GuideMainStep::FirstOrder, 0);
@@ -442,8 +442,8 @@ void MainLayer::GoodsFlyToWarehouse(ResEnum resEnum, const glm::vec3& seatWorldP
     s.SetTarget(img).OnComplete([ref] {
         engine::Transform* t = ref.get();
         if (!t) return;
-        SetActive(t->Find("tuowei_02"), false);
-        SetActive(t->Find("KnockEffect"), true);
+        ShowIf(t->Find("tuowei_02"), false);
+        ShowIf(t->Find("KnockEffect"), true);
         TimeManager::Instance()->InvokeMethod([ref] {
             if (engine::Transform* done = ref.get()) done->gameObject()->SetActive(false);
         }, 0.3f, 0, 1);

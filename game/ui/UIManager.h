@@ -28,8 +28,8 @@
 #include "engine/core/Routine.h"
 #include "game/core/Callback.h"
 #include "game/core/MonoSingleton.h"
-#include "game/core/ResInfo.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResInfo.h"
+#include "game/core/res/ResManager.h"
 #include "game/core/TypeName.h"
 #include "game/ui/BaseLayer.h"
 

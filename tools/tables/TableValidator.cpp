@@ -9,7 +9,9 @@
 namespace tools {
 
 std::string FormatFinding(const Finding& f) {
-    return f.file + ":" + std::to_string(f.line) + ": [" + f.rule + "] " + f.message;
+    std::string out = f.file + ":" + std::to_string(f.line) + ": [" + f.rule + "] ";
+    if (f.line >= 2) out += "key \"" + f.key + "\": ";
+    return out + f.message;
 }
 
 TableValidator::TableValidator(std::filesystem::path folder) : mFolder(std::move(folder)) {}
@@ -21,7 +23,14 @@ std::string TableValidator::FileOf(uint32_t typeId) const {
 }
 
 void TableValidator::AddFor(uint32_t typeId, int32_t line, std::string rule, std::string message) {
-    mFindings.push_back({FileOf(typeId), line, std::move(rule), std::move(message)});
+    std::string key;
+    auto it = mTables.find(typeId);
+    if (it != mTables.end() && line >= 2) {
+        const auto& datas = it->second.table->datas;
+        if (static_cast<size_t>(line - 2) < datas.size() && !datas[static_cast<size_t>(line - 2)].empty())
+            key = datas[static_cast<size_t>(line - 2)][0];
+    }
+    mFindings.push_back({FileOf(typeId), line, std::move(key), std::move(rule), std::move(message)});
 }
 
 std::vector<Finding> TableValidator::Run() {
@@ -35,18 +44,19 @@ std::vector<Finding> TableValidator::Run() {
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(mFolder, ec)) {
-        mFindings.push_back({mFolder.string(), 0, "missing-folder", "no table folder here"});
+        mFindings.push_back({mFolder.string(), 0, "", "missing-folder", "no table folder here"});
         return mFindings;
     }
     for (auto& [id, entry] : mTables) CheckFile(entry);
     for (const auto& e : std::filesystem::directory_iterator(mFolder, ec)) {
         std::string name = e.path().filename().string();
         if (e.path().extension() == ".txt" && name != "CMakeLists.txt" && !known.count(name))
-            mFindings.push_back({e.path().string(), 0, "unknown-table", "not a table of the catalogue"});
+            mFindings.push_back({e.path().string(), 0, "", "unknown-table", "not a table of the catalogue"});
     }
 
     CheckStationTables(*this);
     CheckFeatureTables(*this);
+    CheckProgressTables(*this);
 
     std::stable_sort(mFindings.begin(), mFindings.end(), [](const Finding& a, const Finding& b) {
         return a.file != b.file ? a.file < b.file : a.line < b.line;

@@ -17,11 +17,12 @@ namespace tools {
 struct Finding {
     std::string file;
     int32_t line = 0;  // 0: the whole file
+    std::string key;   // the first cell of the row at `line`; empty for the header and the whole file
     std::string rule;
     std::string message;
 };
 
-// "<file>:<line>: [<rule>] <message>"
+// "<file>:<line>: [<rule>] key \"<key>\": <message>" (no key for the header and the whole file)
 std::string FormatFinding(const Finding& finding);
 
 class TableValidator {
@@ -81,5 +82,6 @@ private:
 // The rule sets of the table groups.
 void CheckStationTables(TableValidator& v);   // buildings, spacemen, shop, architectures, tasks, sign-in
 void CheckFeatureTables(TableValidator& v);   // goods, exploration, districts, exhibition, hangar
+void CheckProgressTables(TableValidator& v);  // whether the game can be won: targets, gates and sources
 
 }  // namespace tools

@@ -132,6 +132,26 @@ TEST_F(AnimFixture, PlayCrossFadeSpeedAndClipLengths) {
     EXPECT_TRUE(Log::Contains("no state named \"nowhere\""));
 }
 
+TEST_F(AnimFixture, AClipOfNoLengthIsOverAtOnce) {
+    std::vector<std::string> errors;
+    auto c = AnimatorController::ParseText(R"({"clips": [{"name": "idle", "length": 1, "loop": true},
+                                                          {"name": "blink", "length": 0}],
+        "layers": [{"name": "Base Layer", "default": "idle", "states": [{"name": "idle"}, {"name": "blink"}],
+                    "transitions": [{"from": "blink", "to": "idle", "exitTime": 1}]}]})",
+                                           "Blink.json", errors);
+    ASSERT_TRUE(c) << (errors.empty() ? "" : errors.front());
+    GameObject* go = GameObject::Create("eye");
+    auto* a = go->AddComponent<Animator>();
+    a->SetController(c);
+    a->Play("blink");
+    AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+    ASSERT_TRUE(info.IsName("blink"));
+    EXPECT_FLOAT_EQ(info.length, 0.0f);
+    EXPECT_GE(info.normalizedTime, 1.0f);  // done, not playing
+    Frames(1);
+    EXPECT_TRUE(a->GetCurrentAnimatorStateInfo(0).IsName("idle"));  // its exit time has come
+}
+
 TEST_F(AnimFixture, DisablingStartsOverFromTheDefaults) {
     Animator* a = MakeRole();
     a->SetInteger("PlayInt", 7);

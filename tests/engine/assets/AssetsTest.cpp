@@ -61,12 +61,16 @@ TEST_F(AssetsFixture, BundleWithADependencyLoadsBoth) {
     auto prefab = dlg->LoadAsset<PrefabAsset>("NoticeDlg");
     ASSERT_TRUE(prefab);
     EXPECT_EQ(prefab->name, "NoticeDlg");
+    ASSERT_TRUE(prefab->prefab);
     GameObject* go = Instantiate(*prefab->prefab);
+    ASSERT_TRUE(go);
     EXPECT_TRUE(go->transform()->Find("Text"));
     auto icon = atlas->LoadAsset<SpriteAsset>("Icons/Icon_Coin.sprite");
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->width, 64);
-    auto text = AssetBundle::LoadFromFile(dir / "out/resmap_bytes.assetbundle")->LoadAsset<TextAsset>("ResMap.bytes");
+    auto resmap = AssetBundle::LoadFromFile(dir / "out/resmap_bytes.assetbundle");
+    ASSERT_TRUE(resmap);
+    auto text = resmap->LoadAsset<TextAsset>("ResMap.bytes");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text, "line one\r\nline two");
 
@@ -82,11 +86,14 @@ TEST_F(AssetsFixture, AsyncLoadsFinishOnALaterFrameAndMissingAnswersNone) {
     auto req = Resources::LoadAsync("Config/Sample");
     auto missing = Resources::LoadAsync("Config/Nothing");
     auto file = FileRequest::Get("file://" + (dir / "nofile").string(), FileRequest::Kind::Text);
+    ASSERT_TRUE(req && missing && file);
     EXPECT_FALSE(req->isDone());
     World::Get().Step(1.0f / 60);
     ASSERT_TRUE(req->isDone());
     ASSERT_TRUE(missing->isDone());
-    EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(req->asset)->text, "abc");
+    auto sample = std::dynamic_pointer_cast<TextAsset>(req->asset);
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->text, "abc");
     EXPECT_FALSE(missing->asset);
     EXPECT_TRUE(Log::Contains("no resource \"Config/Nothing\""));
     EXPECT_TRUE(file->isDone());

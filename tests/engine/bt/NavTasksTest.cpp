@@ -30,5 +30,7 @@ TEST_F(BtFixture, MonsterSeeksTheGlobalShipOnceItIsInView) {
     for (int i = 0; i < 600 && tree->IsRunning(); ++i) Frames(1);
     EXPECT_EQ(tree->ExecutionStatus(), TaskStatus::Success);
     EXPECT_LT(glm::distance(monster->transform()->position(), ship->transform()->position()), 0.6f);
-    EXPECT_TRUE(monster->GetComponent<NavAgent>()->isStopped);  // stopped as the task ended
+    auto* agent = monster->GetComponent<NavAgent>();
+    ASSERT_TRUE(agent);
+    EXPECT_TRUE(agent->isStopped);  // stopped as the task ended
 }

@@ -88,9 +88,14 @@ TEST_F(DataFixture, PrefabWithReferencesRoundTrips) {
         EXPECT_EQ(l->offset, glm::vec3(1, 2, 3));
         EXPECT_NEAR(l->tint.a, 128 / 255.0f, 1e-6);
         EXPECT_EQ(l->steps, (std::vector<int32_t>{1, 2}));
-        EXPECT_EQ(l->target.get(), root->transform()->Find("Panel/CloseBt")->gameObject());
+        Transform* close = root->transform()->Find("Panel/CloseBt");
+        Transform* panel = root->transform()->Find("Panel");
+        ASSERT_TRUE(close && panel);
+        EXPECT_EQ(l->target.get(), close->gameObject());
+        ASSERT_TRUE(l->target);
         EXPECT_FALSE(l->target->activeSelf());
-        auto* panelLinker = root->transform()->Find("Panel")->gameObject()->GetComponent<Linker>();
+        auto* panelLinker = panel->GetComponent<Linker>();
+        ASSERT_TRUE(panelLinker);
         EXPECT_EQ(l->peer.get(), panelLinker);
         EXPECT_EQ(panelLinker->peer.get(), l);
         EXPECT_EQ(panelLinker->transform()->localPosition(), glm::vec3(0, 5, 0));
@@ -132,6 +137,7 @@ TEST_F(DataFixture, AsyncSceneLoadHoldsAtNinetyPercent) {
         loaded.push_back(s->name() + (m == LoadSceneMode::Single ? ":single" : ":additive"));
     });
     auto op = SceneManager::LoadSceneAsync("Game");
+    ASSERT_TRUE(op);
     op->allowSceneActivation = false;
     for (int i = 0; i < 30; ++i) World::Get().Step(1.0f / 60);
     EXPECT_FLOAT_EQ(op->progress(), 0.9f);
@@ -144,5 +150,6 @@ TEST_F(DataFixture, AsyncSceneLoadHoldsAtNinetyPercent) {
     EXPECT_FALSE(GameObject::Find("Old"));
     EXPECT_TRUE(GameObject::Find("Keeper"));
     EXPECT_TRUE(World::Get().FindObjectOfType<Linker>());
+    ASSERT_TRUE(SceneManager::GetActiveScene());
     EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Game");
 }

@@ -188,15 +188,19 @@ TEST(MeshTest, ComponentsReferenceAssetsByPathAndCopiesShareThem) {
         {"class": "MeshRenderer", "fields": {"materials": ["Materials/stone"]}}]}})", "block.json");
     ASSERT_TRUE(prefab);
     GameObject* block = Instantiate(*prefab);
+    ASSERT_TRUE(block);
     auto* filter = block->GetComponent<MeshFilter>();
+    auto* renderer = block->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(filter && renderer);
     EXPECT_EQ(filter->sharedMesh(), MeshAssets::LoadMesh("Meshes/cube"));
-    EXPECT_EQ(block->GetComponent<MeshRenderer>()->sharedMaterial(), mat);
-    EXPECT_NEAR(block->GetComponent<MeshRenderer>()->bounds().max().x, 0.5f, 1e-6f);
+    EXPECT_EQ(renderer->sharedMaterial(), mat);
+    EXPECT_NEAR(renderer->bounds().max().x, 0.5f, 1e-6f);
 
     // A mesh made at run time survives a copy of its object.
     auto made = Quad();
     filter->SetSharedMesh(made);
     GameObject* copy = Instantiate(block);
+    ASSERT_TRUE(copy && copy->GetComponent<MeshFilter>());
     EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), made);
     // The filter's own copy leaves the shared mesh alone.
     filter->mesh()->vertices.clear();

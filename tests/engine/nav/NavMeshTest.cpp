@@ -119,7 +119,10 @@ TEST_F(NavTest, AdditiveNavigationSceneAddsItsSurfaceUntilUnloaded) {
     EXPECT_TRUE(NavMesh::CalculatePath(glm::vec3(-4, 0, -4), glm::vec3(4, 0, 4), path));
 
     // Switching the surface off takes the mesh away; on again brings it back.
-    auto* surface = GameObject::Find("Walk")->GetComponent<NavMeshSurface>();
+    GameObject* walk = GameObject::Find("Walk");
+    ASSERT_TRUE(walk);
+    auto* surface = walk->GetComponent<NavMeshSurface>();
+    ASSERT_TRUE(surface);
     surface->SetEnabled(false);
     EXPECT_FALSE(NavMesh::HasMesh());
     surface->SetEnabled(true);

@@ -2,6 +2,7 @@
 // byte beside itself, and replaced by a fresh store.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 #include <random>
@@ -103,3 +104,45 @@ TEST_F(UnusableFolderTest, RunGoesOnInMemory) {
 }
 
 }  // namespace
+
+namespace {
+
+class WalAsideTest : public storage_test::TempFolder {};
+
+void Exec(sqlite3* db, const std::string& sql) { ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db); }
+
+}  // namespace
+
+// A damaged store whose last commits are still in its write-ahead log: the
+// copy kept aside has the log beside it, untouched, so those commits are kept.
+TEST_F(WalAsideTest, TheLogMovesAsideWithTheFileBeforeAnythingReplaysIt) {
+    std::filesystem::create_directories(mDir);
+    const auto live = mDir / "live.db";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(live.c_str(), &db), SQLITE_OK);
+    Exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+             "CREATE TABLE records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+    for (int i = 0; i < 40; ++i)
+        Exec(db, "INSERT INTO records VALUES('k" + std::to_string(i) + "', '" + std::string(2000, 'a' + i % 26) + "')");
+    Exec(db, "PRAGMA wal_checkpoint(TRUNCATE)");
+    Exec(db, "INSERT INTO records VALUES('last', 'the latest commit')");
+    // What a killed process leaves: the file and its log, the log not yet checkpointed.
+    const auto file = mDir / "save.db";
+    std::filesystem::copy_file(live, file);
+    std::filesystem::copy_file(live.string() + "-wal", file.string() + "-wal");
+    sqlite3_close(db);
+    // Damage the main file: its second half is lost.
+    std::string bytes = storage_test::ReadBytes(file);
+    storage_test::WriteBytes(file, bytes.substr(0, bytes.size() / 2));
+    const std::string mainBefore = storage_test::ReadBytes(file);
+    const std::string logBefore = storage_test::ReadBytes(file.string() + "-wal");
+    ASSERT_FALSE(logBefore.empty());
+
+    ASSERT_TRUE(Storage::Open(mDir));
+    auto copies = CopiesOf(file);
+    ASSERT_EQ(copies.size(), 1u);
+    const auto aside = *copies.begin();
+    EXPECT_EQ(storage_test::ReadBytes(aside), mainBefore);
+    EXPECT_EQ(storage_test::ReadBytes(aside.string() + "-wal"), logBefore);
+    EXPECT_FALSE(SaveStore::Current().HasKey("last"));  // a fresh store
+}

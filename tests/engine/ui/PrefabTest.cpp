@@ -37,6 +37,13 @@ const char* kTemplate = R"({"root": {
 
 }  // namespace
 
+// The component T of the object at a path below `root`, or null.
+template <class T>
+T* At(GameObject* root, const std::string& path) {
+    Transform* t = root->transform()->Find(path);
+    return t ? t->GetComponent<T>() : nullptr;
+}
+
 TEST_F(UiFixture, DialogTemplateRoundTripsThroughThePrefabLoader) {
     auto prefab = Prefab::Parse(kTemplate, "SetDlg.json");
     ASSERT_TRUE(prefab);
@@ -45,23 +52,30 @@ TEST_F(UiFixture, DialogTemplateRoundTripsThroughThePrefabLoader) {
     auto* rt = dynamic_cast<RectTransform*>(dlg->transform());
     ASSERT_TRUE(rt);
     EXPECT_EQ(rt->rect().size(), glm::vec2(1920, 1080));  // stretched over the canvas
-    EXPECT_EQ(dlg->GetComponent<CanvasGroup>()->alpha(), 0.5f);
-    EXPECT_FALSE(dlg->GetComponent<Image>()->raycastTarget());
-    EXPECT_NEAR(dlg->GetComponent<Image>()->color().a, 192.0f / 255.0f, 1e-6f);
+    auto* group = dlg->GetComponent<CanvasGroup>();
+    auto* image = dlg->GetComponent<Image>();
+    ASSERT_TRUE(group && image);
+    EXPECT_EQ(group->alpha(), 0.5f);
+    EXPECT_FALSE(image->raycastTarget());
+    EXPECT_NEAR(image->color().a, 192.0f / 255.0f, 1e-6f);
 
-    auto* title = dlg->transform()->Find("Title")->GetComponent<Text>();
+    auto* title = At<Text>(dlg, "Title");
+    auto* ok = At<Button>(dlg, "OkBt");
+    auto* okImage = At<Image>(dlg, "OkBt");
+    auto* slider = At<Slider>(dlg, "Volume");
+    auto* music = At<Toggle>(dlg, "Music");
+    auto* input = At<InputField>(dlg, "InputField");
+    ASSERT_TRUE(title && ok && okImage && slider && music && input);
     EXPECT_EQ(title->text(), "<b>设置</b>");
     EXPECT_EQ(title->alignment(), TextAnchor::MiddleCenter);
-    auto* ok = dlg->transform()->Find("OkBt")->GetComponent<Button>();
-    EXPECT_EQ(ok->targetGraphic(), ok->GetComponent<Image>());
-    EXPECT_EQ(ok->GetComponent<Image>()->type(), ImageType::Sliced);
-    auto* slider = dlg->transform()->Find("Volume")->GetComponent<Slider>();
+    EXPECT_EQ(ok->targetGraphic(), okImage);
+    EXPECT_EQ(okImage->type(), ImageType::Sliced);
     EXPECT_EQ(slider->value(), 0.25f);
+    ASSERT_TRUE(slider->fillRect());
     EXPECT_EQ(slider->fillRect()->anchorMax(), glm::vec2(0.25f, 1));
-    auto* music = dlg->transform()->Find("Music")->GetComponent<Toggle>();
     EXPECT_TRUE(music->isOn());
     EXPECT_FALSE(music->interactable());
-    auto* input = dlg->transform()->Find("InputField")->GetComponent<InputField>();
+    ASSERT_TRUE(input->textComponent());
     EXPECT_EQ(input->textComponent()->text(), "CODE1");
     EXPECT_EQ(input->contentType(), ContentType::Alphanumeric);
 
@@ -78,7 +92,8 @@ TEST_F(UiFixture, DialogTemplateRoundTripsThroughThePrefabLoader) {
     GameObject* copy = Instantiate(*again, canvas->transform());
     ASSERT_TRUE(copy);
     EXPECT_EQ(ObjectBuilder::Write(copy).dump(), written.dump());
-    auto* copyOk = copy->transform()->Find("OkBt")->GetComponent<Button>();
+    auto* copyOk = At<Button>(copy, "OkBt");
+    ASSERT_TRUE(copyOk);
     EXPECT_EQ(copyOk->targetGraphic(), copyOk->GetComponent<Image>());
 }
 
@@ -89,7 +104,9 @@ TEST_F(UiFixture, BadEnumNamesInATemplateAreReportedWithTheirField) {
     ASSERT_TRUE(prefab);
     GameObject* go = Instantiate(*prefab, canvas->transform());
     ASSERT_TRUE(go);
-    EXPECT_EQ(go->GetComponent<Text>()->alignment(), TextAnchor::UpperLeft);
+    auto* text = go->GetComponent<Text>();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->alignment(), TextAnchor::UpperLeft);
     EXPECT_TRUE(Log::Contains("Bad.json"));
     EXPECT_TRUE(Log::Contains("\"alignment\""));
     EXPECT_TRUE(Log::Contains("MiddleCenter"));

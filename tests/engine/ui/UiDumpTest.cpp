@@ -32,8 +32,9 @@ TEST_F(UiFixture, DumpListsVisibleDialogsAndNumbersTheirButtons) {
 
     RectTransform* dlg = Box("SetDlg", normal, {0, 0}, {800, 600});
     dlg->GetComponent<Image>()->SetSprite("Prefabs/UI/Sprite/di");
-    Label(Box("Title", dlg, {0, 250}, {300, 50}), "设置");
-    dlg->transform()->Find("Title")->GetComponent<Image>()->SetEnabled(false);
+    RectTransform* title = Box("Title", dlg, {0, 250}, {300, 50});
+    Label(title, "设置");
+    title->GetComponent<Image>()->SetEnabled(false);
     RectTransform* ok = Box("OkBt", dlg, {-200, -250}, {160, 60});
     auto* okButton = ok->gameObject()->AddComponent<Button>();
     Label(ok, "确定");

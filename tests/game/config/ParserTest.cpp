@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -56,12 +58,40 @@ TEST(ParserTest, HeaderCellsNeedLabelAndField) {
 TEST(ParserTest, CellConversion) {
     using game::CellKind;
     using game::CSVConverter;
-    EXPECT_FALSE(CSVConverter::ConvertToObject("", CellKind::Int));
-    EXPECT_EQ(CSVConverter::ConvertToObject(" a \"b\" ", CellKind::Text), engine::Json(" a \"b\" "));
-    EXPECT_EQ(CSVConverter::ConvertToObject("-12", CellKind::Int), engine::Json(-12));
-    EXPECT_EQ(CSVConverter::ConvertToObject("[1,2.5]", CellKind::Array), engine::Json::parse("[1,2.5]"));
-    engine::Log::ClearLines();
-    EXPECT_FALSE(CSVConverter::ConvertToObject("[1,", CellKind::Array));
-    EXPECT_TRUE(engine::Log::Contains("ConvertToObject 出错:array, [1,,"));
+    struct Case {
+        const char* cell;
+        CellKind kind;
+        std::optional<engine::Json> value;  // none: the field keeps its default
+        const char* log;                    // null: no log line
+    };
+    const Case cases[] = {
+        {"", CellKind::Int, std::nullopt, nullptr},
+        {" a \"b\" ", CellKind::Text, engine::Json(" a \"b\" "), nullptr},
+        {"-12", CellKind::Int, engine::Json(-12), nullptr},
+        {"2147483647", CellKind::Int, engine::Json(2147483647), nullptr},
+        {"-2147483648", CellKind::Int, engine::Json(-2147483648LL), nullptr},
+        {"2147483648", CellKind::Int, std::nullopt, "ConvertToObject 出错:int, 2147483648,beyond a 32-bit integer"},
+        {"-2147483649", CellKind::Int, std::nullopt, "ConvertToObject 出错:int, -2147483649,beyond a 32-bit integer"},
+        {"123456789012345678901", CellKind::Int, std::nullopt, "ConvertToObject 出错:int, 123456789012345678901,"},
+        {"1.5", CellKind::Int, std::nullopt, "ConvertToObject 出错:int, 1.5,"},
+        {"3000000000", CellKind::Float, engine::Json(3000000000LL), nullptr},
+        {"true", CellKind::Bool, engine::Json(true), nullptr},
+        {"false", CellKind::Bool, engine::Json(false), nullptr},
+        {"1", CellKind::Bool, std::nullopt, "ConvertToObject 出错:bool, 1,not true or false"},
+        {"0", CellKind::Bool, std::nullopt, "ConvertToObject 出错:bool, 0,"},
+        {"TRUE", CellKind::Bool, std::nullopt, "ConvertToObject 出错:bool, TRUE,"},
+        {"\"true\"", CellKind::Bool, std::nullopt, "ConvertToObject 出错:bool, \"true\","},
+        {"[1,2.5]", CellKind::Array, engine::Json::parse("[1,2.5]"), nullptr},
+        {"[1,", CellKind::Array, std::nullopt, "ConvertToObject 出错:array, [1,,"},
+    };
+    for (const auto& c : cases) {
+        engine::Log::ClearLines();
+        EXPECT_EQ(CSVConverter::ConvertToObject(c.cell, c.kind), c.value) << c.cell;
+        if (c.log) {
+            EXPECT_TRUE(engine::Log::Contains(c.log)) << c.cell;
+        } else {
+            EXPECT_TRUE(engine::Log::Lines().empty()) << c.cell;
+        }
+    }
     EXPECT_EQ(CSVConverter::ConvertToArray<int32_t>(";3;;4;"), (std::vector<int32_t>{3, 4}));
 }

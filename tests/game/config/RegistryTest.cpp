@@ -2,6 +2,8 @@
 
 #include "game/config/ConfigManager.h"
 
+#include <functional>
+
 using namespace game;
 
 using RegistryTest = TableFixture;
@@ -46,6 +48,46 @@ TEST_F(RegistryTest, OneBrokenTableStopsTheGameWithTheReason) {
     EXPECT_EQ(engine::Log::Count(expected), 1u);
 }
 
+TEST_F(RegistryTest, EveryWayATableCannotLoadNamesTheTableAndTheReasonOnce) {
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        const char* reason;
+    };
+    const std::string mine = "MonthSignConfig";
+    const Case cases[] = {
+        {"missing", [&] { std::filesystem::remove(mRoot / "Resources/Config" / (mine + ".bytes")); },
+         "the resource is missing"},
+        {"empty", [&] { WriteTable(mine, "", false); }, "the resource is empty"},
+        {"row longer than the header", [&] { WriteTable(mine, "a/Id\r\n1|*|2"); },
+         "the row has 2 cells but the header has 1"},
+        {"bad header cell", [&] { WriteTable(mine, "a/Id|*|/Icon\r\n1"); }, "header cell 2"},
+        {"ciphertext that does not decipher",
+         [&] { WriteTable(mine, StringEncrypt::EncryptDES("a/Id\r\n1", "otherkey"), false); },
+         "the ciphertext does not decipher"},
+        {"deciphered bytes that are not a table",
+         [&] { WriteTable(mine, std::string("\x89PNG\r\n\x1a\n\0\0", 10)); },
+         "the deciphered text is not a table"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigManager::DestroyInstance();
+        engine::Log::ClearLines();
+        WriteEmptyTables(*this, [&](const std::string& f, const std::string& text) { WriteTable(f, text); });
+        c.write();
+        EXPECT_THROW(ConfigManager::Instance(), ConfigError);
+        EXPECT_TRUE(ConfigManager::LoadFailed());
+        size_t errors = 0;
+        for (const auto& line : engine::Log::Lines()) {
+            if (line.level < engine::LogLevel::Error) continue;
+            ++errors;
+            EXPECT_NE(line.text.find("MonthSignConfigDatabase"), std::string::npos) << line.text;
+            EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
+        }
+        EXPECT_EQ(errors, 1u);
+    }
+}
+
 TEST(ShippedTablesTest, All85LoadWithoutErrorLines) {
     engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
     ConfigManager::DestroyInstance();
@@ -53,6 +95,7 @@ TEST(ShippedTablesTest, All85LoadWithoutErrorLines) {
     auto& manager = ConfigManager::Instance();
     for (const auto& line : engine::Log::Lines())
         if (line.level >= engine::LogLevel::Warn) ADD_FAILURE() << line.text;
+    ASSERT_TRUE(manager.databaseManager);
     for (const auto& [id, table] : manager.databaseManager->databases)
         EXPECT_GT(table->GetCount(), 0) << table->ClassName();
     ConfigManager::DestroyInstance();

@@ -63,6 +63,7 @@ TEST_F(TableTest, DuplicateKeysKeepTheFirstRow) {
     RoleTalkConfigDatabase db;
     db.Load();
     EXPECT_EQ(db.GetCount(), 2);
+    ASSERT_TRUE(db.GetDataByKey("5"));
     EXPECT_EQ(db.GetDataByKey("5")->talk, "first");
     auto all = db.GetAllDataArray();
     ASSERT_EQ(all.size(), 2u);
@@ -77,6 +78,7 @@ TEST_F(TableTest, ReloadRefillsTheListAndLeavesHeldRows) {
     const auto& live = db.GetAllDataList();
     auto array = db.GetAllDataArray();
     auto held = db.GetDataByKey("1");
+    ASSERT_TRUE(held);
 
     WriteTable("RoleTalkConfig", "a/Id|*|c/Talk\r\n1|*|new\r\n2|*|more");
     db.Load();
@@ -119,9 +121,11 @@ TEST_F(TableTest, PlainTextTableLoadsWithOneErrorLine) {
     WriteTable("RoleTalkConfig", "a/Id|*|c/Talk\r\n1|*|plain", false);
     RoleTalkConfigDatabase db;
     db.Load();
+    ASSERT_TRUE(db.GetDataByKey("1"));
     EXPECT_EQ(db.GetDataByKey("1")->talk, "plain");
     ASSERT_EQ(engine::Log::Lines().size(), 1u);
-    EXPECT_EQ(engine::Log::Lines()[0].text, "StringEncrypt/DecryptDES()/ Decrypt error!");
+    EXPECT_EQ(engine::Log::Lines()[0].text.rfind("StringEncrypt/DecryptDES()/ Decrypt error! RoleTalkConfigDatabase", 0), 0u)
+        << engine::Log::Lines()[0].text;
 }
 
 TEST_F(TableTest, RandomPick) {
@@ -133,4 +137,33 @@ TEST_F(TableTest, RandomPick) {
     db.Load();
     EXPECT_EQ(db.GetCount(), 0);
     EXPECT_FALSE(db.GetRandomConfigData());
+}
+
+TEST_F(TableTest, CellsBeyondTheirTypeKeepTheDefaultWithALogLine) {
+    // Each cell that does not fit is named in a log line; the cells beside it still load.
+    WriteTable("GalaxyTaskConfig",
+               "a/Id|*|b/IsRepeat|*|c/Time|*|d/Unlocks|*|e/ConsumeInfos|*|f/Galaxy\r\n"
+               "1|*|1|*|2147483648|*|[1,4294967297]|*|[{\"type\":1,\"id\":0,\"count\":5000000000}]|*|7\r\n"
+               "2|*|true|*|-2147483648|*|[1,2]|*|[{\"type\":1,\"id\":0,\"count\":5}]|*|8");
+    GalaxyTaskConfigDatabase db;
+    db.Load();
+    auto bad = db.GetDataByKey("1");
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->isRepeat);
+    EXPECT_EQ(bad->time, 0);
+    EXPECT_TRUE(bad->unlocks.empty());
+    EXPECT_TRUE(bad->consumeInfos.empty());
+    EXPECT_EQ(bad->galaxy, 7);
+    for (const char* logged : {"ConvertToObject 出错:bool, 1,", "ConvertToObject 出错:int, 2147483648,",
+                               "ConvertToObject 出错:array, [1,4294967297],", "ConvertToObject 出错:array, [{\"type\":1,"})
+        EXPECT_TRUE(engine::Log::Contains(logged)) << logged;
+    EXPECT_EQ(engine::Log::Count("GalaxyTaskConfigDatabase (Config/GalaxyTaskConfig) line 2"), 4u);
+
+    auto good = db.GetDataByKey("2");
+    ASSERT_TRUE(good);
+    EXPECT_TRUE(good->isRepeat);
+    EXPECT_EQ(good->time, -2147483647 - 1);
+    EXPECT_EQ(good->unlocks, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(good->consumeInfos, (std::vector<GoodsInfo>{{1, 0, 5}}));
+    EXPECT_EQ(engine::Log::Count("line 3"), 0u);
 }

@@ -14,9 +14,13 @@ namespace {
 using PlayerRecord = core_test::EconomyFixture;
 
 TEST_F(PlayerRecord, ANewGameTakesItsStartingValuesFromRowZero) {
-    auto begin = ConfigManager::Instance().GetDatabase<BeginResConfigDatabase>()->GetDataByKey("0");
-    auto workbench = ConfigManager::Instance().GetDatabase<WorkbenchArchitectureConfigDatabase>()->GetDataByKey("1");
-    auto warehouse = ConfigManager::Instance().GetDatabase<WarehouseArchitectureConfigDatabase>()->GetDataByKey("1");
+    auto beginTable = ConfigManager::Instance().GetDatabase<BeginResConfigDatabase>();
+    auto workbenchTable = ConfigManager::Instance().GetDatabase<WorkbenchArchitectureConfigDatabase>();
+    auto warehouseTable = ConfigManager::Instance().GetDatabase<WarehouseArchitectureConfigDatabase>();
+    ASSERT_TRUE(beginTable && workbenchTable && warehouseTable);
+    auto begin = beginTable->GetDataByKey("0");
+    auto workbench = workbenchTable->GetDataByKey("1");
+    auto warehouse = warehouseTable->GetDataByKey("1");
     ASSERT_TRUE(begin && workbench && warehouse);
 
     UserData* user = UserData::Instance();
@@ -35,7 +39,9 @@ TEST_F(PlayerRecord, ANewGameTakesItsStartingValuesFromRowZero) {
     EXPECT_EQ(user->magnesiumAccommodate, 25);
     EXPECT_EQ(user->productionLocation, workbench->productionLocation);
     EXPECT_EQ(user->propAccommodate, warehouse->accommodate);
-    EXPECT_EQ(user->technologyLevel, ArchitectureData::Instance()->GetTechnologyCentre()->level);
+    auto centre = ArchitectureData::Instance()->GetTechnologyCentre();
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(user->technologyLevel, centre->level);
     EXPECT_EQ(user->advResRecodes.size(), 6u);
 }
 

@@ -30,6 +30,7 @@ TEST_F(Pools, ASignNeverUsedCallsTheMaker) {
 TEST_F(Pools, ObjectsComeBackInTheOrderTheyWerePushed) {
     GameObject* a = pool->GetItem("fx", maker);
     GameObject* b = pool->GetItem("fx", maker);
+    ASSERT_TRUE(a && b);
     pool->PushItem("fx", a);
     pool->PushItem("fx", b);
     Frames(1);
@@ -41,6 +42,7 @@ TEST_F(Pools, ObjectsComeBackInTheOrderTheyWerePushed) {
 
 TEST_F(Pools, PushingTwiceBeforeTheDelayEndsPoolsTheObjectOnce) {
     GameObject* a = pool->GetItem("fx", maker);
+    ASSERT_TRUE(a);
     pool->PushItem("fx", a, 1);
     pool->PushItem("fx", a, 1);
     Run(1.2);
@@ -51,6 +53,7 @@ TEST_F(Pools, PushingTwiceBeforeTheDelayEndsPoolsTheObjectOnce) {
 TEST_F(Pools, AnObjectStaysActiveAndInPlaceUntilItsDelayEnds) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* a = pool->GetItem("fx", maker);
+    ASSERT_TRUE(a);
     a->transform()->SetParent(parent->transform());
     pool->PushItem("fx", a, 1);
     Run(0.5);

@@ -82,6 +82,27 @@ TEST_F(Routines, APendingCallEndsWithItsComponent) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(Routines, ADestroyedComponentsCallsAreDroppedWithoutAnyoneAsking) {
+    // What a pending call holds is let go once its component is gone; no
+    // query runs in between.
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "component destroyed");
+        auto* h = engine::GameObject::Create("caller")->AddComponent<Host>();
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        MonoUtility::Invoke(h, [held] { ++*held; }, 5, 3);
+        MonoUtility::WaitFrame(h, [held] { ++*held; }, 100);
+        held.reset();
+        Frames(1);
+        ASSERT_FALSE(watch.expired());
+        if (wholeObject) engine::Object::Destroy(h->gameObject());
+        else engine::Object::Destroy(h);
+        Frames(2);
+        EXPECT_TRUE(watch.expired());
+    }
+    EXPECT_EQ(MonoUtility::PendingCount(), 0u);
+}
+
 TEST_F(Routines, WaitUtilChecksFromTheNextFrameAndSurvivesTheCaller) {
     int calls = 0;
     bool ready = true;
@@ -137,5 +158,7 @@ TEST_F(Routines, AWaitingControllerStartsOnlyWhenAsked) {
     EXPECT_TRUE(log.empty());
     cm->StartExecute(id);
     EXPECT_EQ(log.size(), 1u);
-    EXPECT_EQ(cm->GetController(id)->item->State, CoroutineItem::CoroutineState::Running);
+    auto controller = cm->GetController(id);
+    ASSERT_TRUE(controller && controller->item);
+    EXPECT_EQ(controller->item->State, CoroutineItem::CoroutineState::Running);
 }

@@ -51,6 +51,27 @@ protected:
 };
 AUTOSAVE_RECORD(ProbeRecord);
 
+// A record whose set-up fails while the flag is set, after storing another record.
+bool gFailStartup = false;
+class FailingRecord : public BaseData<FailingRecord> {
+public:
+    int32_t level = 3;
+    void VisitFields(engine::Visitor& v) { v("level", level); }
+
+protected:
+    void Startup() override {
+        SaveStore::Current().StoreJson("SideEffect", engine::Json{{"x", 1}});
+        if (gFailStartup) throw std::runtime_error("the tables are missing");
+    }
+};
+
+size_t LinesContaining(const std::string& text) {
+    size_t n = 0;
+    for (const auto& l : Log::Lines())
+        if (l.text.find(text) != std::string::npos) ++n;
+    return n;
+}
+
 using Singletons = core_test::CoreFixture;
 
 }  // namespace
@@ -134,4 +155,56 @@ TEST_F(Singletons, TheStoreAllListLoadsAndSavesARegisteredRecord) {
     entry->save();
     EXPECT_EQ((*SaveStore::Current().LoadJson("ProbeRecord"))["level"], 99);
     EXPECT_EQ(AutoSave::Order().size(), 17u);
+}
+
+TEST_F(Singletons, AnUnreadableStoredRecordIsKeptAsideAndTheRecordStartsFromItsDefaults) {
+    struct Case {
+        const char* stored;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"{\"level\": ", "not valid JSON"},
+        {"[1, 2]", "not a JSON object"},
+        {"{\"level\": \"twelve\"}", "field \"level\": expected an integer"},
+        {"{\"level\": 5000000000}", "5000000000 is out of range for a 32-bit integer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Clean();
+        auto& store = SaveStore::Current();
+        store.StoreJson("ProbeRecord.unreadable-earlier", engine::Json{{"kept", true}});
+        // Raw text, as a damaged or hand-edited file would hold it.
+        store.StoreText("ProbeRecord", c.stored);
+        std::string aside;
+
+        gSeen = {};
+        ProbeRecord* r = ProbeRecord::Instance();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->level, 7);
+        EXPECT_EQ(gSeen.level, 7);  // Startup ran on the defaults
+        EXPECT_EQ((*store.LoadJson("ProbeRecord"))["level"], 7);
+        EXPECT_EQ(LinesContaining("key \"ProbeRecord\""), 1u);
+        EXPECT_EQ(LinesContaining(c.reason), 1u);
+        for (const auto& key : store.Keys())
+            if (key.rfind("ProbeRecord.unreadable-", 0) == 0 && key != "ProbeRecord.unreadable-earlier") aside = key;
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(*store.LoadText(aside), c.stored);
+        EXPECT_EQ(store.LoadJson("ProbeRecord.unreadable-earlier")->dump(), "{\"kept\":true}");
+        // Read once: the next use neither logs nor keeps anything again.
+        ProbeRecord::Instance();
+        EXPECT_EQ(LinesContaining("key \"ProbeRecord\""), 1u);
+    }
+}
+
+TEST_F(Singletons, ARecordWhoseStartupFailsIsNotKeptAndStoresNothing) {
+    gFailStartup = true;
+    EXPECT_THROW(FailingRecord::Instance(), std::runtime_error);
+    EXPECT_FALSE(FailingRecord::HasInstance());
+    EXPECT_FALSE(SaveStore::Current().HasKey("FailingRecord"));
+    EXPECT_FALSE(SaveStore::Current().HasKey("SideEffect"));
+    gFailStartup = false;
+    FailingRecord* r = FailingRecord::Instance();
+    EXPECT_EQ(r->level, 3);
+    EXPECT_TRUE(SaveStore::Current().HasKey("FailingRecord"));
+    EXPECT_TRUE(SaveStore::Current().HasKey("SideEffect"));
 }

@@ -1,4 +1,5 @@
 #include "CoreTestUtil.h"
+#include "EconomyTestUtil.h"
 
 #include <httplib.h>
 
@@ -41,10 +42,12 @@ private:
     std::thread mThread;
 };
 
-class Clock : public core_test::CoreFixture {
+// On the shipped tables: a new day resets what the game manager keeps, and
+// the game cannot run without its tables.
+class Clock : public core_test::EconomyFixture {
 protected:
     void SetUp() override {
-        CoreFixture::SetUp();
+        EconomyFixture::SetUp();
         EventManager::Instance()->AddEvent("NewDay", this, &Clock::OnNewDay);
         EventManager::Instance()->AddEvent("UpdateOfflineTime", this, &Clock::OnOffline);
     }

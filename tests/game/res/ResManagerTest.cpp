@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/core/AssetBundleUtility.h"
-#include "game/core/AssetLoader.h"
+#include "game/core/res/AssetBundleUtility.h"
+#include "game/core/res/AssetLoader.h"
 
 using namespace game;
 using res_test::ResFixture;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/assets/Asset.h"
-#include "game/core/AssetBundleUtility.h"
-#include "game/core/ResMap.h"
+#include "game/core/res/AssetBundleUtility.h"
+#include "game/core/res/ResMap.h"
 
 using game::ResInfo;
 using game::ResMap;

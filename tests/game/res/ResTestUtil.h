@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/World.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 #include "tools/bundles/BundlePacker.h"
 
 namespace res_test {

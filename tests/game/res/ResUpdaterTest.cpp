@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/core/EventManager.h"
-#include "game/core/ResEvent.h"
-#include "game/core/ResUpdater.h"
 #include "game/core/Utils.h"
+#include "game/core/res/ResEvent.h"
+#include "game/core/res/ResUpdater.h"
 
 using namespace game;
 using res_test::ResFixture;
@@ -112,31 +112,52 @@ protected:
 }  // namespace
 
 TEST_F(ResUpdaterTest, ACompleteUpdateWritesItsFilesAndVersion) {
-    Serve({{"a.assetbundle", "AAA", "AAA"}, {"b.assetbundle", "BBB", "BBB"}});
+    // An earlier download the server no longer lists stays.
+    Write(writable / "AssetBundles/keep.assetbundle", "KEEP");
+    Serve({{"a.assetbundle", "AAA", "AAA"}, {"b.assetbundle", "BBB", "BBB"}, {"sub/c.assetbundle", "CCC", "CCC"}});
     RunUpdate();
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(Read(writable / "AssetBundles/a.assetbundle"), "AAA");
     EXPECT_EQ(Read(writable / "AssetBundles/b.assetbundle"), "BBB");
-    EXPECT_EQ(Read(writable / "AssetBundles/ResVersion.bytes"),
-              "1.0.1\na.assetbundle,3," + Md5("AAA") + "\nb.assetbundle,3," + Md5("BBB") + "\n");
+    // A name with a folder is fetched by its whole name and stored under its last piece.
+    EXPECT_EQ(server.Hits("/sub/c.assetbundle"), 1);
+    EXPECT_EQ(Read(writable / "AssetBundles/c.assetbundle"), "CCC");
+    EXPECT_FALSE(fs::exists(writable / "AssetBundles/sub"));
+    EXPECT_EQ(Read(writable / "AssetBundles/keep.assetbundle"), "KEEP");
+    EXPECT_EQ(Read(writable / "AssetBundles/ResVersion.bytes"), "1.0.1\na.assetbundle,3," + Md5("AAA") +
+                                                                    "\nb.assetbundle,3," + Md5("BBB") +
+                                                                    "\nsub/c.assetbundle,3," + Md5("CCC") + "\n");
+    EXPECT_FALSE(fs::exists(writable / "AssetBundles.staging"));
     EXPECT_TRUE(ResManager::Instance()->isInitialize);
+
+    // The next start finds the stored files intact and takes the new version.
+    engine::Log::ClearLines();
+    RunUpdate();
+    EXPECT_TRUE(engine::Log::Contains("本地Res版本:1.0.1"));
+    EXPECT_FALSE(engine::Log::Contains("文件已经损坏"));
+    EXPECT_EQ(server.Hits("/sub/c.assetbundle"), 1);
 }
 
 TEST_F(ResUpdaterTest, AnUpdateThatCannotCompleteReportsFailureAndRecordsNothing) {
     struct Case {
         const char* what;
         std::vector<Item> items;
-        std::vector<std::string> stored;  // written all the same (they match the server)
         const char* log;
     };
     const std::vector<Case> cases = {
-        {"md5 mismatch", {{"a.assetbundle", "AAA", "EVIL"}}, {}, "does not match the server's MD5"},
-        {"failed download", {{"a.assetbundle", "AAA", "AAA"}, {"b.assetbundle", "BBB", "", false}}, {"a.assetbundle"},
+        {"md5 mismatch", {{"a.assetbundle", "AAA", "EVIL"}}, "does not match the server's MD5"},
+        // The file that passed is not mixed into the old set.
+        {"failed download", {{"a.assetbundle", "AAA", "AAA"}, {"b.assetbundle", "BBB", "", false}},
          "1 of 2 files were not updated: b.assetbundle"},
-        {"name with a folder", {{"../evil.assetbundle", "X", "X"}, {"a.assetbundle", "AAA", "AAA"}}, {},
-         "\"../evil.assetbundle\""},
-        {"dot dot", {{"..", "X", "X"}}, {}, "not plain file names: \"..\""},
+        {"a folder up", {{"../evil.assetbundle", "X", "X"}, {"a.assetbundle", "AAA", "AAA"}},
+         "\"../evil.assetbundle\" (not a file name)"},
+        {"dot dot", {{"..", "X", "X"}}, "cannot be stored: \"..\" (not a file name)"},
+        {"dot", {{"sub/.", "X", "X"}}, "\"sub/.\" (not a file name)"},
+        {"empty", {{"", "X", "X", false}, {"a.assetbundle", "AAA", "AAA"}}, "\"\" (not a file name)"},
+        {"two stored alike", {{"x/a.assetbundle", "AAA", "AAA"}, {"y/a.assetbundle", "BBB", "BBB"}},
+         "\"y/a.assetbundle\" (a second file stored as a.assetbundle)"},
+        {"the version file", {{"sub/ResVersion.bytes", "X", "X"}}, "(the version file's own name)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,9 +173,30 @@ TEST_F(ResUpdaterTest, AnUpdateThatCannotCompleteReportsFailureAndRecordsNothing
         EXPECT_EQ(failed, 1);
         EXPECT_TRUE(engine::Log::Contains(c.log));
         EXPECT_FALSE(fs::exists(writable / "AssetBundles/ResVersion.bytes"));
-        EXPECT_EQ(Read(writable / "AssetBundles/a.assetbundle"),
-                  c.stored.empty() ? std::string("OLD") : std::string("AAA"));
+        EXPECT_EQ(Read(writable / "AssetBundles/a.assetbundle"), "OLD");
+        EXPECT_FALSE(fs::exists(writable / "AssetBundles.staging"));
         EXPECT_FALSE(fs::exists(writable / "evil.assetbundle"));
         EXPECT_EQ(server.Hits("/../evil.assetbundle") + server.Hits("/evil.assetbundle"), 0);
     }
+}
+
+TEST_F(ResUpdaterTest, TheInstallShipsAVersionOfItsOwnBundlesAndAServerAddress) {
+    const fs::path shipped = STATION_INSTALL_DIR;
+    engine::Application::SetFolders(shipped, writable);
+    ResVersion version = ResVersion::Load(Read(shipped / "AssetBundles/ResVersion.bytes"));
+    EXPECT_FALSE(version.Version.empty());
+    EXPECT_NE(version.Find("AssetBundles"), nullptr);
+    EXPECT_NE(version.Find("resmap_bytes.assetbundle"), nullptr);
+    EXPECT_EQ(version.CheckFilesMD5(), std::vector<std::string>{});
+    const std::string root = Read(shipped / "AssetBundles/AssetBundleServerUrl.txt");
+    EXPECT_TRUE(root.rfind("https://", 0) == 0 || root.rfind("http://", 0) == 0) << root;
+}
+
+TEST_F(ResUpdaterTest, AnEmptyServerAddressUpdatesNothing) {
+    Write(install / "AssetBundles/AssetBundleServerUrl.txt", "");
+    Serve({{"a.assetbundle", "AAA", "AAA"}});
+    RunUpdate();
+    EXPECT_TRUE(engine::Log::Contains("error:AssetBundleServerUrl.txt is empty"));
+    EXPECT_EQ(finished + failed, 0);
+    EXPECT_FALSE(fs::exists(writable / "AssetBundles"));
 }

@@ -2,9 +2,10 @@
 
 #include <fstream>
 
-#include "game/core/CopyFiles.h"
-#include "game/core/FileUtility.h"
-#include "game/core/UpkUtil.h"
+#include "engine/core/World.h"
+#include "game/core/res/CopyFiles.h"
+#include "game/core/res/FileUtility.h"
+#include "game/core/res/UpkUtil.h"
 
 using namespace game;
 using res_test::ResFixture;
@@ -36,14 +37,20 @@ void Packed(const fs::path& file, const std::vector<std::pair<std::string, std::
 
 }  // namespace
 
-TEST_F(ToolsTest, AFolderPacksAndUnpacksWithWholeNumberProgress) {
+TEST_F(ToolsTest, AFolderPacksAndUnpacksReportingTheFractionDoneAfterEachFile) {
     Write(dir / "in/a.txt", "alpha");
     Write(dir / "in/sub/b.bin", std::string("\0\1\2", 3));
     std::vector<float> seen;
     ASSERT_TRUE(UpkUtil::PackFolder((dir / "in").string(), (dir / "in.upk").string(), [&](float p) { seen.push_back(p); }));
-    EXPECT_EQ(seen, (std::vector<float>{0.0f, 1.0f}));
-    auto done = UpkUtil::UnPackFolderAsync((dir / "in.upk").string(), (dir / "out").string());
+    EXPECT_EQ(seen, (std::vector<float>{5.0f / 8.0f, 1.0f}));  // 5 of 8 bytes after a.txt
+    seen.clear();
+    auto done = UpkUtil::UnPackFolderAsync((dir / "in.upk").string(), (dir / "out").string(),
+                                           [&](float p) { seen.push_back(p); });
     ASSERT_TRUE(done.get().ok) << done.get().error;
+    // The worker hands its reports to the main thread, which takes them in its next frame.
+    EXPECT_TRUE(seen.empty());
+    engine::World::Get().Step(0.1f);
+    EXPECT_EQ(seen, (std::vector<float>{5.0f / 8.0f, 1.0f}));
     EXPECT_EQ(Read(dir / "out/a.txt"), "alpha");
     EXPECT_EQ(Read(dir / "out/sub/b.bin"), std::string("\0\1\2", 3));
 }
@@ -91,4 +98,29 @@ TEST_F(ToolsTest, CopyAsyncCopiesOnceAndDestroyingCancels) {
     EXPECT_NE(copy, data);
     FileUtility::Encypt(copy);
     EXPECT_EQ(copy, data);
+}
+
+TEST_F(ToolsTest, ACopyReportsTheFractionOfItsFileCopied) {
+    // Two and a half chunks: the copy moves on by one chunk a step.
+    std::string body(CopyFiles::Request::kChunkBytes * 5 / 2, 'x');
+    for (size_t i = 0; i < body.size(); i += 4096) body[i] = static_cast<char>('a' + i % 26);
+    Write(dir / "big.bin", body);
+    std::vector<float> seen;
+    std::string error = "unset";
+    CopyFiles::Copy((dir / "big.bin").string(), (dir / "out/blocking.bin").string(), [&](float p) { seen.push_back(p); },
+                    [&](const CopyFiles::Request& r) { error = r.error(); });
+    EXPECT_EQ(seen, (std::vector<float>{0.4f, 0.8f, 1.0f}));
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Read(dir / "out/blocking.bin"), body);
+
+    // The routine reports at the end of each frame until the callback runs.
+    seen.clear();
+    bool done = false;
+    auto* copier = engine::GameObject::Create("copier")->AddComponent<CopyFiles>();
+    copier->CopyAsync((dir / "big.bin").string(), (dir / "out/async.bin").string(), [&](float p) { seen.push_back(p); },
+                      [&](const CopyFiles::Request&) { done = true; });
+    ASSERT_TRUE(FramesUntil([&] { return done; }));
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.4f, 0.8f}));
+    EXPECT_EQ(Read(dir / "out/async.bin"), body);
+    EXPECT_FALSE(fs::exists(dir / "out/async.bin.part"));
 }

@@ -56,7 +56,9 @@ TEST_F(CombinerTest, OneSubMeshPerMaterialInFirstMetOrder) {
     EXPECT_EQ(m.vertexCount(), 12);
     EXPECT_EQ(m.GetTriangles(0).size(), 9u);  // A, B and Deep
     EXPECT_EQ(m.GetTriangles(1).size(), 3u);
-    EXPECT_EQ(host->GetComponent<Renderer>()->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{red, blue}));
+    auto* renderer = host->GetComponent<Renderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->sharedMaterials(), (std::vector<std::shared_ptr<Material>>{red, blue}));
     EXPECT_NEAR(m.bounds().max().y, 2.0f, 1e-5f);  // Deep sits 2 above B
     EXPECT_NEAR(m.bounds().max().x, 6.0f, 1e-5f);
     EXPECT_EQ(host->transform()->position(), glm::vec3(100, 0, 0));
@@ -68,7 +70,8 @@ TEST_F(CombinerTest, OneSubMeshPerMaterialInFirstMetOrder) {
     // A second gathering merges both.
     GameObject* c = Shape("C", green, {0, 0, 0});
     combiner->GetHierarchy({c});
-    const Mesh& both = *host->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_TRUE(filter->sharedMesh());
+    const Mesh& both = *filter->sharedMesh();
     EXPECT_EQ(both.subMeshCount(), 3);
     EXPECT_EQ(both.vertexCount(), 15);
 }
@@ -77,11 +80,14 @@ TEST_F(CombinerTest, NothingGatheredGivesAnEmptyMesh) {
     GameObject* host = GameObject::Create("Empty");
     auto* combiner = host->AddComponent<Combiner>();
     combiner->CombineArea();
-    const auto& m = host->GetComponent<MeshFilter>()->sharedMesh();
+    auto* filter = host->GetComponent<MeshFilter>();
+    auto* renderer = host->GetComponent<Renderer>();
+    ASSERT_TRUE(filter && renderer);
+    const auto& m = filter->sharedMesh();
     ASSERT_TRUE(m);
     EXPECT_EQ(m->vertexCount(), 0);
     EXPECT_EQ(m->subMeshCount(), 0);
-    EXPECT_TRUE(host->GetComponent<Renderer>()->sharedMaterials().empty());
+    EXPECT_TRUE(renderer->sharedMaterials().empty());
 }
 
 TEST(TileKitTest, TheShippedKitBuildsAndCombinesAFloor) {
@@ -105,12 +111,15 @@ TEST(TileKitTest, TheShippedKitBuildsAndCombinesAFloor) {
     GameObject* out = GameObject::Create("Out");
     auto* combiner = out->AddComponent<Combiner>();
     combiner->GetHierarchy({area});
-    const auto& m = out->GetComponent<MeshFilter>()->sharedMesh();
+    auto* filter = out->GetComponent<MeshFilter>();
+    auto* renderer = out->GetComponent<Renderer>();
+    ASSERT_TRUE(filter && renderer && filter->sharedMesh());
+    const auto& m = filter->sharedMesh();
     EXPECT_EQ(m->subMeshCount(), 1);
     EXPECT_GT(m->triangleCount(), 0);
     EXPECT_NEAR(m->bounds().min().x, 0.0f, 1e-4f);
     EXPECT_NEAR(m->bounds().max().z, 3.0f, 1e-4f);
-    EXPECT_EQ(out->GetComponent<Renderer>()->sharedMaterial(), kit->floorMesh.material);
+    EXPECT_EQ(renderer->sharedMaterial(), kit->floorMesh.material);
 
     errors.clear();
     auto dir = std::filesystem::temp_directory_path() / ("station_tilekit_test_" + std::to_string(::getpid()));

@@ -20,8 +20,11 @@ TEST_F(TileFixture, ALoneTileGetsCornerPiecesAtEachAnchor) {
     EXPECT_EQ(YawOf(f->transform()), 0);
     EXPECT_FALSE(f->blocked);
     // Parts take the mesh set's material.
-    auto* part = f->_pieces[0]->GetChild(0)->gameObject();
-    EXPECT_EQ(part->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+    Transform* part = f->_pieces[0]->GetChild(0);
+    ASSERT_TRUE(part);
+    auto* renderer = part->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->sharedMaterial(), mesh.material);
     EXPECT_EQ(spawner->tilesCount[0], 1);
 }
 
@@ -30,6 +33,7 @@ TEST_F(TileFixture, TwoTilesSideBySideTakeOneSpaceShapes) {
     Place(2, 1, 0);
     Floor* left = FloorAt(1, 1, 0);
     Floor* right = FloorAt(2, 1, 0);
+    ASSERT_TRUE(left && right);
     EXPECT_EQ(left->gameObject()->name(), "1, 1 - (OneSpace)");
     EXPECT_EQ(right->gameObject()->name(), "2, 1 - (OneSpace)");
     EXPECT_EQ(YawOf(left->transform()), 270);
@@ -46,6 +50,7 @@ TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
             if (x == 1 || z == 1) Place(x, z, 1);
     Place(1, 1, 0);
     Floor* mid = FloorAt(1, 1, 1);
+    ASSERT_TRUE(mid);
     EXPECT_EQ(mid->gameObject()->name(), "1, 1 - (CentrePiece)");
     EXPECT_TRUE(mid->below());
     EXPECT_FALSE(mid->blocked);
@@ -56,12 +61,49 @@ TEST_F(TileFixture, AnEnclosedTileIsBlockedAndPlacesNothing) {
     EXPECT_TRUE(mid->blocked);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(mid->_pieces[static_cast<size_t>(i)]->Children().empty());
 
+    Floor* side = FloorAt(0, 1, 1);
+    ASSERT_TRUE(side);
+    Collider* own = mid->GetComponent<Collider>();
+    Collider* below = mid->_pieces[0]->GetComponent<Collider>();
+    Collider* sides = side->GetComponent<Collider>();
+    ASSERT_TRUE(own && below && sides);
     spawner->EnableColliders();
-    EXPECT_FALSE(mid->GetComponent<Collider>()->enabled());
-    EXPECT_TRUE(mid->_pieces[0]->GetComponent<Collider>()->enabled());
-    EXPECT_TRUE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_TRUE(below->enabled());
+    EXPECT_TRUE(sides->enabled());
     spawner->DisableColliders();
-    EXPECT_FALSE(FloorAt(0, 1, 1)->GetComponent<Collider>()->enabled());
+    EXPECT_FALSE(sides->enabled());
+}
+
+TEST_F(TileFixture, ACentreTileClosesOnlyTheFacesWithNoTileBeyond) {
+    struct Case {
+        bool above, below;
+        V parts;
+        bool blocked;
+    };
+    const Case cases[] = {{false, false, {{"squareLid", 0}, {"squareBottom", 0}}, false},
+                          {false, true, {{"squareLid", 0}}, false},
+                          {true, false, {{"squareBottom", 0}}, false},
+                          {true, true, {}, true}};
+    for (const auto& c : cases) {
+        SetUp();
+        for (int x = 0; x < 3; ++x)
+            for (int z = 0; z < 3; ++z)
+                if (x == 1 || z == 1) Place(x, z, 1);
+        if (c.above) Place(1, 1, 2);
+        if (c.below) Place(1, 1, 0);
+        Floor* mid = FloorAt(1, 1, 1);
+        ASSERT_TRUE(mid);
+        const std::string what = std::string("above ") + (c.above ? "yes" : "no") + ", below " + (c.below ? "yes" : "no");
+        EXPECT_EQ(mid->above(), c.above) << what;
+        EXPECT_EQ(mid->below(), c.below) << what;
+        EXPECT_EQ(mid->blocked, c.blocked) << what;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(PartsOn(mid, i), c.parts) << what << ", anchor " << i;
+        Collider* own = mid->GetComponent<Collider>();
+        ASSERT_TRUE(own) << what;
+        spawner->EnableColliders();
+        EXPECT_EQ(own->enabled(), !c.blocked) << what;
+    }
 }
 
 TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
@@ -69,6 +111,7 @@ TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
     Place(2, 1, 0);
     Place(1, 2, 0);
     Floor* corner = FloorAt(1, 1, 0);
+    ASSERT_TRUE(corner);
     EXPECT_EQ(corner->gameObject()->name(), "1, 1 - (Corner)");
     EXPECT_EQ(YawOf(corner->transform()), 270);
     Delete(2, 1, 0);
@@ -89,18 +132,22 @@ TEST_F(TileFixture, ATriangleCountsAsASideNeighbourOnlyAtTwoTurns) {
         Place(1, 1, 0);
         Place(1, 2, 0, 1, r);
         Floor* square = FloorAt(1, 1, 0);
+        Floor* triangle = FloorAt(1, 2, 0);
+        ASSERT_TRUE(square && triangle) << "rotation " << r;
         EXPECT_EQ(square->_neighbours[0], counts[r]) << "rotation " << r;
         EXPECT_TRUE(square->neighbourObjects[0]);
-        EXPECT_EQ(FloorAt(1, 2, 0)->gameObject()->name(), "1, 2 - (Triangle)");
-        EXPECT_EQ(YawOf(FloorAt(1, 2, 0)->transform()), 90 * r);
+        EXPECT_EQ(triangle->gameObject()->name(), "1, 2 - (Triangle)");
+        EXPECT_EQ(YawOf(triangle->transform()), 90 * r);
         Delete(1, 2, 0);
         Delete(1, 1, 0);
     }
     // A triangle above is recorded but does not count as a tile above.
     Place(1, 1, 0);
     Place(1, 1, 1, 1, 0);
-    EXPECT_TRUE(FloorAt(1, 1, 0)->neighbourObjects[8]);
-    EXPECT_FALSE(FloorAt(1, 1, 0)->above());
+    Floor* under = FloorAt(1, 1, 0);
+    ASSERT_TRUE(under);
+    EXPECT_TRUE(under->neighbourObjects[8]);
+    EXPECT_FALSE(under->above());
 }
 
 TEST_F(TileFixture, ABakedFloorRefusesEdits) {
@@ -143,6 +190,7 @@ TEST_F(TileFixture, DecorationsAndReplacedTiles) {
     ASSERT_TRUE(crate);
     EXPECT_EQ(YawOf(crate->transform()), 90);
     ASSERT_TRUE(spawner->matrices.GetTile(1, 1, 0));
+    ASSERT_TRUE(FloorAt(1, 1, 0));
     EXPECT_EQ(YawOf(TileAt(1, 1, 0)->transform()), 0);
     EXPECT_EQ(PartsOn(FloorAt(1, 1, 0), 0).size(), 3u);
     // One without that need leaves the cell without a floor.
@@ -171,13 +219,19 @@ std::string Look(EditorLevelSpawner* spawner) {
                 if (!tile) continue;
                 o << tile->name() << " yaw " << YawOf(tile->transform()) << "\n";
                 auto* f = tile->GetComponent<Floor>();
+                if (!f) {
+                    o << "  no Floor\n";
+                    continue;
+                }
                 for (size_t i = 0; i < f->_pieces.size(); ++i)
                     for (auto* c : f->_pieces[i]->Children()) {
+                        auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
                         const glm::vec3 p = c->localPosition();
                         const glm::quat q = c->localRotation();
                         o << "  P" << i << " " << c->gameObject()->name() << " " << r(p.x) << "," << r(p.y) << ","
                           << r(p.z) << " " << r(std::abs(q.w)) << "," << r(std::abs(q.y)) << " "
-                          << c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial()->name << "\n";
+                          << (renderer && renderer->sharedMaterial() ? renderer->sharedMaterial()->name : "no material")
+                          << "\n";
                     }
             }
     return o.str();
@@ -186,6 +240,7 @@ std::string Look(EditorLevelSpawner* spawner) {
 TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     Place(1, 1, 0);
     Floor* f = FloorAt(1, 1, 0);
+    ASSERT_TRUE(f);
     std::vector<Ref<GameObject>> old;
     for (const auto& piece : f->_pieces)
         for (auto* c : piece->Children()) old.push_back(c->gameObject());
@@ -195,8 +250,11 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
         EXPECT_EQ(PartsOn(f, i), (V{{"cornerWalls1", 90 * i}, {"cornerBottom", 90 * i}})) << "anchor " << i;
     for (const auto& r : old) EXPECT_FALSE(r);
     for (const auto& piece : f->_pieces)
-        for (auto* c : piece->Children())
-            EXPECT_EQ(c->gameObject()->GetComponent<MeshRenderer>()->sharedMaterial(), mesh.material);
+        for (auto* c : piece->Children()) {
+            auto* renderer = c->gameObject()->GetComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer) << c->gameObject()->name();
+            EXPECT_EQ(renderer->sharedMaterial(), mesh.material);
+        }
 
     // The same tiles reached through other edits end with the same look.
     struct Edit {
@@ -215,14 +273,26 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     const std::vector<Edit> triangle = {{true, 1, 1, 0, 1}, {true, 1, 2, 0}};
     const std::vector<Edit> triangleRoundabout = {{true, 1, 1, 0, 1}, {true, 0, 1, 0}, {false, 0, 1, 0},
                                                   {true, 1, 2, 0}};
-    auto look = [&](const std::vector<Edit>& edits) {
+    // The edits from `batchFrom` on are made as one batch.
+    auto look = [&](const std::vector<Edit>& edits, size_t batchFrom = SIZE_MAX) {
         World::Get().Reset();
         SetUp();
         // Parts placed by their template's own pose show it.
         mesh.squareLid->transform()->SetLocalPosition({0.0f, 0.05f, 0.0f});
-        for (const Edit& e : edits) {
+        for (size_t i = 0; i < edits.size(); ++i) {
+            if (i == batchFrom) spawner->BeginBatch();
+            const Edit& e = edits[i];
             if (e.place) Place(e.x, e.z, e.y, e.entry, 0);
             else Delete(e.x, e.z, e.y);
+        }
+        if (batchFrom < edits.size()) {
+            // Nothing is built before the batch ends.
+            const Edit& last = edits.back();
+            if (last.place && batchFrom == 0) {
+                GameObject* t = TileAt(last.x, last.z, last.y);
+                EXPECT_EQ(t ? t->name() : "no tile", "Square(Clone)");
+            }
+            spawner->EndBatch();
         }
         return Look(spawner);
     };
@@ -230,6 +300,35 @@ TEST_F(TileFixture, ARebuildLooksLikeAFreshBuildAndItsOldPartsAreGone) {
     EXPECT_NE(direct.find("1, 1 - (CentrePiece)"), std::string::npos);
     EXPECT_EQ(look(squareRoundabout), direct);
     EXPECT_EQ(look(triangleRoundabout), look(triangle));
+    for (size_t from : {size_t{0}, size_t{4}, size_t{9}}) {
+        EXPECT_EQ(look(square, from), direct) << "batch from edit " << from;
+        EXPECT_EQ(look(squareRoundabout, from), direct) << "roundabout, batch from edit " << from;
+    }
+    EXPECT_EQ(look(triangleRoundabout, 0), look(triangle));
+    EXPECT_EQ(look(triangleRoundabout, 2), look(triangle));
+    // A tile placed above a triangle does not tell it, so the triangle keeps
+    // what its last scan found: also in a batch.
+    const std::vector<Edit> triangleUnder = {{true, 1, 1, 0, 1}, {true, 2, 1, 0}, {true, 1, 1, 1}};
+    EXPECT_EQ(look(triangleUnder, 0), look(triangleUnder));
+
+    // A fill, and clearing cells as one batch, end as the same edits one by one.
+    const std::string cleared = look({{true, 0, 0, 0}, {true, 1, 0, 0}, {true, 1, 1, 1}, {false, 0, 0, 0}});
+    look({});
+    std::vector<TilePlacement> cells;
+    for (const Edit& e : {Edit{true, 0, 0, 0}, Edit{true, 1, 0, 0}})
+        cells.push_back({glm::vec3(e.x + 0.5f, 0.0f, e.z + 0.5f), glm::vec3(e.x + 1, 0, e.z + 1)});
+    spawner->currentHeight = 0;
+    spawner->selectedTile = spawner->tileValues[0];
+    spawner->Fill(cells);
+    EXPECT_FALSE(spawner->InBatch());
+    Place(1, 1, 1);
+    spawner->currentHeight = 0;
+    spawner->Clear({glm::vec3(1, 0, 1)});
+    EXPECT_EQ(Look(spawner), cleared);
+    // A failing edit still ends the batch.
+    spawner->floorMesh.squareLid = nullptr;
+    EXPECT_THROW(spawner->Fill(cells), FloorSettingsError);
+    EXPECT_FALSE(spawner->InBatch());
 }
 
 TEST_F(TileFixture, TileIndicesOutsideTheGridAreRefused) {

@@ -144,6 +144,8 @@ protected:
     // The parts on anchor i of a tile, with their yaw relative to the tile.
     std::vector<PartSeen> PartsOn(Floor* f, int i) {
         std::vector<PartSeen> out;
+        if (!f || i < 0 || static_cast<size_t>(i) >= f->_pieces.size() || !f->_pieces[static_cast<size_t>(i)])
+            return {{"no such anchor", 0}};
         int tileYaw = YawOf(f->transform());
         for (auto* c : f->_pieces[static_cast<size_t>(i)]->Children()) {
             std::string n = c->gameObject()->name();

@@ -1,10 +1,15 @@
 #include "UiFixture.h"
 
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveStore.h"
+#include "engine/storage/Storage.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
 #include "game/core/SplashLayer.h"
+#include "game/core/StringEncrypt.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UserData.h"
 #include "game/economy/OrderManager.h"
 #include "game/guide/GuideManager.h"
@@ -80,6 +85,7 @@ protected:
 
 TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
     SplashLayer* splash = Boot(ChannelEnum::Product);
+    ASSERT_TRUE(splash);
     Frame();
     UIManager* ui = UIManager::Instance();
     EXPECT_TRUE(ui->IsShowLayer<SplashLayer>());
@@ -99,6 +105,7 @@ TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
         EXPECT_GE(bar[i].second, bar[i - 1].second);
         EXPECT_NEAR(bar[i].second, (bar[i].first - barStart) / 3.0 * 100.0, 4.0);
     }
+    ASSERT_TRUE(splash->ormelLogo);
     EXPECT_FALSE(splash->ormelLogo->gameObject()->activeSelf());
     EXPECT_TRUE(OrderManager::Instance()->orderDatabase != nullptr);
 
@@ -115,11 +122,13 @@ TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
     EXPECT_TRUE(ui->IsShowLayer<MainLayer>());
     engine::GameObject* stranger = engine::GameObject::Find("TempCoustomer");
     ASSERT_NE(stranger, nullptr);
+    ASSERT_GT(stranger->transform()->childCount(), 0);
     EXPECT_FALSE(stranger->transform()->GetChild(0)->gameObject()->activeSelf());  // district 8 is closed
 }
 
 TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
     SplashLayer* splash = Boot(ChannelEnum::Dunmeri);
+    ASSERT_TRUE(splash);
     Run(8.0, 0.05f);
     EXPECT_EQ(Text(splash), "加载中100%...");
     EXPECT_EQ(gameLoads, 0);  // waits for the real-name check however long it takes
@@ -137,8 +146,9 @@ TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
 
 TEST_F(SplashLayerTest, FirstPelloraLoginWaitsForTheRealNamePass) {
     SplashLayer* splash = Boot(ChannelEnum::Pellora);
+    ASSERT_TRUE(splash);
     Run(8.0, 0.05f);
-    ASSERT_TRUE(splash->loginBt);
+    ASSERT_TRUE(splash->loginBt && splash->loadSlider);
     EXPECT_TRUE(splash->loginBt->gameObject()->activeSelf());
     EXPECT_FALSE(splash->loadSlider->gameObject()->activeSelf());
 
@@ -154,4 +164,43 @@ TEST_F(SplashLayerTest, FirstPelloraLoginWaitsForTheRealNamePass) {
     EXPECT_TRUE(AppData::Instance()->isPassAntiAddictionSystem);
     EXPECT_TRUE(UserData::Instance()->isLogin);
     EXPECT_GE(UserData::Instance()->creatTime, 1710043200);
+}
+
+TEST_F(SplashLayerTest, ATableThatCannotLoadStopsTheStartUpOnTheSplashAndStoresNothing) {
+    // Bytes that decipher to no table, for a new player (whose record needs
+    // the tables in the first frames) and for a returning one.
+    const std::string garbled = game::StringEncrypt::EncryptDES(std::string("\x89PNG\r\n\x1a\n\0\0", 10));
+    Write(install / "Resources" / "Config" / "GoodsConfig.bytes", garbled);
+    for (bool returning : {false, true}) {
+        SCOPED_TRACE(returning ? "returning player" : "new player");
+        Clean();
+        gameLoads = 0;
+        engine::Settings::Set("offline", "true");
+        engine::Storage::Open(dir / (returning ? "save-returning" : "save-new"));
+        if (returning) {
+            engine::SaveStore::Current().StoreJson("UserData", engine::Json{{"isInit", true}, {"isLogin", true}});
+            engine::Preferences::SetString("lastExitTime", "1");
+        }
+        SplashLayer* splash = Boot(ChannelEnum::Product);
+        Run(10.0, 0.05f);
+        UIManager* ui = UIManager::Instance();
+        EXPECT_TRUE(ui->IsShowLayer<SplashLayer>());
+        EXPECT_EQ(Text(splash), SplashLayer::ConfigFailedNotice);
+        EXPECT_EQ(gameLoads, 0);
+        EXPECT_FALSE(TimeManager::HasInstance() && TimeManager::Instance()->IsInit());
+        size_t named = 0;
+        for (const auto& line : engine::Log::Lines())
+            if (line.text.find("GoodsConfigDatabase") != std::string::npos) {
+                ++named;
+                EXPECT_NE(line.text.find("the deciphered text is not a table"), std::string::npos) << line.text;
+            }
+        EXPECT_EQ(named, 1u);
+        const auto userBefore = engine::SaveStore::Current().LoadText("UserData");
+        engine::World::Get().Quit();
+        // No store-all and no exit time: what the player had stays as it was.
+        EXPECT_EQ(engine::Log::Count("OnApplicationQuit 数据保存结束"), 0u);
+        EXPECT_EQ(engine::SaveStore::Current().LoadText("UserData"), userBefore);
+        EXPECT_EQ(userBefore.has_value(), returning);  // a new player's half-made record was not kept
+        EXPECT_EQ(engine::Preferences::GetString("lastExitTime"), returning ? "1" : "");
+    }
 }

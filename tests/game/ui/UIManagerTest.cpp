@@ -70,6 +70,7 @@ TEST_F(UIManagerTest, TemplateAskedForTwiceBeforeItArrivesIsMadeOnce) {
     ASSERT_TRUE(FramesUntil([ui] { return ui->GetLayer<DlgB>() != nullptr; }));
     Frames(5);
     DlgB* b = ui->GetLayer<DlgB>();
+    ASSERT_TRUE(b);
     EXPECT_EQ(CountInWorld<DlgB>(), 1u);
     EXPECT_EQ(b->initCount, 1);
     ASSERT_EQ(b->shows.size(), 1u);
@@ -86,6 +87,7 @@ TEST_F(UIManagerTest, OneByOneDialogsWaitTheirTurn) {
     Frame();
     DlgA* a = ShowLoaded<DlgA>(ui, "a");
     DlgB* b = ShowLoaded<DlgB>(ui, "b");
+    ASSERT_TRUE(a && b);
 
     EXPECT_TRUE(ui->IsShowLayer<DlgA>());
     EXPECT_FALSE(ui->IsShowLayer<DlgB>());
@@ -222,7 +224,7 @@ TEST_F(UIManagerTest, NewNoticeReplacesTheVisibleOne) {
     ui->ShowLayer<NoticeDlg>(std::string("资源不足"));
     ASSERT_TRUE(FramesUntil([ui] { return ui->IsShowLayer<NoticeDlg>(); }));
     NoticeDlg* notice = ui->GetLayer<NoticeDlg>();
-    ASSERT_TRUE(notice->noticeText);
+    ASSERT_TRUE(notice && notice->noticeText);
     EXPECT_EQ(notice->noticeText->text(), "资源不足");
 
     Run(1.0);

@@ -89,7 +89,10 @@ TEST_F(PanelTest, OpenShowsFrameButtonsAndBody) {
     EXPECT_TRUE(button->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(button->localScale().x, 1.0f);
     EXPECT_TRUE(content->gameObject()->activeSelf());
-    EXPECT_FLOAT_EQ(content->GetChild(0)->gameObject()->GetComponent<engine::Text>()->alpha(), 1.0f);
+    ASSERT_GT(content->childCount(), 0);
+    auto* text = content->GetChild(0)->GetComponent<engine::Text>();
+    ASSERT_TRUE(text);
+    EXPECT_FLOAT_EQ(text->alpha(), 1.0f);
 }
 
 TEST_F(PanelTest, OpenWithAnEmptyBodyShowsNoBody) {

@@ -28,7 +28,7 @@
 #include "engine/storage/Storage.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
-#include "game/core/ResManager.h"
+#include "game/core/res/ResManager.h"
 #include "game/ui/UIManager.h"
 #include "tools/bundles/BundlePacker.h"
 

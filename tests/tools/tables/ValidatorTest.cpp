@@ -20,10 +20,40 @@ std::string Describe(const std::vector<tools::Finding>& findings) {
     return all;
 }
 
+const std::filesystem::path kShipped = std::filesystem::path(STATION_SOURCE_DIR) / "data" / "tables";
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Replaces `from` by `to` in the row keyed `key` of a table; answers the row's
+// line, or 0 when the row or the text is not there.
+int32_t EditRow(const std::filesystem::path& file, const std::string& key, const std::string& from, const std::string& to) {
+    std::string text = ReadText(file);
+    size_t start = text.find("\r\n") + 2;
+    for (int32_t line = 2; start > 1 && start <= text.size(); ++line) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string row = text.substr(start, end - start);
+        if (row.substr(0, row.find("|*|")) == key) {
+            size_t at = row.find(from);
+            if (at == std::string::npos) return 0;
+            text.replace(start + at, from.size(), to);
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+            return line;
+        }
+        start = end + 2;
+    }
+    return 0;
+}
+
 }  // namespace
 
 TEST(ValidatorTest, ShippedTablesPass) {
-    auto findings = Validate(std::filesystem::path(STATION_SOURCE_DIR) / "data" / "tables");
+    auto findings = Validate(kShipped);
     EXPECT_TRUE(findings.empty()) << findings.size() << " findings:\n" << Describe(findings);
 }
 
@@ -44,6 +74,9 @@ TEST(ValidatorTest, FindsFaultsWithFileLineAndRule) {
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n01|*|10|*|", "key-text", 2},
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|1.5|*|", "cell-shape", 2},
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|1|*|[{\"typ\":1}]", "cell-shape", 2},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|2147483648|*|", "cell-shape", 2},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|1|*|[{\"type\":1,\"id\":0,\"count\":4294967296}]", "cell-shape", 2},
+        {"GalaxyTaskConfig", "a/Id|*|b/IsRepeat\r\n1|*|1", "cell-shape", 2},
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*|", "box-count", 0},
         {"BeginResConfig", "a/Id|*|b/Coin\r\n1|*|100", "required-row", 0},
         {"CropConfig", "a/Level|*|b/ExpendGoods\r\n0|*|[]\r\n2|*|[]", "level-ladder", 3},
@@ -84,4 +117,75 @@ TEST(ValidatorTest, EncipheredTablesDecipherToTheirText) {
     EXPECT_EQ(shown.str(), text);
     EXPECT_EQ(tools::DecipherFile(folder / "in" / "RoleTalkConfig.txt", true, shown, err), 1);
     std::filesystem::remove_all(folder);
+}
+
+// Each case breaks one rule that leaves the game unwinnable in a copy of the
+// shipped tables, and the finding names the file, the row's line and its key.
+TEST(ValidatorTest, FindsWhatMakesTheGameUnwinnable) {
+    struct Case {
+        const char* file;
+        const char* key;  // the row edited
+        const char* from;
+        const char* to;
+        const char* rule;
+        bool wholeTable = false;  // the finding names the table, not the row
+    };
+    const Case cases[] = {
+        // Main-line targets at their technology level.
+        {"MainTaskConfig", "24", "\"type\":8,\"count\":3", "\"type\":8,\"count\":4", "task-reachable"},           // a fourth turret
+        {"MainTaskConfig", "34", "\"level\":10", "\"level\":11", "task-reachable"},          // past the booth table
+        {"MainTaskConfig", "5", "\"level\":2", "\"level\":5", "task-reachable"},             // counter level 5 at 3
+        {"MainTaskConfig", "12", "\"count\":2", "\"count\":100", "task-reachable"},          // more levels than exist
+        {"MainTaskConfig", "4", "\"type\":2,", "\"type\":4,", "task-reachable"},             // titanium at 2
+        {"MainTaskConfig", "4", "\"type\":2,", "\"type\":1,", "never-completes"},            // diamonds are not reported
+        {"MainTaskConfig", "11", "\"level\":1,", "\"level\":24,", "task-reachable"},         // level 1_24 at 4
+        {"MainTaskConfig", "2", "{\"count\":1}", "{\"count\":100}", "task-reachable"},          // blueprints
+        // Orders.
+        {"OrderConfig", "40", "[3,5]", "[2,5]", "order-reachable"},
+        {"OrderConfig", "40", "[3,5]", "[11,12]", "gate"},
+        {"OrderConfig", "2", "[{\"type\":1100,", "[{\"type\":1200,", "mainline-goods"},
+        {"OrderConfig", "1", "|*|1100|*|0|*|0|*|", "|*|2100|*|0|*|0|*|", "mainline-goods"},
+        // Gates above the highest level.
+        {"TechnologyDistrictConfig", "9", "|*|8|*|[0,12]", "|*|11|*|[0,12]", "gate"},
+        {"UnlockDistrictConfig", "7", "|*|6", "|*|11", "gate"},
+        {"LimitTimeConfig", "7", "|*|0|*|9|*|", "|*|0|*|11|*|", "gate"},
+        {"LevelConfig", "1_24", "1_24|*|8|*|", "1_24|*|11|*|", "gate"},
+        {"ShipConfig", "49", "|*|255|*|9", "|*|255|*|10", "gate"},
+        {"FloorBuildingConfig", "floor_xudianchi2", "\"technologyLevel\":5", "\"technologyLevel\":10", "gate"},
+        {"ShipWeaponConfig", "1520", "|*|15|*|", "|*|20|*|", "research-unlock"},
+        // Ids one table hands another.
+        {"FloorBuildingConfig", "floor_taikongcang0", "|*|[1]|*|", "|*|[3]|*|", "reference"},
+        {"FloorBuildingConfig", "floor_taikongcang0", "|*|[1]|*|", "|*|[2]|*|", "floor-unlock"},
+        {"EnergyBuildingConfig", "taikongcang0", "\"count\":300}],\"expendTime\":90.0", "\"count\":300}],\"expendTime\":91.0", "build-info"},
+        {"EnergyBuildingConfig", "taikongcang0", "\"level\":1,", "\"level\":7,", "build-info"},
+        {"GuideTalkConfig", "1015", "1015|*|", "1016|*|", "required-row", true},
+        {"GoodsConfig", "1109", "|*|10|*|[{\"type\":0,", "|*|11|*|[{\"type\":0,", "goods-level"},
+        {"GoodsConfig", "1103", "{\"type\":2,\"id\":2,", "{\"type\":2,\"id\":4,", "reduce-res"},
+        {"GalaxyTaskConfig", "3", "|*|1_6|*|", "|*|2_1|*|", "reference"},
+        {"GalaxyTaskConfig", "3", "|*|1_6|*|", "|*|1_1|*|", "reference"},
+    };
+    auto folder = std::filesystem::temp_directory_path() / ("station_progress_" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(kShipped, folder);
+        auto file = folder / (std::string(c.file) + ".txt");
+        int32_t line = EditRow(file, c.key, c.from, c.to);
+        ASSERT_GT(line, 0) << c.file << " row " << c.key << " holds no " << c.from;
+        int32_t wantLine = c.wholeTable ? 0 : line;
+        std::string wantKey = c.wholeTable ? "" : c.key;
+        auto findings = Validate(folder);
+        bool found = false;
+        for (const auto& f : findings)
+            found = found || (f.file == file.string() && f.rule == c.rule && f.line == wantLine && f.key == wantKey);
+        EXPECT_TRUE(found) << c.file << " " << c.key << ": " << c.from << " -> " << c.to << " should give [" << c.rule
+                           << "] at line " << wantLine << "; got:\n" << Describe(findings);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(ValidatorTest, FindingsNameTheRowKey) {
+    tools::Finding row{"T.txt", 4, "7", "gate", "too high"};
+    EXPECT_EQ(tools::FormatFinding(row), "T.txt:4: [gate] key \"7\": too high");
+    tools::Finding table{"T.txt", 0, "", "required-row", "no row"};
+    EXPECT_EQ(tools::FormatFinding(table), "T.txt:0: [required-row] no row");
 }

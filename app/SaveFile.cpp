@@ -1,0 +1,272 @@
+#include "app/SaveFile.h"
+
+#include <fstream>
+#include <iostream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/storage/Preferences.h"
+#include "engine/storage/SaveStore.h"
+#include "game/core/AutoSave.h"
+#include "game/guide/GuideManager.h"
+#include "game/tasks/DayTaskControl.h"
+
+namespace app {
+
+using engine::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Check = std::function<std::optional<Json>(const Json&, std::vector<std::string>&)>;
+
+// Every key the game stores, with the reader of its record type.
+std::map<std::string, Check> KnownRecords() {
+    std::map<std::string, Check> known;
+    for (const game::AutoSave::Entry* entry : game::AutoSave::Records()) known[entry->name] = entry->check;
+    known[game::DayTaskControl::Local_Key] = [](const Json& data, std::vector<std::string>& errors) {
+        game::DayTaskData record;
+        return game::CheckRecord(data, record, std::string("key \"") + game::DayTaskControl::Local_Key + "\"", errors);
+    };
+    known[game::GuideManager::SaveKey] = [](const Json& data, std::vector<std::string>& errors) -> std::optional<Json> {
+        const std::string context = std::string("key \"") + game::GuideManager::SaveKey + "\"";
+        if (!data.is_array()) {
+            errors.push_back(context + ": expected a list of steps, got " + data.dump());
+            return std::nullopt;
+        }
+        Json out = Json::array();
+        for (size_t i = 0; i < data.size(); ++i) {
+            game::GuideStepData step;
+            auto one = game::CheckRecord(data[i], step, context + "[" + std::to_string(i) + "]", errors);
+            if (one) out.push_back(std::move(*one));
+        }
+        if (!errors.empty()) return std::nullopt;
+        return out;
+    };
+    return known;
+}
+
+bool EmptyOrMissing(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::exists(dir, ec)) return true;
+    if (!fs::is_directory(dir, ec)) {
+        error = dir.string() + " exists and is not a folder";
+        return false;
+    }
+    if (!fs::is_empty(dir, ec)) {
+        error = dir.string() + " is not empty: a prepared save goes into a new folder";
+        return false;
+    }
+    return true;
+}
+
+bool WriteFolder(const fs::path& dir, const std::vector<std::pair<std::string, Json>>& records,
+                 const Json& prefs, std::string& error) {
+    // Built beside the target and moved into place at the end, so a failure
+    // midway leaves no half-made save behind.
+    std::error_code ec;
+    fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
+    fs::create_directories(parent, ec);
+    std::string pattern = (parent / ("." + dir.filename().string() + ".import-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) {
+        error = "cannot make a folder beside " + dir.string();
+        return false;
+    }
+    const fs::path work = pattern;
+    try {
+        engine::SaveStore store;
+        if (!store.OpenFile(work / "save.db")) throw engine::StorageError("cannot create " + (work / "save.db").string());
+        engine::SaveStore::Batch batch(store);
+        for (const auto& [key, value] : records) store.StoreJson(key, value);
+        batch.Commit();
+        store.Close();
+        engine::PrefsStore p;
+        if (!p.OpenFile(work / "prefs.db")) throw engine::StorageError("cannot create " + (work / "prefs.db").string());
+        for (const auto& [key, value] : prefs.items()) {
+            if (value.is_string()) p.SetString(key, value.get<std::string>());
+            else if (value.is_number_integer()) p.SetInt(key, value.get<int32_t>());
+            else p.SetFloat(key, value.get<float>());
+        }
+        p.Close();
+        if (fs::exists(dir, ec)) fs::remove(dir, ec);
+        fs::rename(work, dir, ec);
+        if (ec) throw engine::StorageError("cannot move the new save to " + dir.string() + ": " + ec.message());
+    } catch (const std::exception& e) {
+        error = e.what();
+        fs::remove_all(work, ec);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(dir / "save.db", ec)) {
+        error = dir.string() + " holds no save store (save.db)";
+        return std::nullopt;
+    }
+    Json records = Json::object();
+    Json prefs = Json::object();
+    try {
+        engine::SaveStore store;
+        if (!store.OpenFile(dir / "save.db")) throw engine::StorageError("cannot read " + (dir / "save.db").string());
+        for (const auto& key : store.Keys()) {
+            std::string text = store.LoadText(key).value_or("");
+            try {
+                records[key] = Json::parse(text);
+            } catch (const Json::exception& e) {
+                error = store.FileName() + ": key \"" + key + "\": the stored record is not valid JSON: " + e.what();
+                return std::nullopt;
+            }
+        }
+        store.Close();
+        if (fs::is_regular_file(dir / "prefs.db", ec)) {
+            engine::PrefsStore p;
+            if (!p.OpenFile(dir / "prefs.db")) throw engine::StorageError("cannot read " + (dir / "prefs.db").string());
+            for (const auto& key : p.Keys()) prefs[key] = *p.GetValue(key);
+            p.Close();
+        }
+    } catch (const std::exception& e) {
+        error = e.what();
+        return std::nullopt;
+    }
+    Json doc = Json::object();
+    doc["records"] = std::move(records);
+    doc["preferences"] = std::move(prefs);
+    return doc;
+}
+
+bool ImportSave(const Json& doc, const fs::path& dir, std::string& error) {
+    if (!EmptyOrMissing(dir, error)) return false;
+    if (!doc.is_object()) {
+        error = "a prepared save is a JSON object with \"records\" and \"preferences\"";
+        return false;
+    }
+    for (const auto& [name, value] : doc.items())
+        if (name != "records" && name != "preferences") {
+            error = "unknown key \"" + name + "\" at the top (expected \"records\" and \"preferences\")";
+            return false;
+        }
+    const Json records = doc.value("records", Json::object());
+    const Json prefs = doc.value("preferences", Json::object());
+    if (!records.is_object() || !prefs.is_object()) {
+        error = "\"records\" and \"preferences\" must be JSON objects";
+        return false;
+    }
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, Json>> written;
+    const auto known = KnownRecords();
+    for (const auto& [key, value] : records.items()) {
+        auto it = known.find(key);
+        if (it == known.end()) {
+            errors.push_back("key \"" + key + "\": the game stores no record under this key");
+            continue;
+        }
+        if (auto record = it->second(value, errors)) written.emplace_back(key, std::move(*record));
+    }
+    for (const auto& [key, value] : prefs.items()) {
+        const std::string context = "preference \"" + key + "\": ";
+        if (value.is_number_integer()) {
+            bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
+                                                   : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+            if (!fits) errors.push_back(context + value.dump() + " is out of range for a 32-bit integer");
+        } else if (!value.is_string() && !value.is_number_float()) {
+            errors.push_back(context + "expected an integer, a number or a text, got " + value.dump());
+        }
+    }
+    if (!errors.empty()) {
+        error = errors.front();
+        for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
+        return false;
+    }
+    return WriteFolder(dir, written, prefs, error);
+}
+
+bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc;
+    try {
+        doc = Json::parse(text.str());
+    } catch (const Json::exception& e) {
+        error = file.string() + ": not valid JSON: " + e.what();
+        return false;
+    }
+    if (!ImportSave(doc, dir, error)) {
+        error = file.string() + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+std::string SaveText(const Json& doc) { return doc.dump(2) + "\n"; }
+
+bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::string& error) {
+    if (!given) {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "station-save-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            error = "cannot make a fresh save folder in the temporary folder";
+            return false;
+        }
+        saveDir = pattern;
+    }
+    if (!ImportSaveFile(file, saveDir, error)) return false;
+    std::cerr << "station: a fresh copy of " << file.string() << " in " << saveDir.string() << "\n";
+    return true;
+}
+
+int SaveCommand(const std::string& dir, const std::string& file, bool isExport) {
+    std::string error;
+    if (!isExport) {
+        if (!ImportSaveFile(file, dir, error)) {
+            std::cerr << "station save import: " << error << "\n";
+            return 1;
+        }
+        return 0;
+    }
+    auto doc = ExportSave(dir, error);
+    if (!doc) {
+        std::cerr << "station save export: " << error << "\n";
+        return 1;
+    }
+    const std::string text = SaveText(*doc);
+    if (file.empty()) {
+        std::cout << text;
+        return std::cout.good() ? 0 : 1;
+    }
+    // Written beside the target and renamed, so a reader never sees half a file.
+    const fs::path out = file;
+    const fs::path tmp = out.string() + ".tmp-" + std::to_string(getpid());
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.close();
+        if (!f) {
+            std::cerr << "station save export: cannot write " << tmp.string() << "\n";
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return 1;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, out, ec);
+    if (ec) {
+        std::cerr << "station save export: cannot write " << out.string() << ": " << ec.message() << "\n";
+        fs::remove(tmp, ec);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app
