@@ -24,10 +24,7 @@ void BaseChangeTip::BindParts() {
 void BaseChangeTip::Init() {
     gameObject()->SetActive(false);
     if (auto* button = gameObject()->GetComponent<engine::Button>()) {
-        engine::Ref<BaseChangeTip> self(this);
-        button->onClick().AddListener([self] {
-            if (BaseChangeTip* tip = self.get()) tip->OnClick();
-        });
+        button->onClick().AddListener(this, [this] { OnClick(); });
     }
     BindParts();
 }

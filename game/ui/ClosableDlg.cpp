@@ -17,10 +17,7 @@ void ClosableDlg::InitProperty() {
     engine::Transform* close = transform()->Find("CloseBt");
     engine::Button* button = close ? close->gameObject()->GetComponent<engine::Button>() : nullptr;
     if (!button) return;
-    engine::Ref<ClosableDlg> self(this);
-    button->onClick().AddListener([self] {
-        if (ClosableDlg* dlg = self.get()) dlg->OnCloseBtClick();
-    });
+    button->onClick().AddListener(this, [this] { OnCloseBtClick(); });
 }
 
 void ClosableDlg::OnCloseBtClick() {

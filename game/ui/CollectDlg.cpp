@@ -53,7 +53,6 @@ void BaseCollect::MoveToTarget(Action callBack, int32_t radius) {
     const glm::vec3 scatter =
         t->localPosition() +
         glm::vec3(engine::Random::Range(-radius, radius), engine::Random::Range(-radius, radius), 0);
-    engine::Ref<BaseCollect> self(this);
     engine::Sequence s = engine::Tweens::NewSequence();
     s.Append(engine::DOLocalPath(t, {scatter}, 0.2f, engine::PathType::CatmullRom, engine::PathMode::Full3D, 10)
                  .SetEase(engine::Ease::Linear));
@@ -61,12 +60,12 @@ void BaseCollect::MoveToTarget(Action callBack, int32_t radius) {
     s.Append(engine::DOLocalPath(t, {end}, engine::Random::Range(0.3f, 0.7f), engine::PathType::CatmullRom,
                                  engine::PathMode::Full3D, 10)
                  .SetEase(engine::Ease::Linear));
-    s.AppendCallback([self, callBack] {
+    s.AppendCallback([this, callBack] {
         SoundManager::Instance()->Play("GetCoins");
-        if (BaseCollect* icon = self.get()) icon->gameObject()->SetActive(false);
+        gameObject()->SetActive(false);
         if (callBack) callBack();
     });
-    s.SetTarget(t);
+    s.SetTarget(t).SetOwner(this);
 }
 
 // ---- the dialog ----
@@ -144,11 +143,8 @@ void CollectDlg::CollectObj(ResEnum type, const glm::vec3& localPos, int32_t goo
         if (!icon) break;
         icon->transform()->SetLocalPosition(localPos);
         icon->target = flight->target;
-        engine::Ref<CollectDlg> self(this);
-        engine::Ref<BaseCollect> iconRef(icon);
-        icon->MoveToTarget([self, flight, iconRef] {
-            if (CollectDlg* dlg = self.get()) dlg->Arrive(flight, iconRef.get());
-        }, radius);
+        // The flight is the icon's: its landing runs only while the icon, a child of this dialog, lives.
+        icon->MoveToTarget([this, flight, icon] { Arrive(flight, icon); }, radius);
     }
 }
 
@@ -196,19 +192,15 @@ void CollectDlg::ShowCollectTip(const glm::vec3& localPos, int32_t goodsCount, R
     tip->SetLocalPosition(start);
     UIManager* ui = UIManager::Instance();
     tip->gameObject()->SetActive(ui->IsShowLayer<MainLayer>() || ui->IsShowLayer<OfflineOrderLayer>());
-    engine::Ref<engine::Transform> tipRef(tip);
-    engine::Ref<CollectDlg> self(this);
-    auto park = [tipRef, self] {
-        engine::Transform* t = tipRef.get();
-        if (!t) return;
-        t->gameObject()->SetActive(false);
-        if (CollectDlg* dlg = self.get()) dlg->tipPools.push_back(tipRef);
+    auto park = [this, tip] {
+        tip->gameObject()->SetActive(false);
+        tipPools.emplace_back(tip);
     };
     if (auto* group = tip->gameObject()->GetComponent<engine::CanvasGroup>()) {
         group->SetAlpha(1);
-        engine::DOFade(group, 0.0f, 0.8f).SetDelay(1.2f).OnComplete(park);
+        engine::DOFade(group, 0.0f, 0.8f).SetDelay(1.2f).SetOwner(this).OnComplete(park);
     } else {
-        engine::Tweens::Timer(2.0f).SetTarget(tip).OnComplete(park);
+        engine::Tweens::Timer(2.0f).SetTarget(tip).SetOwner(this).OnComplete(park);
     }
     if (engine::Transform* t = tip->Find("Text"))
         if (auto* text = t->gameObject()->GetComponent<engine::Text>()) text->SetText("x" + std::to_string(goodsCount));
@@ -234,11 +226,7 @@ engine::GameObject* CollectDlg::CreateEffect() {
 }
 
 engine::GameObject* CollectDlg::GetCollectEffect() {
-    engine::Ref<CollectDlg> self(this);
-    return PoolManager::Instance()->GetItem(KnockSign, [self]() -> engine::GameObject* {
-        CollectDlg* dlg = self.get();
-        return dlg ? dlg->CreateEffect() : nullptr;
-    });
+    return PoolManager::Instance()->GetItem(KnockSign, [this] { return CreateEffect(); });
 }
 
 void CollectDlg::PlayTargetAni(engine::Transform* target) {

@@ -113,23 +113,24 @@ void LoadDlg::Load(float loadTime, Action startHandler, Action overHandler) {
         if (!dlg) return;
         if (startHandler) startHandler();
         const float aniTime = std::max(0.0f, loadTime - 0.2f);
-        engine::Transform* t = dlg->transform();
-        engine::DOLocalMoveX(t, t->localPosition().x, aniTime)
-            .SetEase(engine::Ease::InBack)
-            .OnUpdate([self, aniTime] {
-                LoadDlg* d = self.get();
-                if (!d) return;
-                d->tempTime = std::min(d->tempTime + engine::Time::deltaTime(), aniTime);
-                const int32_t percent = aniTime > 0 ? static_cast<int32_t>(d->tempTime / aniTime * 100) : 100;
-                SetText(d->loadSliderText, std::to_string(percent) + "%");
-            })
-            .OnComplete([self, overHandler] {
-                LoadDlg* d = self.get();
-                if (!d) return;
-                SetText(d->loadSliderText, "100%");
-                CoroutineManager::Instance()->ExecuteOnce(FinishLoad(self, overHandler));
-            });
+        dlg->Count(aniTime, overHandler);
     });
+}
+
+void LoadDlg::Count(float aniTime, Action overHandler) {
+    engine::Transform* t = transform();
+    engine::DOLocalMoveX(t, t->localPosition().x, aniTime)
+        .SetEase(engine::Ease::InBack)
+        .SetOwner(this)
+        .OnUpdate([this, aniTime] {
+            tempTime = std::min(tempTime + engine::Time::deltaTime(), aniTime);
+            const int32_t percent = aniTime > 0 ? static_cast<int32_t>(tempTime / aniTime * 100) : 100;
+            SetText(loadSliderText, std::to_string(percent) + "%");
+        })
+        .OnComplete([this, overHandler] {
+            SetText(loadSliderText, "100%");
+            CoroutineManager::Instance()->ExecuteOnce(FinishLoad(engine::Ref<LoadDlg>(this), overHandler));
+        });
 }
 
 engine::Routine LoadDlg::FinishLoad(engine::Ref<LoadDlg> self, Action overHandler) {
@@ -148,15 +149,9 @@ void LittleTipDlg::InitProperty() {
     titleText = Part<engine::Text>(transform(), "Bg/TitleText");
     getBtnText = Part<engine::Text>(transform(), "LackTip/GoBt/Text");
     descText = Part<engine::Text>(transform(), "LackTip/DescText");
-    engine::Ref<LittleTipDlg> self(this);
     if (auto close = Part<engine::Button>(transform(), "Bg/CloseBt"))
-        close->onClick().AddListener([self] {
-            if (LittleTipDlg* d = self.get()) d->OnCloseBtClick();
-        });
-    if (auto go = Part<engine::Button>(transform(), "LackTip/GoBt"))
-        go->onClick().AddListener([self] {
-            if (LittleTipDlg* d = self.get()) d->OnGoBtClick();
-        });
+        close->onClick().AddListener(this, [this] { OnCloseBtClick(); });
+    if (auto go = Part<engine::Button>(transform(), "LackTip/GoBt")) go->onClick().AddListener(this, [this] { OnGoBtClick(); });
 }
 
 void LittleTipDlg::Apply(const LittleTipArgs& tipArgs) {

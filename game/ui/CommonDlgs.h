@@ -62,6 +62,8 @@ public:
     void Load(float loadTime, Action startHandler, Action overHandler);
 
 private:
+    // The counter over aniTime, then the fade-out and the hide.
+    void Count(float aniTime, Action overHandler);
     static engine::Routine FinishLoad(engine::Ref<LoadDlg> self, Action overHandler);
 };
 

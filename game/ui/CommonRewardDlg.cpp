@@ -59,11 +59,7 @@ void CommonRewardDlg::InitProperty() {
         ribbonEffect = engine::Ref<engine::GameObject>(t->gameObject());
         t->gameObject()->SetActive(false);
     }
-    engine::Ref<CommonRewardDlg> self(this);
-    if (engine::Button* b = getBt.get())
-        b->onClick().AddListener([self] {
-            if (CommonRewardDlg* d = self.get()) d->OnGetBtClick();
-        });
+    if (engine::Button* b = getBt.get()) b->onClick().AddListener(this, [this] { OnGetBtClick(); });
 }
 
 void CommonRewardDlg::HideAll() {
@@ -101,11 +97,8 @@ void CommonRewardDlg::ShowReward(const GoodsInfo& reward) {
             break;
         default: break;
     }
-    engine::Ref<CommonRewardDlg> self(this);
-    MonoUtility::WaitFrame(this, [self] {
-        CommonRewardDlg* d = self.get();
-        if (!d) return;
-        if (d->ribbonEffect) d->ribbonEffect->SetActive(true);
+    MonoUtility::WaitFrame(this, [this] {
+        if (ribbonEffect) ribbonEffect->SetActive(true);
         SoundManager::Instance()->Play("Win");
     });
 }

@@ -74,9 +74,8 @@ void DlgBg::PlayEnterAni() {
     }
     if (engine::RectTransform* rect = bgRect.get()) {
         rect->SetAnchoredPosition(aniAnchorPos);
-        engine::Ref<DlgBg> self(this);
-        MonoUtility::WaitFrame(this, [self] {
-            if (DlgBg* bg = self.get(); bg && bg->bgRect) engine::DOAnchorPos(bg->bgRect.get(), bg->initAnchorPos, 0.375f);
+        MonoUtility::WaitFrame(this, [this] {
+            if (bgRect) engine::DOAnchorPos(bgRect.get(), initAnchorPos, 0.375f);
         });
     }
     CoroutineManager::Instance()->ExecuteOnce(Deal(engine::Ref<DlgBg>(this)));

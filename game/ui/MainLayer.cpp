@@ -86,10 +86,7 @@ void MainLayer::Bind(const char* path, void (MainLayer::*handler)()) {
     engine::Transform* t = Child(transform(), path);
     engine::Button* button = t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
     if (!button) return;
-    engine::Ref<MainLayer> self(this);
-    button->onClick().AddListener([self, handler] {
-        if (MainLayer* main = self.get()) (main->*handler)();
-    });
+    button->onClick().AddListener(this, [this, handler] { (this->*handler)(); });
 }
 
 void MainLayer::InitProperty() {
@@ -176,16 +173,13 @@ void MainLayer::SlideGroups(bool show) {
         {bottom.get(), {bottomHidePos, bottomShowPos}},
         {rightBottom.get(), {rightBottomHidePos, rightBottomShowPos}},
     };
-    engine::Ref<MainLayer> self(this);
     for (const auto& [rect, pos] : groups) {
         if (!rect) continue;
         const auto [hidePos, showPos] = pos;
         rect->SetAnchoredPosition(show ? hidePos : showPos);
         engine::Tweener t = engine::DOAnchorPos(rect, show ? showPos : hidePos, 0.5f)
                                 .SetEase(show ? engine::Ease::OutBack : engine::Ease::InBack);
-        if (show && rect == rightBottom.get()) t.OnComplete([self] {
-            if (MainLayer* main = self.get()) main->StartDueGuideSteps();
-        });
+        if (show && rect == rightBottom.get()) t.SetOwner(this).OnComplete([this] { StartDueGuideSteps(); });
     }
 }
 
@@ -197,10 +191,7 @@ float MainLayer::ShowAni() {
 
 float MainLayer::HideAni() {
     SlideGroups(false);
-    engine::Ref<MainLayer> self(this);
-    MonoUtility::Invoke(this, [self] {
-        if (MainLayer* main = self.get()) main->BaseLayer::HideAni();
-    }, 0.5f);
+    MonoUtility::Invoke(this, [this] { BaseLayer::HideAni(); }, 0.5f);
     return 0.5f;
 }
 
@@ -439,11 +430,10 @@ void MainLayer::GoodsFlyToWarehouse(ResEnum resEnum, const glm::vec3& seatWorldP
     engine::Ref<engine::Transform> ref(img);
     engine::Sequence s = engine::Tweens::NewSequence();
     s.Append(engine::DOScale(img, 2.0f, 0.3f)).Append(engine::DOScale(img, 1.0f, 0.7f));
-    s.SetTarget(img).OnComplete([ref] {
-        engine::Transform* t = ref.get();
-        if (!t) return;
-        ShowIf(t->Find("tuowei_02"), false);
-        ShowIf(t->Find("KnockEffect"), true);
+    s.SetTarget(img).SetOwner(img).OnComplete([img, ref] {
+        ShowIf(img->Find("tuowei_02"), false);
+        ShowIf(img->Find("KnockEffect"), true);
+        // The clock's delayed call is not bound to the image: it checks.
         TimeManager::Instance()->InvokeMethod([ref] {
             if (engine::Transform* done = ref.get()) done->gameObject()->SetActive(false);
         }, 0.3f, 0, 1);

@@ -68,7 +68,7 @@ void ResTopLayer::InitProperty() {
     if (engine::Transform* add = root->Find("HeadBg/Diamond/btnAdd")) {
         btnAdd = engine::Ref<engine::Button>(add->gameObject()->GetComponent<engine::Button>());
         if (engine::Button* b = btnAdd.get())
-            b->onClick().AddListener([] {
+            b->onClick().AddListener(this, [] {
                 SoundManager::Instance()->Play("Button");
                 UIManager::Instance()->ShowLayer<BuyPropDig>();
             });

@@ -46,12 +46,8 @@ void SetDlg::InitProperty() {
     if (engine::Transform* t = root->Find("BlackBg/DIdText"))
         dIdText = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
     gmBt = engine::Ref<engine::Button>(ButtonAt(root, "BlackBg/GMBt"));
-    engine::Ref<SetDlg> self(this);
     auto bind = [&](const char* path, void (SetDlg::*handler)()) {
-        if (engine::Button* b = ButtonAt(root, path))
-            b->onClick().AddListener([self, handler] {
-                if (SetDlg* dlg = self.get()) (dlg->*handler)();
-            });
+        if (engine::Button* b = ButtonAt(root, path)) b->onClick().AddListener(this, [this, handler] { (this->*handler)(); });
     };
     bind("Panel/MusicToggle", &SetDlg::OnMusicToggle);
     bind("Panel/EffectToggle", &SetDlg::OnEffectToggle);
