@@ -200,6 +200,7 @@ TEST_F(DialogTest, ThreeRewardsInThreePressesCreditedOnce) {
     for (const char* path : {"ResImg", "RibbonEffect"}) Add<engine::Image>(dlg->transform(), path);
     Add<engine::Text>(dlg->transform(), "NumText");
     Add<engine::Button>(dlg->transform(), "GetBt");
+    Node(dlg->transform(), "RoleRawImage");
     Frame();
     AppData* app = AppData::Instance();
     const int32_t metal = app->metal, diamond = app->diamond, food = app->food;
@@ -218,6 +219,12 @@ TEST_F(DialogTest, ThreeRewardsInThreePressesCreditedOnce) {
     EXPECT_EQ(app->food, food + 40);
     EXPECT_FALSE(ui->IsShowLayer<CommonRewardDlg>());
     EXPECT_EQ(engine::Preferences::GetInt(CommonRewardDlg::FirstGetKey, 1), 0);
+
+    // A spaceman shows his picture and no amount.
+    ui->ShowLayer<CommonRewardDlg>(std::vector<GoodsInfo>{{4, 2, 1}});
+    EXPECT_TRUE(dlg->transform()->Find("RoleRawImage")->gameObject()->activeSelf());
+    EXPECT_FALSE(dlg->transform()->Find("NumText")->gameObject()->activeSelf());
+    Press(dlg->transform(), "GetBt");
 
     // Shown with nothing, one press hides it and credits nothing.
     ui->ShowLayer<CommonRewardDlg>(std::vector<GoodsInfo>{});
