@@ -201,6 +201,15 @@ TEST_F(AntiAddiction, ARefusalPassesItsContentAndWithoutASecretNoRequestLeaves) 
     Frames(2);
     EXPECT_EQ(Notice(), "网络错误，请检查网络后重试");
     EXPECT_TRUE(engine::Log::Contains("no app secret"));
+
+    // The secret may come from a file the machine keeps, named by a setting.
+    Write(dir / "secret.txt", std::string(kSecret) + "\n");
+    engine::Settings::Set(AntiAddictionUtil::kSecretFileSetting, (dir / "secret.txt").string());
+    EXPECT_EQ(Check("张三", kAdultId), std::make_pair(true, std::string()));
+    engine::Settings::Set(AntiAddictionUtil::kSecretFileSetting, (dir / "absent.txt").string());
+    EXPECT_EQ(Check("张三", kAdultId), std::make_pair(false, std::string()));
+    EXPECT_EQ(services.Get(services.checks).size(), 2u);
+    EXPECT_FALSE(engine::Log::Contains(kSecret));
 }
 
 TEST_F(AntiAddiction, HolidaysFridaysWithoutARequestAndZeroIsNone) {
