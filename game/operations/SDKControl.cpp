@@ -218,9 +218,7 @@ void SDKControl::payAward() {
 }
 
 void SDKControl::onPayFail() {
-    pay_status = false;
-    pay_reward = nullptr;
-    HideSpinner();
+    onPayCancel();
     ShowNotice("支付失败");
 }
 
