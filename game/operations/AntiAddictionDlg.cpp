@@ -161,7 +161,8 @@ engine::Routine AntiAddictionDlg::SearchOpenDay(DateTime day) {
     // A Friday always counts, so this ends within seven days.
     for (;;) {
         bool holiday = false;
-        co_yield AntiAddictionUtil::IsHoliday(day, Callback<void(bool)>([&holiday](bool h) { holiday = h; }));
+        engine::Routine ask = AntiAddictionUtil::IsHoliday(day, Callback<void(bool)>([&holiday](bool h) { holiday = h; }));
+        co_yield std::move(ask);
         if (holiday) break;
         day = day.AddDays(1);
     }

@@ -63,9 +63,12 @@ void AntiAddictionManager::Init() { StartCoroutine(InitRoutine()); }
 engine::Routine AntiAddictionManager::InitRoutine() {
     co_yield engine::WaitUntil([] { return TimeManager::Instance()->IsInit(); });
     engine::Ref<AntiAddictionManager> self(this);
-    co_yield AntiAddictionUtil::IsHoliday(TimeManager::Instance()->CurNetTime(), Callback<void(bool)>([self](bool holiday) {
+    // Named first: temporaries with captures inside a yield are not safe with every compiler.
+    Callback<void(bool)> onHoliday([self](bool holiday) {
         if (self) self->isHoliday = holiday;
-    }));
+    });
+    engine::Routine holiday = AntiAddictionUtil::IsHoliday(TimeManager::Instance()->CurNetTime(), std::move(onHoliday));
+    co_yield std::move(holiday);
     IsReviewMode(Callback<void(bool)>([self](bool isReview) {
         if (self) self->OnReviewAnswer(isReview);
     }));
@@ -133,7 +136,8 @@ engine::Routine AntiAddictionManager::ReviewQuery(Callback<void(bool)> callBack)
     auto reply = std::make_shared<engine::HttpResponse>();
     engine::HttpRequest request;
     request.url = *root + "/user/custom?game=vorn&key=is_review";
-    co_yield AntiAddictionUtil::Fetch(std::move(request), reply);
+    engine::Routine fetch = AntiAddictionUtil::Fetch(std::move(request), reply);
+    co_yield std::move(fetch);
     if (reply->Failed()) {
         engine::Log::Error("review query: " + reply->error);
         if (callBack) callBack(false);
@@ -193,7 +197,8 @@ engine::Routine AntiAddictionManager::Authentication(AuthenticationParams params
     request.url = *root + "/api/idcard/check";
     request.headers.emplace_back("Content-Type", "application/json");
     request.body = req.ToJson().dump(-1, ' ', false, engine::Json::error_handler_t::replace);
-    co_yield AntiAddictionUtil::Fetch(std::move(request), reply);
+    engine::Routine fetch = AntiAddictionUtil::Fetch(std::move(request), reply);
+    co_yield std::move(fetch);
     if (reply->Failed()) {
         engine::Log::Error("real-name check: " + reply->error);
         fail();

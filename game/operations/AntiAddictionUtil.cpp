@@ -70,7 +70,8 @@ engine::Routine AntiAddictionUtil::IsHoliday(DateTime date, Callback<void(bool)>
     request.url = *root + "/jiari/";
     request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
     request.body = "d=" + date.ToString("yyyyMMdd");
-    co_yield Fetch(std::move(request), reply);
+    engine::Routine fetch = Fetch(std::move(request), reply);
+    co_yield std::move(fetch);
     if (reply->Failed()) {
         engine::Log::Error("holiday query: " + reply->error);
         if (callBack) callBack(false);
