@@ -9,6 +9,11 @@
 # station_bench(NAME <target> SOURCES ... DEPS ...)
 
 set(STATION_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(STATION_UNITY)
+  # A test fixture in an unnamed namespace is fine when its file is pasted
+  # into a unity batch; the warning is about headers.
+  list(APPEND STATION_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Our modules are static libraries linked plainly among themselves; every
 # program that links them gets the whole archives of all the modules it
@@ -62,6 +67,15 @@ function(station_module)
   endif()
   add_library(${M_NAME} STATIC ${M_SOURCES})
   target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  station_speed_up(${M_NAME})
+  if(STATION_VERIFY_HEADERS)
+    # Unity batches hide a header that forgets an include: compile each alone.
+    file(GLOB_RECURSE M_HEADERS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(M_HEADERS)
+      target_sources(${M_NAME} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR} FILES ${M_HEADERS})
+      set_target_properties(${M_NAME} PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
+    endif()
+  endif()
   target_compile_options(${M_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${M_DEPS})
   target_link_libraries(${M_NAME} PUBLIC ${deps})
@@ -75,6 +89,7 @@ function(station_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_include_directories(${T_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  station_speed_up(${T_NAME})
   target_compile_options(${T_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${T_DEPS})
   target_link_libraries(${T_NAME} PRIVATE ${deps} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -91,6 +106,7 @@ function(station_bench)
   cmake_parse_arguments(B "" "NAME" "DEPS;SOURCES" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
+  station_speed_up(${B_NAME})
   target_compile_options(${B_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${B_DEPS})
   target_link_libraries(${B_NAME} PRIVATE ${deps} benchmark::benchmark)

@@ -44,27 +44,43 @@ public:
         std::type_index type;
         Factory factory;  // empty for abstract classes
         TypeTest isInstance;
+        size_t size = 0;  // sizeof the class
     };
 
     static ClassRegistry& Get();
 
-    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance);
+    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance,
+                  size_t size = 0);
     void AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke);
 
     const ClassEntry* FindClass(const std::string& name) const;
     const std::string* NameOf(std::type_index type) const;
+    // The entry of a component's own run-time class, or none when it is not registered.
+    const ClassEntry* ClassOf(const Component* c) const;
     std::unique_ptr<Component> Create(const std::string& name) const;
     // The methods of this name that apply to the component's class, most exact first.
     std::vector<const MethodEntry*> FindMethods(const Component* c, const std::string& method) const;
     bool HasMethod(const Component* c, const std::string& method) const;
     // Calls the method on the component; false when it has none of that name.
     bool Call(Component* c, const std::string& method, const MessageArg& arg) const;
+
+    // The methods registered under one name; none when no class has one.
+    struct MethodsOfName {
+        std::vector<MethodEntry> entries;
+        // Which entry each run-time class calls, worked out on first use.
+        mutable std::vector<std::pair<const std::type_info*, const MethodEntry*>> byClass;
+    };
+    const MethodsOfName* Methods(const std::string& method) const;
+    // Calls one of those methods on the component; false when its class has none.
+    bool Call(Component* c, const MethodsOfName& methods, const MessageArg& arg) const;
     std::vector<std::string> ClassNames() const;
 
 private:
     std::unordered_map<std::string, ClassEntry> mClasses;
     std::unordered_map<std::type_index, std::string> mNames;
-    std::unordered_map<std::string, std::vector<MethodEntry>> mMethods;
+    std::unordered_map<std::type_index, const ClassEntry*> mByType;
+    const MethodEntry* Resolve(const Component* c, const MethodsOfName& methods) const;
+    std::unordered_map<std::string, MethodsOfName> mMethods;
 };
 
 template <class T>
@@ -76,7 +92,8 @@ public:
             f = [] { return std::unique_ptr<Component>(new T()); };
         }
         ClassRegistry::Get().AddClass(name, typeid(T), std::move(f),
-                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+                                      sizeof(T));
         if (more) more(*this);
     }
 
@@ -141,13 +158,16 @@ private:
 #define ENGINE_CONCAT_(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_(a, b)
 
+// Registrar names take a counter, not the line: unity builds put several
+// files in one translation unit.
 // Registers a component class under its own name.
 #define ENGINE_REGISTER_CLASS(T) \
-    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(#T)
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __COUNTER__)(#T)
 
 // Registers a component class and, in the block that follows, its methods: r.Method("Name", &T::Name);
-#define ENGINE_REGISTER(T)                                                                              \
-    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)(::engine::ClassRegistrar<T> & r);      \
-    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(                     \
-        #T, &ENGINE_CONCAT(EngineRegisterMethods_, __LINE__));                                          \
-    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)([[maybe_unused]] ::engine::ClassRegistrar<T> & r)
+#define ENGINE_REGISTER(T) ENGINE_REGISTER_(T, __COUNTER__)
+#define ENGINE_REGISTER_(T, id)                                                                         \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, id)(::engine::ClassRegistrar<T> & r);            \
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, id)(                           \
+        #T, &ENGINE_CONCAT(EngineRegisterMethods_, id));                                                \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, id)([[maybe_unused]] ::engine::ClassRegistrar<T> & r)

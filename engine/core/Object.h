@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -21,6 +22,9 @@ public:
 
 struct LifeToken {
     bool alive = true;
+    bool destroying = false;  // Destroy was called; it goes at the end of the frame
+    // What a callback bound to the object asks before it runs.
+    bool Lives() const { return alive && !destroying; }
 };
 
 class Object {
@@ -31,15 +35,27 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t GetInstanceID() const { return mInstanceId; }
-    bool IsAlive() const { return mLife->alive; }
-    // True once Destroy was called, before the object is actually gone.
+    bool IsAlive() const { return mAlive; }
+    // True once Destroy was called (or its delay ran out), before the object
+    // is actually gone.
     bool IsDestroying() const { return mDestroying; }
-    const std::shared_ptr<LifeToken>& Life() const { return mLife; }
+    // Made on first use: most objects never hand out a handle.
+    const std::shared_ptr<LifeToken>& Life() const {
+        if (!mLife) {
+            mLife = std::make_shared<LifeToken>();
+            mLife->alive = mAlive;
+            mLife->destroying = mDestroying;
+        }
+        return mLife;
+    }
 
     virtual const std::string& name() const = 0;
     virtual void SetName(const std::string& n) = 0;
 
     // Destroys at the end of the frame (after `delay` seconds of game time).
+    // From the call on (a delayed one: once the delay is over) the object, and
+    // a scene object's components and subtree, read IsDestroying() and nothing
+    // bound to them runs.
     static void Destroy(Object* obj, float delay = 0);
     // Destroys now.
     static void DestroyImmediate(Object* obj);
@@ -52,13 +68,22 @@ public:
     void RenewIdentity();
 
 protected:
-    void MarkDead() { mLife->alive = false; }
+    void MarkDead() {
+        mAlive = false;
+        if (mLife) mLife->alive = false;
+    }
+    void MarkDestroying() {
+        mDestroying = true;
+        if (mLife) mLife->destroying = true;
+    }
     bool mDestroying = false;
+    bool mTornDown = false;  // the engine has begun to take it apart
 
 private:
     friend class World;
-    std::shared_ptr<LifeToken> mLife;
+    mutable std::shared_ptr<LifeToken> mLife;
     int32_t mInstanceId;
+    bool mAlive = true;
 };
 
 // A weak handle to an Object (a GameObject or a component).
@@ -93,6 +118,20 @@ private:
     std::shared_ptr<LifeToken> mLife;
 };
 
+// The life of the object a callback is bound to (its owner): once the owner
+// is destroyed, or Destroy was called on it, the callback is dropped unrun.
+// Without an owner it always lives.
+class OwnerLife {
+public:
+    OwnerLife() = default;
+    OwnerLife(const Object* owner) : mLife(owner ? owner->Life() : nullptr) {}
+    bool Ended() const { return mLife && !mLife->Lives(); }
+    bool HasOwner() const { return mLife != nullptr; }
+
+private:
+    std::shared_ptr<LifeToken> mLife;
+};
+
 // Cast helper: a handle of a base to a handle of a derived type (null when not one).
 template <class To, class From>
 Ref<To> RefCast(const Ref<From>& r) {
@@ -100,16 +139,42 @@ Ref<To> RefCast(const Ref<From>& r) {
 }
 
 namespace detail {
-// Removes one element, searching from the back: the newest children and
-// roots are the ones most often removed.
-template <class V, class T>
-void EraseOne(V& list, T* item) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (*it == item) {
-            list.erase(std::next(it).base());
-            return;
-        }
+// Sibling lists (a transform's children, a scene's roots) know each item's
+// place: `slot(item)` is its index. A removal leaves a hole, so removing
+// many siblings costs no search and no shifting; the list is compacted on
+// its next read or at the end of the frame. Holes at the end go at once.
+template <class T, class Slot>
+void AddSibling(std::vector<T*>& list, T* item, Slot slot) {
+    slot(item) = static_cast<int32_t>(list.size());
+    list.push_back(item);
+}
+// True when the list had no holes before.
+template <class T, class Slot>
+bool RemoveSibling(std::vector<T*>& list, int32_t& holes, T* item, Slot slot) {
+    const bool first = holes == 0;
+    const auto i = static_cast<size_t>(slot(item));
+    if (i < list.size() && list[i] == item) {
+        list[i] = nullptr;
+        ++holes;
     }
+    while (!list.empty() && !list.back()) {
+        list.pop_back();
+        --holes;
+    }
+    return first && holes > 0;
+}
+template <class T, class Slot>
+void CompactSiblings(std::vector<T*>& list, int32_t& holes, Slot slot) {
+    if (holes == 0) return;
+    size_t k = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        list[k] = item;
+        slot(item) = static_cast<int32_t>(k);
+        ++k;
+    }
+    list.resize(k);
+    holes = 0;
 }
 // Resolves a reference read from data; defined with the object model.
 Object* ResolveRef(const Json& j, Visitor& v);
@@ -134,6 +199,16 @@ struct FieldTraits<Ref<T>> {
         T* t = detail::RefTarget<T>(detail::ResolveRef(j, v));
         if (!t) throw FieldError("reference " + j.dump() + " does not name a matching object or component");
         r = Ref<T>(t);
+    }
+};
+
+// A reference into the cloned tree points at the copy; others stay.
+template <class T>
+struct FieldRemap<Ref<T>> {
+    static void Remap(Ref<T>& r, Visitor& v) {
+        T* t = r.get();
+        if (!t || !v.Copy() || !v.Copy()->mapper()) return;
+        if (Object* copy = v.Copy()->mapper()->Map(static_cast<const Object*>(t))) r = Ref<T>(static_cast<T*>(copy));
     }
 };
 

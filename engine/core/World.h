@@ -4,7 +4,8 @@
 // One frame, in order:
 //   1. time advances (scaled and unscaled), the frame count goes up
 //   2. systems of phase Input (pointer and touch state)
-//   3. queued inbound messages are delivered (the host's messages)
+//   3. queued inbound messages are delivered (the host's messages), then the
+//      calls that other threads posted
 //   4. fixed steps: FixedUpdate hooks, then systems of phase Physics
 //   5. Start of behaviours that have not started yet
 //   6. Update hooks
@@ -18,12 +19,15 @@
 //  14. scene loads: finished loads are activated
 // So per-frame hooks run before routines resume in the same frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +52,15 @@ struct RoutineState {
     uint64_t id = 0;
 };
 
+// A delayed or repeated call by method name.
+struct InvokeState {
+    Ref<Behaviour> owner;
+    std::string method;
+    double at = 0;
+    float repeat = 0;
+    bool cancelled = false;
+};
+
 class World {
 public:
     static World& Get();
@@ -66,6 +79,15 @@ public:
     void PostMessage(const std::string& objectName, const std::string& method, std::optional<std::string> arg);
     // Source of inbound messages polled each frame (the host bridge).
     void SetMessageSource(std::function<void(World&)> poll) { mMessageSource = std::move(poll); }
+    // From any thread: runs fn on the main thread in step 3 of the next frame.
+    // Everything else in the engine is main-thread only.
+    void Post(std::function<void()> fn);
+    // Debug builds stop the program when a registry is used off the main thread.
+    static void DebugCheckMainThread([[maybe_unused]] const char* registry) {
+#ifndef NDEBUG
+        Get().CheckMainThread(registry);
+#endif
+    }
     // Delivers a message now; false when no active object has that name.
     bool DeliverMessage(const std::string& objectName, const std::string& method, const MessageArg& arg);
 
@@ -78,12 +100,12 @@ public:
     // Routines.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
-    void StopRoutinesOf(const Behaviour* owner);
+    void StopRoutinesOf(Behaviour* owner);
     size_t RoutineCount() const { return mRoutines.size(); }
 
     // Delayed calls by method name.
     void AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat);
-    void CancelInvokes(const Behaviour* owner, const std::string* method);
+    void CancelInvokes(Behaviour* owner, const std::string* method);
     bool HasInvoke(const Behaviour* owner, const std::string* method) const;
 
     // Objects.
@@ -120,6 +142,8 @@ public:
 
 private:
     World();
+    void CheckMainThread(const char* registry) const;
+    void RunPosted();
     void ProcessStarts();
     void RunUpdates(int which);
     void ProcessInvokes();
@@ -130,6 +154,9 @@ private:
     void RunSystems(SystemPhase p);
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
+    // Destroy was called: the object (a whole tree for a scene object) reads
+    // as destroying from now on.
+    void MarkDestroying(Object* obj);
     void Disable(Behaviour* b);
     void CompactLists();
     void Call(const char* hook, Behaviour* b, const std::function<void()>& fn);
@@ -140,18 +167,14 @@ private:
     std::vector<Ref<Component>> mBuildPending;
     std::vector<Ref<Component>> mBuildSpare;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
+    // Parallel to mBehaviours: the per-frame hooks each one wants, 0 until it
+    // has started, so behaviours that never ran (hidden UI) cost no visit.
+    std::vector<uint8_t> mUpdateMask;
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
     uint64_t mNextRoutineId = 1;
 
-    struct InvokeEntry {
-        Ref<Behaviour> owner;
-        std::string method;
-        double at;
-        float repeat;
-        bool cancelled = false;
-    };
-    std::vector<InvokeEntry> mInvokes;
+    std::vector<std::shared_ptr<InvokeState>> mInvokes;
 
     struct PendingDestroy {
         std::shared_ptr<LifeToken> life;
@@ -175,6 +198,9 @@ private:
     };
     std::vector<Message> mMessages;
     std::function<void(World&)> mMessageSource;
+    std::mutex mPostedLock;
+    std::vector<std::function<void()>> mPosted;
+    std::thread::id mMainThread;
 
     std::vector<std::unique_ptr<Scene>> mScenes;
     Scene* mActiveScene = nullptr;
@@ -187,8 +213,51 @@ private:
     bool mListsDirty = false;
 };
 
+namespace detail {
+// Whether the classes of the instance lists are a T, asked once per list.
+template <class T>
+bool ListIsA(const InstanceList& list) {
+    thread_local std::vector<int8_t> verdict;
+    if (verdict.size() <= list.id) verdict.resize(list.id + 1, 0);
+    int8_t& k = verdict[list.id];
+    if (k == 0) {
+        for (Component* c : list.items)
+            if (c) {
+                k = ComponentAs<T>(c) ? 1 : -1;
+                break;
+            }
+    }
+    return k > 0;
+}
+// Plain transforms have no list: every object has one.
+template <class T>
+constexpr bool kListed = !std::is_base_of_v<T, Transform> && !std::is_base_of_v<Transform, T>;
+}  // namespace detail
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    if constexpr (detail::kListed<T>) {
+        // The first object in world order, from the lists of the classes that are a T.
+        GameObject* best = nullptr;
+        T* found = nullptr;
+        for (detail::InstanceList* list : detail::InstanceLists()) {
+            if (!detail::ListIsA<T>(*list)) continue;
+            for (Component* c : list->items) {
+                if (!c) continue;
+                GameObject* go = c->gameObject();
+                if (best && go->mWorldIndex >= best->mWorldIndex) continue;
+                if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+                T* t = go->GetComponent<T>();
+                if (!t) continue;
+                if constexpr (std::is_base_of_v<Behaviour, T>) {
+                    if (!includeInactive && !t->enabled()) continue;
+                }
+                best = go;
+                found = t;
+            }
+        }
+        return found;
+    }
     for (auto* go : mObjects) {
         if (!go || go->IsDestroying()) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
@@ -205,6 +274,21 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (detail::kListed<T>) {
+        std::vector<GameObject*> owners;
+        for (detail::InstanceList* list : detail::InstanceLists())
+            if (detail::ListIsA<T>(*list))
+                for (Component* c : list->items)
+                    if (c) owners.push_back(c->gameObject());
+        std::sort(owners.begin(), owners.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->mWorldIndex < b->mWorldIndex; });
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (auto* go : owners) {
+            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
     for (auto* go : mObjects) {
         if (!go || go->IsDestroying()) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;

@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/render/Ray.h"
 
@@ -139,11 +140,7 @@ bool Execute(GameObject* go, PointerEventData& data, void (H::*fn)(PointerEventD
     for (auto& r : list) {
         Component* c = r.get();
         if (!c || !ShouldSendTo(c)) continue;
-        try {
-            (dynamic_cast<H*>(c)->*fn)(data);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in an event handler of " + go->name() + ": " + e.what());
-        }
+        Guarded("a pointer event handler", c, [&] { (dynamic_cast<H*>(c)->*fn)(data); });
         any = true;
     }
     return any;
@@ -206,10 +203,14 @@ private:
     void Move(PointerEventData& pd);
     void DeselectIfSelectionChanged(GameObject* pressed);
     bool Tap(const PointerEventData& pd) const;
+    void RememberOverUi(const glm::vec2& point, bool over) const;
 
     int32_t mDragThreshold = 10;
     Ref<GameObject> mSelected;
     std::map<int32_t, PointerEventData> mPointers;
+    // The frame's answers to "is a UI target at this point", from its raycasts.
+    mutable int32_t mOverUiFrame = -1;
+    mutable std::vector<std::pair<glm::vec2, bool>> mOverUi;
 };
 
 }  // namespace engine

@@ -38,12 +38,8 @@ void BaseHeaderBtn::Init(HeaderState headerState, engine::Transform* anchor, Act
         tipText = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
     if (!mBound) {
         mBound = true;
-        if (auto* button = gameObject()->GetComponentInChildren<engine::Button>(true)) {
-            engine::Ref<BaseHeaderBtn> self(this);
-            button->onClick().AddListener([self] {
-                if (BaseHeaderBtn* b = self.get()) b->Click();
-            });
-        }
+        if (auto* button = gameObject()->GetComponentInChildren<engine::Button>(true))
+            button->onClick().AddListener(this, [this] { Click(); });
     }
     gameObject()->SetActive(true);
 }
