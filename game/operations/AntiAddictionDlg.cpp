@@ -67,12 +67,9 @@ void AntiAddictionDlg::InitProperty() {
     authenticationBt = Part<engine::Button>(root, "PanelBg/Authentication/Input/AuthenticationBt");
     healthTipPanel = Part<engine::GameObject>(root, "PanelBg/HealthTip");
     healthExplainText = Part<engine::Text>(root, "PanelBg/HealthTip/ExplainText");
-    engine::Ref<AntiAddictionDlg> self(this);
-    auto bind = [&self](const std::string& path, void (AntiAddictionDlg::*handler)()) {
-        if (engine::Button* bt = Part<engine::Button>(self->transform(), path).get())
-            bt->onClick().AddListener([self, handler] {
-                if (self) (self.get()->*handler)();
-            });
+    auto bind = [this, root](const std::string& path, void (AntiAddictionDlg::*handler)()) {
+        if (engine::Button* bt = Part<engine::Button>(root, path).get())
+            bt->onClick().AddListener(this, [this, handler] { (this->*handler)(); });
     };
     bind("PanelBg/Authentication/Input/AuthenticationBt", &AntiAddictionDlg::OnAuthenticationBtClick);
     bind("PanelBg/Authentication/Success/StartGameBt", &AntiAddictionDlg::OnStartGameBtClick);

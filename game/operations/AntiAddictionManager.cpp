@@ -62,16 +62,12 @@ void AntiAddictionManager::Init() { StartCoroutine(InitRoutine()); }
 
 engine::Routine AntiAddictionManager::InitRoutine() {
     co_yield engine::WaitUntil([] { return TimeManager::Instance()->IsInit(); });
-    engine::Ref<AntiAddictionManager> self(this);
     // Named first: temporaries with captures inside a yield are not safe with every compiler.
-    Callback<void(bool)> onHoliday([self](bool holiday) {
-        if (self) self->isHoliday = holiday;
-    });
+    // The routines run on this manager, so they end with it.
+    Callback<void(bool)> onHoliday(this, [this](bool holiday) { isHoliday = holiday; });
     engine::Routine holiday = AntiAddictionUtil::IsHoliday(TimeManager::Instance()->CurNetTime(), std::move(onHoliday));
     co_yield std::move(holiday);
-    IsReviewMode(Callback<void(bool)>([self](bool isReview) {
-        if (self) self->OnReviewAnswer(isReview);
-    }));
+    IsReviewMode(Callback<void(bool)>(this, [this](bool isReview) { OnReviewAnswer(isReview); }));
     isInit = true;
 }
 
@@ -123,9 +119,7 @@ void AntiAddictionManager::ShowAntiAddictionDlg(AntiAddictionDlgEnum kind) {
     UIManager::Instance()->ShowLayer<AntiAddictionDlg>(kind);
 }
 
-void AntiAddictionManager::IsReviewMode(Callback<void(bool)> callBack) {
-    CoroutineManager::Instance()->ExecuteOnce(ReviewQuery(std::move(callBack)));
-}
+void AntiAddictionManager::IsReviewMode(Callback<void(bool)> callBack) { StartCoroutine(ReviewQuery(std::move(callBack))); }
 
 engine::Routine AntiAddictionManager::ReviewQuery(Callback<void(bool)> callBack) {
     auto root = AntiAddictionUtil::Root("game_service_url", "review query");

@@ -51,7 +51,8 @@ public:
     // A holiday and the game clock's hour is 20.
     bool IsOpenGameTime();
     void ShowAntiAddictionDlg(AntiAddictionDlgEnum kind);
-    // The review query; a failure or a reply of another form is not under review.
+    // The review query, run on this manager; a failure or a reply of another
+    // form is not under review.
     void IsReviewMode(Callback<void(bool)> callBack);
     engine::Routine ReviewQuery(Callback<void(bool)> callBack);
 
