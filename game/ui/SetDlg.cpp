@@ -17,7 +17,6 @@
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
-#include "game/operations/BaseSdk.h"
 #include "game/operations/SDKControl.h"
 #include "game/ui/Extend.h"
 #include "game/ui/NoticeDlg.h"
@@ -111,8 +110,7 @@ void SetDlg::OnBlackBgClick() {
     if (gmBt) gmBt->gameObject()->SetActive(App::Instance()->channelEnum == ChannelEnum::Product);
     if (engine::Text* text = dIdText.get()) {
         text->gameObject()->SetActive(true);
-        const auto& sdk = SDKControl::Instance()->baseSdk;
-        text->SetText("DeviceId:" + (sdk ? sdk->GetDeviceID() : std::string()));
+        text->SetText("DeviceId:" + SDKControl::Instance()->GetDeviceID().value_or(""));
     }
 }
 
