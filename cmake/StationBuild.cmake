@@ -1,4 +1,4 @@
-# Build speed: unity batches, the linker, precompiled headers. See README.md
+# Build speed: unity batches and the linker. See README.md
 # (Building) for what each one buys.
 
 if(STATION_UNITY)
@@ -17,14 +17,3 @@ if(STATION_LINKER STREQUAL "auto" OR STATION_LINKER STREQUAL "mold")
     message(STATUS "mold not found: linking with the system linker")
   endif()
 endif()
-
-# The library headers nearly every file includes, parsed once per target.
-set(STATION_PCH_HEADERS
-  <string> <vector> <memory> <functional> <map> <unordered_map>
-  <nlohmann/json.hpp> <spdlog/spdlog.h> <glm/glm.hpp> <glm/gtc/quaternion.hpp>)
-
-function(station_speed_up target)
-  if(STATION_PCH)
-    target_precompile_headers(${target} PRIVATE ${STATION_PCH_HEADERS})
-  endif()
-endfunction()
