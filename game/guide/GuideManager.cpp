@@ -55,4 +55,11 @@ bool GuideManager::CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool is
            !IsCompleteGuide(mainStep, stepIdx);
 }
 
+bool GuideManager::CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const {
+    if (IsCompleteGuide(mainStep, stepIdx)) return false;
+    if (stepIdx > 0) return IsCompleteGuide(mainStep, stepIdx - 1);
+    return mainStep == GuideMainStep::PlatformVisit || isAutoTrigger ||
+           IsCompleteMainGuide(static_cast<GuideMainStep>(static_cast<int32_t>(mainStep) - 1));
+}
+
 }  // namespace game

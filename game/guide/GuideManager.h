@@ -59,6 +59,8 @@ public:
     bool IsStartMainGuide(GuideMainStep mainId, bool isAutoTrigger) const;
     // May the sub-step start now.
     bool CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
+    // Is the sub-step the pending one (not complete, the one before it complete).
+    bool CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
 
     void Awake() override;
 };
