@@ -23,6 +23,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/Tool.h"
 #include "game/guide/GuideManager.h"
+#include "game/ui/CameraManager.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
@@ -102,7 +103,9 @@ void BaseHeaderBtn::OnDestroy() {
         EventManager::Instance()->DelEvent("EventZoomChange", this, &BaseHeaderBtn::OnEventZoomChange);
 }
 
-void BaseHeaderBtn::OnEnable() {}
+void BaseHeaderBtn::OnEnable() {
+    OnEventZoomChange(CameraManager::HasInstance() ? CameraManager::Instance()->GetFovRate() : 1.0f);
+}
 
 void BaseHeaderBtn::LateUpdate() { Place(); }
 
