@@ -30,7 +30,8 @@ RectTransform* Rect(const std::string& name, Transform* parent, glm::vec2 pos, g
 }
 
 // Canvas, layer root, dialog, panel, then 20 x 10 buttons with an image and a label each.
-void BuildScreen() {
+// With `hidden` graphics more in 25 dialogs that are not shown.
+void BuildScreen(int hidden = 0) {
     World::Get().Reset();
     Input::Reset();
     Screen::Reset();
@@ -55,11 +56,19 @@ void BuildScreen() {
         text->SetText("按钮" + std::to_string(i));
         text->SetRaycastTarget(false);
     }
+    for (int d = 0; d < 25 && hidden > 0; ++d) {
+        RectTransform* closed = Rect("ClosedDlg" + std::to_string(d), layer, {0, 0}, {1800, 1000});
+        for (int i = 0; i < hidden / 25; ++i)
+            Rect("Img" + std::to_string(i), closed, {0, 0}, {80, 80})->gameObject()->AddComponent<Image>();
+        closed->gameObject()->SetActive(false);
+    }
     World::Get().Step(1.0f / 60);
 }
 
+// A frame with the finger moving and one pointer-over-UI question; with
+// state.range(0) hidden graphics besides the 200 buttons.
 void BM_UiRaycastFrame(benchmark::State& state) {
-    BuildScreen();
+    BuildScreen(static_cast<int>(state.range(0)));
     Input::InjectPointerDown(100, 100);
     World::Get().Step(1.0f / 60);
     float x = 100;
@@ -71,11 +80,11 @@ void BM_UiRaycastFrame(benchmark::State& state) {
         over ^= EventSystem::IsPointerOverUi();
     }
     benchmark::DoNotOptimize(over);
-    state.SetLabel("200 targets, one frame step each");
+    state.SetLabel(state.range(0) ? "200 targets and 5,000 hidden graphics" : "200 targets, one frame step each");
     World::Get().Reset();
     Input::Reset();
 }
-BENCHMARK(BM_UiRaycastFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UiRaycastFrame)->Arg(0)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 void BM_UiRaycastAll(benchmark::State& state) {
     BuildScreen();

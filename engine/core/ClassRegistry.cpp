@@ -11,20 +11,29 @@ ClassRegistry& ClassRegistry::Get() {
     return r;
 }
 
-void ClassRegistry::AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance) {
-    mClasses.insert_or_assign(name, ClassEntry{name, type, std::move(factory), isInstance});
+void ClassRegistry::AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance,
+                             size_t size) {
+    auto [it, fresh] = mClasses.insert_or_assign(name, ClassEntry{name, type, std::move(factory), isInstance, size});
     mNames.insert_or_assign(type, name);
+    mByType.insert_or_assign(type, &it->second);
+}
+
+const ClassRegistry::ClassEntry* ClassRegistry::ClassOf(const Component* c) const {
+    if (!c) return nullptr;
+    auto it = mByType.find(std::type_index(typeid(*c)));
+    return it == mByType.end() ? nullptr : it->second;
 }
 
 void ClassRegistry::AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke) {
-    auto& list = mMethods[name];
-    for (auto& e : list) {
+    auto& methods = mMethods[name];
+    methods.byClass.clear();
+    for (auto& e : methods.entries) {
         if (e.type == type) {
             e.invoke = std::move(invoke);
             return;
         }
     }
-    list.push_back(MethodEntry{type, test, std::move(invoke)});
+    methods.entries.push_back(MethodEntry{type, test, std::move(invoke)});
 }
 
 const ClassRegistry::ClassEntry* ClassRegistry::FindClass(const std::string& name) const {
@@ -49,23 +58,51 @@ std::vector<const ClassRegistry::MethodEntry*> ClassRegistry::FindMethods(const 
     auto it = mMethods.find(method);
     if (it == mMethods.end() || !c) return out;
     std::type_index exact(typeid(*c));
-    for (const auto& e : it->second) {
+    for (const auto& e : it->second.entries) {
         if (e.type == exact) out.insert(out.begin(), &e);
         else if (e.isInstance(c)) out.push_back(&e);
     }
     return out;
 }
 
+const ClassRegistry::MethodsOfName* ClassRegistry::Methods(const std::string& method) const {
+    auto it = mMethods.find(method);
+    return it == mMethods.end() ? nullptr : &it->second;
+}
+
+const ClassRegistry::MethodEntry* ClassRegistry::Resolve(const Component* c, const MethodsOfName& methods) const {
+    if (!c) return nullptr;
+    const std::type_info* exact = &typeid(*c);
+    for (const auto& [type, entry] : methods.byClass)
+        if (type == exact) return entry;
+    // The class's own entry where it registered one, else the first of a base.
+    const MethodEntry* entry = nullptr;
+    for (const auto& e : methods.entries) {
+        if (e.type == std::type_index(*exact)) {
+            entry = &e;
+            break;
+        }
+        if (!entry && e.isInstance(c)) entry = &e;
+    }
+    methods.byClass.emplace_back(exact, entry);
+    return entry;
+}
+
 bool ClassRegistry::HasMethod(const Component* c, const std::string& method) const {
-    return !FindMethods(c, method).empty();
+    const MethodsOfName* m = Methods(method);
+    return m && Resolve(c, *m);
 }
 
 bool ClassRegistry::Call(Component* c, const std::string& method, const MessageArg& arg) const {
-    auto found = FindMethods(c, method);
-    if (found.empty()) return false;
-    // Virtual methods dispatch to the most derived override anyway; the
-    // first entry is the class's own where it registered one.
-    found.front()->invoke(c, arg);
+    const MethodsOfName* m = Methods(method);
+    return m && Call(c, *m, arg);
+}
+
+bool ClassRegistry::Call(Component* c, const MethodsOfName& methods, const MessageArg& arg) const {
+    const MethodEntry* entry = Resolve(c, methods);
+    if (!entry) return false;
+    // Virtual methods dispatch to the most derived override anyway.
+    entry->invoke(c, arg);
     return true;
 }
 

@@ -44,27 +44,43 @@ public:
         std::type_index type;
         Factory factory;  // empty for abstract classes
         TypeTest isInstance;
+        size_t size = 0;  // sizeof the class
     };
 
     static ClassRegistry& Get();
 
-    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance);
+    void AddClass(const std::string& name, std::type_index type, Factory factory, TypeTest isInstance,
+                  size_t size = 0);
     void AddMethod(const std::string& name, std::type_index type, TypeTest test, Invoker invoke);
 
     const ClassEntry* FindClass(const std::string& name) const;
     const std::string* NameOf(std::type_index type) const;
+    // The entry of a component's own run-time class, or none when it is not registered.
+    const ClassEntry* ClassOf(const Component* c) const;
     std::unique_ptr<Component> Create(const std::string& name) const;
     // The methods of this name that apply to the component's class, most exact first.
     std::vector<const MethodEntry*> FindMethods(const Component* c, const std::string& method) const;
     bool HasMethod(const Component* c, const std::string& method) const;
     // Calls the method on the component; false when it has none of that name.
     bool Call(Component* c, const std::string& method, const MessageArg& arg) const;
+
+    // The methods registered under one name; none when no class has one.
+    struct MethodsOfName {
+        std::vector<MethodEntry> entries;
+        // Which entry each run-time class calls, worked out on first use.
+        mutable std::vector<std::pair<const std::type_info*, const MethodEntry*>> byClass;
+    };
+    const MethodsOfName* Methods(const std::string& method) const;
+    // Calls one of those methods on the component; false when its class has none.
+    bool Call(Component* c, const MethodsOfName& methods, const MessageArg& arg) const;
     std::vector<std::string> ClassNames() const;
 
 private:
     std::unordered_map<std::string, ClassEntry> mClasses;
     std::unordered_map<std::type_index, std::string> mNames;
-    std::unordered_map<std::string, std::vector<MethodEntry>> mMethods;
+    std::unordered_map<std::type_index, const ClassEntry*> mByType;
+    const MethodEntry* Resolve(const Component* c, const MethodsOfName& methods) const;
+    std::unordered_map<std::string, MethodsOfName> mMethods;
 };
 
 template <class T>
@@ -76,7 +92,8 @@ public:
             f = [] { return std::unique_ptr<Component>(new T()); };
         }
         ClassRegistry::Get().AddClass(name, typeid(T), std::move(f),
-                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+                                      [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; },
+                                      sizeof(T));
         if (more) more(*this);
     }
 

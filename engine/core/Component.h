@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -22,6 +23,21 @@ class GameObject;
 class Transform;
 class Routine;
 class RoutineHandle;
+class Component;
+
+namespace detail {
+// The live components of one run-time class (plain transforms aside), in
+// the order they were added; removals leave holes until the next look.
+struct InstanceList {
+    const std::type_info* type = nullptr;
+    std::vector<Component*> items;
+    int32_t holes = 0;
+    size_t id = 0;
+};
+// Every list made so far, in the order their classes first appeared.
+const std::vector<InstanceList*>& InstanceLists();
+void CompactInstances(InstanceList& list);
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -76,6 +92,11 @@ private:
     friend class Behaviour;
     GameObject* mGameObject = nullptr;
     bool mIsBehaviour = false;
+
+public:
+    // Engine-side: this component's place in the list of its class.
+    int32_t mInstanceSlot = -1;
+    detail::InstanceList* mInstanceList = nullptr;
 };
 
 class Behaviour;

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -62,6 +64,96 @@ class Visitor;
 template <class T, class = void>
 struct FieldTraits;  // static Json Write(const T&, Visitor&); static void Read(const Json&, T&, Visitor&);
 
+// After a field was copied from an object being cloned, points what it
+// refers to inside the cloned tree at the copy (references, and the
+// containers and nested records that may hold them); nothing for others.
+template <class T, class = void>
+struct FieldRemap {
+    static void Remap(T&, Visitor&) {}
+};
+
+// Copies fields of one object straight into another of the same class: a
+// first visit of the source takes each field (a pointer into the source, or
+// a copy of a value that lives outside it), a second visit of the copy
+// assigns them in the same order. Anything that does not line up sets
+// `failed`, and the caller copies that object through data instead.
+class FieldCopy {
+public:
+    // Turns an object of the tree being cloned into its copy; none for others.
+    class Mapper {
+    public:
+        virtual ~Mapper() = default;
+        virtual Object* Map(const Object* original) const = 0;
+    };
+
+    void Begin(const void* source, size_t size, const Mapper* mapper) {
+        mLo = static_cast<const char*>(source);
+        mHi = mLo + size;
+        mMapper = mapper;
+        mEntries.clear();
+        mBoxes.clear();
+        mNext = 0;
+        mNamesMade = false;
+        failed = false;
+    }
+    const Mapper* mapper() const { return mMapper; }
+    bool failed = false;
+
+    template <class T>
+    void Take(const char* name, const T& value) {
+        const char* p = reinterpret_cast<const char*>(&value);
+        if (p >= mLo && p + sizeof(T) <= mHi) {
+            mEntries.push_back({name, &typeid(T), &value});
+            return;
+        }
+        auto box = std::make_unique<Held<T>>(value);
+        mEntries.push_back({name, &typeid(T), &box->value});
+        mBoxes.push_back(std::move(box));
+    }
+    // The next field taken, when it is `name` of type T.
+    template <class T>
+    const T* Next(const char* name) {
+        if (mNext >= mEntries.size()) return nullptr;
+        const Entry& e = mEntries[mNext];
+        if ((e.type != &typeid(T) && *e.type != typeid(T)) || (e.name != name && std::strcmp(e.name, name) != 0))
+            return nullptr;
+        ++mNext;
+        return static_cast<const T*>(e.value);
+    }
+    // The source's fields by name, for code that asks which fields the data holds.
+    Json& Names() {
+        if (!mNamesMade) {
+            mNames = Json::object();
+            for (const Entry& e : mEntries) mNames[e.name] = nullptr;
+            mNamesMade = true;
+        }
+        return mNames;
+    }
+
+private:
+    struct Box {
+        virtual ~Box() = default;
+    };
+    template <class T>
+    struct Held : Box {
+        explicit Held(const T& v) : value(v) {}
+        T value;
+    };
+    struct Entry {
+        const char* name;
+        const std::type_info* type;
+        const void* value;
+    };
+    const char* mLo = nullptr;
+    const char* mHi = nullptr;
+    const Mapper* mMapper = nullptr;
+    std::vector<Entry> mEntries;
+    std::vector<std::unique_ptr<Box>> mBoxes;
+    size_t mNext = 0;
+    Json mNames;
+    bool mNamesMade = false;
+};
+
 template <class T, class = void>
 struct HasVisitFields : std::false_type {};
 template <class T>
@@ -70,17 +162,26 @@ struct HasVisitFields<T, std::void_t<decltype(std::declval<T&>().VisitFields(std
 
 class Visitor {
 public:
-    enum class Mode { Read, Write };
+    // Capture, Apply and Remap serve FieldCopy (cloning live objects).
+    enum class Mode { Read, Write, Capture, Apply, Remap };
 
     // `context` names where the data comes from (a file and an object path);
     // it starts every error message.
     Visitor(Mode mode, Json& data, std::string context = {}, ReferenceResolver* resolver = nullptr)
         : mMode(mode), mData(&data), mContext(std::move(context)), mResolver(resolver) {}
 
-    bool Reading() const { return mMode == Mode::Read; }
-    bool Writing() const { return mMode == Mode::Write; }
+    bool Reading() const { return mMode == Mode::Read || mMode == Mode::Apply; }
+    bool Writing() const { return mMode == Mode::Write || mMode == Mode::Capture; }
     Mode GetMode() const { return mMode; }
-    Json& Data() { return *mData; }
+    Json& Data() {
+        if (mMode == Mode::Apply && mCopy) return mCopy->Names();
+        // Data written by hand cannot be taken field by field.
+        if (mMode == Mode::Capture && mCopy) mCopy->failed = true;
+        return *mData;
+    }
+    // The copy that Capture, Apply and Remap serve.
+    void SetCopy(FieldCopy* copy) { mCopy = copy; }
+    FieldCopy* Copy() const { return mCopy; }
     const std::string& Context() const { return mContext; }
     ReferenceResolver* Resolver() const { return mResolver; }
     const std::vector<std::string>& Errors() const { return mErrors; }
@@ -96,6 +197,24 @@ public:
             (*mData)[name] = FieldTraits<T>::Write(value, *this);
             return;
         }
+        if (mMode == Mode::Capture) {
+            mCopy->Take(name, value);
+            return;
+        }
+        if (mMode == Mode::Apply) {
+            const T* from = mCopy->Next<T>(name);
+            if (!from) {
+                mCopy->failed = true;
+                return;
+            }
+            value = *from;
+            Remap(value);
+            return;
+        }
+        if (mMode == Mode::Remap) {
+            FieldRemap<T>::Remap(value, *this);
+            return;
+        }
         if (!mData->is_object()) return;
         auto it = mData->find(name);
         if (it == mData->end()) return;
@@ -106,9 +225,22 @@ public:
         }
     }
 
+    // Points references inside a copied value at the clone.
+    template <class T>
+    void Remap(T& value) {
+        const Mode saved = mMode;
+        mMode = Mode::Remap;
+        FieldRemap<T>::Remap(value, *this);
+        mMode = saved;
+    }
+
     // Runs `VisitFields` of a nested value on a sub-object of the data.
     template <class T>
     void Nested(Json& sub, T& value) {
+        if (mCopy && mMode != Mode::Read && mMode != Mode::Write) {
+            mCopy->failed = true;
+            return;
+        }
         Json* saved = mData;
         mData = &sub;
         value.VisitFields(*this);
@@ -121,6 +253,7 @@ private:
     std::string mContext;
     ReferenceResolver* mResolver;
     std::vector<std::string> mErrors;
+    FieldCopy* mCopy = nullptr;
 };
 
 // Writes all fields of `value` as a JSON object.
@@ -398,6 +531,48 @@ struct FieldTraits<T, std::enable_if_t<HasVisitFields<T>::value>> {
         v.VisitFields(sub);
         if (!sub.Ok()) throw FieldError(sub.Errors().front());
     }
+};
+
+// Containers and records that may hold references.
+template <class T>
+struct FieldRemap<std::vector<T>> {
+    static void Remap(std::vector<T>& list, Visitor& v) {
+        for (auto& e : list) FieldRemap<T>::Remap(e, v);
+    }
+};
+template <class T>
+struct FieldRemap<std::optional<T>> {
+    static void Remap(std::optional<T>& o, Visitor& v) {
+        if (o) FieldRemap<T>::Remap(*o, v);
+    }
+};
+template <class K, class V, class C, class A>
+struct FieldRemap<std::map<K, V, C, A>> {
+    static void Remap(std::map<K, V, C, A>& m, Visitor& v) {
+        for (auto& [k, e] : m) FieldRemap<V>::Remap(e, v);
+    }
+};
+template <class K, class V, class H, class E, class A>
+struct FieldRemap<std::unordered_map<K, V, H, E, A>> {
+    static void Remap(std::unordered_map<K, V, H, E, A>& m, Visitor& v) {
+        for (auto& [k, e] : m) FieldRemap<V>::Remap(e, v);
+    }
+};
+// A record held by pointer: the copy gets a record of its own, as reading
+// its data would make one.
+template <class T>
+struct FieldRemap<std::shared_ptr<T>> {
+    static void Remap(std::shared_ptr<T>& p, Visitor& v) {
+        if constexpr (std::is_copy_constructible_v<T> && !std::is_abstract_v<T>) {
+            if (!p) return;
+            p = std::make_shared<T>(*p);
+            FieldRemap<T>::Remap(*p, v);
+        }
+    }
+};
+template <class T>
+struct FieldRemap<T, std::enable_if_t<HasVisitFields<T>::value>> {
+    static void Remap(T& value, Visitor& v) { value.VisitFields(v); }
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <typeindex>
+#include <unordered_map>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
@@ -15,7 +17,98 @@ int32_t& NextId() {
     static int32_t id = 0;
     return id;
 }
+
+std::vector<detail::InstanceList*>& Lists() {
+    static std::vector<detail::InstanceList*> lists;
+    return lists;
+}
+// By type identity: one program, so one type_info object per class.
+std::unordered_map<const std::type_info*, std::unique_ptr<detail::InstanceList>>& ListsByType() {
+    static std::unordered_map<const std::type_info*, std::unique_ptr<detail::InstanceList>> map;
+    return map;
+}
+
+// The objects with one tag; sorted into world order on the next look after
+// an object joined out of order, and holes closed then.
+struct TagGroup {
+    std::vector<GameObject*> items;
+    int32_t holes = 0;
+    bool unsorted = false;
+};
+std::unordered_map<std::string, TagGroup>& TagGroups() {
+    static std::unordered_map<std::string, TagGroup> map;
+    return map;
+}
+const std::string kUntagged = "Untagged";
 }  // namespace
+
+namespace detail {
+const std::vector<InstanceList*>& InstanceLists() { return Lists(); }
+void CompactInstances(InstanceList& list) {
+    CompactSiblings(list.items, list.holes, [](Component* c) -> int32_t& { return c->mInstanceSlot; });
+}
+}  // namespace detail
+
+void GameObject::AddInstance(Component* c) {
+    if (typeid(*c) == typeid(Transform)) return;  // every object has one; asked for through the objects
+    auto& slot = ListsByType()[&typeid(*c)];
+    if (!slot) {
+        slot = std::make_unique<detail::InstanceList>();
+        slot->type = &typeid(*c);
+        slot->id = Lists().size();
+        Lists().push_back(slot.get());
+    }
+    c->mInstanceList = slot.get();
+    detail::AddSibling(slot->items, c, [](Component* x) -> int32_t& { return x->mInstanceSlot; });
+}
+
+void GameObject::RemoveInstance(Component* c) {
+    if (!c->mInstanceList) return;
+    detail::RemoveSibling(c->mInstanceList->items, c->mInstanceList->holes, c,
+                          [](Component* x) -> int32_t& { return x->mInstanceSlot; });
+    c->mInstanceList = nullptr;
+}
+
+void GameObject::SetTag(const std::string& t) {
+    if (t == mTag) return;
+    LeaveTagGroup();
+    mTag = t;
+    if (t == kUntagged) return;
+    auto* g = &TagGroups()[t];
+    if (!g->items.empty() && g->items.back() && g->items.back()->mWorldIndex > mWorldIndex) g->unsorted = true;
+    mTagGroup = g;
+    detail::AddSibling(g->items, this, [](GameObject* x) -> int32_t& { return x->mTagSlot; });
+}
+
+void GameObject::LeaveTagGroup() {
+    if (!mTagGroup) return;
+    auto* g = static_cast<TagGroup*>(mTagGroup);
+    detail::RemoveSibling(g->items, g->holes, this, [](GameObject* x) -> int32_t& { return x->mTagSlot; });
+    mTagGroup = nullptr;
+}
+
+void GameObject::VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit) {
+    if (tag == kUntagged) {
+        for (auto* go : World::Get().AllObjects())
+            if (go && go->mTag == tag && !visit(go)) return;
+        return;
+    }
+    auto it = TagGroups().find(tag);
+    if (it == TagGroups().end()) return;
+    TagGroup& g = it->second;
+    auto slot = [](GameObject* x) -> int32_t& { return x->mTagSlot; };
+    if (g.unsorted) {
+        std::erase(g.items, nullptr);
+        g.holes = 0;
+        std::stable_sort(g.items.begin(), g.items.end(),
+                         [](const GameObject* a, const GameObject* b) { return a->mWorldIndex < b->mWorldIndex; });
+        for (size_t i = 0; i < g.items.size(); ++i) slot(g.items[i]) = static_cast<int32_t>(i);
+        g.unsorted = false;
+    }
+    detail::CompactSiblings(g.items, g.holes, slot);
+    for (GameObject* go : g.items)
+        if (!visit(go)) return;
+}
 
 Object::Object() : mLife(std::make_shared<LifeToken>()), mInstanceId(++NextId()) {}
 Object::~Object() { mLife->alive = false; }
@@ -47,8 +140,8 @@ void Object::DontDestroyOnLoad(Object* obj) {
     Scene* persistent = World::Get().PersistentScene();
     Scene* old = rootGo->mScene;
     if (old == persistent) return;
-    if (old) detail::EraseOne(old->mRoots, rootGo);
-    persistent->mRoots.push_back(rootGo);
+    root->Unlink();
+    root->Link(nullptr, persistent);
     std::vector<Transform*> stack{root};
     while (!stack.empty()) {
         Transform* t = stack.back();
@@ -60,12 +153,12 @@ void Object::DontDestroyOnLoad(Object* obj) {
 
 // Most objects carry a transform and one to three components.
 GameObject::GameObject(const std::string& name) : mName(name) { mComponents.reserve(4); }
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { LeaveTagGroup(); }
 
 GameObject* GameObject::Create(const std::string& name) {
     auto* go = new GameObject(name);
-    World::Get().Register(go);
     go->Attach(std::make_unique<Transform>());
+    World::Get().Register(go);
     return go;
 }
 
@@ -74,6 +167,7 @@ Scene* GameObject::scene() const { return mScene; }
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->mGameObject = this;
+    AddInstance(raw);
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         if (mTransform && mTransform != t) {
             // A derived transform (a UI rectangle) takes the place of the plain one.
@@ -83,13 +177,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
             t->mLocalScale = old->mLocalScale;
             t->mParent = old->mParent;
             t->mChildren = old->mChildren;
-            for (auto* ch : t->mChildren) ch->mParent = t;
-            if (t->mParent) {
-                auto& sib = t->mParent->mChildren;
-                std::replace(sib.begin(), sib.end(), old, t);
-            }
+            t->mChildHoles = old->mChildHoles;
+            t->mSiblingIndex = old->mSiblingIndex;
+            for (auto* ch : t->mChildren)
+                if (ch) ch->mParent = t;
+            if (t->mParent) t->mParent->mChildren[static_cast<size_t>(old->mSiblingIndex)] = t;
             old->mParent = nullptr;
             old->mChildren.clear();
+            old->mChildHoles = 0;
             mTransform = t;
             for (auto& slot : mComponents) {
                 if (slot.get() == old) {
@@ -170,20 +265,27 @@ void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component
     for (auto* ch : mTransform->Children()) ch->gameObject()->CollectComponents(nullptr, test, includeInactive, out);
 }
 
-void GameObject::SendMessage(const std::string& method) const {
-    std::vector<Component*> list;
-    for (const auto& c : mComponents) list.push_back(c.get());
-    for (auto* c : list) {
-        if (c->IsAlive() && !c->IsDestroying()) ClassRegistry::Get().Call(c, method, MessageArg::None());
+namespace {
+void Send(const std::vector<std::unique_ptr<Component>>& components, const std::string& method, const MessageArg& arg) {
+    const ClassRegistry& registry = ClassRegistry::Get();
+    const ClassRegistry::MethodsOfName* methods = registry.Methods(method);
+    if (!methods) return;
+    // A receiver may add or remove components: walk a snapshot, skipping the dead.
+    SmallList<Component*> list;
+    for (const auto& c : components) list.push_back(c.get());
+    SmallList<std::shared_ptr<LifeToken>> lives;
+    for (auto* c : list) lives.push_back(c->Life());
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = *(list.begin() + i);
+        if ((*(lives.begin() + i))->alive && !c->IsDestroying()) registry.Call(c, *methods, arg);
     }
 }
+}  // namespace
+
+void GameObject::SendMessage(const std::string& method) const { Send(mComponents, method, MessageArg::None()); }
 
 void GameObject::SendMessage(const std::string& method, const std::string& arg) const {
-    std::vector<Component*> list;
-    for (const auto& c : mComponents) list.push_back(c.get());
-    for (auto* c : list) {
-        if (c->IsAlive() && !c->IsDestroying()) ClassRegistry::Get().Call(c, method, MessageArg::Text(arg));
-    }
+    Send(mComponents, method, MessageArg::Text(arg));
 }
 
 void GameObject::BroadcastMessage(const std::string& method) const {
@@ -214,23 +316,27 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
 }
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
-    for (auto* go : World::Get().AllObjects()) {
-        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->tag() == tag) return go;
-    }
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitTagged(tag, [&found, &tag](GameObject* go) {
+        if (go->IsDestroying() || !go->activeInHierarchy() || go->mTag != tag) return true;
+        found = go;
+        return false;
+    });
+    return found;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& tag) {
     std::vector<GameObject*> out;
-    for (auto* go : World::Get().AllObjects()) {
-        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->tag() == tag) out.push_back(go);
-    }
+    VisitTagged(tag, [&out, &tag](GameObject* go) {
+        if (!go->IsDestroying() && go->activeInHierarchy() && go->mTag == tag) out.push_back(go);
+        return true;
+    });
     return out;
 }
 
 // Component
 
-Component::~Component() = default;
+Component::~Component() { GameObject::RemoveInstance(this); }
 Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
 const std::string& Component::name() const { return mGameObject->name(); }
 void Component::SetName(const std::string& n) { mGameObject->SetName(n); }

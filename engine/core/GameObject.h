@@ -3,6 +3,7 @@
 // Transform) and, through the Transform, its children.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@ public:
     int32_t layer() const { return mLayer; }
     void SetLayer(int32_t l) { mLayer = l; }
     const std::string& tag() const { return mTag; }
-    void SetTag(const std::string& t) { mTag = t; }
+    void SetTag(const std::string& t);
     bool CompareTag(const std::string& t) const { return mTag == t; }
 
     Transform* transform() const { return mTransform; }
@@ -78,8 +79,14 @@ private:
     friend class Transform;
     friend class Component;
     friend class Object;
+    friend class ObjectCloner;
     GameObject(const std::string& name);
     Component* Attach(std::unique_ptr<Component> c);
+    static void AddInstance(Component* c);
+    static void RemoveInstance(Component* c);
+    void LeaveTagGroup();
+    // Visits the objects with a tag in world order until `visit` says false.
+    static void VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit);
     void UpdateActiveInHierarchy(bool parentActive);
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
                            std::vector<Component*>& out) const;
@@ -92,6 +99,8 @@ private:
     Transform* mTransform = nullptr;
     Scene* mScene = nullptr;
     int32_t mWorldIndex = -1;
+    int32_t mTagSlot = -1;
+    void* mTagGroup = nullptr;
     std::vector<std::unique_ptr<Component>> mComponents;
 };
 
@@ -179,10 +188,11 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<Component*> all;
-    CollectComponents(&typeid(T), [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, includeInactive,
-                      all);
-    return all.empty() ? nullptr : dynamic_cast<T*>(all.front());
+    if (!includeInactive && !mActiveInHierarchy) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* ch : mTransform->Children())
+        if (T* t = ch->gameObject()->template GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -100,16 +101,42 @@ Ref<To> RefCast(const Ref<From>& r) {
 }
 
 namespace detail {
-// Removes one element, searching from the back: the newest children and
-// roots are the ones most often removed.
-template <class V, class T>
-void EraseOne(V& list, T* item) {
-    for (auto it = list.rbegin(); it != list.rend(); ++it) {
-        if (*it == item) {
-            list.erase(std::next(it).base());
-            return;
-        }
+// Sibling lists (a transform's children, a scene's roots) know each item's
+// place: `slot(item)` is its index. A removal leaves a hole, so removing
+// many siblings costs no search and no shifting; the list is compacted on
+// its next read or at the end of the frame. Holes at the end go at once.
+template <class T, class Slot>
+void AddSibling(std::vector<T*>& list, T* item, Slot slot) {
+    slot(item) = static_cast<int32_t>(list.size());
+    list.push_back(item);
+}
+// True when the list had no holes before.
+template <class T, class Slot>
+bool RemoveSibling(std::vector<T*>& list, int32_t& holes, T* item, Slot slot) {
+    const bool first = holes == 0;
+    const auto i = static_cast<size_t>(slot(item));
+    if (i < list.size() && list[i] == item) {
+        list[i] = nullptr;
+        ++holes;
     }
+    while (!list.empty() && !list.back()) {
+        list.pop_back();
+        --holes;
+    }
+    return first && holes > 0;
+}
+template <class T, class Slot>
+void CompactSiblings(std::vector<T*>& list, int32_t& holes, Slot slot) {
+    if (holes == 0) return;
+    size_t k = 0;
+    for (T* item : list) {
+        if (!item) continue;
+        list[k] = item;
+        slot(item) = static_cast<int32_t>(k);
+        ++k;
+    }
+    list.resize(k);
+    holes = 0;
 }
 // Resolves a reference read from data; defined with the object model.
 Object* ResolveRef(const Json& j, Visitor& v);
@@ -134,6 +161,16 @@ struct FieldTraits<Ref<T>> {
         T* t = detail::RefTarget<T>(detail::ResolveRef(j, v));
         if (!t) throw FieldError("reference " + j.dump() + " does not name a matching object or component");
         r = Ref<T>(t);
+    }
+};
+
+// A reference into the cloned tree points at the copy; others stay.
+template <class T>
+struct FieldRemap<Ref<T>> {
+    static void Remap(Ref<T>& r, Visitor& v) {
+        T* t = r.get();
+        if (!t || !v.Copy() || !v.Copy()->mapper()) return;
+        if (Object* copy = v.Copy()->mapper()->Map(static_cast<const Object*>(t))) r = Ref<T>(static_cast<T*>(copy));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Clone.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -510,19 +511,7 @@ GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
     return go;
 }
 
-GameObject* Instantiate(GameObject* original, Transform* parent) {
-    if (!original) return nullptr;
-    Json data = ObjectBuilder::Write(original);
-    data["name"] = original->name() + "(Clone)";
-    std::vector<std::string> errors;
-    GameObject* go = ObjectBuilder::Build(data, original->name(), parent, errors);
-    if (go && !parent) {
-        go->transform()->SetPosition(original->transform()->position());
-        go->transform()->SetRotation(original->transform()->rotation());
-    }
-    Report(errors);
-    return go;
-}
+GameObject* Instantiate(GameObject* original, Transform* parent) { return Clone(original, parent); }
 
 GameObject* Instantiate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {

@@ -28,14 +28,18 @@ public:
     int32_t handle() const { return mHandle; }
     bool isLoaded() const { return mLoaded; }
     const std::string& path() const { return mPath; }
-    std::vector<GameObject*> GetRootGameObjects() const { return mRoots; }
-    int32_t rootCount() const { return static_cast<int32_t>(mRoots.size()); }
+    std::vector<GameObject*> GetRootGameObjects() const { return Roots(); }
+    int32_t rootCount() const { return static_cast<int32_t>(Roots().size()); }
+    // The roots in order, without copying.
+    const std::vector<GameObject*>& Roots() const;
 
     // Engine-side state; game code reads it through the accessors above.
     std::string mName, mPath;
     int32_t mHandle = 0;
     bool mLoaded = false;
-    std::vector<GameObject*> mRoots;
+    // May hold holes left by removals until compacted; read through Roots().
+    mutable std::vector<GameObject*> mRoots;
+    mutable int32_t mRootHoles = 0;
 };
 
 enum class LoadSceneMode { Single = 0, Additive = 1 };

@@ -13,12 +13,65 @@
 
 namespace engine {
 
+namespace {
+// Lists with holes, compacted at the frame's end.
+std::vector<Ref<Transform>>& HoleyParents() {
+    static std::vector<Ref<Transform>> list;
+    return list;
+}
+std::vector<Scene*>& HoleyScenes() {
+    static std::vector<Scene*> list;
+    return list;
+}
+}  // namespace
+
+int32_t& Transform::RootSlot(GameObject* go) { return go->transform()->mSiblingIndex; }
+
+void Transform::CompactChildren() const { detail::CompactSiblings(mChildren, mChildHoles, Slot); }
+
+const std::vector<GameObject*>& Scene::Roots() const {
+    detail::CompactSiblings(mRoots, mRootHoles, Transform::RootSlot);
+    return mRoots;
+}
+
+void Transform::CompactSiblingLists() {
+    for (auto& r : HoleyParents())
+        if (Transform* t = r.get()) t->CompactChildren();
+    HoleyParents().clear();
+    for (Scene* s : HoleyScenes())
+        for (auto& live : World::Get().Scenes())
+            if (live.get() == s) s->Roots();
+    HoleyScenes().clear();
+}
+
+void Transform::Unlink() {
+    ++sHierarchyVersion;
+    if (mParent) {
+        if (detail::RemoveSibling(mParent->mChildren, mParent->mChildHoles, this, Slot))
+            HoleyParents().emplace_back(mParent);
+        mParent->OnChildrenChanged();
+    } else if (Scene* s = gameObject()->mScene) {
+        if (detail::RemoveSibling(s->mRoots, s->mRootHoles, gameObject(), RootSlot)) HoleyScenes().push_back(s);
+    }
+}
+
+void Transform::Link(Transform* parent, Scene* scene) {
+    ++sHierarchyVersion;
+    if (parent) {
+        detail::AddSibling(parent->mChildren, this, Slot);
+        parent->OnChildrenChanged();
+    } else if (scene) {
+        detail::AddSibling(scene->mRoots, gameObject(), RootSlot);
+    }
+}
+
 void Transform::Changed() {
     ++mVersion;
+    ++sAnyChangeCount;
     mWorldValid = false;
     mWorldInverseValid = false;
     OnTransformChanged();
-    for (auto* c : mChildren) c->Changed();
+    for (auto* c : Children()) c->Changed();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -36,25 +89,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     GameObject* go = gameObject();
     Scene* oldScene = go->mScene;
-    if (mParent) {
-        detail::EraseOne(mParent->mChildren, this);
-    } else if (oldScene) {
-        detail::EraseOne(oldScene->mRoots, go);
-    }
+    Unlink();
     mParent = parent;
     Scene* newScene = parent ? parent->gameObject()->mScene : (oldScene ? oldScene : World::Get().ActiveScene());
-    if (parent) {
-        parent->mChildren.push_back(this);
-    } else if (newScene) {
-        newScene->mRoots.push_back(go);
-    }
+    Link(parent, newScene);
     if (newScene != oldScene) {
         std::vector<Transform*> stack{this};
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
             t->gameObject()->mScene = newScene;
-            for (auto* c : t->mChildren) stack.push_back(c);
+            for (auto* c : t->Children()) stack.push_back(c);
         }
     }
     if (worldPositionStays) {
@@ -81,30 +126,36 @@ Transform* Transform::GetChild(int32_t index) const {
 }
 
 int32_t Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
     if (mParent) {
-        list = &mParent->mChildren;
-        auto it = std::find(list->begin(), list->end(), this);
-        return it == list->end() ? 0 : static_cast<int32_t>(it - list->begin());
+        mParent->Children();
+        return mSiblingIndex;
     }
     if (Scene* s = gameObject()->mScene) {
-        auto& roots = s->mRoots;
-        auto it = std::find(roots.begin(), roots.end(), gameObject());
-        return it == roots.end() ? 0 : static_cast<int32_t>(it - roots.begin());
+        s->Roots();
+        return mSiblingIndex;
     }
     return 0;
 }
 
 void Transform::SetSiblingIndex(int32_t index) {
-    auto move = [index](auto& list, auto* item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        list.erase(it);
-        int32_t i = std::clamp<int32_t>(index, 0, static_cast<int32_t>(list.size()));
-        list.insert(list.begin() + i, item);
+    auto move = [index](auto& list, auto* item, auto slot) {
+        const auto from = static_cast<size_t>(slot(item));
+        if (from >= list.size() || list[from] != item) return;
+        const auto to = static_cast<size_t>(std::clamp<int32_t>(index, 0, static_cast<int32_t>(list.size()) - 1));
+        if (from == to) return;
+        if (from < to) std::rotate(list.begin() + from, list.begin() + from + 1, list.begin() + to + 1);
+        else std::rotate(list.begin() + to, list.begin() + from, list.begin() + from + 1);
+        for (size_t i = std::min(from, to); i <= std::max(from, to); ++i) slot(list[i]) = static_cast<int32_t>(i);
     };
-    if (mParent) move(mParent->mChildren, this);
-    else if (Scene* s = gameObject()->mScene) move(s->mRoots, gameObject());
+    ++sHierarchyVersion;
+    if (mParent) {
+        mParent->Children();
+        move(mParent->mChildren, this, Slot);
+        mParent->OnChildrenChanged();
+    } else if (Scene* s = gameObject()->mScene) {
+        s->Roots();
+        move(s->mRoots, gameObject(), RootSlot);
+    }
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -117,7 +168,7 @@ bool Transform::IsChildOf(const Transform* parent) const {
 }
 
 void Transform::DetachChildren() {
-    for (auto* c : std::vector<Transform*>(mChildren)) c->SetParent(nullptr);
+    for (auto* c : std::vector<Transform*>(Children())) c->SetParent(nullptr);
 }
 
 Transform* Transform::Find(const std::string& path) const {
@@ -131,7 +182,7 @@ Transform* Transform::Find(const std::string& path) const {
         if (part.empty()) {
             next = cur;
         } else {
-            for (auto* c : cur->mChildren) {
+            for (auto* c : cur->Children()) {
                 if (!c->gameObject()->IsDestroying() && c->gameObject()->name() == part) {
                     next = c;
                     break;
@@ -147,7 +198,7 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 Transform* Transform::FindDeep(const std::string& name) const {
-    for (auto* c : mChildren) {
+    for (auto* c : Children()) {
         if (c->gameObject()->IsDestroying()) continue;
         if (c->gameObject()->name() == name) return c;
         if (auto* r = c->FindDeep(name)) return r;

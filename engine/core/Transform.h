@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Scene;
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -20,9 +22,12 @@ public:
     // Keeps the world pose unless worldPositionStays is false.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform* root() const;
-    int32_t childCount() const { return static_cast<int32_t>(mChildren.size()); }
+    int32_t childCount() const { return static_cast<int32_t>(Children().size()); }
     Transform* GetChild(int32_t index) const;
-    const std::vector<Transform*>& Children() const { return mChildren; }
+    const std::vector<Transform*>& Children() const {
+        if (mChildHoles) CompactChildren();
+        return mChildren;
+    }
     int32_t GetSiblingIndex() const;
     void SetSiblingIndex(int32_t index);
     void SetAsFirstSibling();
@@ -81,9 +86,19 @@ public:
 
     // Bumped on every change of this transform or an ancestor (cache key).
     uint64_t version() const { return mVersion; }
+    // Bumped on every change of any transform: lets a cache of many
+    // transforms (the physics scene) skip its walk when nothing moved.
+    static uint64_t AnyChangeCount() { return sAnyChangeCount; }
+    // Bumped whenever any object changes parent or place among its siblings.
+    static uint64_t HierarchyVersion() { return sHierarchyVersion; }
+    // Closes the holes that removals left in children and root lists (the
+    // frame's end does it; reading a list does it for that list).
+    static void CompactSiblingLists();
 
 protected:
     virtual void OnTransformChanged() {}
+    // The set or order of this transform's children changed.
+    virtual void OnChildrenChanged() {}
     void Changed();
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& WorldInverse() const;
@@ -91,12 +106,28 @@ protected:
 private:
     friend class GameObject;
     friend class World;
+    friend class Scene;
+    friend class Object;
+    static int32_t& Slot(Transform* t) { return t->mSiblingIndex; }
+    static int32_t& RootSlot(GameObject* go);
+    void CompactChildren() const;
+    // Leaves the parent's children or the scene's roots.
+    void Unlink();
+    // Joins `parent`'s children, or the roots of `scene` when there is no parent.
+    void Link(Transform* parent, Scene* scene);
+
     Transform* mParent = nullptr;
-    std::vector<Transform*> mChildren;
+    // May hold holes (nulls) left by removals until compacted; read through Children().
+    mutable std::vector<Transform*> mChildren;
+    mutable int32_t mChildHoles = 0;
+    // Place in the parent's children, or in the scene's roots for a root.
+    int32_t mSiblingIndex = 0;
+    static inline uint64_t sHierarchyVersion = 1;
     glm::vec3 mLocalPosition{0.0f};
     glm::quat mLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 mLocalScale{1.0f};
     uint64_t mVersion = 0;
+    static inline uint64_t sAnyChangeCount = 0;
     // The world matrix and its inverse, made on first use after a change of
     // this transform or an ancestor. Deep trees ask for them very often.
     mutable glm::mat4 mWorld{1.0f};

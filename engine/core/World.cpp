@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "engine/core/Log.h"
@@ -45,7 +46,7 @@ void World::Register(GameObject* go) {
         mActiveScene->mLoaded = true;
     }
     go->mScene = mActiveScene;
-    mActiveScene->mRoots.push_back(go);
+    detail::AddSibling(mActiveScene->mRoots, go, [](GameObject* g) -> int32_t& { return g->mTransform->mSiblingIndex; });
 }
 
 void World::OnComponentAdded(Component* c) {
@@ -53,6 +54,7 @@ void World::OnComponentAdded(Component* c) {
     if (b) {
         b->mWorldIndex = static_cast<int32_t>(mBehaviours.size());
         mBehaviours.push_back(b);
+        mUpdateMask.push_back(0);
     }
     ActivateComponent(c);
 }
@@ -143,6 +145,8 @@ void World::ProcessStarts() {
             b->mStartQueued = false;
             if (b->mStarted || !b->isActiveAndEnabled()) continue;
             b->mStarted = true;
+            if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mUpdateMask.size())
+                mUpdateMask[static_cast<size_t>(b->mWorldIndex)] = b->mWants;
             Call("Start", b, [b] { b->Start(); });
         }
     }
@@ -151,7 +155,19 @@ void World::ProcessStarts() {
 void World::RunUpdates(int which) {
     const size_t n = mBehaviours.size();
     const uint8_t flag = which == 0 ? Behaviour::kWantsUpdate : which == 1 ? Behaviour::kWantsLate : Behaviour::kWantsFixed;
-    for (size_t i = 0; i < n; ++i) {
+    // Eight behaviours at a time where none wants the hook (long runs of hidden UI).
+    const uint64_t spread = 0x0101010101010101ull * flag;
+    // A hook that unloads a scene compacts the list under the loop.
+    for (size_t i = 0; i < n && i < mBehaviours.size(); ++i) {
+        if ((i & 7) == 0 && i + 8 <= mUpdateMask.size()) {
+            uint64_t eight;
+            std::memcpy(&eight, mUpdateMask.data() + i, sizeof eight);
+            if (!(eight & spread)) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!(mUpdateMask[i] & flag)) continue;
         Behaviour* b = mBehaviours[i];
         if (!b || !(b->mWants & flag) || !b->mStarted || !b->mEnabled) continue;
         GameObject* go = b->mGameObject;
@@ -163,6 +179,8 @@ void World::RunUpdates(int which) {
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in ") + Describe(b) + (which == 0 ? " Update: " : which == 1 ? " LateUpdate: " : " FixedUpdate: ") + e.what());
         }
+        // A hook it does not override drops out; a behaviour destroyed in its hook is gone.
+        if (mBehaviours[i] == b) mUpdateMask[i] = b->mWants;
     }
 }
 
@@ -209,6 +227,7 @@ void World::Step(float unscaledDelta) {
     ProcessDestroys();
     if (mSceneStep) mSceneStep();
     CompactLists();
+    Transform::CompactSiblingLists();
     mInFrame = false;
 }
 
@@ -509,14 +528,14 @@ void World::DestroyGameObject(GameObject* go) {
     GameObject* leaf[1] = {go};
     std::vector<GameObject*> all;
     std::span<GameObject*> tree(leaf);
-    if (!go->mTransform->mChildren.empty()) {
+    if (!go->mTransform->Children().empty()) {
         std::vector<GameObject*> stack{go};
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
             if (g->mDestroying) continue;
             all.push_back(g);
-            auto& ch = g->mTransform->mChildren;
+            auto& ch = g->mTransform->Children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
         }
         tree = all;
@@ -552,12 +571,8 @@ void World::DestroyGameObject(GameObject* go) {
         g->MarkDead();
     }
     Transform* t = go->mTransform;
-    if (t->mParent) {
-        detail::EraseOne(t->mParent->mChildren, t);
-        t->mParent = nullptr;
-    } else if (go->mScene) {
-        detail::EraseOne(go->mScene->mRoots, go);
-    }
+    t->Unlink();
+    t->mParent = nullptr;
     for (auto* g : tree) {
         if (g->mWorldIndex >= 0 && static_cast<size_t>(g->mWorldIndex) < mObjects.size() &&
             mObjects[static_cast<size_t>(g->mWorldIndex)] == g)
@@ -587,10 +602,12 @@ void World::CompactLists() {
     for (size_t i = 0; i < mBehaviours.size(); ++i) {
         if (!mBehaviours[i]) continue;
         mBehaviours[j] = mBehaviours[i];
+        mUpdateMask[j] = mUpdateMask[i];
         mBehaviours[j]->mWorldIndex = static_cast<int32_t>(j);
         ++j;
     }
     mBehaviours.resize(j);
+    mUpdateMask.resize(j);
 }
 
 // ---- scenes ----
@@ -615,7 +632,7 @@ Scene* World::PersistentScene() {
 
 void World::UnloadScene(Scene* s) {
     if (!s) return;
-    for (auto* root : std::vector<GameObject*>(s->mRoots)) DestroyGameObject(root);
+    for (auto* root : std::vector<GameObject*>(s->Roots())) DestroyGameObject(root);
     s->mLoaded = false;
     if (mActiveScene == s) mActiveScene = nullptr;
     if (mPersistent == s) mPersistent = nullptr;
@@ -657,6 +674,7 @@ void World::Reset() {
     mBuildDepth = 0;
     mObjects.clear();
     mBehaviours.clear();
+    mUpdateMask.clear();
     mOwned.clear();
     mFixedAccumulator = 0;
     mQuitting = false;

@@ -18,6 +18,7 @@
 //  14. scene loads: finished loads are activated
 // So per-frame hooks run before routines resume in the same frame.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -140,6 +141,9 @@ private:
     std::vector<Ref<Component>> mBuildPending;
     std::vector<Ref<Component>> mBuildSpare;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
+    // Parallel to mBehaviours: the per-frame hooks each one wants, 0 until it
+    // has started, so behaviours that never ran (hidden UI) cost no visit.
+    std::vector<uint8_t> mUpdateMask;
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
     uint64_t mNextRoutineId = 1;
@@ -187,8 +191,51 @@ private:
     bool mListsDirty = false;
 };
 
+namespace detail {
+// Whether the classes of the instance lists are a T, asked once per list.
+template <class T>
+bool ListIsA(const InstanceList& list) {
+    thread_local std::vector<int8_t> verdict;
+    if (verdict.size() <= list.id) verdict.resize(list.id + 1, 0);
+    int8_t& k = verdict[list.id];
+    if (k == 0) {
+        for (Component* c : list.items)
+            if (c) {
+                k = ComponentAs<T>(c) ? 1 : -1;
+                break;
+            }
+    }
+    return k > 0;
+}
+// Plain transforms have no list: every object has one.
+template <class T>
+constexpr bool kListed = !std::is_base_of_v<T, Transform> && !std::is_base_of_v<Transform, T>;
+}  // namespace detail
+
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
+    if constexpr (detail::kListed<T>) {
+        // The first object in world order, from the lists of the classes that are a T.
+        GameObject* best = nullptr;
+        T* found = nullptr;
+        for (detail::InstanceList* list : detail::InstanceLists()) {
+            if (!detail::ListIsA<T>(*list)) continue;
+            for (Component* c : list->items) {
+                if (!c) continue;
+                GameObject* go = c->gameObject();
+                if (best && go->mWorldIndex >= best->mWorldIndex) continue;
+                if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+                T* t = go->GetComponent<T>();
+                if (!t) continue;
+                if constexpr (std::is_base_of_v<Behaviour, T>) {
+                    if (!includeInactive && !t->enabled()) continue;
+                }
+                best = go;
+                found = t;
+            }
+        }
+        return found;
+    }
     for (auto* go : mObjects) {
         if (!go || go->IsDestroying()) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
@@ -205,6 +252,21 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
+    if constexpr (detail::kListed<T>) {
+        std::vector<GameObject*> owners;
+        for (detail::InstanceList* list : detail::InstanceLists())
+            if (detail::ListIsA<T>(*list))
+                for (Component* c : list->items)
+                    if (c) owners.push_back(c->gameObject());
+        std::sort(owners.begin(), owners.end(),
+                  [](const GameObject* a, const GameObject* b) { return a->mWorldIndex < b->mWorldIndex; });
+        owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+        for (auto* go : owners) {
+            if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+            for (auto* t : go->GetComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
     for (auto* go : mObjects) {
         if (!go || go->IsDestroying()) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;

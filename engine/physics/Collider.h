@@ -6,6 +6,8 @@
 // hierarchy and it is not being destroyed. Boxes turn with the object and
 // take its lossy scale; spheres take the largest scale axis, capsules the
 // scale of their axis for the height and the larger other one for the radius.
+// Mesh colliders turn with the object and take its lossy scale, mirrored
+// where it is negative; a scale of 0 on any axis leaves them without a shape.
 
 #include <cstdint>
 #include <memory>
@@ -20,9 +22,12 @@ namespace engine {
 class Rigidbody;
 class PhysicsScene;
 struct RaycastHit;
+struct ColliderBody;
+struct MeshBake;
 
 class Collider : public Component {
 public:
+    Collider();
     ~Collider() override;
 
     bool enabled() const { return mEnabled; }
@@ -35,41 +40,51 @@ public:
     bool IsLive() const;
 
     // World-space axis-aligned box around the shape.
-    Bounds bounds() const { return Shape().aabb; }
-    // The point of the collider nearest to p (p itself inside).
-    glm::vec3 ClosestPoint(const glm::vec3& p) const { return Geometry::ClosestPoint(Shape(), p); }
+    Bounds bounds() const;
+    // The point of the collider nearest to p (p itself inside; a triangle
+    // mesh has no inside).
+    glm::vec3 ClosestPoint(const glm::vec3& p) const;
     // The point of the bounds nearest to p.
     glm::vec3 ClosestPointOnBounds(const glm::vec3& p) const { return bounds().ClosestPoint(p); }
     // A ray against this collider alone (enabled or not).
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
 
-    // The world shape, rebuilt when the transform or a setting changed.
-    const WorldShape& Shape() const;
-
     // Stored fields: "enabled", "isTrigger".
     void VisitFields(Visitor& v) override;
 
 protected:
-    // Fills the world shape; false when there is none (a mesh collider without a mesh).
-    virtual bool BuildShape(WorldShape& out) const = 0;
-    // Shapes that read other components (a mesh) rebuild on every use.
-    virtual bool AlwaysRebuild() const { return false; }
-    void ShapeChanged() { ++mShapeVersion; }
+    // Gives the body its shape and pose from the transform and the settings;
+    // false when there is none (a mesh collider without a mesh).
+    virtual bool BuildBody(ColliderBody& body) const = 0;
+    // Without a shape, tries again on every query (a mesh collider whose
+    // object has no mesh yet).
+    virtual bool WaitsForShape() const { return false; }
+    void ShapeChanged();
 
     void OnAttached() override;
     void OnBeforeDestroy() override;
 
 private:
     friend class PhysicsScene;
+    // Brings the body up to date with the transform and settings; false when
+    // there is no shape.
+    bool Sync() const;
+    const WorldShape& Shape() const;
+    void DropBody() const;
+
     bool mEnabled = true;
     bool mIsTrigger = false;
+    bool mWaiting = false;
     int32_t mRegistryIndex = -1;
     int32_t mContactCount = 0;
     uint64_t mShapeVersion = 1;
     mutable uint64_t mCachedShapeVersion = 0;
     mutable uint64_t mCachedTransformVersion = 0;
     mutable const void* mCachedTransform = nullptr;
-    mutable WorldShape mShape;
+    mutable std::unique_ptr<ColliderBody> mBody;
+    // Set by each contact step for the colliders that take part.
+    bool mStepLive = false;
+    Rigidbody* mStepRigidbody = nullptr;
 };
 
 class BoxCollider : public Collider {
@@ -87,7 +102,7 @@ public:
     void VisitFields(Visitor& v) override;
 
 protected:
-    bool BuildShape(WorldShape& out) const override;
+    bool BuildBody(ColliderBody& body) const override;
 
 private:
     glm::vec3 mCenter{0.0f};
@@ -109,7 +124,7 @@ public:
     void VisitFields(Visitor& v) override;
 
 protected:
-    bool BuildShape(WorldShape& out) const override;
+    bool BuildBody(ColliderBody& body) const override;
 
 private:
     glm::vec3 mCenter{0.0f};
@@ -142,7 +157,7 @@ public:
     void VisitFields(Visitor& v) override;
 
 protected:
-    bool BuildShape(WorldShape& out) const override;
+    bool BuildBody(ColliderBody& body) const override;
 
 private:
     glm::vec3 mCenter{0.0f};
@@ -151,27 +166,42 @@ private:
     int32_t mDirection = 1;
 };
 
-// The box of the mesh's bounds, turned and scaled with the object. Without a
-// mesh of its own it uses the mesh of the object's mesh filter. `convex` is
-// kept and not used: the box is already convex.
+// The real shape of a mesh: its triangles, or with `convex` the convex hull
+// of its corners. Without a mesh of its own it takes the mesh of the
+// object's mesh filter when it first needs one (and looks again on every
+// query while the filter has none). The mesh is read when it is taken: a
+// change to its vertices or triangles, or another mesh on the filter,
+// reaches the collider when its mesh or `convex` is set again or a new
+// collider is added.
+//
+// Triangles are surfaces: a ray hits them from the front only (the side
+// their winding faces, as Mesh::RecalculateNormals has it), so a ray from
+// inside a closed mesh does not hit it, and two triangle meshes never touch
+// each other. A convex hull is solid, as the other shapes are.
 class MeshCollider : public Collider {
 public:
     const std::shared_ptr<Mesh>& sharedMesh() const { return mMesh; }
-    void SetSharedMesh(std::shared_ptr<Mesh> m) { mMesh = std::move(m); }
+    void SetSharedMesh(std::shared_ptr<Mesh> m);
     bool convex() const { return mConvex; }
-    void SetConvex(bool c) { mConvex = c; }
-    // The mesh in use: its own, else the mesh filter's.
+    void SetConvex(bool c);
+    // The mesh in use: its own, else the one taken from the mesh filter (the
+    // filter's present one until it is taken).
     std::shared_ptr<Mesh> UsedMesh() const;
     // Stored fields: "mesh" (a mesh asset path) and "convex".
     void VisitFields(Visitor& v) override;
 
 protected:
-    bool BuildShape(WorldShape& out) const override;
-    bool AlwaysRebuild() const override { return true; }
+    bool BuildBody(ColliderBody& body) const override;
+    bool WaitsForShape() const override { return !mMesh && !mTaken; }
 
 private:
+    void Retake();
     std::shared_ptr<Mesh> mMesh;
     bool mConvex = false;
+    // Taken from the mesh filter, and the bake of the mesh in use.
+    mutable std::shared_ptr<Mesh> mTaken;
+    mutable std::shared_ptr<MeshBake> mBake;
+    mutable bool mBakeTried = false;
 };
 
 }  // namespace engine

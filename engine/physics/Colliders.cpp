@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/mesh/MeshAssets.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/MeshShapes.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
 
@@ -21,10 +23,15 @@ namespace {
 glm::vec3 AbsScale(const Transform* t) { return glm::abs(t->lossyScale()); }
 float MaxOf(const glm::vec3& v) { return std::max(v.x, std::max(v.y, v.z)); }
 glm::mat3 Axes(const Transform* t) { return glm::mat3_cast(t->rotation()); }
+// Below this a mesh is flat on an axis: Bullet's scaled shapes divide by it.
+constexpr float kMinScale = 1e-6f;
 }  // namespace
+
+Collider::Collider() = default;
 
 Collider::~Collider() {
     if (mRegistryIndex >= 0) PhysicsScene::Get().Remove(this);
+    DropBody();
 }
 
 void Collider::OnAttached() { PhysicsScene::Get().Add(this); }
@@ -43,31 +50,59 @@ bool Collider::IsLive() const {
            !gameObject()->IsDestroying();
 }
 
-const WorldShape& Collider::Shape() const {
+void Collider::ShapeChanged() {
+    ++mShapeVersion;
+    PhysicsScene::Get().ShapesChanged();
+}
+
+void Collider::DropBody() const {
+    if (mBody) PhysicsScene::Get().Bodies().Remove(*mBody);
+    mBody.reset();
+}
+
+bool Collider::Sync() const {
     const Transform* t = transform();
     if (!t) {
-        mShape = WorldShape();
-        return mShape;
+        DropBody();
+        return false;
     }
-    if (AlwaysRebuild() || mCachedShapeVersion != mShapeVersion || mCachedTransform != t ||
-        mCachedTransformVersion != t->version()) {
-        WorldShape s;
-        if (!BuildShape(s)) {
-            s = WorldShape();
-            s.aabb = Bounds(t->position(), glm::vec3(0.0f));
-        }
-        mShape = s;
-        mCachedShapeVersion = mShapeVersion;
-        mCachedTransform = t;
-        mCachedTransformVersion = t->version();
+    if (mBody && mCachedShapeVersion == mShapeVersion && mCachedTransform == t &&
+        mCachedTransformVersion == t->version())
+        return mBody->shape.kind != WorldShape::Kind::None;
+    if (!mBody) mBody = std::make_unique<ColliderBody>(const_cast<Collider*>(this));
+    mCachedShapeVersion = mShapeVersion;
+    mCachedTransform = t;
+    mCachedTransformVersion = t->version();
+    PhysicsScene& scene = PhysicsScene::Get();
+    if (BuildBody(*mBody)) {
+        // Only registered colliders are in the world; the others answer for themselves.
+        if (mRegistryIndex >= 0) scene.Bodies().Place(*mBody);
+        return true;
     }
-    return mShape;
+    scene.Bodies().Remove(*mBody);
+    mBody->Clear(t->position());
+    if (mRegistryIndex >= 0 && WaitsForShape()) scene.Wait(const_cast<Collider*>(this));
+    return false;
+}
+
+const WorldShape& Collider::Shape() const {
+    static const WorldShape none;
+    Sync();
+    return mBody ? mBody->shape : none;
+}
+
+Bounds Collider::bounds() const { return Shape().aabb; }
+
+glm::vec3 Collider::ClosestPoint(const glm::vec3& p) const {
+    if (!Sync()) return p;
+    return PhysicsScene::Get().Bodies().ClosestPoint(*mBody, p);
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    if (!Sync()) return false;
     float d = 0;
     glm::vec3 n;
-    if (!Geometry::Raycast(Shape(), ray, maxDistance, d, n)) return false;
+    if (!CollisionWorld::Raycast(*mBody, ray, maxDistance, d, n)) return false;
     hit.point = ray.GetPoint(d);
     hit.normal = n;
     hit.distance = d;
@@ -81,9 +116,9 @@ void Collider::VisitFields(Visitor& v) {
     v("isTrigger", mIsTrigger);
 }
 
-bool BoxCollider::BuildShape(WorldShape& out) const {
+bool BoxCollider::BuildBody(ColliderBody& body) const {
     const Transform* t = transform();
-    out = WorldShape::Box(t->TransformPoint(mCenter), Axes(t), glm::abs(mSize) * AbsScale(t) * 0.5f);
+    body.SetPrimitive(WorldShape::Box(t->TransformPoint(mCenter), Axes(t), glm::abs(mSize) * AbsScale(t) * 0.5f));
     return true;
 }
 
@@ -94,9 +129,9 @@ void BoxCollider::VisitFields(Visitor& v) {
     if (v.Reading()) ShapeChanged();
 }
 
-bool SphereCollider::BuildShape(WorldShape& out) const {
+bool SphereCollider::BuildBody(ColliderBody& body) const {
     const Transform* t = transform();
-    out = WorldShape::Sphere(t->TransformPoint(mCenter), std::abs(mRadius) * MaxOf(AbsScale(t)));
+    body.SetPrimitive(WorldShape::Sphere(t->TransformPoint(mCenter), std::abs(mRadius) * MaxOf(AbsScale(t))));
     return true;
 }
 
@@ -107,7 +142,7 @@ void SphereCollider::VisitFields(Visitor& v) {
     if (v.Reading()) ShapeChanged();
 }
 
-bool CapsuleCollider::BuildShape(WorldShape& out) const {
+bool CapsuleCollider::BuildBody(ColliderBody& body) const {
     const Transform* t = transform();
     const int axis = std::clamp(mDirection, 0, 2);
     glm::vec3 s = AbsScale(t);
@@ -120,7 +155,7 @@ bool CapsuleCollider::BuildShape(WorldShape& out) const {
     glm::vec3 dir = t->rotation() * local;
     glm::vec3 c = t->TransformPoint(mCenter);
     float seg = halfHeight - r;
-    out = WorldShape::Capsule(c - dir * seg, c + dir * seg, r);
+    body.SetPrimitive(WorldShape::Capsule(c - dir * seg, c + dir * seg, r));
     return true;
 }
 
@@ -133,18 +168,43 @@ void CapsuleCollider::VisitFields(Visitor& v) {
     if (v.Reading()) ShapeChanged();
 }
 
+void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> m) {
+    mMesh = std::move(m);
+    Retake();
+}
+
+void MeshCollider::SetConvex(bool c) {
+    if (c == mConvex) return;
+    mConvex = c;
+    Retake();
+}
+
+void MeshCollider::Retake() {
+    mTaken.reset();
+    mBake.reset();
+    mBakeTried = false;
+    ShapeChanged();
+}
+
 std::shared_ptr<Mesh> MeshCollider::UsedMesh() const {
     if (mMesh) return mMesh;
+    if (mTaken) return mTaken;
     auto* f = gameObject() ? gameObject()->GetComponent<MeshFilter>() : nullptr;
     return f ? f->sharedMesh() : nullptr;
 }
 
-bool MeshCollider::BuildShape(WorldShape& out) const {
-    auto mesh = UsedMesh();
+bool MeshCollider::BuildBody(ColliderBody& body) const {
+    if (!mMesh && !mTaken) mTaken = UsedMesh();
+    const std::shared_ptr<Mesh>& mesh = mMesh ? mMesh : mTaken;
     if (!mesh) return false;
+    if (!mBakeTried) {
+        mBake = mConvex ? MeshShapes::Hull(*mesh) : MeshShapes::Triangles(*mesh);
+        mBakeTried = true;
+    }
     const Transform* t = transform();
-    const Bounds& b = mesh->bounds();
-    out = WorldShape::Box(t->TransformPoint(b.center), Axes(t), b.extents * AbsScale(t));
+    glm::vec3 scale = t->lossyScale();
+    if (!mBake || glm::any(glm::lessThan(glm::abs(scale), glm::vec3(kMinScale)))) return false;
+    body.SetMesh(mBake, mConvex, t->position(), t->rotation(), scale);
     return true;
 }
 
@@ -161,6 +221,7 @@ void MeshCollider::VisitFields(Visitor& v) {
         }
     }
     v("convex", mConvex);
+    if (v.Reading()) Retake();
 }
 
 GameObject* Collision::gameObject() const { return collider ? collider->gameObject() : nullptr; }

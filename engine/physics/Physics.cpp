@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/physics/CollisionWorld.h"
 #include "engine/physics/PhysicsScene.h"
 
 namespace engine {
@@ -22,258 +21,42 @@ bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
     return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
 }
 
-uint64_t PairKey(const Collider* a, const Collider* b) {
-    auto ia = static_cast<uint32_t>(a->GetInstanceID()), ib = static_cast<uint32_t>(b->GetInstanceID());
-    if (ia > ib) std::swap(ia, ib);
-    return (static_cast<uint64_t>(ia) << 32) | ib;
+int32_t AddedAt(const Collider* c) { return PhysicsScene::Get().IndexOf(c); }
+
+// Walks the queryable bodies the ray may meet, nearer first; `test` as in
+// CollisionWorld::RayWalk.
+template <class Test>
+void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q, Test test) {
+    if (glm::dot(ray.direction, ray.direction) < 0.5f) return;
+    PhysicsScene& scene = PhysicsScene::Get();
+    scene.Sync();
+    bool triggers = HitsTriggers(q);
+    scene.Bodies().RayWalk(ray, maxDistance, [&](ColliderBody& b, float reach) {
+        return Queryable(b.owner, layerMask, triggers) ? test(b, reach) : reach;
+    });
 }
 
 }  // namespace
 
-// ---- the collider registry and the contact step ----
-
-PhysicsScene& PhysicsScene::Get() {
-    // Never freed: colliders still unregister while the world is torn down at exit.
-    static PhysicsScene* scene = new PhysicsScene();
-    return *scene;
-}
-
-PhysicsScene::PhysicsScene() {
-    World::Get().AddSystem(SystemPhase::Physics, [] { PhysicsScene::Get().Step(); });
-}
-
-void PhysicsScene::Add(Collider* c) {
-    if (c->mRegistryIndex >= 0) return;
-    c->mRegistryIndex = static_cast<int32_t>(mColliders.size());
-    mColliders.push_back(c);
-}
-
-void PhysicsScene::Remove(Collider* c) {
-    if (c->mRegistryIndex < 0) return;
-    auto i = static_cast<size_t>(c->mRegistryIndex);
-    if (i < mColliders.size() && mColliders[i] == c) {
-        // Leave a hole and close the holes now and then: the order of addition
-        // stays (queries report in it) and removal stays cheap.
-        mColliders[i] = nullptr;
-        if (++mHoles > 64 && mHoles * 2 > mColliders.size()) {
-            size_t k = 0;
-            for (Collider* x : mColliders) {
-                if (!x) continue;
-                x->mRegistryIndex = static_cast<int32_t>(k);
-                mColliders[k++] = x;
-            }
-            mColliders.resize(k);
-            mHoles = 0;
-        }
-    }
-    c->mRegistryIndex = -1;
-}
-
-void PhysicsScene::Forget(Pair& p) {
-    if (Collider* a = p.a.get()) --a->mContactCount;
-    if (Collider* b = p.b.get()) --b->mContactCount;
-}
-
-void PhysicsScene::ColliderGone(Collider* c) {
-    if (c->mContactCount <= 0) return;
-    std::vector<Pair> ended;
-    for (auto it = mPairs.begin(); it != mPairs.end();) {
-        if (it->second.a.get() == c || it->second.b.get() == c) {
-            Forget(it->second);
-            ended.push_back(it->second);
-            it = mPairs.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (auto& p : ended) {
-        Collider* a = p.a.get();
-        Collider* b = p.b.get();
-        if (!a || !b) continue;
-        glm::vec3 point = b->ClosestPoint(a->Shape().center);
-        glm::vec3 n = a->Shape().center - point;
-        Deliver(a, b, p.trigger, Phase::Exit, point, n);
-        Deliver(b, a, p.trigger, Phase::Exit, point, -n);
-    }
-}
-
-void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
-                           const glm::vec3& normalTowardsSelf) {
-    if (!self || !other || !self->gameObject()) return;
-    std::vector<GameObject*> targets{self->gameObject()};
-    Rigidbody* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject()) targets.push_back(rb->gameObject());
-
-    Collision collision;
-    if (!trigger) {
-        collision.collider = other;
-        collision.rigidbody = other->attachedRigidbody();
-        glm::vec3 vo = collision.rigidbody ? collision.rigidbody->velocity : glm::vec3(0.0f);
-        glm::vec3 vs = rb ? rb->velocity : glm::vec3(0.0f);
-        collision.relativeVelocity = vo - vs;
-        ContactPoint cp;
-        cp.point = point;
-        float len = glm::length(normalTowardsSelf);
-        cp.normal = len > 1e-6f ? normalTowardsSelf / len : glm::vec3(0, 1, 0);
-        cp.thisCollider = self;
-        cp.otherCollider = other;
-        collision.contacts.push_back(cp);
-    }
-    Ref<Collider> otherRef(other);
-    for (GameObject* go : targets) {
-        std::vector<Ref<Component>> comps;
-        comps.reserve(go->Components().size());
-        for (auto& c : go->Components()) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* c = r.get();
-            if (!c || c->IsDestroying() || !otherRef) continue;
-            const char* hook = "";
-            try {
-                if (trigger) {
-                    auto* h = dynamic_cast<ITriggerHandler*>(c);
-                    if (!h) continue;
-                    hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
-                    if (phase == Phase::Enter) h->OnTriggerEnter(other);
-                    else if (phase == Phase::Stay) h->OnTriggerStay(other);
-                    else h->OnTriggerExit(other);
-                } else {
-                    auto* h = dynamic_cast<ICollisionHandler*>(c);
-                    if (!h) continue;
-                    hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
-                    if (phase == Phase::Enter) h->OnCollisionEnter(collision);
-                    else if (phase == Phase::Stay) h->OnCollisionStay(collision);
-                    else h->OnCollisionExit(collision);
-                }
-            } catch (const std::exception& e) {
-                Log::Error(std::string("Exception in ") + c->GetTypeName() + " on " + go->name() + " " + hook + ": " +
-                           e.what());
-            }
-        }
-    }
-}
-
-void PhysicsScene::Step() {
-    if (mStepping) return;  // a hook that asks for a step while one runs
-    mStepping = true;
-    struct Entry {
-        Collider* c;
-        const WorldShape* shape;
-        Rigidbody* rb;
-    };
-    std::vector<Entry> live;
-    live.reserve(mColliders.size());
-    for (Collider* c : mColliders) {
-        if (!c || !c->IsLive()) continue;
-        const WorldShape& s = c->Shape();
-        if (s.kind == WorldShape::Kind::None) continue;
-        live.push_back({c, &s, c->attachedRigidbody()});
-    }
-    std::sort(live.begin(), live.end(),
-              [](const Entry& x, const Entry& y) { return x.shape->aabb.min().x < y.shape->aabb.min().x; });
-
-    struct Touch {
-        uint64_t key;
-        Collider *a, *b;
-        bool trigger;
-        glm::vec3 point, normal;  // normal towards a
-    };
-    std::vector<Touch> touches;
-    for (size_t i = 0; i < live.size(); ++i) {
-        const Entry& x = live[i];
-        const float maxX = x.shape->aabb.max().x;
-        for (size_t j = i + 1; j < live.size(); ++j) {
-            const Entry& y = live[j];
-            if (y.shape->aabb.min().x > maxX) break;
-            if (!x.rb && !y.rb) continue;
-            if (x.rb == y.rb) continue;  // parts of one body
-            if (!x.shape->aabb.Intersects(y.shape->aabb)) continue;
-            glm::vec3 point, normal;
-            if (!Geometry::Overlap(*x.shape, *y.shape, &point, &normal)) continue;
-            touches.push_back({PairKey(x.c, y.c), x.c, y.c, x.c->isTrigger() || y.c->isTrigger(), point, normal});
-        }
-    }
-
-    // Report in the order the colliders were added, not in sweep order.
-    auto rank = [](const Touch& t) {
-        int32_t x = t.a->mRegistryIndex, y = t.b->mRegistryIndex;
-        return std::make_pair(std::min(x, y), std::max(x, y));
-    };
-    std::sort(touches.begin(), touches.end(), [&](const Touch& l, const Touch& r) { return rank(l) < rank(r); });
-
-    struct Event {
-        Ref<Collider> a, b;
-        bool trigger;
-        Phase phase;
-        glm::vec3 point, normal;
-    };
-    std::vector<Event> exits, enters, stays;
-    std::unordered_map<uint64_t, size_t> now;
-    now.reserve(touches.size());
-    for (size_t i = 0; i < touches.size(); ++i) now[touches[i].key] = i;
-
-    for (auto it = mPairs.begin(); it != mPairs.end();) {
-        auto found = now.find(it->first);
-        bool ended = found == now.end() || touches[found->second].trigger != it->second.trigger;
-        if (!ended) {
-            ++it;
-            continue;
-        }
-        Collider* a = it->second.a.get();
-        Collider* b = it->second.b.get();
-        if (a && b) {
-            glm::vec3 point = b->ClosestPoint(a->Shape().center);
-            exits.push_back({it->second.a, it->second.b, it->second.trigger, Phase::Exit, point,
-                             a->Shape().center - point});
-        }
-        Forget(it->second);
-        it = mPairs.erase(it);
-    }
-    for (const Touch& t : touches) {
-        auto it = mPairs.find(t.key);
-        if (it == mPairs.end()) {
-            mPairs.emplace(t.key, Pair{Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
-            ++t.a->mContactCount;
-            ++t.b->mContactCount;
-            enters.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Enter, t.point, t.normal});
-        } else {
-            stays.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Stay, t.point, t.normal});
-        }
-    }
-
-    for (auto* list : {&exits, &enters, &stays}) {
-        for (auto& e : *list) {
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
-            // A hook earlier in this step may have ended the pair (destroyed a side).
-            if (e.phase != Phase::Exit && !mPairs.count(PairKey(a, b))) continue;
-            Deliver(a, b, e.trigger, e.phase, e.point, e.normal);
-            a = e.a.get();
-            b = e.b.get();
-            if (a && b) Deliver(b, a, e.trigger, e.phase, e.point, -e.normal);
-        }
-    }
-    mStepping = false;
-}
-
-// ---- queries ----
-
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
-    bool triggers = HitsTriggers(q);
     bool any = false;
-    float best = maxDistance;
-    for (Collider* c : PhysicsScene::Get().Colliders()) {
-        if (!Queryable(c, layerMask, triggers)) continue;
-        const WorldShape& s = c->Shape();
-        if (!Geometry::RayHitsBounds(s.aabb, ray, best)) continue;
-        RaycastHit h;
-        if (c->Raycast(ray, h, best) && (!any || h.distance < best)) {
-            hit = h;
-            best = h.distance;
-            any = true;
-        }
-    }
+    int32_t bestAdded = 0;
+    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
+        float d = 0;
+        glm::vec3 n;
+        if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
+        // Of two equal hits the collider added first wins.
+        int32_t added = AddedAt(b.owner);
+        if (any && d == reach && added > bestAdded) return reach;
+        hit.point = ray.GetPoint(d);
+        hit.normal = n;
+        hit.distance = d;
+        hit.collider = b.owner;
+        bestAdded = added;
+        any = true;
+        return d;
+    });
     return any;
 }
 
@@ -296,16 +79,22 @@ bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask,
                                             QueryTriggerInteraction q) {
-    bool triggers = HitsTriggers(q);
-    std::vector<RaycastHit> hits;
-    for (Collider* c : PhysicsScene::Get().Colliders()) {
-        if (!Queryable(c, layerMask, triggers)) continue;
-        if (!Geometry::RayHitsBounds(c->Shape().aabb, ray, maxDistance)) continue;
+    std::vector<std::pair<int32_t, RaycastHit>> found;
+    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         RaycastHit h;
-        if (c->Raycast(ray, h, maxDistance)) hits.push_back(h);
-    }
-    std::stable_sort(hits.begin(), hits.end(),
-                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        if (CollisionWorld::Raycast(b, ray, maxDistance, h.distance, h.normal)) {
+            h.point = ray.GetPoint(h.distance);
+            h.collider = b.owner;
+            found.emplace_back(AddedAt(b.owner), h);
+        }
+        return reach;
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.second.distance != b.second.distance ? a.second.distance < b.second.distance : a.first < b.first;
+    });
+    std::vector<RaycastHit> hits;
+    hits.reserve(found.size());
+    for (auto& f : found) hits.push_back(f.second);
     return hits;
 }
 
@@ -324,13 +113,18 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, int32_t lay
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int32_t layerMask,
                                               QueryTriggerInteraction q) {
+    PhysicsScene& scene = PhysicsScene::Get();
+    scene.Sync();
     bool triggers = HitsTriggers(q);
-    WorldShape probe = WorldShape::Sphere(center, std::abs(radius));
+    std::vector<ColliderBody*> bodies;
+    scene.Bodies().OverlapSphere(
+        center, std::abs(radius),
+        [&](const ColliderBody& b) { return b.shape.kind != WorldShape::Kind::None && Queryable(b.owner, layerMask, triggers); },
+        bodies);
     std::vector<Collider*> out;
-    for (Collider* c : PhysicsScene::Get().Colliders()) {
-        if (!Queryable(c, layerMask, triggers)) continue;
-        if (Geometry::Overlap(probe, c->Shape())) out.push_back(c);
-    }
+    out.reserve(bodies.size());
+    for (ColliderBody* b : bodies) out.push_back(b->owner);
+    std::sort(out.begin(), out.end(), [](const Collider* a, const Collider* b) { return AddedAt(a) < AddedAt(b); });
     return out;
 }
 

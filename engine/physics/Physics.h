@@ -4,7 +4,8 @@
 // Queries see colliders that are enabled, on active objects and on a layer
 // of the mask. Triggers are hit when queriesHitTriggers is set (the default)
 // unless a query says otherwise. A ray or line that starts inside a collider
-// does not hit that collider.
+// does not hit that collider; a triangle mesh is hit from the front of its
+// triangles only (see MeshCollider).
 
 #include <cstdint>
 #include <limits>

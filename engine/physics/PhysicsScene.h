@@ -1,8 +1,10 @@
 #pragma once
-// The physics module's own state: every collider, and the contact pairs of
-// the last step. Used by the colliders and by Physics; game code uses Physics.
+// The physics module's own state: every collider, their bodies in the
+// collision world, and the contact pairs of the last step. Used by the
+// colliders and by Physics; game code uses Physics.
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +12,8 @@
 #include "engine/physics/Collider.h"
 
 namespace engine {
+
+class CollisionWorld;
 
 class PhysicsScene {
 public:
@@ -21,6 +25,17 @@ public:
     void ColliderGone(Collider* c);
     // In order of addition; removed ones leave null entries.
     const std::vector<Collider*>& Colliders() const { return mColliders; }
+    // Where the collider stands in that order (-1 when it is not there).
+    static int32_t IndexOf(const Collider* c) { return c->mRegistryIndex; }
+
+    // Brings every body up to date before a query: a walk over the colliders
+    // when a transform or a collider changed since the last one.
+    void Sync();
+    CollisionWorld& Bodies() { return *mBodies; }
+    // A collider's shape or settings changed.
+    void ShapesChanged() { ++mVersion; }
+    // A collider without a shape that tries again on every query.
+    void Wait(Collider* c);
 
     void Step();
     size_t PairCount() const { return mPairs.size(); }
@@ -35,11 +50,18 @@ private:
     void Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
                  const glm::vec3& normalTowardsSelf);
     void Forget(Pair& p);
+    // The point of b nearest to a's centre, and the normal from there towards a.
+    static void Apart(Collider* a, Collider* b, glm::vec3& point, glm::vec3& normal);
 
+    std::unique_ptr<CollisionWorld> mBodies;
     std::vector<Collider*> mColliders;
+    std::vector<Collider*> mWaiting;
     std::unordered_map<uint64_t, Pair> mPairs;
     size_t mHoles = 0;
     bool mStepping = false;
+    uint64_t mVersion = 1;
+    uint64_t mSyncedVersion = 0;
+    uint64_t mSyncedTransforms = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// World-space collider shapes and the geometry between them: ray casts,
-// closest points and overlap tests with a contact point and normal.
+// World-space collider shapes and the exact ray tests of the round and box
+// ones. Contacts, overlaps and meshes go through the collision world.
 
 #include <glm/glm.hpp>
 
@@ -10,12 +10,12 @@
 namespace engine {
 
 struct WorldShape {
-    enum class Kind { None, Sphere, Capsule, Box };
+    enum class Kind { None, Sphere, Capsule, Box, Mesh };
     Kind kind = Kind::None;
-    glm::vec3 center{0.0f};  // sphere and box centre; capsule midpoint
+    glm::vec3 center{0.0f};  // sphere and box centre; capsule midpoint; mesh origin
     float radius = 0.0f;     // sphere and capsule
     glm::vec3 a{0.0f}, b{0.0f};  // capsule segment ends
-    glm::mat3 axes{1.0f};    // box: unit axes as columns
+    glm::mat3 axes{1.0f};    // box and mesh: unit axes as columns
     glm::vec3 half{0.0f};    // box: half sizes along the axes
     Bounds aabb;
 
@@ -26,17 +26,12 @@ struct WorldShape {
 
 namespace Geometry {
 
-// First entry of the ray into the shape within maxDistance. A ray that starts
-// inside a shape does not hit it.
+// First entry of the ray into a sphere, capsule or box within maxDistance. A
+// ray that starts inside the shape does not hit it.
 bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
-// Does the ray (as a line from its origin) meet the box within maxDistance?
-bool RayHitsBounds(const Bounds& b, const Ray& ray, float maxDistance);
-// The point of the shape nearest to p; p itself when p is inside.
-glm::vec3 ClosestPoint(const WorldShape& s, const glm::vec3& p);
-bool Contains(const WorldShape& s, const glm::vec3& p);
-// Do the shapes touch or overlap? When they do, `point` is a point of
-// contact and `normal` points from `o` towards `s` (both optional).
-bool Overlap(const WorldShape& s, const WorldShape& o, glm::vec3* point = nullptr, glm::vec3* normal = nullptr);
+// Where the ray (as a line from its origin) enters and leaves the box within
+// maxDistance; entry is 0 when it starts inside.
+bool RayThroughBounds(const Bounds& b, const Ray& ray, float maxDistance, float& entry, float& exit);
 
 }  // namespace Geometry
 

@@ -42,15 +42,8 @@ struct Hit {
     glm::vec3 world;
     float distance;
     float canvasDistance;  // of the sorting canvas from its camera
-    std::vector<int32_t> path;
+    uint32_t order;        // place in the hierarchy, depth first
 };
-
-std::vector<int32_t> HierarchyPath(const Transform* t) {
-    std::vector<int32_t> path;
-    for (; t; t = t->parent()) path.push_back(t->GetSiblingIndex());
-    std::reverse(path.begin(), path.end());
-    return path;
-}
 
 // True when `a` is drawn over `b`: overlay over camera canvases, then the
 // higher camera depth, the higher sorting order, the nearer canvas, and last
@@ -62,7 +55,7 @@ bool DrawnOver(const Hit& a, const Hit& b) {
     if (aDepth != bDepth) return aDepth > bDepth;
     if (a.sorting->sortingOrder() != b.sorting->sortingOrder()) return a.sorting->sortingOrder() > b.sorting->sortingOrder();
     if (a.canvasDistance != b.canvasDistance) return a.canvasDistance < b.canvasDistance;
-    return std::lexicographical_compare(b.path.begin(), b.path.end(), a.path.begin(), a.path.end());
+    return a.order > b.order;
 }
 
 float CanvasDistance(const Canvas* canvas, const Camera* cam) {
@@ -71,45 +64,90 @@ float CanvasDistance(const Canvas* canvas, const Camera* cam) {
     return glm::dot(canvas->transform()->position() - ct->position(), ct->forward());
 }
 
-bool CanBeHit(const Graphic* g) {
-    return g->IsAlive() && g->raycastTarget() && g->isActiveAndEnabled();
+// The raycast targets grouped by their canvas, each with its place in the
+// hierarchy; made again when targets, canvases or the hierarchy change.
+struct Target {
+    Graphic* graphic;
+    uint32_t order;
+};
+struct CanvasTargets {
+    Canvas* canvas;
+    std::vector<Target> targets;
+};
+struct TargetCache {
+    uint64_t targetsVersion = 0, canvasGeneration = 0, hierarchyVersion = 0;
+    std::vector<CanvasTargets> canvases;
+};
+
+TargetCache& Cache() {
+    static TargetCache cache;
+    return cache;
 }
 
-// Hit-tests every raycast target; stops at the first hit when `any`.
-std::vector<Hit> Collect(const glm::vec2& point, bool any) {
-    std::vector<Hit> hits;
-    const Camera* rayCamera = nullptr;
-    Ray ray = RectTransformUtility::ScreenPointToRay(nullptr, point);
-    for (Graphic* g : Graphic::All()) {
-        if (!CanBeHit(g)) continue;
+void RefreshTargets() {
+    TargetCache& c = Cache();
+    if (c.targetsVersion == Graphic::RaycastTargetsVersion() && c.canvasGeneration == Canvas::Generation() &&
+        c.hierarchyVersion == Transform::HierarchyVersion())
+        return;
+    c.targetsVersion = Graphic::RaycastTargetsVersion();
+    c.canvasGeneration = Canvas::Generation();
+    c.hierarchyVersion = Transform::HierarchyVersion();
+    c.canvases.clear();
+    struct Placed {
+        std::vector<int32_t> path;
+        Graphic* graphic;
+        Canvas* canvas;
+    };
+    std::vector<Placed> placed;
+    for (Graphic* g : Graphic::RaycastTargets()) {
         Canvas* canvas = g->canvas();
-        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->raycaster()) continue;
+        if (!canvas || !g->rectTransform()) continue;
+        std::vector<int32_t> path;
+        for (const Transform* t = g->transform(); t; t = t->parent()) path.push_back(t->GetSiblingIndex());
+        std::reverse(path.begin(), path.end());
+        placed.push_back({std::move(path), g, canvas});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.path < b.path; });
+    for (size_t i = 0; i < placed.size(); ++i) {
+        auto it = std::find_if(c.canvases.begin(), c.canvases.end(),
+                               [&](const CanvasTargets& ct) { return ct.canvas == placed[i].canvas; });
+        if (it == c.canvases.end()) it = c.canvases.insert(c.canvases.end(), {placed[i].canvas, {}});
+        it->targets.push_back({placed[i].graphic, static_cast<uint32_t>(i)});
+    }
+}
+
+// Hit-tests the raycast targets of canvases that take input; stops at the
+// first hit when `any`. The list is reused by the next call.
+const std::vector<Hit>& Collect(const glm::vec2& point, bool any) {
+    static std::vector<Hit> hits;
+    hits.clear();
+    RefreshTargets();
+    for (const CanvasTargets& ct : Cache().canvases) {
+        Canvas* canvas = ct.canvas;
+        if (!canvas->isActiveAndEnabled() || !canvas->raycaster()) continue;
         Camera* cam = canvas->rootCanvas()->EventCamera();
         if (cam && !cam->pixelRect().Contains(point)) continue;
-        const RectTransform* rt = g->rectTransform();
-        if (!rt) continue;
-        if (cam != rayCamera) {
-            ray = RectTransformUtility::ScreenPointToRay(cam, point);
-            rayCamera = cam;
+        const Ray ray = RectTransformUtility::ScreenPointToRay(cam, point);
+        Canvas* sorting = nullptr;
+        for (const Target& target : ct.targets) {
+            Graphic* g = target.graphic;
+            const RectTransform* rt = g->rectTransform();
+            const glm::mat4& m = rt->WorldMatrix();
+            glm::vec3 normal = glm::cross(glm::vec3(m[0]), glm::vec3(m[1]));
+            float denom = glm::dot(normal, ray.direction);
+            if (denom == 0) continue;
+            float t = glm::dot(normal, glm::vec3(m[3]) - ray.origin) / denom;
+            if (cam && t < 0) continue;
+            glm::vec3 world = ray.GetPoint(t);
+            glm::vec2 local(rt->WorldInverse() * glm::vec4(world, 1.0f));
+            if (!rt->rect().Contains(local)) continue;
+            if (!g->IsRaycastLocationValid(point, cam)) continue;
+            if (!sorting) sorting = canvas->sortingCanvas();
+            hits.push_back({g, sorting, cam, world, cam ? t : 0.0f, 0.0f, target.order});
+            if (any) return hits;
         }
-        const glm::mat4& m = rt->WorldMatrix();
-        glm::vec3 normal = glm::cross(glm::vec3(m[0]), glm::vec3(m[1]));
-        float denom = glm::dot(normal, ray.direction);
-        if (denom == 0) continue;
-        float t = glm::dot(normal, glm::vec3(m[3]) - ray.origin) / denom;
-        if (cam && t < 0) continue;
-        glm::vec3 world = ray.GetPoint(t);
-        glm::vec2 local(rt->WorldInverse() * glm::vec4(world, 1.0f));
-        if (!rt->rect().Contains(local)) continue;
-        if (!g->IsRaycastLocationValid(point, cam)) continue;
-        Canvas* sorting = canvas->sortingCanvas();
-        hits.push_back({g, sorting, cam, world, cam ? t : 0.0f, 0.0f, {}});
-        if (any) return hits;
     }
-    for (auto& h : hits) {
-        h.path = HierarchyPath(h.graphic->transform());
-        h.canvasDistance = CanvasDistance(h.sorting, h.camera);
-    }
+    for (auto& h : hits) h.canvasDistance = CanvasDistance(h.sorting, h.camera);
     std::sort(hits.begin(), hits.end(), DrawnOver);
     return hits;
 }
@@ -181,7 +219,9 @@ bool EventSystem::HasSceneRaycaster() { return static_cast<bool>(SceneHook()); }
 
 std::vector<RaycastResult> EventSystem::RaycastUi(const glm::vec2& point) {
     std::vector<RaycastResult> out;
-    for (const Hit& h : Collect(point, false)) out.push_back(ToResult(h, point));
+    const auto& hits = Collect(point, false);
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(ToResult(h, point));
     return out;
 }
 
@@ -190,7 +230,7 @@ void EventSystem::RaycastAll(const PointerEventData& data, std::vector<RaycastRe
 }
 
 RaycastResult EventSystem::RaycastTop(const glm::vec2& point, bool includeScene) {
-    auto hits = Collect(point, false);
+    const auto& hits = Collect(point, false);
     if (!hits.empty()) return ToResult(hits.front(), point);
     RaycastResult r;
     if (!includeScene || !SceneHook()) return r;
@@ -217,7 +257,16 @@ bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const {
         if (!found) return false;
         p = found->position;
     }
-    return !Collect(p, true).empty();
+    // Answered from this frame's raycasts where one was made at that point.
+    if (mOverUiFrame != Time::frameCount()) {
+        mOverUiFrame = Time::frameCount();
+        mOverUi.clear();
+    }
+    for (const auto& [at, over] : mOverUi)
+        if (at == p) return over;
+    const bool over = !Collect(p, true).empty();
+    mOverUi.emplace_back(p, over);
+    return over;
 }
 
 bool EventSystem::IsPointerOverUi() {
@@ -246,6 +295,19 @@ bool EventSystem::Tap(const PointerEventData& pd) const {
     return glm::dot(d, d) <= limit * limit;
 }
 
+void EventSystem::RememberOverUi(const glm::vec2& point, bool over) const {
+    if (mOverUiFrame != Time::frameCount()) {
+        mOverUiFrame = Time::frameCount();
+        mOverUi.clear();
+    }
+    for (auto& entry : mOverUi)
+        if (entry.first == point) {
+            entry.second = over;
+            return;
+        }
+    mOverUi.emplace_back(point, over);
+}
+
 void EventSystem::Process() {
     std::vector<Touch> touches = Input::touches();
     std::set<int32_t> seen;
@@ -258,6 +320,7 @@ void EventSystem::Process() {
         pd.position = t.position;
         pd.delta = t.deltaPosition;
         pd.pointerCurrentRaycast = RaycastTop(t.position);
+        RememberOverUi(t.position, pd.pointerCurrentRaycast.graphic != nullptr);
         pd.pointerEnter = pd.pointerCurrentRaycast.gameObject;
         pd.enterEventCamera = CameraOf(pd.pointerCurrentRaycast);
         switch (t.phase) {

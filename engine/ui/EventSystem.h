@@ -206,10 +206,14 @@ private:
     void Move(PointerEventData& pd);
     void DeselectIfSelectionChanged(GameObject* pressed);
     bool Tap(const PointerEventData& pd) const;
+    void RememberOverUi(const glm::vec2& point, bool over) const;
 
     int32_t mDragThreshold = 10;
     Ref<GameObject> mSelected;
     std::map<int32_t, PointerEventData> mPointers;
+    // The frame's answers to "is a UI target at this point", from its raycasts.
+    mutable int32_t mOverUiFrame = -1;
+    mutable std::vector<std::pair<glm::vec2, bool>> mOverUi;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 
@@ -26,6 +27,12 @@ std::vector<Graphic*>& Registry() {
     static std::vector<Graphic*> list;
     return list;
 }
+
+std::vector<Graphic*>& Targets() {
+    static std::vector<Graphic*> list;
+    return list;
+}
+uint64_t gTargetsVersion = 1;
 
 std::function<std::optional<glm::vec2>(const std::string&)>& SpriteLookup() {
     static std::function<std::optional<glm::vec2>(const std::string&)> fn;
@@ -49,6 +56,8 @@ Graphic::Graphic() {
 }
 
 Graphic::~Graphic() {
+    mLive = false;
+    UpdateTarget();
     auto& list = Registry();
     Graphic* last = list.back();
     list[mRegistryIndex] = last;
@@ -57,8 +66,44 @@ Graphic::~Graphic() {
 }
 
 const std::vector<Graphic*>& Graphic::All() { return Registry(); }
+const std::vector<Graphic*>& Graphic::RaycastTargets() { return Targets(); }
+uint64_t Graphic::RaycastTargetsVersion() { return gTargetsVersion; }
+
+void Graphic::UpdateTarget() {
+    const bool want = mLive && mRaycastTarget;
+    if (want == (mTargetSlot >= 0)) return;
+    auto& list = Targets();
+    ++gTargetsVersion;
+    if (want) {
+        mTargetSlot = static_cast<int32_t>(list.size());
+        list.push_back(this);
+        return;
+    }
+    Graphic* last = list.back();
+    list[static_cast<size_t>(mTargetSlot)] = last;
+    last->mTargetSlot = mTargetSlot;
+    list.pop_back();
+    mTargetSlot = -1;
+}
+
+void Graphic::SetRaycastTarget(bool v) {
+    mRaycastTarget = v;
+    UpdateTarget();
+}
 
 void Graphic::OnAttached() { EnsureRect(this); }
+
+void Graphic::MarkLayout() { LayoutRebuilder::MarkLayoutForRebuild(rectTransform()); }
+void Graphic::OnEnable() {
+    mLive = true;
+    UpdateTarget();
+    MarkLayout();
+}
+void Graphic::OnDisable() {
+    mLive = false;
+    UpdateTarget();
+    MarkLayout();
+}
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -87,6 +132,14 @@ float Graphic::EffectiveAlpha() const {
 }
 
 bool Graphic::IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const {
+    for (const auto& holder : gameObject()->Components()) {
+        Component* c = holder.get();
+        if (c->IsDestroying()) continue;
+        auto* filter = detail::ComponentAs<ICanvasRaycastFilter>(c);
+        if (!filter) continue;
+        if (auto* b = AsBehaviour(c); b && !b->enabled()) continue;
+        if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+    }
     bool ignoreGroups = false;
     for (const Transform* t = transform(); t; t = t->parent()) {
         bool stop = false;
@@ -113,6 +166,10 @@ void Graphic::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("color", mColor);
     v("raycastTarget", mRaycastTarget);
+    if (v.Reading()) {
+        UpdateTarget();
+        MarkLayout();
+    }
 }
 
 // Image
@@ -227,15 +284,18 @@ float Text::preferredWidth() const {
     return widest * static_cast<float>(mFontSize);
 }
 
+void Text::CountLines() {
+    mLines = mText.empty() ? 0 : 1 + static_cast<int32_t>(std::count(mText.begin(), mText.end(), '\n'));
+}
+
 float Text::preferredHeight() const {
-    if (mText.empty()) return 0;
-    float lines = 1 + static_cast<float>(std::count(mText.begin(), mText.end(), '\n'));
-    return lines * static_cast<float>(mFontSize) * mLineSpacing;
+    return static_cast<float>(mLines) * static_cast<float>(mFontSize) * mLineSpacing;
 }
 
 void Text::VisitFields(Visitor& v) {
     Graphic::VisitFields(v);
     v("text", mText);
+    if (v.Reading()) CountLines();
     v("fontSize", mFontSize);
     v("alignment", mAlignment);
     v("font", mFont);

@@ -19,6 +19,15 @@ class Camera;
 class Canvas;
 class RectTransform;
 
+// A component that decides which points inside the rectangle of the graphic
+// on its object hit that graphic: a mask over the screen with a see-through
+// hole lets taps in the hole reach what lies beneath.
+class ICanvasRaycastFilter {
+public:
+    virtual ~ICanvasRaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const = 0;
+};
+
 class Graphic : public Behaviour {
 public:
     Graphic();
@@ -30,7 +39,7 @@ public:
     void SetAlpha(float a) { mColor.a = a; }
     // Whether the pointer can hit this graphic.
     bool raycastTarget() const { return mRaycastTarget; }
-    void SetRaycastTarget(bool v) { mRaycastTarget = v; }
+    void SetRaycastTarget(bool v);
     // The renderer's own alpha, apart from the colour (a toggle's checkmark uses it).
     float rendererAlpha() const { return mRendererAlpha; }
     void SetRendererAlpha(float a) { mRendererAlpha = a; }
@@ -40,23 +49,44 @@ public:
     Canvas* canvas() const;
     // Colour alpha times renderer alpha times the alphas of the canvas groups above.
     float EffectiveAlpha() const;
-    // Canvas groups, masks and nested sorting canvases above agree that the
-    // pointer at `screenPoint` may hit this graphic.
+    // The raycast filters on this object, and the canvas groups, masks and
+    // nested sorting canvases above, agree that the pointer at `screenPoint`
+    // may hit this graphic.
     bool IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera* eventCamera) const;
 
     // Every graphic that exists, in no particular order.
     static const std::vector<Graphic*>& All();
+    // The graphics that the pointer can hit now: raycast targets that are
+    // active and enabled, in no particular order.
+    static const std::vector<Graphic*>& RaycastTargets();
+    // Changes whenever that list does (cache key).
+    static uint64_t RaycastTargetsVersion();
 
+    void OnEnable() override;
+    void OnDisable() override;
     void VisitFields(Visitor& v) override;
 
 protected:
     void OnAttached() override;
+    // The layout this graphic's sizes feed is to be rebuilt.
+    void MarkLayout();
+    template <class V>
+    void SetForLayout(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        MarkLayout();
+    }
 
 private:
+    // Joins or leaves the raycast targets as its state says.
+    void UpdateTarget();
+
     Color mColor = Color::white();
     bool mRaycastTarget = true;
+    bool mLive = false;  // between OnEnable and OnDisable
     float mRendererAlpha = 1;
     size_t mRegistryIndex = 0;
+    int32_t mTargetSlot = -1;
     mutable const Transform* mCacheTransform = nullptr;
     mutable uint64_t mCacheVersion = ~0ull, mCacheGen = ~0ull;
     mutable Canvas* mCanvas = nullptr;
@@ -66,11 +96,11 @@ private:
 class Image : public Graphic {
 public:
     const std::string& sprite() const { return mSprite; }
-    void SetSprite(const std::string& path) { mSprite = path; }
+    void SetSprite(const std::string& path) { SetForLayout(mSprite, path); }
     // The last part of the sprite's path.
     std::string spriteName() const;
     ImageType type() const { return mType; }
-    void SetType(ImageType t) { mType = t; }
+    void SetType(ImageType t) { SetForLayout(mType, t); }
     FillMethod fillMethod() const { return mFillMethod; }
     void SetFillMethod(FillMethod m) { mFillMethod = m; }
     float fillAmount() const { return mFillAmount; }
@@ -121,9 +151,14 @@ private:
 class Text : public Graphic {
 public:
     const std::string& text() const { return mText; }
-    void SetText(const std::string& t) { mText = t; }
+    void SetText(const std::string& t) {
+        if (t == mText) return;
+        mText = t;
+        CountLines();
+        MarkLayout();
+    }
     int32_t fontSize() const { return mFontSize; }
-    void SetFontSize(int32_t s) { mFontSize = s; }
+    void SetFontSize(int32_t s) { SetForLayout(mFontSize, s); }
     TextAnchor alignment() const { return mAlignment; }
     void SetAlignment(TextAnchor a) { mAlignment = a; }
     const std::string& font() const { return mFont; }
@@ -131,9 +166,9 @@ public:
     FontStyle fontStyle() const { return mFontStyle; }
     void SetFontStyle(FontStyle s) { mFontStyle = s; }
     float lineSpacing() const { return mLineSpacing; }
-    void SetLineSpacing(float s) { mLineSpacing = s; }
+    void SetLineSpacing(float s) { SetForLayout(mLineSpacing, s); }
     bool supportRichText() const { return mRichText; }
-    void SetSupportRichText(bool v) { mRichText = v; }
+    void SetSupportRichText(bool v) { SetForLayout(mRichText, v); }
 
     // Estimates without a font: full-width characters are one font size wide,
     // others half of it; a line is one font size times the line spacing high.
@@ -145,7 +180,9 @@ public:
     void VisitFields(Visitor& v) override;
 
 private:
+    void CountLines();
     std::string mText;
+    int32_t mLines = 0;  // lines of mText, 0 when empty
     int32_t mFontSize = 14;
     TextAnchor mAlignment = TextAnchor::UpperLeft;
     std::string mFont;

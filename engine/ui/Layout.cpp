@@ -39,52 +39,15 @@ std::vector<ContentSizeFitter*>& Fitters() {
     LayoutRebuilder::RebuildDirty();
 });
 
-struct Hasher {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof(T));
-    }
-    void Add(const std::string& s) {
-        Add(s.size());
-        Bytes(s.data(), s.size());
-    }
-};
-
-template <class T>
-T* EnabledOn(const Component* c) {
-    T* t = c->gameObject()->GetComponent<T>();
-    return t && t->isActiveAndEnabled() ? t : nullptr;
+// Controllers (groups and fitters) waiting for a rebuild.
+std::vector<Behaviour*>& Queue() {
+    static std::vector<Behaviour*> list;
+    return list;
 }
-
-const LayoutElement* ElementOf(const RectTransform* rt) { return EnabledOn<LayoutElement>(rt); }
-const LayoutGroup* GroupOf(const RectTransform* rt) { return EnabledOn<LayoutGroup>(rt); }
-
-// A child's inputs to its parent's layout.
-void HashChild(Hasher& h, const RectTransform* c) {
-    h.Add(c);
-    h.Add(c->gameObject()->activeInHierarchy());
-    h.Add(c->sizeDelta());
-    h.Add(c->pivot());
-    if (auto* e = c->gameObject()->GetComponent<LayoutElement>()) {
-        h.Add(e->isActiveAndEnabled());
-        h.Add(e->ignoreLayout());
-        for (int a = 0; a < 2; ++a) {
-            h.Add(e->Min(a));
-            h.Add(e->Preferred(a));
-            h.Add(e->Flexible(a));
-        }
-    }
-    if (auto* t = c->gameObject()->GetComponent<Text>()) {
-        h.Add(t->text());
-        h.Add(t->fontSize());
-        h.Add(t->lineSpacing());
-    }
-    if (auto* i = c->gameObject()->GetComponent<Image>()) h.Add(i->sprite());
+// Layout components that exist: none means no rectangle change needs a look.
+int32_t& ControllerCount() {
+    static int32_t n = 0;
+    return n;
 }
 
 // Mathf-style clamp: the lower bound wins when the bounds cross.
@@ -94,42 +57,152 @@ float ClampLow(float v, float lo, float hi) {
     return v;
 }
 
-void Collect(RectTransform* rt, std::vector<RectTransform*>& out) {
-    if (!rt->gameObject()->activeInHierarchy()) return;
-    out.push_back(rt);
-    for (Transform* c : rt->Children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) Collect(r, out);
-}
+}  // namespace
 
-void Rebuild(RectTransform* root) {
-    std::vector<RectTransform*> nodes;
-    Collect(root, nodes);
-    std::vector<LayoutGroup*> groups(nodes.size(), nullptr);
-    std::vector<ContentSizeFitter*> fitters(nodes.size(), nullptr);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        groups[i] = EnabledOn<LayoutGroup>(nodes[i]);
-        fitters[i] = EnabledOn<ContentSizeFitter>(nodes[i]);
+// The layout components of each rectangle of a rebuild, looked up once:
+// a pass numbers its rectangles, and lookups inside the pass read them from
+// the table. Outside a pass they are looked up on the spot.
+struct LayoutPass {
+    struct Parts {
+        const LayoutElement* element = nullptr;
+        LayoutGroup* group = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        const Text* text = nullptr;
+        const Image* image = nullptr;
+    };
+    struct Node {
+        RectTransform* rect;
+        Parts parts;
+    };
+
+    template <class T>
+    static void Enqueue(T* c) {
+        c->mDirty = true;
+        if (c->mQueued) return;
+        c->mQueued = true;
+        Queue().push_back(c);
     }
-    for (int axis = 0; axis < 2; ++axis) {
-        // Sizes from the leaves up, then placement from the top down.
-        for (size_t i = nodes.size(); i-- > 0;)
-            if (groups[i]) groups[i]->CalculateLayoutInput(axis);
-        for (size_t i = 0; i < nodes.size(); ++i) {
-            if (fitters[i]) fitters[i]->SetLayout(axis);
-            if (groups[i]) groups[i]->SetLayout(axis);
+    template <class T>
+    static void Dequeue(T* c) {
+        if (c->mQueued) std::erase(Queue(), static_cast<Behaviour*>(c));
+    }
+    // Takes a controller off the queue; true when it still needs a rebuild.
+    static bool Dequeued(Behaviour* b) {
+        if (auto* g = detail::ComponentAs<LayoutGroup>(b)) {
+            g->mQueued = false;
+            return g->mDirty;
+        }
+        if (auto* f = detail::ComponentAs<ContentSizeFitter>(b)) {
+            f->mQueued = false;
+            return f->mDirty;
+        }
+        return false;
+    }
+
+    static inline uint32_t sPass = 0;
+    static inline std::vector<Node> sNodes;
+    static inline bool sRunning = false;
+
+    template <class T>
+    static T* IfEnabled(T* c) {
+        return c && c->isActiveAndEnabled() ? c : nullptr;
+    }
+
+    // Which of the five kinds a class is, asked once per class.
+    enum Kind : uint8_t { kElement = 1, kGroup = 2, kFitter = 4, kText = 8, kImage = 16 };
+    struct KindsQuestion {};
+    static uint8_t KindsOf(Component* c) {
+        return detail::PerClass<KindsQuestion, uint8_t>(&typeid(*c), [c] {
+            return static_cast<uint8_t>((dynamic_cast<LayoutElement*>(c) ? kElement : 0) |
+                                        (dynamic_cast<LayoutGroup*>(c) ? kGroup : 0) |
+                                        (dynamic_cast<ContentSizeFitter*>(c) ? kFitter : 0) |
+                                        (dynamic_cast<Text*>(c) ? kText : 0) | (dynamic_cast<Image*>(c) ? kImage : 0));
+        });
+    }
+    template <class T>
+    static void Take(Component* c, uint8_t kinds, Kind kind, T*& slot) {
+        if ((kinds & kind) && !slot) slot = detail::ComponentAs<T>(c);
+    }
+
+    // As GetComponent<T> of each kind, kept only when active and enabled.
+    static Parts Find(const RectTransform* rt) {
+        LayoutElement* element = nullptr;
+        LayoutGroup* group = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        Text* text = nullptr;
+        Image* image = nullptr;
+        for (const auto& holder : rt->gameObject()->Components()) {
+            Component* c = holder.get();
+            if (c == rt || c->IsDestroying()) continue;
+            const uint8_t kinds = KindsOf(c);
+            if (!kinds) continue;
+            Take(c, kinds, kElement, element);
+            Take(c, kinds, kGroup, group);
+            Take(c, kinds, kFitter, fitter);
+            Take(c, kinds, kText, text);
+            Take(c, kinds, kImage, image);
+        }
+        return {IfEnabled(element), IfEnabled(group), IfEnabled(fitter), IfEnabled(text), IfEnabled(image)};
+    }
+
+    static Parts Of(const RectTransform* rt) {
+        if (sRunning && rt->mLayoutPass == sPass) return sNodes[rt->mLayoutSlot].parts;
+        return Find(rt);
+    }
+
+    static void Collect(RectTransform* rt) {
+        if (!rt->gameObject()->activeInHierarchy()) return;
+        rt->mLayoutPass = sPass;
+        rt->mLayoutSlot = static_cast<uint32_t>(sNodes.size());
+        sNodes.push_back({rt, Find(rt)});
+        for (Transform* c : rt->Children())
+            if (auto* r = detail::ComponentAs<RectTransform>(c)) Collect(r);
+    }
+
+    static void Rebuild(RectTransform* root) {
+        // A pass started from inside another (a hook that forces a rebuild) runs on its own table.
+        std::vector<Node> outer;
+        const bool nested = sRunning;
+        if (nested) outer.swap(sNodes);
+        ++sPass;
+        sNodes.clear();
+        sRunning = true;
+        Collect(root);
+        for (int axis = 0; axis < 2; ++axis) {
+            // Sizes from the leaves up, then placement from the top down.
+            for (size_t i = sNodes.size(); i-- > 0;)
+                if (auto* g = sNodes[i].parts.group) g->CalculateLayoutInput(axis);
+            for (size_t i = 0; i < sNodes.size(); ++i) {
+                if (auto* f = sNodes[i].parts.fitter) f->SetLayout(axis);
+                if (auto* g = sNodes[i].parts.group) g->SetLayout(axis);
+            }
+        }
+        // What the pass itself moved is laid out already.
+        for (const Node& n : sNodes) {
+            if (n.parts.group) n.parts.group->mDirty = false;
+            if (n.parts.fitter) n.parts.fitter->mDirty = false;
+        }
+        sRunning = nested;
+        if (nested) {
+            outer.swap(sNodes);
+            ++sPass;
         }
     }
-}
 
-RectTransform* LayoutRoot(RectTransform* rt) {
-    RectTransform* root = rt;
-    for (RectTransform* p = rt->parentRect(); p && GroupOf(p); p = p->parentRect()) root = p;
-    return root;
-}
+    static RectTransform* Root(RectTransform* rt) {
+        RectTransform* root = rt;
+        for (RectTransform* p = rt->parentRect(); p && Find(p).group; p = p->parentRect()) root = p;
+        return root;
+    }
+};
 
+namespace {
+const LayoutElement* ElementOf(const RectTransform* rt) { return LayoutPass::Of(rt).element; }
 }  // namespace
 
 // LayoutElement
+
+void LayoutElement::MarkLayout() { LayoutRebuilder::MarkLayoutForRebuild(detail::ComponentAs<RectTransform>(transform())); }
 
 void LayoutElement::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
@@ -140,46 +213,61 @@ void LayoutElement::VisitFields(Visitor& v) {
     v("preferredHeight", mPreferred.y);
     v("flexibleWidth", mFlexible.x);
     v("flexibleHeight", mFlexible.y);
+    if (v.Reading()) MarkLayout();
 }
 
 // LayoutUtility
 
-float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) {
-    if (auto* e = ElementOf(rt); e && e->Min(axis) >= 0) return e->Min(axis);
-    if (auto* g = GroupOf(rt)) return g->GetTotalMinSize(axis);
+namespace {
+float MinSize(const LayoutPass::Parts& p, int axis) {
+    if (p.element && p.element->Min(axis) >= 0) return p.element->Min(axis);
+    if (p.group) return p.group->GetTotalMinSize(axis);
     return 0;
 }
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) { return MinSize(LayoutPass::Of(rt), axis); }
 
 float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
-    float min = GetMinSize(rt, axis);
+    const LayoutPass::Parts p = LayoutPass::Of(rt);
+    float min = MinSize(p, axis);
     float pref = 0;
-    if (auto* e = ElementOf(rt); e && e->Preferred(axis) >= 0) {
-        pref = e->Preferred(axis);
-    } else if (auto* g = GroupOf(rt)) {
-        pref = g->GetTotalPreferredSize(axis);
-    } else if (auto* t = EnabledOn<Text>(rt)) {
-        pref = axis == 0 ? t->preferredWidth() : t->preferredHeight();
-    } else if (auto* i = EnabledOn<Image>(rt)) {
-        if (i->type() == ImageType::Simple || i->type() == ImageType::Filled)
-            if (auto size = i->spriteSize()) pref = (*size)[axis];
+    if (p.element && p.element->Preferred(axis) >= 0) {
+        pref = p.element->Preferred(axis);
+    } else if (p.group) {
+        pref = p.group->GetTotalPreferredSize(axis);
+    } else if (p.text) {
+        pref = axis == 0 ? p.text->preferredWidth() : p.text->preferredHeight();
+    } else if (p.image) {
+        if (p.image->type() == ImageType::Simple || p.image->type() == ImageType::Filled)
+            if (auto size = p.image->spriteSize()) pref = (*size)[axis];
     }
     return std::max(min, pref);
 }
 
 float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
-    if (auto* e = ElementOf(rt); e && e->Flexible(axis) >= 0) return e->Flexible(axis);
-    if (auto* g = GroupOf(rt)) return std::max(0.0f, g->GetTotalFlexibleSize(axis));
+    const LayoutPass::Parts p = LayoutPass::Of(rt);
+    if (p.element && p.element->Flexible(axis) >= 0) return p.element->Flexible(axis);
+    if (p.group) return std::max(0.0f, p.group->GetTotalFlexibleSize(axis));
     return 0;
 }
 
 // LayoutGroup
 
-LayoutGroup::LayoutGroup() { Groups().push_back(this); }
-LayoutGroup::~LayoutGroup() { std::erase(Groups(), this); }
+LayoutGroup::LayoutGroup() {
+    Groups().push_back(this);
+    ++ControllerCount();
+}
+LayoutGroup::~LayoutGroup() {
+    std::erase(Groups(), this);
+    LayoutPass::Dequeue(this);
+    --ControllerCount();
+}
+void LayoutGroup::SetDirty() { LayoutPass::Enqueue(this); }
 const std::vector<LayoutGroup*>& LayoutGroup::All() { return Groups(); }
 
 void LayoutGroup::OnAttached() {
-    if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
+    if (!detail::ComponentAs<RectTransform>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
 void LayoutGroup::OnDisable() {
@@ -188,12 +276,16 @@ void LayoutGroup::OnDisable() {
             if (auto* g = p->gameObject()->GetComponent<LayoutGroup>()) g->SetDirty();
 }
 
-RectTransform* LayoutGroup::Own() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::Own() const { return detail::ComponentAs<RectTransform>(transform()); }
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-    std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+    std::vector<RectTransform*>& out = mRectChildren;
+    // Children do not change during a layout pass: one look per pass.
+    if (LayoutPass::sRunning && mChildrenPass == LayoutPass::sPass) return out;
+    mChildrenPass = LayoutPass::sRunning ? LayoutPass::sPass : 0;
+    out.clear();
     for (Transform* c : transform()->Children()) {
-        auto* rt = dynamic_cast<RectTransform*>(c);
+        auto* rt = detail::ComponentAs<RectTransform>(c);
         if (!rt || rt->gameObject()->IsDestroying() || !rt->gameObject()->activeInHierarchy()) continue;
         if (auto* e = ElementOf(rt); e && e->ignoreLayout()) continue;
         out.push_back(rt);
@@ -232,21 +324,11 @@ void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, fl
     mTotalFlexible[axis] = totalFlexible;
 }
 
-uint64_t LayoutGroup::Signature() const {
-    Hasher h;
-    h.Add(mPadding);
-    h.Add(mChildAlignment);
-    if (auto* rt = Own()) h.Add(rt->rect().size());
-    for (Transform* c : transform()->Children())
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) HashChild(h, rt);
-    return h.h;
-}
-
 void LayoutGroup::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("padding", mPadding);
     v("childAlignment", mChildAlignment);
-    if (v.Reading()) mDirty = true;
+    if (v.Reading()) SetDirty();
 }
 
 // Horizontal and vertical
@@ -268,7 +350,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float padding = static_cast<float>(axis == 0 ? mPadding.horizontal() : mPadding.vertical());
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     for (RectTransform* c : children) {
         float min, pref, flex;
         GetChildSizes(c, axis, min, pref, flex);
@@ -297,11 +379,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float padding = static_cast<float>(axis == 0 ? mPadding.horizontal() : mPadding.vertical());
     float alignment = GetAlignmentOnAxis(axis);
     bool alongOtherAxis = isVertical ^ (axis == 1);
-    auto children = RectChildren();
-    if (mReverse) std::reverse(children.begin(), children.end());
+    const auto& rects = RectChildren();
+    const size_t count = rects.size();
+    // Reversed arrangement walks the children from the last.
+    auto child = [&](size_t i) { return rects[mReverse ? count - 1 - i : i]; };
     if (alongOtherAxis) {
         float inner = size - padding;
-        for (RectTransform* c : children) {
+        for (size_t i = 0; i < count; ++i) {
+            RectTransform* c = child(i);
             float min, pref, flex;
             GetChildSizes(c, axis, min, pref, flex);
             float required = ClampLow(inner, min, flex > 0 ? size : pref);
@@ -326,7 +411,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     }
     float minMaxLerp = 0;
     if (totalMin != totalPreferred) minMaxLerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
-    for (RectTransform* c : children) {
+    for (size_t i = 0; i < count; ++i) {
+        RectTransform* c = child(i);
         float min, pref, flex;
         GetChildSizes(c, axis, min, pref, flex);
         float childSize = min + (pref - min) * minMaxLerp + flex * flexibleMultiplier;
@@ -338,16 +424,6 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         }
         pos += childSize + mSpacing;
     }
-}
-
-uint64_t HorizontalOrVerticalLayoutGroup::Signature() const {
-    Hasher h;
-    h.Add(LayoutGroup::Signature());
-    h.Add(mSpacing);
-    h.Add(mForceExpand);
-    h.Add(mControl);
-    h.Add(mReverse);
-    return h.h;
 }
 
 void HorizontalOrVerticalLayoutGroup::VisitFields(Visitor& v) {
@@ -398,7 +474,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-    auto children = RectChildren();
+    const auto& children = RectChildren();
     if (axis == 0) {
         for (RectTransform* c : children) {
             c->SetAnchorMin(glm::vec2(0, 1));
@@ -458,18 +534,6 @@ void GridLayoutGroup::SetLayout(int axis) {
     }
 }
 
-uint64_t GridLayoutGroup::Signature() const {
-    Hasher h;
-    h.Add(LayoutGroup::Signature());
-    h.Add(mCellSize);
-    h.Add(mSpacing);
-    h.Add(mStartCorner);
-    h.Add(mStartAxis);
-    h.Add(mConstraint);
-    h.Add(mConstraintCount);
-    return h.h;
-}
-
 void GridLayoutGroup::VisitFields(Visitor& v) {
     LayoutGroup::VisitFields(v);
     v("cellSize", mCellSize);
@@ -478,80 +542,71 @@ void GridLayoutGroup::VisitFields(Visitor& v) {
     v("startAxis", mStartAxis);
     v("constraint", mConstraint);
     v("constraintCount", mConstraintCount);
-    if (v.Reading()) SetConstraintCount(mConstraintCount);
+    if (v.Reading()) {
+        mConstraintCount = mConstraintCount < 1 ? 1 : mConstraintCount;
+        SetDirty();
+    }
 }
 
 // ContentSizeFitter
 
-ContentSizeFitter::ContentSizeFitter() { Fitters().push_back(this); }
-ContentSizeFitter::~ContentSizeFitter() { std::erase(Fitters(), this); }
+ContentSizeFitter::ContentSizeFitter() {
+    Fitters().push_back(this);
+    ++ControllerCount();
+}
+ContentSizeFitter::~ContentSizeFitter() {
+    std::erase(Fitters(), this);
+    LayoutPass::Dequeue(this);
+    --ControllerCount();
+}
+void ContentSizeFitter::SetDirty() { LayoutPass::Enqueue(this); }
 const std::vector<ContentSizeFitter*>& ContentSizeFitter::All() { return Fitters(); }
 
 void ContentSizeFitter::SetLayout(int axis) {
     FitMode fit = mFit[axis];
-    auto* rt = dynamic_cast<RectTransform*>(transform());
+    auto* rt = detail::ComponentAs<RectTransform>(transform());
     if (fit == FitMode::Unconstrained || !rt) return;
     float size = fit == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
     rt->SetSizeWithCurrentAnchors(static_cast<RectTransform::Axis>(axis), size);
-}
-
-uint64_t ContentSizeFitter::Signature() const {
-    Hasher h;
-    h.Add(mFit);
-    if (auto* rt = dynamic_cast<RectTransform*>(transform())) {
-        HashChild(h, rt);
-        if (auto* p = rt->parentRect()) h.Add(p->rect().size());
-    }
-    return h.h;
 }
 
 void ContentSizeFitter::VisitFields(Visitor& v) {
     Behaviour::VisitFields(v);
     v("horizontalFit", mFit[0]);
     v("verticalFit", mFit[1]);
-    if (v.Reading()) mDirty = true;
+    if (v.Reading()) SetDirty();
 }
 
 // LayoutRebuilder
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-    if (!root) return;
-    Rebuild(root);
-    for (LayoutGroup* g : Groups())
-        if (g->IsAlive() && g->isActiveAndEnabled() && g->transform()->IsChildOf(root)) {
-            g->mSignature = g->Signature();
-            g->mDirty = false;
-        }
-    for (ContentSizeFitter* f : Fitters())
-        if (f->IsAlive() && f->isActiveAndEnabled() && f->transform()->IsChildOf(root)) {
-            f->mSignature = f->Signature();
-            f->mDirty = false;
-        }
+    if (root) LayoutPass::Rebuild(root);
 }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-    if (!rect) return;
+    if (!rect || ControllerCount() == 0) return;
     if (auto* g = rect->gameObject()->GetComponent<LayoutGroup>()) g->SetDirty();
-    if (auto* f = rect->gameObject()->GetComponent<ContentSizeFitter>()) f->mDirty = true;
+    if (auto* f = rect->gameObject()->GetComponent<ContentSizeFitter>()) f->SetDirty();
     if (auto* p = rect->parentRect())
         if (auto* g = p->gameObject()->GetComponent<LayoutGroup>()) g->SetDirty();
 }
 
 void LayoutRebuilder::RebuildDirty() {
-    std::vector<RectTransform*> roots;
-    auto add = [&roots](const Component* c) {
-        auto* rt = dynamic_cast<RectTransform*>(c->transform());
-        if (!rt) return;
-        RectTransform* root = LayoutRoot(rt);
+    if (Queue().empty()) return;
+    static std::vector<Behaviour*> taken;
+    static std::vector<RectTransform*> roots;
+    taken.clear();
+    taken.swap(Queue());
+    roots.clear();
+    for (Behaviour* b : taken) {
+        if (!LayoutPass::Dequeued(b) || !b->isActiveAndEnabled()) continue;
+        auto* rt = detail::ComponentAs<RectTransform>(b->transform());
+        if (!rt) continue;
+        RectTransform* root = LayoutPass::Root(rt);
         if (std::find(roots.begin(), roots.end(), root) == roots.end()) roots.push_back(root);
-    };
-    for (LayoutGroup* g : Groups())
-        if (g->IsAlive() && g->isActiveAndEnabled() && (g->mDirty || g->Signature() != g->mSignature)) add(g);
-    for (ContentSizeFitter* f : Fitters())
-        if (f->IsAlive() && f->isActiveAndEnabled() && (f->mDirty || f->Signature() != f->mSignature)) add(f);
-    if (roots.empty()) return;
+    }
     // A root inside another root's subtree is rebuilt with it.
-    std::erase_if(roots, [&roots](RectTransform* r) {
+    std::erase_if(roots, [](RectTransform* r) {
         for (RectTransform* o : roots)
             if (o != r && r->IsChildOf(o)) return true;
         return false;

@@ -4,9 +4,11 @@
 // that give a child's own sizes. A layout group sets its children's anchors
 // to its top-left corner and their positions (and sizes where it controls
 // them). Layouts are rebuilt in the frame's late phase when something they
-// depend on changed (children, their sizes, the group's own size and
-// settings), or at once by LayoutRebuilder::ForceRebuildLayoutImmediate. A
-// disabled group leaves its children where they are.
+// depend on changed, or at once by LayoutRebuilder::ForceRebuildLayoutImmediate.
+// What they depend on marks them from its setters: a rectangle's size, its
+// children and their order, active states, texts and sprites, layout
+// elements and the groups' and fitters' own settings. A disabled group
+// leaves its children where they are.
 
 #include <cstdint>
 #include <vector>
@@ -37,25 +39,34 @@ struct RectOffset {
 class LayoutElement : public Behaviour {
 public:
     bool ignoreLayout() const { return mIgnoreLayout; }
-    void SetIgnoreLayout(bool v) { mIgnoreLayout = v; }
+    void SetIgnoreLayout(bool v) { Set(mIgnoreLayout, v); }
     float minWidth() const { return mMin.x; }
     float minHeight() const { return mMin.y; }
     float preferredWidth() const { return mPreferred.x; }
     float preferredHeight() const { return mPreferred.y; }
     float flexibleWidth() const { return mFlexible.x; }
     float flexibleHeight() const { return mFlexible.y; }
-    void SetMinWidth(float v) { mMin.x = v; }
-    void SetMinHeight(float v) { mMin.y = v; }
-    void SetPreferredWidth(float v) { mPreferred.x = v; }
-    void SetPreferredHeight(float v) { mPreferred.y = v; }
-    void SetFlexibleWidth(float v) { mFlexible.x = v; }
-    void SetFlexibleHeight(float v) { mFlexible.y = v; }
+    void SetMinWidth(float v) { Set(mMin.x, v); }
+    void SetMinHeight(float v) { Set(mMin.y, v); }
+    void SetPreferredWidth(float v) { Set(mPreferred.x, v); }
+    void SetPreferredHeight(float v) { Set(mPreferred.y, v); }
+    void SetFlexibleWidth(float v) { Set(mFlexible.x, v); }
+    void SetFlexibleHeight(float v) { Set(mFlexible.y, v); }
     float Min(int axis) const { return mMin[axis]; }
     float Preferred(int axis) const { return mPreferred[axis]; }
     float Flexible(int axis) const { return mFlexible[axis]; }
+    void OnEnable() override { MarkLayout(); }
+    void OnDisable() override { MarkLayout(); }
     void VisitFields(Visitor& v) override;
 
 private:
+    template <class V>
+    void Set(V& field, V value) {
+        if (field == value) return;
+        field = value;
+        MarkLayout();
+    }
+    void MarkLayout();
     bool mIgnoreLayout = false;
     glm::vec2 mMin{-1.0f}, mPreferred{-1.0f}, mFlexible{-1.0f};
 };
@@ -66,9 +77,9 @@ public:
     ~LayoutGroup() override;
 
     const RectOffset& padding() const { return mPadding; }
-    void SetPadding(const RectOffset& p) { mPadding = p; }
+    void SetPadding(const RectOffset& p) { Set(mPadding, p); }
     TextAnchor childAlignment() const { return mChildAlignment; }
-    void SetChildAlignment(TextAnchor a) { mChildAlignment = a; }
+    void SetChildAlignment(TextAnchor a) { Set(mChildAlignment, a); }
 
     // The sizes the group asks for, as of its last layout pass.
     float GetTotalMinSize(int axis) const { return mTotalMin[axis]; }
@@ -78,55 +89,63 @@ public:
     // The two steps of a layout pass, axis 0 (horizontal) before axis 1.
     virtual void CalculateLayoutInput(int axis) = 0;
     virtual void SetLayout(int axis) = 0;
-    void SetDirty() { mDirty = true; }
+    // Asks for a rebuild at the frame's end.
+    void SetDirty();
 
-    void OnEnable() override { mDirty = true; }
+    void OnEnable() override { SetDirty(); }
     void OnDisable() override;
     void VisitFields(Visitor& v) override;
     static const std::vector<LayoutGroup*>& All();
 
 protected:
     void OnAttached() override;
-    // Active children that take part in the layout, in order.
-    std::vector<RectTransform*> RectChildren() const;
+    template <class V>
+    void Set(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        SetDirty();
+    }
+    // Active children that take part in the layout, in order (a buffer
+    // that the next call fills again).
+    const std::vector<RectTransform*>& RectChildren() const;
     RectTransform* Own() const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
     float GetAlignmentOnAxis(int axis) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, const float* size);
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
-    // What a layout of this group depends on, hashed.
-    virtual uint64_t Signature() const;
 
     RectOffset mPadding;
     TextAnchor mChildAlignment = TextAnchor::UpperLeft;
 
 private:
     friend class LayoutRebuilder;
+    friend struct LayoutPass;
     float mTotalMin[2] = {0, 0}, mTotalPreferred[2] = {0, 0}, mTotalFlexible[2] = {0, 0};
     bool mDirty = true;
-    uint64_t mSignature = 0;
+    bool mQueued = false;
+    mutable std::vector<RectTransform*> mRectChildren;
+    mutable uint32_t mChildrenPass = 0;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return mSpacing; }
-    void SetSpacing(float s) { mSpacing = s; }
+    void SetSpacing(float s) { Set(mSpacing, s); }
     bool childForceExpandWidth() const { return mForceExpand[0]; }
     bool childForceExpandHeight() const { return mForceExpand[1]; }
-    void SetChildForceExpandWidth(bool v) { mForceExpand[0] = v; }
-    void SetChildForceExpandHeight(bool v) { mForceExpand[1] = v; }
+    void SetChildForceExpandWidth(bool v) { Set(mForceExpand[0], v); }
+    void SetChildForceExpandHeight(bool v) { Set(mForceExpand[1], v); }
     bool childControlWidth() const { return mControl[0]; }
     bool childControlHeight() const { return mControl[1]; }
-    void SetChildControlWidth(bool v) { mControl[0] = v; }
-    void SetChildControlHeight(bool v) { mControl[1] = v; }
+    void SetChildControlWidth(bool v) { Set(mControl[0], v); }
+    void SetChildControlHeight(bool v) { Set(mControl[1], v); }
     bool reverseArrangement() const { return mReverse; }
-    void SetReverseArrangement(bool v) { mReverse = v; }
+    void SetReverseArrangement(bool v) { Set(mReverse, v); }
     void VisitFields(Visitor& v) override;
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
     void SetChildrenAlongAxis(int axis, bool isVertical);
-    uint64_t Signature() const override;
 
 private:
     void GetChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
@@ -152,24 +171,21 @@ public:
 class GridLayoutGroup : public LayoutGroup {
 public:
     const glm::vec2& cellSize() const { return mCellSize; }
-    void SetCellSize(const glm::vec2& s) { mCellSize = s; }
+    void SetCellSize(const glm::vec2& s) { Set(mCellSize, s); }
     const glm::vec2& spacing() const { return mSpacing; }
-    void SetSpacing(const glm::vec2& s) { mSpacing = s; }
+    void SetSpacing(const glm::vec2& s) { Set(mSpacing, s); }
     GridCorner startCorner() const { return mStartCorner; }
-    void SetStartCorner(GridCorner c) { mStartCorner = c; }
+    void SetStartCorner(GridCorner c) { Set(mStartCorner, c); }
     GridAxis startAxis() const { return mStartAxis; }
-    void SetStartAxis(GridAxis a) { mStartAxis = a; }
+    void SetStartAxis(GridAxis a) { Set(mStartAxis, a); }
     GridConstraint constraint() const { return mConstraint; }
-    void SetConstraint(GridConstraint c) { mConstraint = c; }
+    void SetConstraint(GridConstraint c) { Set(mConstraint, c); }
     int32_t constraintCount() const { return mConstraintCount; }
-    void SetConstraintCount(int32_t n) { mConstraintCount = n < 1 ? 1 : n; }
+    void SetConstraintCount(int32_t n) { Set(mConstraintCount, n < 1 ? 1 : n); }
 
     void CalculateLayoutInput(int axis) override;
     void SetLayout(int axis) override;
     void VisitFields(Visitor& v) override;
-
-protected:
-    uint64_t Signature() const override;
 
 private:
     glm::vec2 mCellSize{100, 100};
@@ -186,20 +202,27 @@ public:
     ContentSizeFitter();
     ~ContentSizeFitter() override;
     FitMode horizontalFit() const { return mFit[0]; }
-    void SetHorizontalFit(FitMode m) { mFit[0] = m; }
+    void SetHorizontalFit(FitMode m) { SetFit(0, m); }
     FitMode verticalFit() const { return mFit[1]; }
-    void SetVerticalFit(FitMode m) { mFit[1] = m; }
+    void SetVerticalFit(FitMode m) { SetFit(1, m); }
     void SetLayout(int axis);
-    void OnEnable() override { mDirty = true; }
+    // Asks for a rebuild at the frame's end.
+    void SetDirty();
+    void OnEnable() override { SetDirty(); }
     void VisitFields(Visitor& v) override;
     static const std::vector<ContentSizeFitter*>& All();
 
 private:
     friend class LayoutRebuilder;
-    uint64_t Signature() const;
+    friend struct LayoutPass;
+    void SetFit(int axis, FitMode m) {
+        if (mFit[axis] == m) return;
+        mFit[axis] = m;
+        SetDirty();
+    }
     FitMode mFit[2] = {FitMode::Unconstrained, FitMode::Unconstrained};
     bool mDirty = true;
-    uint64_t mSignature = 0;
+    bool mQueued = false;
 };
 
 // The sizes a rectangle offers to a layout: from its LayoutElement, else its

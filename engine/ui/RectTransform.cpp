@@ -8,13 +8,17 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace engine {
 
 ENGINE_REGISTER_CLASS(RectTransform);
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* RectTransform::parentRect() const {
+    Transform* p = parent();
+    return p ? detail::ComponentAs<RectTransform>(p) : nullptr;
+}
 
 glm::vec2 RectTransform::AnchorReference() const {
     RectTransform* p = parentRect();
@@ -54,8 +58,9 @@ void RectTransform::AfterRectChange() {
     Rect r(-mPivot * size, size);
     if (r == mLastRect) return;
     mLastRect = r;
+    LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
+        if (auto* rc = detail::ComponentAs<RectTransform>(c)) rc->Apply();
 }
 
 void RectTransform::OnTransformChanged() {
@@ -70,11 +75,15 @@ void RectTransform::OnTransformChanged() {
     }
 }
 
+void RectTransform::OnChildrenChanged() { LayoutRebuilder::MarkLayoutForRebuild(this); }
+void RectTransform::OnHierarchyActiveChanged(bool) { LayoutRebuilder::MarkLayoutForRebuild(this); }
+
 void RectTransform::OnAttached() {
     Canvas::MarkChanged();  // a new transform object: cached canvas lookups start again
     Derive();
+    LayoutRebuilder::MarkLayoutForRebuild(this);
     for (Transform* c : Children())
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) rc->Apply();
+        if (auto* rc = detail::ComponentAs<RectTransform>(c)) rc->Apply();
 }
 
 void RectTransform::SetAnchorMin(const glm::vec2& v) {
@@ -163,7 +172,7 @@ const glm::mat4& RectTransform::WorldMatrix() const {
                       glm::scale(glm::mat4(1.0f), localScale());
     const Transform* p = parent();
     if (!p) mWorld = local;
-    else if (auto* pr = dynamic_cast<const RectTransform*>(p)) mWorld = pr->WorldMatrix() * local;
+    else if (auto* pr = detail::ComponentAs<RectTransform>(const_cast<Transform*>(p))) mWorld = pr->WorldMatrix() * local;
     else mWorld = p->localToWorldMatrix() * local;
     mMatrixVersion = version();
     mInverseValid = false;

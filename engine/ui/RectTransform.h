@@ -70,9 +70,12 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    void OnChildrenChanged() override;
+    void OnHierarchyActiveChanged(bool active) override;
     void OnAttached() override;
 
 private:
+    friend struct LayoutPass;
     glm::vec2 AnchorReference() const;
     // Places the local position from the anchored values, then the children.
     void Apply();
@@ -90,6 +93,8 @@ private:
     mutable uint64_t mMatrixVersion = ~0ull;
     mutable bool mInverseValid = false;
     mutable glm::mat4 mWorld{1.0f}, mInverse{1.0f};
+    // This rectangle's row in the table of the layout pass that numbered it last.
+    mutable uint32_t mLayoutPass = 0, mLayoutSlot = 0;
 };
 
 }  // namespace engine

@@ -5,9 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/ClassRegistry.h"
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
+#include "engine/core/Clone.h"
 #include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/Renderer.h"
 
@@ -16,40 +14,6 @@ namespace TileMap3D {
 using namespace engine;
 
 namespace {
-
-// References from the template's fields to objects of the template point to
-// the matching objects of the copy; other references stay as they are.
-class CopyResolver : public ReferenceResolver {
-public:
-    // Template object -> its copy; trees are small, a list beats a hash map.
-    std::vector<std::pair<const GameObject*, GameObject*>> copies;
-    std::vector<Object*> outside;
-
-    Object* ResolveObject(const std::string& path) override {
-        if (path.size() < 2) return nullptr;
-        size_t i = std::stoul(path.substr(1));
-        if (path[0] == 'c') return i < inside.size() ? inside[i] : nullptr;
-        if (path[0] == 'o') return i < outside.size() ? outside[i] : nullptr;
-        return nullptr;
-    }
-    std::string PathOf(const Object* obj) override {
-        const GameObject* go = dynamic_cast<const GameObject*>(obj);
-        if (!go) {
-            if (auto* c = dynamic_cast<const Component*>(obj)) go = c->gameObject();
-        }
-        if (!go) return {};
-        for (const auto& [from, to] : copies) {
-            if (from != go) continue;
-            inside.push_back(to);
-            return "c" + std::to_string(inside.size() - 1);
-        }
-        outside.push_back(const_cast<GameObject*>(go));
-        return "o" + std::to_string(outside.size() - 1);
-    }
-
-private:
-    std::vector<Object*> inside;
-};
 
 constexpr std::string_view kCloneSuffix = "(Clone)";
 
@@ -72,46 +36,18 @@ void CopyMeshState(const MeshRenderer* from, MeshRenderer* to) {
     to->SetEnabled(from->enabled());
 }
 
-struct FieldCopy {
-    Component* from;
-    Ref<Component> to;
-};
-
-GameObject* CopyTree(GameObject* original, Transform* parent, CopyResolver& resolver, std::vector<FieldCopy>& fields,
-                     std::vector<GameObject*>& inactive) {
-    GameObject* go = GameObject::Create(original->name());
-    if (parent) go->transform()->SetParent(parent, false);
-    CopyObjectState(original, go);
-    resolver.copies.emplace_back(original, go);
-    for (const auto& holder : original->Components()) {
-        Component* c = holder.get();
-        if (c->IsDestroying()) continue;
-        if (detail::IsExactly<Transform>(c)) continue;
-        if (detail::IsExactly<MeshFilter>(c)) {
-            CopyMeshState(static_cast<MeshFilter*>(c), go->AddComponent<MeshFilter>());
-            continue;
-        }
-        if (detail::IsExactly<MeshRenderer>(c)) {
-            CopyMeshState(static_cast<MeshRenderer*>(c), go->AddComponent<MeshRenderer>());
-            continue;
-        }
-        const std::string& cls = c->GetTypeName();
-        Component* made = ClassRegistry::Get().FindClass(cls) ? go->AddComponent(cls) : nullptr;
-        if (!made) {
-            Log::Warn("Copy of " + original->name() + ": component " + cls + " is left out");
-            continue;
-        }
-        if (auto* b = dynamic_cast<Behaviour*>(c)) static_cast<Behaviour*>(made)->SetEnabled(b->enabled());
-        fields.push_back({c, Ref<Component>(made)});
+// Mesh parts take their shared mesh and materials as they stand, without
+// looking them up by key again.
+bool CopyMeshParts(const Component& from, Component& to) {
+    if (detail::IsExactly<MeshFilter>(&from)) {
+        CopyMeshState(static_cast<const MeshFilter*>(&from), static_cast<MeshFilter*>(&to));
+        return true;
     }
-    Transform* t = go->transform();
-    const Transform* ot = original->transform();
-    CopyLocalPose(ot, t);
-    for (Transform* child : ot->Children()) {
-        if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), t, resolver, fields, inactive);
+    if (detail::IsExactly<MeshRenderer>(&from)) {
+        CopyMeshState(static_cast<const MeshRenderer*>(&from), static_cast<MeshRenderer*>(&to));
+        return true;
     }
-    if (!original->activeSelf()) inactive.push_back(go);
-    return go;
+    return false;
 }
 
 // The live components of a plain mesh object, or 0 when it has others or has
@@ -164,31 +100,9 @@ bool RefitCopy(GameObject* copy, GameObject* original) {
 }
 
 GameObject* CopyTemplate(GameObject* original, Transform* parent) {
-    if (!original || !original->IsAlive()) return nullptr;
-    World& world = World::Get();
-    world.BeginBuild();
-    CopyResolver resolver;
-    std::vector<FieldCopy> fields;
-    std::vector<GameObject*> inactive;
-    GameObject* root = CopyTree(original, parent, resolver, fields, inactive);
-    root->SetName(original->name() + std::string(kCloneSuffix));
-    for (auto& f : fields) {
-        Component* to = f.to.get();
-        if (!to) continue;
-        Json data = Json::object();
-        Visitor w(Visitor::Mode::Write, data, original->name(), &resolver);
-        f.from->VisitFields(w);
-        Visitor r(Visitor::Mode::Read, data, original->name() + std::string(kCloneSuffix) + ": " + to->GetTypeName(), &resolver);
-        to->VisitFields(r);
-        for (const auto& e : r.Errors()) Log::Error(e);
-    }
-    for (auto* g : inactive) g->SetActive(false);
-    if (!parent) {
-        root->transform()->SetPosition(original->transform()->position());
-        root->transform()->SetRotation(original->transform()->rotation());
-    }
-    world.EndBuild();
-    return root;
+    CloneOptions options;
+    options.copyComponent = CopyMeshParts;
+    return Clone(original, parent, options);
 }
 
 GameObject* CopyTemplate(GameObject* original, const glm::vec3& position, const glm::quat& rotation,

@@ -1,8 +1,9 @@
 #pragma once
-// Copies of object templates, as the engine's Instantiate makes them (the
-// copy's root is named "<name>(Clone)", references inside the tree point into
-// the copy, lifecycle hooks run once the whole copy exists), without the
-// round trip through data: floors copy many thousands of small parts.
+// Copies of object templates, made by the engine's direct clone (the copy's
+// root is named "<name>(Clone)", references inside the tree point into the
+// copy, lifecycle hooks run once the whole copy exists), with mesh parts
+// taking their shared mesh and materials as they stand: floors copy many
+// thousands of small parts.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ClassRegistry.h"
@@ -7,7 +9,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/mesh/MeshAssets.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/physics/Physics.h"
+#include "tests/common/BoxMeshes.h"
 
 using namespace engine;
 
@@ -44,6 +49,49 @@ protected:
     }
     static void Steps(int n) {
         for (int i = 0; i < n; ++i) World::Get().Step(Time::fixedDeltaTime());
+    }
+
+    // A cup open at the top and at both ends: a floor and two upright arms,
+    // the hollow between them.
+    static std::shared_ptr<Mesh> CupMesh() {
+        return testing_meshes::BoxesMesh(
+            {{{-1, 0, -1}, {1, 0.2f, 1}}, {{-1, 0, -1}, {-0.8f, 2, 1}}, {{0.8f, 0, -1}, {1, 2, 1}}});
+    }
+    // A square pyramid 2 high on a base from -1 to 1, its faces wound every
+    // which way: a hull does not care.
+    static std::shared_ptr<Mesh> PyramidMesh() {
+        auto mesh = std::make_shared<Mesh>("pyramid");
+        mesh->vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}, {0, 2, 0}};
+        mesh->SetTriangles({0, 1, 4, 2, 1, 4, 2, 3, 4, 4, 3, 0, 0, 1, 2, 0, 3, 2});
+        return mesh;
+    }
+    static GameObject* MeshObject(const std::string& name, std::shared_ptr<Mesh> mesh, bool convex,
+                                  glm::vec3 pos = glm::vec3(0.0f)) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<MeshFilter>()->SetSharedMesh(std::move(mesh));
+        go->AddComponent<MeshCollider>()->SetConvex(convex);
+        return go;
+    }
+    struct RayCase {
+        const char* what;
+        glm::vec3 origin, dir;
+        bool hit;
+        float distance;
+        glm::vec3 normal;
+        const char* collider;
+    };
+    static void ExpectRays(std::initializer_list<RayCase> cases) {
+        for (const RayCase& c : cases) {
+            RaycastHit hit;
+            bool got = Physics::Raycast(c.origin, c.dir, hit);
+            ASSERT_EQ(got, c.hit) << c.what << (got ? " hit " + hit.collider->name() : std::string());
+            if (!got) continue;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.what;
+            EXPECT_NEAR(glm::distance(hit.normal, glm::normalize(c.normal)), 0.0f, 1e-4f) << c.what;
+            EXPECT_NEAR(glm::distance(hit.point, c.origin + glm::normalize(c.dir) * c.distance), 0.0f, 1e-4f) << c.what;
+            EXPECT_EQ(hit.collider->name(), c.collider) << c.what;
+        }
     }
 };
 
@@ -218,6 +266,152 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingCollidersOnTheMask) {
     std::vector<std::string> names;
     for (auto* c : Physics::OverlapSphere({0, 0, 0}, 3.0f, ~(1 << 9))) names.push_back(c->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Near", "Edge"}));
+}
+
+TEST_F(PhysicsTest, RaysMeetAMeshWhereItsTrianglesAreNotItsBox) {
+    MeshObject("Cup", CupMesh(), false);
+    MeshObject("Hull", CupMesh(), true, {0, 0, 20});
+    MeshObject("Pyramid", PyramidMesh(), true, {0, 0, 40});
+    ExpectRays({
+        {"down the hollow onto the floor", {0, 5, 0}, {0, -1, 0}, true, 4.8f, {0, 1, 0}, "Cup"},
+        {"onto an arm from outside", {5, 1, 0.5f}, {-1, 0, 0}, true, 4.0f, {1, 0, 0}, "Cup"},
+        // Through the cup's hollow, on to the hull behind it.
+        {"along the hollow", {0, 1, -5}, {0, 0, 1}, true, 24.0f, {0, 0, -1}, "Hull"},
+        {"from the hollow onto an arm", {0, 1, 0}, {1, 0, 0}, true, 0.8f, {-1, 0, 0}, "Cup"},
+        {"out of the floor from inside", {0, 0.1f, 0.5f}, {0, -1, 0}, false, 0, {}, nullptr},
+        {"onto the hull over the hollow", {0, 5, 20}, {0, -1, 0}, true, 3.0f, {0, 1, 0}, "Hull"},
+        {"out of the hull from inside", {0, 1, 20}, {1, 0, 0}, false, 0, {}, nullptr},
+        {"onto a slope of the pyramid", {0, 1, 35}, {0, 0, 1}, true, 4.5f, {0, 1, -2}, "Pyramid"},
+        {"past the slope inside the box", {0.9f, 1.8f, 35}, {0, 0, 1}, false, 0, {}, nullptr},
+    });
+}
+
+TEST_F(PhysicsTest, MeshCollidersFollowTheirTransforms) {
+    // Turned a quarter about y: the hollow runs along x, the arms, twice as
+    // far out, face -z and +z.
+    GameObject* cup = MeshObject("Cup", CupMesh(), false, {10, 0, 0});
+    cup->transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    cup->transform()->SetLocalScale({2, 1, 1});
+    // Twice as tall: the slope's normal leans less upwards.
+    MeshObject("Pyramid", PyramidMesh(), true, {0, 0, 20})->transform()->SetLocalScale({1, 2, 1});
+    MeshObject("Mirrored", CupMesh(), false, {-20, 0, 0})->transform()->SetLocalScale({-1, 1, 1});
+    ExpectRays({
+        {"onto the floor", {10, 5, 0}, {0, -1, 0}, true, 4.8f, {0, 1, 0}, "Cup"},
+        {"along the hollow", {0, 1, 0}, {1, 0, 0}, false, 0, {}, nullptr},
+        {"onto an arm", {10, 1, -10}, {0, 0, 1}, true, 8.0f, {0, 0, -1}, "Cup"},
+        {"onto the stretched slope", {0, 2, 15}, {0, 0, 1}, true, 4.5f, {0, 0.25f, -1}, "Pyramid"},
+        {"onto a mirrored arm", {-25, 1, 0}, {1, 0, 0}, true, 4.0f, {-1, 0, 0}, "Mirrored"},
+        {"from a mirrored hollow", {-20, 1, 0}, {-1, 0, 0}, true, 0.8f, {1, 0, 0}, "Mirrored"},
+    });
+    cup->transform()->SetPosition({10, 10, 0});
+    ExpectRays({
+        {"where the floor was", {10, 5, 0}, {0, -1, 0}, false, 0, {}, nullptr},
+        {"onto the moved floor", {10, 15, 0}, {0, -1, 0}, true, 4.8f, {0, 1, 0}, "Cup"},
+    });
+}
+
+TEST_F(PhysicsTest, SwitchedOffHiddenOrFlattenedMeshCollidersAreNotHit) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* cup = MeshObject("Cup", CupMesh(), false);
+    cup->transform()->SetParent(parent->transform());
+    auto* collider = cup->GetComponent<MeshCollider>();
+    struct Case {
+        const char* what;
+        std::function<void(bool)> off;
+    };
+    const Case cases[] = {
+        {"collider switched off", [&](bool o) { collider->SetEnabled(!o); }},
+        {"object inactive", [&](bool o) { cup->SetActive(!o); }},
+        {"parent inactive", [&](bool o) { parent->SetActive(!o); }},
+        {"on a layer off the mask", [&](bool o) { cup->SetLayer(o ? 2 : 0); }},
+        {"flattened", [&](bool o) { cup->transform()->SetLocalScale({1, o ? 0.0f : 1.0f, 1}); }},
+        {"a trigger, triggers not hit", [&](bool o) { collider->SetIsTrigger(o); Physics::queriesHitTriggers = !o; }},
+    };
+    const Ray down({0, 5, 0}, {0, -1, 0});
+    for (const Case& c : cases) {
+        c.off(true);
+        EXPECT_FALSE(Physics::Raycast(down)) << c.what;
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0.3f, 0}, 0.2f, Physics::DefaultRaycastLayers).empty()) << c.what;
+        c.off(false);
+        EXPECT_TRUE(Physics::Raycast(down)) << c.what << " back on";
+    }
+}
+
+TEST_F(PhysicsTest, AMeshColliderTakesItsObjectsMeshWhenItFirstNeedsOne) {
+    GameObject* go = GameObject::Create("Building");
+    go->AddComponent<MeshCollider>();
+    // Into the cup's hollow onto its floor, or onto the pyramid's slope.
+    const Ray ray({0.5f, 5, 0}, {0, -1, 0});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(ray, hit));
+    // No transform moves: the collider looks for a mesh on every query until it has one.
+    auto* filter = go->AddComponent<MeshFilter>();
+    filter->SetSharedMesh(CupMesh());
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 4.8f, 1e-4f);
+    // A new model on the filter reaches a new collider, not the old one.
+    filter->SetSharedMesh(PyramidMesh());
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 4.8f, 1e-4f);
+    Object::Destroy(go->GetComponent<MeshCollider>());
+    auto* fresh = go->AddComponent<MeshCollider>();
+    fresh->SetConvex(true);
+    ASSERT_TRUE(Physics::Raycast(ray, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+    EXPECT_EQ(hit.collider, fresh);
+}
+
+TEST_F(PhysicsTest, ContactsAndOverlapsMeetTheMeshNotItsBox) {
+    GameObject* cup = MeshObject("Cup", CupMesh(), false);
+    GameObject* hull = MeshObject("Hull", CupMesh(), true, {10, 0, 0});
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (auto* c : cs) out.push_back(c->name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 0}, 0.5f)), Names{});
+    EXPECT_EQ(names(Physics::OverlapSphere({10, 1, 0}, 0.5f)), Names{"Hull"});
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0.6f, 0}, 0.5f)), Names{"Cup"});
+    glm::vec3 onFloor = cup->GetComponent<Collider>()->ClosestPoint({0, 0.5f, 0});
+    EXPECT_NEAR(glm::distance(onFloor, glm::vec3(0, 0.2f, 0)), 0.0f, 1e-4f);
+    EXPECT_EQ(hull->GetComponent<Collider>()->ClosestPoint({10, 0.5f, 0}), glm::vec3(10, 0.5f, 0));
+
+    auto* cupRec = cup->AddComponent<Recorder>();
+    GameObject* ball = GameObject::Create("Ball");
+    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    ball->AddComponent<Rigidbody>();
+    auto* ballRec = ball->AddComponent<Recorder>();
+    for (float y : {3.0f, 1.0f, 0.45f}) {
+        ball->transform()->SetPosition({0, y, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(cupRec->events, (std::vector<std::string>{"hit Ball"}));
+    EXPECT_EQ(ballRec->events, (std::vector<std::string>{"hit Cup"}));
+    EXPECT_NEAR(glm::distance(ballRec->lastNormal, glm::vec3(0, 1, 0)), 0.0f, 1e-3f);
+
+    // Through the hull as a trigger: one enter while inside, one exit.
+    hull->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* hullRec = hull->AddComponent<Recorder>();
+    for (float x : {7.0f, 9.0f, 10.0f, 11.0f, 13.0f}) {
+        ball->transform()->SetPosition({x, 1, 0});
+        Steps(1);
+    }
+    EXPECT_EQ(hullRec->events, (std::vector<std::string>{"enter Ball", "exit Ball"}));
+}
+
+TEST_F(PhysicsTest, AMeshColliderComesFromPrefabData) {
+    MeshAssets::AddMesh("Meshes/cup", CupMesh());
+    auto prefab = Prefab::Parse(R"({"root": {"name": "Yard", "children": [
+        {"name": "Open", "components": [{"class": "MeshCollider", "fields": {"mesh": "Meshes/cup"}}]},
+        {"name": "Solid", "position": [0, 0, 10],
+         "components": [{"class": "MeshCollider", "fields": {"mesh": "Meshes/cup", "convex": true}}]}]}})",
+                                "yard.json");
+    ASSERT_TRUE(prefab);
+    ASSERT_TRUE(Instantiate(*prefab));
+    // Along the open cup's hollow onto the solid one's hull.
+    ExpectRays({{"along the hollow", {0, 1, -5}, {0, 0, 1}, true, 14.0f, {0, 0, -1}, "Solid"}});
+    MeshAssets::Clear();
 }
 
 TEST_F(PhysicsTest, LayerNamesComeFromData) {

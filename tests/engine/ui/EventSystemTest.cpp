@@ -264,3 +264,67 @@ TEST_F(UiFixture, InputFieldTakesTypedTextWhileFocused) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ends, (std::vector<std::string>{"457", "457"}));
 }
+
+namespace {
+// A screen-wide cover whose hole, a screen rectangle, lets the pointer through.
+class HoleInCover : public Behaviour, public ICanvasRaycastFilter {
+public:
+    Rect hole;
+    bool IsRaycastLocationValid(const glm::vec2& p, const Camera*) const override { return !hole.Contains(p); }
+};
+}  // namespace
+
+TEST_F(UiFixture, TapInsideAHoleReachesTheButtonBeneathAndOutsideIsEaten) {
+    RectTransform* button = Box("Button", canvas->transform(), {0, 0}, {400, 400});
+    auto* probe = button->gameObject()->AddComponent<Probe>();
+    RectTransform* cover = Box("MaskBg", canvas->transform(), {0, 0}, {1920, 1080});
+    auto* hole = cover->gameObject()->AddComponent<HoleInCover>();
+    hole->hole = Rect(Centre() - glm::vec2(100), glm::vec2(200));
+    Frame();
+    struct Case {
+        glm::vec2 at;
+        GameObject* top;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {Centre(), button->gameObject(), true},                       // in the hole
+        {Centre() + glm::vec2(150, 0), cover->gameObject(), false},   // on the button, outside the hole
+        {Centre() + glm::vec2(600, 300), cover->gameObject(), false}, // far from both
+    };
+    for (const Case& c : cases) {
+        probe->events.clear();
+        EXPECT_EQ(TopAt(c.at), c.top);
+        Tap(c.at);
+        EXPECT_EQ(!probe->events.empty() && probe->events.back() == "click", c.clicked) << c.at.x << "," << c.at.y;
+    }
+    // A filter switched off leaves the whole cover catching taps.
+    hole->SetEnabled(false);
+    probe->events.clear();
+    Tap(Centre());
+    EXPECT_TRUE(probe->events.empty());
+}
+
+// The pointer follows changes of sibling order, parents and hidden dialogs
+// made after earlier raycasts.
+TEST_F(UiFixture, RaycastsFollowHierarchyChangesBetweenTaps) {
+    RectTransform* back = Box("Back", canvas->transform(), {0, 0}, {300, 300});
+    RectTransform* front = Box("Front", canvas->transform(), {0, 0}, {300, 300});
+    RectTransform* dialog = Box("Dialog", canvas->transform(), {0, 0}, {300, 300});
+    dialog->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(TopAt(Centre()), front->gameObject());
+    front->SetAsFirstSibling();
+    EXPECT_EQ(TopAt(Centre()), back->gameObject());
+    front->SetParent(back, false);
+    EXPECT_EQ(TopAt(Centre()), front->gameObject());
+    dialog->gameObject()->SetActive(true);
+    EXPECT_EQ(TopAt(Centre()), dialog->gameObject());
+    Input::InjectPointerMove(960, 540);
+    Frame();
+    EXPECT_TRUE(EventSystem::IsPointerOverUi());
+    Object::DestroyImmediate(dialog->gameObject());
+    Object::DestroyImmediate(back->gameObject());
+    EXPECT_EQ(TopAt(Centre()), nullptr);
+    Frame();
+    EXPECT_FALSE(EventSystem::IsPointerOverUi());
+}

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "UiFixture.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollRect.h"
@@ -164,4 +166,92 @@ TEST_F(UiFixture, ScrollViewDragsItsContentWithinBounds) {
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
     scroll->SetVerticalNormalizedPosition(1);
     EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+}
+
+namespace {
+// A column that counts its layout passes.
+class CountingColumn : public VerticalLayoutGroup {
+public:
+    int passes = 0;
+    void SetLayout(int axis) override {
+        if (axis == 1) ++passes;
+        VerticalLayoutGroup::SetLayout(axis);
+    }
+};
+}  // namespace
+
+// Each kind of change a layout depends on rebuilds it once, at the frame's
+// end; changes it does not depend on, and idle frames, do not.
+TEST_F(UiFixture, LayoutRebuildsAfterEachKindOfChangeAndNotOtherwise) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {200, 600});
+    auto* group = column->gameObject()->AddComponent<CountingColumn>();
+    group->SetChildControlHeight(true);
+    group->SetChildForceExpandHeight(false);
+    RectTransform* a = Box("A", column, {0, 0}, {100, 30});
+    auto* element = a->gameObject()->AddComponent<LayoutElement>();
+    RectTransform* label = Box("Label", column, {0, 0}, {100, 30});
+    Object::DestroyImmediate(label->gameObject()->GetComponent<Image>());
+    auto* words = label->gameObject()->AddComponent<Text>();
+    words->SetText("一");
+    RectTransform* c = Box("C", column, {0, 0}, {100, 30});
+    auto* image = c->gameObject()->GetComponent<Image>();
+    RectTransform* nested = Box("Nested", c, {0, 0}, {10, 10});
+    Frame();
+    GameObject* extra = nullptr;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int passes;
+    };
+    const Case cases[] = {
+        {"an idle frame", [] {}, 0},
+        {"a child's size", [&] { c->SetSizeDelta({100, 40}); }, 1},
+        {"a text", [&] { words->SetText("一\n二"); }, 1},
+        {"the same text again", [&] { words->SetText("一\n二"); }, 0},
+        {"a font size", [&] { words->SetFontSize(20); }, 1},
+        {"a text switched off", [&] { words->SetEnabled(false); }, 1},
+        {"a text switched on", [&] { words->SetEnabled(true); }, 1},
+        {"a sprite", [&] { image->SetSprite("ui/icon"); }, 1},
+        {"a child hidden", [&] { c->gameObject()->SetActive(false); }, 1},
+        {"a child shown", [&] { c->gameObject()->SetActive(true); }, 1},
+        {"a child added", [&] { extra = Box("Extra", column, {0, 0}, {100, 30})->gameObject(); }, 1},
+        {"children reordered", [&] { extra->transform()->SetAsFirstSibling(); }, 1},
+        {"a child destroyed", [&] { Object::Destroy(extra); }, 1},
+        {"a layout element", [&] { element->SetMinHeight(50); }, 1},
+        {"a layout element switched off", [&] { element->SetEnabled(false); }, 1},
+        {"the group's spacing", [&] { group->SetSpacing(4); }, 1},
+        {"the group's own size", [&] { column->SetSizeDelta({220, 600}); }, 1},
+        {"the group moved", [&] { column->SetAnchoredPosition({30, 0}); }, 0},
+        {"a colour", [&] { words->SetColor(Color::red()); }, 0},
+        {"a grandchild's size", [&] { nested->SetSizeDelta({20, 20}); }, 0},
+    };
+    for (const auto& k : cases) {
+        group->passes = 0;
+        k.change();
+        Frame(2);
+        EXPECT_EQ(group->passes, k.passes) << k.what;
+    }
+    // The rebuild placed the children from the new sizes: nothing sizes A any
+    // more, and the label is two lines of 20.
+    EXPECT_FLOAT_EQ(a->rect().height, 0);
+    EXPECT_FLOAT_EQ(label->rect().height, 40);
+    EXPECT_FLOAT_EQ(Inset(c).y, 0 + 4 + 40 + 4);
+}
+
+// Reversed arrangement places the last child first, and both ways survive
+// repeated passes over the same children.
+TEST_F(UiFixture, ReversedColumnPlacesTheLastChildFirst) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {100, 300});
+    auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    auto cells = Children(column, 3, {100, 50});
+    for (bool reverse : {true, false, true}) {
+        group->SetReverseArrangement(reverse);
+        Frame();
+        for (int i = 0; i < 3; ++i) {
+            const int place = reverse ? 2 - i : i;
+            EXPECT_FLOAT_EQ(Inset(cells[static_cast<size_t>(i)]).y, 50.0f * static_cast<float>(place)) << reverse << i;
+        }
+    }
 }

@@ -1,0 +1,277 @@
+#include "engine/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace engine {
+
+namespace {
+
+btVector3 Bt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }
+glm::vec3 Glm(const btVector3& v) { return glm::vec3(v.x(), v.y(), v.z()); }
+
+// Columns of `m` as the basis of a Bullet transform (which takes rows).
+btMatrix3x3 Basis(const glm::mat3& m) {
+    return btMatrix3x3(m[0].x, m[1].x, m[2].x, m[0].y, m[1].y, m[2].y, m[0].z, m[1].z, m[2].z);
+}
+
+// A frame whose y axis runs along d: Bullet's capsules stand on y.
+glm::mat3 FrameAlong(const glm::vec3& d) {
+    float len = glm::length(d);
+    if (len < 1e-6f) return glm::mat3(1.0f);
+    glm::vec3 y = d / len;
+    glm::vec3 ref = std::abs(y.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 0, 1);
+    glm::vec3 x = glm::normalize(glm::cross(y, ref));
+    return glm::mat3(x, y, glm::cross(x, y));
+}
+
+Bounds AabbOf(const btCollisionObject& o) {
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    return Bounds::FromMinMax(Glm(mn), Glm(mx));
+}
+
+constexpr int kStill = btBroadphaseProxy::StaticFilter;
+constexpr int kMoving = btBroadphaseProxy::DefaultFilter;
+
+// The deepest point of contact between two objects (or the nearest one
+// within the query's reach), from `a`'s side.
+struct NearestContact : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* a = nullptr;
+    bool found = false;
+    float distance = 0;
+    glm::vec3 onA{0.0f}, onB{0.0f}, normal{0.0f};  // normal from b towards a
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        float d = cp.getDistance();
+        if (found && d >= distance) return 0;
+        found = true;
+        distance = d;
+        // The manifold's normal points from its second object towards its first.
+        bool aFirst = w0->getCollisionObject() == a;
+        normal = Glm(aFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+        onA = Glm(aFirst ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB());
+        onB = Glm(aFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+        return 0;
+    }
+};
+
+}  // namespace
+
+// ---- bodies ----
+
+ColliderBody::ColliderBody(Collider* o) : owner(o) { object.setUserPointer(this); }
+
+void ColliderBody::UseShape(std::unique_ptr<btCollisionShape> s) {
+    collision = std::move(s);
+    object.setCollisionShape(collision.get());
+    mReshaped = true;
+}
+
+void ColliderBody::SetPrimitive(const WorldShape& s) {
+    glm::vec4 key(0.0f);
+    glm::mat3 frame = s.axes;
+    switch (s.kind) {
+        case WorldShape::Kind::Box:
+            key = glm::vec4(s.half, 0.0f);
+            break;
+        case WorldShape::Kind::Sphere:
+            key.x = s.radius;
+            frame = glm::mat3(1.0f);
+            break;
+        case WorldShape::Kind::Capsule:
+            key = glm::vec4(s.radius, glm::length(s.b - s.a), 0.0f, 0.0f);
+            frame = FrameAlong(s.b - s.a);
+            break;
+        default:
+            return;
+    }
+    if (!collision || mKeyKind != s.kind || mKey != key) {
+        std::unique_ptr<btCollisionShape> made;
+        if (s.kind == WorldShape::Kind::Box) {
+            made = std::make_unique<btBoxShape>(Bt(s.half));
+            // No rounded margin: the box is hit on its corners and edges.
+            made->setMargin(0);
+        } else if (s.kind == WorldShape::Kind::Sphere) {
+            made = std::make_unique<btSphereShape>(s.radius);
+        } else {
+            made = std::make_unique<btCapsuleShape>(s.radius, key.y);
+        }
+        UseShape(std::move(made));
+        mesh.reset();
+        mKeyKind = s.kind;
+        mKey = key;
+    }
+    btTransform t(Basis(frame), Bt(s.center));
+    object.setWorldTransform(t);
+    scale = glm::vec3(1.0f);
+    shape = s;
+}
+
+void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, const glm::vec3& position,
+                           const glm::quat& rot, const glm::vec3& s) {
+    if (!collision || mKeyKind != WorldShape::Kind::Mesh || mesh != bake || mConvex != convex || scale != s) {
+        if (convex) {
+            auto hull = std::make_unique<btConvexHullShape>(&bake->corners[0][0], static_cast<int>(bake->corners.size()),
+                                                            static_cast<int>(sizeof(btVector3)));
+            // No rounded margin: contacts meet the hull itself.
+            hull->setMargin(0);
+            hull->setLocalScaling(Bt(s));
+            UseShape(std::move(hull));
+        } else {
+            UseShape(std::make_unique<btScaledBvhTriangleMeshShape>(bake->surface.get(), Bt(s)));
+        }
+        mesh = bake;
+        mConvex = convex;
+        mKeyKind = WorldShape::Kind::Mesh;
+        mKey = glm::vec4(0.0f);
+    }
+    scale = s;
+    glm::mat3 turn = glm::mat3_cast(rot);
+    glm::mat3 shrink(1.0f);
+    for (int i = 0; i < 3; ++i) shrink[i][i] = 1.0f / s[i];
+    toMesh = shrink * glm::transpose(turn);
+    normalsOut = turn * shrink;
+    glm::quat q = rot;
+    object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(position)));
+    shape = WorldShape();
+    shape.kind = WorldShape::Kind::Mesh;
+    shape.center = position;
+    shape.axes = glm::mat3_cast(rot);
+    shape.aabb = AabbOf(object);
+}
+
+void ColliderBody::Clear(const glm::vec3& position) {
+    shape = WorldShape();
+    shape.aabb = Bounds(position, glm::vec3(0.0f));
+}
+
+// ---- the world ----
+
+CollisionWorld::CollisionWorld() : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {}
+
+CollisionWorld::~CollisionWorld() = default;
+
+void CollisionWorld::Place(ColliderBody& b) {
+    if (b.inWorld && !b.mReshaped) {
+        mWorld.updateSingleAabb(&b.object);
+        return;
+    }
+    // A new shape may be of another type than the one the broadphase was told.
+    Remove(b);
+    b.mReshaped = false;
+    mWorld.addCollisionObject(&b.object, b.moving ? kMoving : kStill,
+                              b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
+    b.inWorld = true;
+    ++mAddedSinceTidy;
+}
+
+void CollisionWorld::Tidy() {
+    if (mAddedSinceTidy < 32 || mAddedSinceTidy * 2 < static_cast<size_t>(mWorld.getNumCollisionObjects())) return;
+    mAddedSinceTidy = 0;
+    for (btDbvt& set : mBroadphase.m_sets) set.optimizeTopDown();
+}
+
+void CollisionWorld::Remove(ColliderBody& b) {
+    if (!b.inWorld) return;
+    mWorld.removeCollisionObject(&b.object);
+    b.inWorld = false;
+}
+
+void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
+    if (b.moving == moving) return;
+    b.moving = moving;
+    // The broadphase reads the groups when it pairs a body: put it in again.
+    if (b.inWorld) {
+        Remove(b);
+        Place(b);
+    }
+}
+
+bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                             glm::vec3& normal) {
+    if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
+    if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+    float entry = 0, exit = 0;
+    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
+    // Into the mesh's own space: the ray's parameter stays the world distance.
+    glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
+    glm::vec3 d = b.toMesh * ray.direction;
+    glm::vec3 n;
+    if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
+        return false;
+    if (distance > maxDistance) return false;
+    n = b.normalsOut * n;
+    float len = glm::length(n);
+    normal = len > 1e-20f ? n / len : -ray.direction;
+    return true;
+}
+
+void CollisionWorld::Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
+                              std::vector<ColliderBody*>& out) {
+    struct Collect : btCollisionWorld::ContactResultCallback {
+        const btCollisionObject* probe = nullptr;
+        bool (*needs)(const ColliderBody&, void*) = nullptr;
+        void* ctx = nullptr;
+        std::vector<ColliderBody*>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return needs(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), ctx);
+        }
+        btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            const btCollisionObject* other = w0->getCollisionObject() == probe ? w1->getCollisionObject()
+                                                                               : w0->getCollisionObject();
+            ColliderBody* b = BodyOf(other);
+            if (std::find(out->begin(), out->end(), b) == out->end()) out->push_back(b);
+            return 0;
+        }
+    } collect;
+    collect.probe = &probe;
+    collect.needs = needs;
+    collect.ctx = ctx;
+    collect.out = &out;
+    mWorld.contactTest(&probe, collect);
+}
+
+bool CollisionWorld::Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal) {
+    NearestContact c;
+    c.a = &a.object;
+    mWorld.contactPairTest(&a.object, &b.object, c);
+    if (!c.found) return false;
+    point = (c.onA + c.onB) * 0.5f;
+    normal = c.normal;
+    return true;
+}
+
+glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
+    if (!b.collision || b.shape.kind == WorldShape::Kind::None) return p;
+    btSphereShape point(0);
+    btCollisionObject probe;
+    probe.setCollisionShape(&point);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(p)));
+    NearestContact c;
+    c.a = &probe;
+    // Far enough to reach every part of the shape.
+    c.m_closestDistanceThreshold = std::sqrt(b.shape.aabb.SqrDistance(p)) + glm::length(b.shape.aabb.size()) + 1e-3f;
+    mWorld.contactPairTest(&probe, &b.object, c);
+    if (!c.found) return b.shape.aabb.ClosestPoint(p);
+    // A triangle mesh is a surface: no point is inside it.
+    if (c.distance <= 0 && b.collision->isConvex()) return p;
+    return c.onB;
+}
+
+void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out) {
+    mWorld.computeOverlappingPairs();
+    btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+        auto* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        // The broadphase keeps pairs a while after their boxes part.
+        if (!a->shape.aabb.Intersects(b->shape.aabb)) continue;
+        out.emplace_back(a, b);
+    }
+}
+
+}  // namespace engine

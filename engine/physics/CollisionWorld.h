@@ -1,0 +1,191 @@
+#pragma once
+// The colliders in Bullet's collision library: one collision object per
+// collider with a shape, in one collision world whose broadphase finds what
+// a ray or a shape may meet. Contacts, overlaps and closest points are
+// Bullet's, on its shapes (boxes, spheres, capsules, convex hulls, triangle
+// trees). Rays walk Bullet's trees (the broadphase's, a mesh's) nearer branch
+// first and stop at the first hit; the tests at the leaves are our exact
+// ones (Bullet's convex ray casts iterate: near edges and round sides they
+// were off by up to a tenth, and now and then took a miss for a hit).
+// Physics-internal: game code uses Physics.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/MeshShapes.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+class Collider;
+
+// A collider's collision object and the shapes it points to.
+struct ColliderBody {
+    btCollisionObject object;
+    WorldShape shape;
+    // A mesh's bake: rays walk its surface (a hull's, for a convex one).
+    // Declared before `collision`, which may point into it: members go in
+    // reverse order, so the shape goes first.
+    std::shared_ptr<MeshBake> mesh;
+    // What contacts and overlaps test.
+    std::unique_ptr<btCollisionShape> collision;
+    glm::vec3 scale{1.0f};  // a mesh's scale, which its shapes carry
+    // A mesh: world directions into its own space, and its normals back out
+    // (the inverse scale keeps them square to a stretched surface).
+    glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
+    bool inWorld = false;
+    // Has a rigidbody: pairs with every body, not only with moving ones.
+    bool moving = false;
+
+    Collider* const owner;
+
+    explicit ColliderBody(Collider* owner);
+    ColliderBody(const ColliderBody&) = delete;
+    ColliderBody& operator=(const ColliderBody&) = delete;
+
+    // A sphere, capsule or box.
+    void SetPrimitive(const WorldShape& s);
+    // A baked mesh, as a hull or as triangles, at a pose with a scale.
+    void SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, const glm::vec3& position,
+                 const glm::quat& rotation, const glm::vec3& scale);
+    // No shape: the bounds shrink to a point.
+    void Clear(const glm::vec3& position);
+
+private:
+    friend class CollisionWorld;
+    void UseShape(std::unique_ptr<btCollisionShape> s);
+    bool mReshaped = false;
+    WorldShape::Kind mKeyKind = WorldShape::Kind::None;
+    glm::vec4 mKey{0.0f};
+    bool mConvex = false;
+};
+
+class CollisionWorld {
+public:
+    CollisionWorld();
+    ~CollisionWorld();
+
+    // Puts the body in the world, or refits it after a change of its shape or pose.
+    void Place(ColliderBody& b);
+    void Remove(ColliderBody& b);
+    void SetMoving(ColliderBody& b, bool moving);
+    // Rebuilds the broadphase's trees after many bodies came in since the
+    // last time: bodies added one by one make a deeper tree than rays like.
+    void Tidy();
+
+    // Walks the bodies whose boxes the ray crosses within maxDistance down
+    // the broadphase's trees, the nearer branch first. `test(body, reach)`
+    // answers how far the walk still has to go: a hit shortens it, and
+    // branches beyond it are left out.
+    template <class Test>
+    void RayWalk(const Ray& ray, float maxDistance, Test test);
+    // The first hit of the ray on one body within maxDistance.
+    static bool Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
+    // The bodies the sphere touches or overlaps that `keep` accepts, in no order.
+    template <class Keep>
+    void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
+    // Do the bodies touch or overlap? A point of contact and the normal from b towards a.
+    bool Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
+    // The point of the body nearest to p; p itself inside a solid shape.
+    glm::vec3 ClosestPoint(ColliderBody& b, const glm::vec3& p);
+    // The pairs of bodies whose boxes overlap, one of them moving at least.
+    void Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out);
+
+private:
+    static ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
+    // The bodies of the world that the probe touches, with `needs` choosing which to test.
+    void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
+                  std::vector<ColliderBody*>& out);
+
+    size_t mAddedSinceTidy = 0;
+    btDefaultCollisionConfiguration mConfig;
+    btCollisionDispatcher mDispatcher;
+    btDbvtBroadphase mBroadphase;
+    btCollisionWorld mWorld;
+};
+
+template <class Test>
+void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
+    struct Item {
+        const btDbvtNode* node;
+        float entry;
+    };
+    // The walk holds at most a node per level of the trees and a root more.
+    Item fixed[128];
+    std::vector<Item> spill;
+    Item* stack = fixed;
+    size_t top = 0, room = 128;
+    float inv[3], start[3];
+    for (int i = 0; i < 3; ++i) {
+        inv[i] = ray.direction[i] != 0 ? 1.0f / ray.direction[i] : std::copysign(1e30f, ray.direction[i]);
+        start[i] = -ray.origin[i] * inv[i];
+    }
+    float reach = maxDistance;
+    // Where the ray enters a node's box, within reach.
+    auto enters = [&](const btDbvtNode* n, float& t) {
+        const btVector3& mn = n->volume.Mins();
+        const btVector3& mx = n->volume.Maxs();
+        float lo = 0, hi = reach;
+        for (int i = 0; i < 3; ++i) {
+            float t1 = mn[i] * inv[i] + start[i], t2 = mx[i] * inv[i] + start[i];
+            lo = std::max(lo, std::min(t1, t2));
+            hi = std::min(hi, std::max(t1, t2));
+        }
+        t = lo;
+        return lo <= hi;
+    };
+    auto push = [&](const btDbvtNode* n, float t) {
+        if (top == room) [[unlikely]] {
+            spill.assign(stack, stack + top);
+            room *= 2;
+            spill.resize(room);
+            stack = spill.data();
+        }
+        stack[top++] = {n, t};
+    };
+    for (const btDbvt& set : mBroadphase.m_sets) {
+        float t = 0;
+        if (set.m_root && enters(set.m_root, t)) push(set.m_root, t);
+    }
+    if (top == 2 && stack[0].entry < stack[1].entry) std::swap(stack[0], stack[1]);
+    while (top > 0) {
+        Item item = stack[--top];
+        if (item.entry > reach) continue;
+        const btDbvtNode* n = item.node;
+        if (n->isleaf()) {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            reach = std::min(reach, test(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), reach));
+            continue;
+        }
+        float t0 = 0, t1 = 0;
+        bool in0 = enters(n->childs[0], t0), in1 = enters(n->childs[1], t1);
+        // The nearer child goes on top.
+        if (in0 && in1 && t0 < t1) {
+            push(n->childs[1], t1);
+            push(n->childs[0], t0);
+        } else {
+            if (in0) push(n->childs[0], t0);
+            if (in1) push(n->childs[1], t1);
+        }
+    }
+}
+
+template <class Keep>
+void CollisionWorld::OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out) {
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    btTransform t;
+    t.setIdentity();
+    t.setOrigin(btVector3(center.x, center.y, center.z));
+    probe.setWorldTransform(t);
+    Touching(
+        probe, [](const ColliderBody& b, void* k) { return (*static_cast<Keep*>(k))(b); }, &keep, out);
+}
+
+}  // namespace engine

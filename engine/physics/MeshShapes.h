@@ -1,0 +1,51 @@
+#pragma once
+// Meshes baked for the collision world: the triangles of a mesh, or the
+// convex hull of its corners, in Bullet's shapes. A bake is shared by every
+// collider whose mesh has the same contents, and freed with the last of them.
+// Physics-internal.
+
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/mesh/Mesh.h"
+
+namespace engine {
+
+struct MeshBake {
+    std::vector<float> vertices;  // x, y, z
+    std::vector<int> triangles;   // three indices per triangle, all in range
+    // A hull: its corners, for the convex shape that contacts test. Its
+    // triangles face outwards: rays hit them from outside only.
+    std::vector<btVector3> corners;
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> surface;
+    // The surface's tree, which rays walk.
+    btQuantizedBvh* tree = nullptr;
+
+    MeshBake() = default;
+    MeshBake(const MeshBake&) = delete;
+    MeshBake& operator=(const MeshBake&) = delete;
+};
+
+namespace MeshShapes {
+
+// The mesh's own triangles (those with all three indices in range); none
+// without any, or (with an error naming the mesh) with more than the tree
+// can number.
+std::shared_ptr<MeshBake> Triangles(const Mesh& mesh);
+// The convex hull of the corners its triangles use; none when they lie on a
+// line or at one point.
+std::shared_ptr<MeshBake> Hull(const Mesh& mesh);
+
+// The first triangle whose front the ray (origin o, direction d, in the
+// mesh's own space and of any length) meets at a parameter in (0, tmax]:
+// the parameter and the triangle's unnormalised normal. The tree is walked
+// nearer branch first and stops at the first hit, where Bullet's own walk
+// visits every branch along the ray.
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal);
+
+}  // namespace MeshShapes
+
+}  // namespace engine

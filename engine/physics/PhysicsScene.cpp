@@ -1,0 +1,281 @@
+#include "engine/physics/PhysicsScene.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/CollisionWorld.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+namespace {
+
+uint64_t PairKey(const Collider* a, const Collider* b) {
+    auto ia = static_cast<uint32_t>(a->GetInstanceID()), ib = static_cast<uint32_t>(b->GetInstanceID());
+    if (ia > ib) std::swap(ia, ib);
+    return (static_cast<uint64_t>(ia) << 32) | ib;
+}
+
+}  // namespace
+
+PhysicsScene& PhysicsScene::Get() {
+    // Never freed: colliders still unregister while the world is torn down at exit.
+    static PhysicsScene* scene = new PhysicsScene();
+    return *scene;
+}
+
+PhysicsScene::PhysicsScene() : mBodies(std::make_unique<CollisionWorld>()) {
+    World::Get().AddSystem(SystemPhase::Physics, [] { PhysicsScene::Get().Step(); });
+}
+
+void PhysicsScene::Add(Collider* c) {
+    if (c->mRegistryIndex >= 0) return;
+    c->mRegistryIndex = static_cast<int32_t>(mColliders.size());
+    mColliders.push_back(c);
+    ++mVersion;
+}
+
+void PhysicsScene::Remove(Collider* c) {
+    if (c->mRegistryIndex < 0) return;
+    auto i = static_cast<size_t>(c->mRegistryIndex);
+    if (i < mColliders.size() && mColliders[i] == c) {
+        // Leave a hole and close the holes now and then: the order of addition
+        // stays (queries report in it) and removal stays cheap.
+        mColliders[i] = nullptr;
+        if (++mHoles > 64 && mHoles * 2 > mColliders.size()) {
+            size_t k = 0;
+            for (Collider* x : mColliders) {
+                if (!x) continue;
+                x->mRegistryIndex = static_cast<int32_t>(k);
+                mColliders[k++] = x;
+            }
+            mColliders.resize(k);
+            mHoles = 0;
+        }
+    }
+    c->mRegistryIndex = -1;
+    if (c->mWaiting) {
+        std::erase(mWaiting, c);
+        c->mWaiting = false;
+    }
+    if (c->mBody) mBodies->Remove(*c->mBody);
+    ++mVersion;
+}
+
+void PhysicsScene::Wait(Collider* c) {
+    if (c->mWaiting) return;
+    c->mWaiting = true;
+    mWaiting.push_back(c);
+}
+
+void PhysicsScene::Sync() {
+    uint64_t moved = Transform::AnyChangeCount();
+    if (moved != mSyncedTransforms || mVersion != mSyncedVersion) {
+        for (Collider* c : mColliders) {
+            if (c) c->Sync();
+        }
+        mSyncedTransforms = moved;
+        mSyncedVersion = mVersion;
+        mBodies->Tidy();
+    }
+    if (mWaiting.empty()) return;
+    std::vector<Collider*> waiting;
+    waiting.swap(mWaiting);
+    for (Collider* c : waiting) {
+        c->mWaiting = false;
+        c->mCachedShapeVersion = 0;
+        c->Sync();
+    }
+}
+
+void PhysicsScene::Apart(Collider* a, Collider* b, glm::vec3& point, glm::vec3& normal) {
+    glm::vec3 centre = a->Shape().center;
+    point = b->ClosestPoint(centre);
+    normal = centre - point;
+}
+
+void PhysicsScene::Forget(Pair& p) {
+    if (Collider* a = p.a.get()) --a->mContactCount;
+    if (Collider* b = p.b.get()) --b->mContactCount;
+}
+
+void PhysicsScene::ColliderGone(Collider* c) {
+    if (c->mContactCount <= 0) return;
+    std::vector<Pair> ended;
+    for (auto it = mPairs.begin(); it != mPairs.end();) {
+        if (it->second.a.get() == c || it->second.b.get() == c) {
+            Forget(it->second);
+            ended.push_back(it->second);
+            it = mPairs.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : ended) {
+        Collider* a = p.a.get();
+        Collider* b = p.b.get();
+        if (!a || !b) continue;
+        glm::vec3 point, n;
+        Apart(a, b, point, n);
+        Deliver(a, b, p.trigger, Phase::Exit, point, n);
+        Deliver(b, a, p.trigger, Phase::Exit, point, -n);
+    }
+}
+
+void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
+                           const glm::vec3& normalTowardsSelf) {
+    if (!self || !other || !self->gameObject()) return;
+    std::vector<GameObject*> targets{self->gameObject()};
+    Rigidbody* rb = self->attachedRigidbody();
+    if (rb && rb->gameObject() != self->gameObject()) targets.push_back(rb->gameObject());
+
+    Collision collision;
+    if (!trigger) {
+        collision.collider = other;
+        collision.rigidbody = other->attachedRigidbody();
+        glm::vec3 vo = collision.rigidbody ? collision.rigidbody->velocity : glm::vec3(0.0f);
+        glm::vec3 vs = rb ? rb->velocity : glm::vec3(0.0f);
+        collision.relativeVelocity = vo - vs;
+        ContactPoint cp;
+        cp.point = point;
+        float len = glm::length(normalTowardsSelf);
+        cp.normal = len > 1e-6f ? normalTowardsSelf / len : glm::vec3(0, 1, 0);
+        cp.thisCollider = self;
+        cp.otherCollider = other;
+        collision.contacts.push_back(cp);
+    }
+    Ref<Collider> otherRef(other);
+    for (GameObject* go : targets) {
+        std::vector<Ref<Component>> comps;
+        comps.reserve(go->Components().size());
+        for (auto& c : go->Components()) comps.emplace_back(c.get());
+        for (auto& r : comps) {
+            Component* c = r.get();
+            if (!c || c->IsDestroying() || !otherRef) continue;
+            const char* hook = "";
+            try {
+                if (trigger) {
+                    auto* h = dynamic_cast<ITriggerHandler*>(c);
+                    if (!h) continue;
+                    hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
+                    if (phase == Phase::Enter) h->OnTriggerEnter(other);
+                    else if (phase == Phase::Stay) h->OnTriggerStay(other);
+                    else h->OnTriggerExit(other);
+                } else {
+                    auto* h = dynamic_cast<ICollisionHandler*>(c);
+                    if (!h) continue;
+                    hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
+                    if (phase == Phase::Enter) h->OnCollisionEnter(collision);
+                    else if (phase == Phase::Stay) h->OnCollisionStay(collision);
+                    else h->OnCollisionExit(collision);
+                }
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Exception in ") + c->GetTypeName() + " on " + go->name() + " " + hook + ": " +
+                           e.what());
+            }
+        }
+    }
+}
+
+void PhysicsScene::Step() {
+    if (mStepping) return;  // a hook that asks for a step while one runs
+    mStepping = true;
+    Sync();
+    for (Collider* c : mColliders) {
+        if (!c) continue;
+        c->mStepLive = c->IsLive() && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
+        c->mStepRigidbody = c->mStepLive ? c->attachedRigidbody() : nullptr;
+        if (c->mStepLive) mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
+    }
+
+    struct Touch {
+        uint64_t key;
+        Collider *a, *b;
+        bool trigger;
+        glm::vec3 point, normal;  // normal towards a
+    };
+    std::vector<Touch> touches;
+    std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
+    mBodies->Pairs(candidates);
+    for (auto [bx, by] : candidates) {
+        Collider* x = bx->owner;
+        Collider* y = by->owner;
+        if (!x->mStepLive || !y->mStepLive) continue;
+        if (!x->mStepRigidbody && !y->mStepRigidbody) continue;
+        if (x->mStepRigidbody == y->mStepRigidbody) continue;  // parts of one body
+        // The side added first is a, and its hooks run first.
+        if (x->mRegistryIndex > y->mRegistryIndex) {
+            std::swap(x, y);
+            std::swap(bx, by);
+        }
+        glm::vec3 point, normal;
+        if (!mBodies->Contact(*bx, *by, point, normal)) continue;
+        touches.push_back({PairKey(x, y), x, y, x->isTrigger() || y->isTrigger(), point, normal});
+    }
+
+    // Report in the order the colliders were added, not in the broadphase's.
+    auto rank = [](const Touch& t) {
+        int32_t x = t.a->mRegistryIndex, y = t.b->mRegistryIndex;
+        return std::make_pair(std::min(x, y), std::max(x, y));
+    };
+    std::sort(touches.begin(), touches.end(), [&](const Touch& l, const Touch& r) { return rank(l) < rank(r); });
+
+    struct Event {
+        Ref<Collider> a, b;
+        bool trigger;
+        Phase phase;
+        glm::vec3 point, normal;
+    };
+    std::vector<Event> exits, enters, stays;
+    std::unordered_map<uint64_t, size_t> now;
+    now.reserve(touches.size());
+    for (size_t i = 0; i < touches.size(); ++i) now[touches[i].key] = i;
+
+    for (auto it = mPairs.begin(); it != mPairs.end();) {
+        auto found = now.find(it->first);
+        bool ended = found == now.end() || touches[found->second].trigger != it->second.trigger;
+        if (!ended) {
+            ++it;
+            continue;
+        }
+        Collider* a = it->second.a.get();
+        Collider* b = it->second.b.get();
+        if (a && b) {
+            glm::vec3 point, n;
+            Apart(a, b, point, n);
+            exits.push_back({it->second.a, it->second.b, it->second.trigger, Phase::Exit, point, n});
+        }
+        Forget(it->second);
+        it = mPairs.erase(it);
+    }
+    for (const Touch& t : touches) {
+        auto it = mPairs.find(t.key);
+        if (it == mPairs.end()) {
+            mPairs.emplace(t.key, Pair{Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
+            ++t.a->mContactCount;
+            ++t.b->mContactCount;
+            enters.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Enter, t.point, t.normal});
+        } else {
+            stays.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Stay, t.point, t.normal});
+        }
+    }
+
+    for (auto* list : {&exits, &enters, &stays}) {
+        for (auto& e : *list) {
+            Collider* a = e.a.get();
+            Collider* b = e.b.get();
+            if (!a || !b) continue;
+            // A hook earlier in this step may have ended the pair (destroyed a side).
+            if (e.phase != Phase::Exit && !mPairs.count(PairKey(a, b))) continue;
+            Deliver(a, b, e.trigger, e.phase, e.point, e.normal);
+            a = e.a.get();
+            b = e.b.get();
+            if (a && b) Deliver(b, a, e.trigger, e.phase, e.point, -e.normal);
+        }
+    }
+    mStepping = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Clone.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Aim {
+    Ref<GameObject> at;
+    float weight = 1;
+    void VisitFields(Visitor& v) {
+        v("at", at);
+        v("weight", weight);
+    }
+};
+
+// References of every shape, inside and outside the copied tree.
+class Wiring : public Behaviour {
+public:
+    Ref<GameObject> inner;
+    Ref<Transform> outer;
+    Ref<Wiring> peer;
+    std::vector<Ref<GameObject>> list;
+    Aim aim;
+    int32_t level = 0;
+    bool awokeWired = false;
+    void Awake() override { awokeWired = static_cast<bool>(inner); }
+    void VisitFields(Visitor& v) override {
+        Behaviour::VisitFields(v);
+        v("inner", inner);
+        v("outer", outer);
+        v("peer", peer);
+        v("list", list);
+        v("aim", aim);
+        v("level", level);
+    }
+};
+ENGINE_REGISTER_CLASS(Wiring);
+
+// Stores a value through a local and asks the data which fields it holds.
+class Coded : public Behaviour {
+public:
+    int32_t value = 0;
+    bool readCode = false;
+    void VisitFields(Visitor& v) override {
+        Behaviour::VisitFields(v);
+        std::string code = v.Writing() ? "n" + std::to_string(value) : std::string();
+        const bool has = v.Reading() && v.Data().is_object() && v.Data().contains("code");
+        v("code", code);
+        if (has) {
+            value = std::stoi(code.substr(1));
+            readCode = true;
+        }
+    }
+};
+ENGINE_REGISTER_CLASS(Coded);
+
+// Writes its data by hand, so it can only be copied through data.
+class HandWritten : public Behaviour {
+public:
+    Ref<GameObject> target;
+    int32_t n = 0;
+    void VisitFields(Visitor& v) override {
+        Behaviour::VisitFields(v);
+        v("target", target);
+        if (v.Writing()) v.Data()["n"] = n;
+        else if (v.Data().is_object() && v.Data().contains("n")) n = v.Data()["n"].get<int32_t>();
+    }
+};
+ENGINE_REGISTER_CLASS(HandWritten);
+
+struct CloneFixture : ::testing::Test {
+    void SetUp() override { World::Get().Reset(); }
+    void TearDown() override { World::Get().Reset(); }
+};
+
+TEST_F(CloneFixture, InnerReferencesPointIntoTheCloneAndOuterOnesStay) {
+    GameObject* outside = GameObject::Create("Outside");
+    GameObject* root = GameObject::Create("Ship");
+    root->transform()->SetLocalPosition({1, 2, 3});
+    GameObject* gun = GameObject::Create("Gun");
+    gun->transform()->SetParent(root->transform(), false);
+    gun->transform()->SetLocalRotation(glm::quat(glm::radians(glm::vec3(0, 30, 0))));
+    gun->SetTag("Weapon");
+    gun->SetLayer(5);
+    GameObject* spare = GameObject::Create("Spare");
+    spare->transform()->SetParent(root->transform(), false);
+    spare->SetActive(false);
+    auto* a = root->AddComponent<Wiring>();
+    auto* b = gun->AddComponent<Wiring>();
+    a->inner = gun;
+    a->outer = outside->transform();
+    a->peer = b;
+    a->list = {Ref<GameObject>(spare), Ref<GameObject>(outside), nullptr};
+    a->aim.at = gun;
+    a->aim.weight = 3;
+    a->level = 7;
+    b->peer = a;
+    b->inner = root;
+    b->SetEnabled(false);
+    auto* coded = gun->AddComponent<Coded>();
+    coded->value = 42;
+    auto* hand = spare->AddComponent<HandWritten>();
+    hand->target = gun;
+    hand->n = 9;
+
+    GameObject* copy = Instantiate(root);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->name(), "Ship(Clone)");
+    GameObject* gun2 = copy->transform()->Find("Gun")->gameObject();
+    GameObject* spare2 = copy->transform()->Find("Spare")->gameObject();
+    auto* a2 = copy->GetComponent<Wiring>();
+    auto* b2 = gun2->GetComponent<Wiring>();
+    ASSERT_TRUE(a2 && b2 && a2 != a);
+    struct Case {
+        const char* what;
+        const Object* got;
+        const Object* want;
+    };
+    const Case cases[] = {
+        {"inner object", a2->inner.get(), gun2},
+        {"outer transform", a2->outer.get(), outside->transform()},
+        {"inner component", a2->peer.get(), b2},
+        {"back to the root", b2->peer.get(), a2},
+        {"root object", b2->inner.get(), copy},
+        {"list: inner", a2->list[0].get(), spare2},
+        {"list: outer", a2->list[1].get(), outside},
+        {"list: none", a2->list[2].get(), nullptr},
+        {"nested record", a2->aim.at.get(), gun2},
+        {"through data", spare2->GetComponent<HandWritten>()->target.get(), gun2},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    // The original keeps its own references.
+    EXPECT_EQ(a->inner.get(), gun);
+    EXPECT_EQ(a->aim.at.get(), gun);
+    // Values, states and poses.
+    EXPECT_EQ(a2->level, 7);
+    EXPECT_FLOAT_EQ(a2->aim.weight, 3);
+    EXPECT_FALSE(b2->enabled());
+    EXPECT_EQ(gun2->GetComponent<Coded>()->value, 42);
+    EXPECT_TRUE(gun2->GetComponent<Coded>()->readCode);
+    EXPECT_EQ(spare2->GetComponent<HandWritten>()->n, 9);
+    EXPECT_FALSE(spare2->activeSelf());
+    EXPECT_EQ(gun2->tag(), "Weapon");
+    EXPECT_EQ(gun2->layer(), 5);
+    EXPECT_EQ(copy->transform()->position(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(gun2->transform()->localRotation(), gun->transform()->localRotation());
+    // Hooks ran once the copy was whole.
+    EXPECT_TRUE(a2->awokeWired);
+}
+
+TEST_F(CloneFixture, PoolHandsOutParkedCopiesAgain) {
+    GameObject* bullet = GameObject::Create("Bullet");
+    bullet->AddComponent<Coded>()->value = 3;
+    GameObject* gunA = GameObject::Create("GunA");
+    GameObject* gunB = GameObject::Create("GunB");
+    ObjectPool pool(bullet);
+    GameObject* first = pool.Get(gunA->transform());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->transform()->parent(), gunA->transform());
+    EXPECT_EQ(first->GetComponent<Coded>()->value, 3);
+    first->GetComponent<Coded>()->value = 8;
+    pool.Release(first);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(pool.idleCount(), 1u);
+    GameObject* again = pool.Get(gunB->transform());
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(again->activeInHierarchy());
+    EXPECT_EQ(again->transform()->parent(), gunB->transform());
+    EXPECT_EQ(again->GetComponent<Coded>()->value, 8);  // as it was left
+    pool.Release(again);
+    Object::DestroyImmediate(again);
+    EXPECT_EQ(pool.idleCount(), 0u);
+    GameObject* fresh = pool.Get();
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->GetComponent<Coded>()->value, 3);
+}
+
+}  // namespace
