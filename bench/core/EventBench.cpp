@@ -1,11 +1,14 @@
-// A raise of one key with 20 subscribers of mixed signatures; the goal is
-// under 2 us per raise.
+// Raises of one key: 20 subscribers of mixed signatures (under 2 us a raise),
+// 200 and 1,000 subscribers of one signature (under 2 us at 200, linear
+// beyond), and 200 live subscribers among 2,000 whose objects were destroyed.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/core/World.h"
 #include "game/core/EventManager.h"
 #include "game/core/ResEnum.h"
 
@@ -49,6 +52,58 @@ void BM_RaiseTwentyMixedSubscribers(benchmark::State& state) {
     engine::Statics::ResetAll();
 }
 BENCHMARK(BM_RaiseTwentyMixedSubscribers)->Unit(benchmark::kMillisecond);
+
+void RaiseCounter(benchmark::State& state) {
+    state.counters["time_per_raise"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// N subscribers of one key, each its own object, all taking the raise's int.
+void BM_RaiseManySubscribers(benchmark::State& state) {
+    engine::Statics::ResetAll();
+    auto* em = game::EventManager::Instance();
+    std::vector<Listener> listeners(static_cast<size_t>(state.range(0)));
+    for (auto& l : listeners) em->AddEvent("UpdateCoin", &l, &Listener::Int);
+    int32_t i = 0;
+    for (auto _ : state) em->TriggerEvent("UpdateCoin", ++i);
+    int64_t total = 0;
+    for (auto& l : listeners) total += l.sum;
+    benchmark::DoNotOptimize(total);
+    RaiseCounter(state);
+    engine::Statics::ResetAll();
+}
+BENCHMARK(BM_RaiseManySubscribers)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+struct Receiver : engine::Behaviour {
+    int64_t sum = 0;
+    void Int(int32_t v) { sum += v; }
+};
+
+// 200 live receivers and 2,000 whose objects were destroyed without unsubscribing.
+void BM_RaiseLiveAmongDestroyed(benchmark::State& state) {
+    engine::World::Get().Reset();
+    engine::Statics::ResetAll();
+    auto* em = game::EventManager::Instance();
+    std::vector<engine::GameObject*> dead;
+    std::vector<Receiver*> live;
+    for (int k = 0; k < 2200; ++k) {
+        auto* go = engine::GameObject::Create("r");
+        auto* r = go->AddComponent<Receiver>();
+        em->AddEvent("UpdateCoin", r, &Receiver::Int);
+        if (k % 11 == 0) live.push_back(r);
+        else dead.push_back(go);
+    }
+    for (auto* go : dead) engine::Object::DestroyImmediate(go);
+    int32_t i = 0;
+    for (auto _ : state) em->TriggerEvent("UpdateCoin", ++i);
+    int64_t total = 0;
+    for (auto* r : live) total += r->sum;
+    benchmark::DoNotOptimize(total);
+    RaiseCounter(state);
+    engine::Statics::ResetAll();
+    engine::World::Get().Reset();
+}
+BENCHMARK(BM_RaiseLiveAmongDestroyed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -70,6 +70,61 @@ void BM_Instantiate1000ObjectPrefab(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate1000ObjectPrefab)->Unit(benchmark::kMillisecond);
 
+class Runner : public Behaviour {
+public:
+    Routine Loop() {
+        for (;;) co_yield WaitForSeconds(1000);
+    }
+};
+ENGINE_REGISTER_CLASS(Runner);
+
+// Returning 200 pooled objects (switching them off) while N routines run on
+// other behaviours; each pooled object runs a routine of its own as well.
+void BM_Return200PooledAmongRoutines(benchmark::State& state) {
+    World::Get().Reset();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto* r = GameObject::Create("busy")->AddComponent<Runner>();
+        r->StartCoroutine(r->Loop());
+    }
+    std::vector<Runner*> pooled;
+    for (int i = 0; i < 200; ++i) pooled.push_back(GameObject::Create("bullet")->AddComponent<Runner>());
+    World::Get().Step(1.0f / 60);
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (auto* r : pooled) {
+            r->gameObject()->SetActive(true);
+            r->StartCoroutine(r->Loop());
+        }
+        World::Get().Step(1.0f / 60);  // drops the routines stopped last time
+        state.ResumeTiming();
+        for (auto* r : pooled) r->gameObject()->SetActive(false);
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_Return200PooledAmongRoutines)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+// Destroying 4,000 behaviours that each run a routine.
+void BM_Destroy4000RoutineOwners(benchmark::State& state) {
+    World::Get().Reset();
+    std::vector<GameObject*> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        objects.clear();
+        for (int i = 0; i < 4000; ++i) {
+            auto* r = GameObject::Create("r")->AddComponent<Runner>();
+            r->StartCoroutine(r->Loop());
+            objects.push_back(r->gameObject());
+        }
+        state.ResumeTiming();
+        for (auto* go : objects) Object::DestroyImmediate(go);
+        state.PauseTiming();
+        World::Get().Step(1.0f / 60);
+        state.ResumeTiming();
+    }
+    World::Get().Reset();
+}
+BENCHMARK(BM_Destroy4000RoutineOwners)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

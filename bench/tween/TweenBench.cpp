@@ -47,6 +47,35 @@ void BM_ThousandTweensOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandTweensOneFrame)->Unit(benchmark::kMicrosecond);
 
+// Killing and re-tweening 200 targets by target among 1,000 live tweens (the
+// frame's tween update is not counted: see the benchmark above).
+void BM_KillAndRetween200Of1000(benchmark::State& state) {
+    World::Get().Reset();
+    Tweens::KillAll();
+    std::vector<Transform*> targets;
+    for (int i = 0; i < 1000; ++i) {
+        Transform* t = GameObject::Create("t")->transform();
+        DOLocalMove(t, glm::vec3(i, 1, 2), 1.5f).SetLoops(-1, LoopType::Yoyo);
+        if (i % 5 == 0) targets.push_back(t);
+    }
+    Tweens::Update(0, 0);
+    float x = 0;
+    for (auto _ : state) {
+        x += 1;
+        for (Transform* t : targets) {
+            DOKill(t);
+            DOLocalMove(t, glm::vec3(x, 1, 2), 1.5f).SetLoops(-1, LoopType::Yoyo);
+        }
+        state.PauseTiming();
+        Tweens::Update(1.0f / 60, 1.0f / 60);
+        state.ResumeTiming();
+    }
+    state.counters["tweens"] = Tweens::TotalPlayingTweens();
+    Tweens::KillAll();
+    World::Get().Reset();
+}
+BENCHMARK(BM_KillAndRetween200Of1000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -15,20 +15,20 @@ namespace engine {
 
 namespace {
 
-constexpr float kEps = 1e-5f;
+constexpr float kParticleEps = 1e-5f;
 
 struct SystemList {
     std::vector<ParticleSystem*> items;
     bool iterating = false;
     bool installed = false;
 };
-SystemList& List() {
+SystemList& Systems() {
     static SystemList l;
     return l;
 }
 
 void RunSystems() {
-    auto& l = List();
+    auto& l = Systems();
     l.iterating = true;
     for (size_t i = 0; i < l.items.size(); ++i) {
         ParticleSystem* p = l.items[i];
@@ -44,7 +44,7 @@ void RunSystems() {
 }
 
 void Unlist(ParticleSystem* p) {
-    auto& l = List();
+    auto& l = Systems();
     auto it = std::find(l.items.begin(), l.items.end(), p);
     if (it == l.items.end()) return;
     if (l.iterating) *it = nullptr;
@@ -54,7 +54,7 @@ void Unlist(ParticleSystem* p) {
 }  // namespace
 
 ParticleSystem::ParticleSystem() {
-    auto& l = List();
+    auto& l = Systems();
     if (!l.installed) {
         l.installed = true;
         World::Get().AddSystem(SystemPhase::AfterUpdate, RunSystems);
@@ -92,7 +92,7 @@ void ParticleSystem::CollisionModule::VisitFields(Visitor& v) {
 }
 
 void ParticleSystem::OnEnable() {
-    auto& l = List();
+    auto& l = Systems();
     if (std::find(l.items.begin(), l.items.end(), this) == l.items.end()) l.items.push_back(this);
     if (main.playOnAwake) PlaySelf();
 }
@@ -211,7 +211,7 @@ void ParticleSystem::Advance(float deltaTime) {
         mTime += d;
         const int32_t born = Emission(from, mTime, d);
         bool ended = false;
-        if (main.duration <= 0 || mTime + kEps >= main.duration) {
+        if (main.duration <= 0 || mTime + kParticleEps >= main.duration) {
             if (main.loop) {
                 if (main.duration > 0) mTime = std::fmod(mTime, main.duration);
             } else {
@@ -228,7 +228,7 @@ void ParticleSystem::Advance(float deltaTime) {
         if (ended) StopSelf(ParticleSystemStopBehavior::StopEmitting);
     } else if (mState == State::Stopped && mLingering > 0) {
         mLingering -= d;
-        if (mLingering <= kEps) Finish();
+        if (mLingering <= kParticleEps) Finish();
     }
 }
 

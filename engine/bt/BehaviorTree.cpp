@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -167,11 +168,7 @@ void BehaviorTree::SendEvent(const std::string& name) {
     auto callbacks = it->second;  // a callback may change the registrations
     for (auto& [id, cb] : callbacks) {
         if (!cb) continue;
-        try {
-            cb();
-        } catch (const std::exception& e) {
-            Log::Error("Behaviour tree event \"" + name + "\" on \"" + transform()->GetPath() + "\": " + e.what());
-        }
+        Guarded(("the tree event \"" + name + "\"").c_str(), this, cb);
     }
 }
 

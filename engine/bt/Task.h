@@ -169,4 +169,4 @@ struct TaskRegistrar {
 }  // namespace engine::bt
 
 // Registers a task class under its own name.
-#define BT_REGISTER_TASK(T) static ::engine::bt::TaskRegistrar<T> ENGINE_CONCAT(sBtTaskRegistrar_, __LINE__)(#T)
+#define BT_REGISTER_TASK(T) static ::engine::bt::TaskRegistrar<T> ENGINE_CONCAT(sBtTaskRegistrar_, __COUNTER__)(#T)

@@ -158,13 +158,16 @@ private:
 #define ENGINE_CONCAT_(a, b) a##b
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_(a, b)
 
+// Registrar names take a counter, not the line: unity builds put several
+// files in one translation unit.
 // Registers a component class under its own name.
 #define ENGINE_REGISTER_CLASS(T) \
-    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(#T)
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __COUNTER__)(#T)
 
 // Registers a component class and, in the block that follows, its methods: r.Method("Name", &T::Name);
-#define ENGINE_REGISTER(T)                                                                              \
-    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)(::engine::ClassRegistrar<T> & r);      \
-    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, __LINE__)(                     \
-        #T, &ENGINE_CONCAT(EngineRegisterMethods_, __LINE__));                                          \
-    static void ENGINE_CONCAT(EngineRegisterMethods_, __LINE__)([[maybe_unused]] ::engine::ClassRegistrar<T> & r)
+#define ENGINE_REGISTER(T) ENGINE_REGISTER_(T, __COUNTER__)
+#define ENGINE_REGISTER_(T, id)                                                                         \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, id)(::engine::ClassRegistrar<T> & r);            \
+    static ::engine::ClassRegistrar<T> ENGINE_CONCAT(sEngineRegistrar_, id)(                           \
+        #T, &ENGINE_CONCAT(EngineRegisterMethods_, id));                                                \
+    static void ENGINE_CONCAT(EngineRegisterMethods_, id)([[maybe_unused]] ::engine::ClassRegistrar<T> & r)

@@ -38,6 +38,8 @@ struct InstanceList {
 const std::vector<InstanceList*>& InstanceLists();
 void CompactInstances(InstanceList& list);
 }  // namespace detail
+struct RoutineState;
+struct InvokeState;
 
 class Component : public Object {
 public:
@@ -147,6 +149,10 @@ private:
     bool mStartQueued = false;
     bool mOnEnableCalled = false;  // OnEnable ran without a matching OnDisable
     int32_t mWorldIndex = -1;
+    // Its own routines and delayed calls (the world runs them): stopping this
+    // behaviour's looks at nobody else's.
+    std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    std::vector<std::shared_ptr<InvokeState>> mInvokes;
 };
 
 inline Behaviour* AsBehaviour(Component* c) {

@@ -110,14 +110,16 @@ void GameObject::VisitTagged(const std::string& tag, const std::function<bool(Ga
         if (!visit(go)) return;
 }
 
-Object::Object() : mLife(std::make_shared<LifeToken>()), mInstanceId(++NextId()) {}
-Object::~Object() { mLife->alive = false; }
+Object::Object() : mInstanceId(++NextId()) {}
+Object::~Object() {
+    if (mLife) mLife->alive = false;
+}
 
 void Object::RenewIdentity() {
     // With no handle out, no one can tell the old token from a new one.
     if (mLife.use_count() > 1) {
         mLife->alive = false;
-        mLife = std::make_shared<LifeToken>();
+        mLife.reset();
     }
     mInstanceId = ++NextId();
 }

@@ -22,6 +22,9 @@ public:
 
 struct LifeToken {
     bool alive = true;
+    bool destroying = false;  // Destroy was called; it goes at the end of the frame
+    // What a callback bound to the object asks before it runs.
+    bool Lives() const { return alive && !destroying; }
 };
 
 class Object {
@@ -32,15 +35,27 @@ public:
     Object& operator=(const Object&) = delete;
 
     int32_t GetInstanceID() const { return mInstanceId; }
-    bool IsAlive() const { return mLife->alive; }
-    // True once Destroy was called, before the object is actually gone.
+    bool IsAlive() const { return mAlive; }
+    // True once Destroy was called (or its delay ran out), before the object
+    // is actually gone.
     bool IsDestroying() const { return mDestroying; }
-    const std::shared_ptr<LifeToken>& Life() const { return mLife; }
+    // Made on first use: most objects never hand out a handle.
+    const std::shared_ptr<LifeToken>& Life() const {
+        if (!mLife) {
+            mLife = std::make_shared<LifeToken>();
+            mLife->alive = mAlive;
+            mLife->destroying = mDestroying;
+        }
+        return mLife;
+    }
 
     virtual const std::string& name() const = 0;
     virtual void SetName(const std::string& n) = 0;
 
     // Destroys at the end of the frame (after `delay` seconds of game time).
+    // From the call on (a delayed one: once the delay is over) the object, and
+    // a scene object's components and subtree, read IsDestroying() and nothing
+    // bound to them runs.
     static void Destroy(Object* obj, float delay = 0);
     // Destroys now.
     static void DestroyImmediate(Object* obj);
@@ -53,13 +68,22 @@ public:
     void RenewIdentity();
 
 protected:
-    void MarkDead() { mLife->alive = false; }
+    void MarkDead() {
+        mAlive = false;
+        if (mLife) mLife->alive = false;
+    }
+    void MarkDestroying() {
+        mDestroying = true;
+        if (mLife) mLife->destroying = true;
+    }
     bool mDestroying = false;
+    bool mTornDown = false;  // the engine has begun to take it apart
 
 private:
     friend class World;
-    std::shared_ptr<LifeToken> mLife;
+    mutable std::shared_ptr<LifeToken> mLife;
     int32_t mInstanceId;
+    bool mAlive = true;
 };
 
 // A weak handle to an Object (a GameObject or a component).
@@ -91,6 +115,20 @@ public:
 
 private:
     T* mPtr = nullptr;
+    std::shared_ptr<LifeToken> mLife;
+};
+
+// The life of the object a callback is bound to (its owner): once the owner
+// is destroyed, or Destroy was called on it, the callback is dropped unrun.
+// Without an owner it always lives.
+class OwnerLife {
+public:
+    OwnerLife() = default;
+    OwnerLife(const Object* owner) : mLife(owner ? owner->Life() : nullptr) {}
+    bool Ended() const { return mLife && !mLife->Lives(); }
+    bool HasOwner() const { return mLife != nullptr; }
+
+private:
     std::shared_ptr<LifeToken> mLife;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Clone.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -22,7 +23,13 @@ struct PendingLoad {
 struct SceneState {
     std::filesystem::path folder;
     PrefabLookup prefabLookup;
-    std::vector<std::pair<int32_t, std::function<void(Scene*, LoadSceneMode)>>> loaded;
+    struct Listener {
+        int32_t id;
+        OwnerLife life;
+        const Object* owner;  // for the error line; read only while it lives
+        std::function<void(Scene*, LoadSceneMode)> fn;
+    };
+    std::vector<Listener> loaded;
     int32_t nextListener = 1;
     std::deque<PendingLoad> pending;
     bool hooked = false;
@@ -263,13 +270,11 @@ bool DoLoad(const std::string& name, LoadSceneMode mode) {
     auto errors = ObjectBuilder::BuildScene(*data, file.string(), scene);
     Report(errors);
     if (mode == LoadSceneMode::Additive && previous) w.SetActiveScene(previous);
+    std::erase_if(s.loaded, [](const SceneState::Listener& l) { return l.life.Ended(); });
     auto listeners = s.loaded;
-    for (auto& [id, cb] : listeners) {
-        try {
-            cb(scene, mode);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in a scene-loaded listener: ") + e.what());
-        }
+    for (auto& l : listeners) {
+        if (l.life.Ended()) continue;
+        Guarded("a scene-loaded listener", l.life.HasOwner() ? l.owner : nullptr, [&] { l.fn(scene, mode); });
     }
     return true;
 }
@@ -296,7 +301,9 @@ void SceneStep() {
         taken.op->mFailed = !ok;
         taken.op->mProgress = 1.0f;
         taken.op->mDone = true;
-        if (taken.op->completed) taken.op->completed(*taken.op);
+        AsyncOperation& op = *taken.op;
+        if (op.completed && !op.completedOwner.Ended())
+            Guarded("a scene load's completion", nullptr, [&op] { op.completed(op); });
         return;
     }
 }
@@ -407,15 +414,20 @@ int32_t SceneManager::sceneCount() {
     return n;
 }
 
-int32_t SceneManager::AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> cb) {
+int32_t SceneManager::AddSceneLoaded(const Object* owner, std::function<void(Scene*, LoadSceneMode)> cb) {
+    World::DebugCheckMainThread("the scene-loaded listeners");
     Hook();
     int32_t id = SS().nextListener++;
-    SS().loaded.emplace_back(id, std::move(cb));
+    SS().loaded.push_back({id, OwnerLife(owner), owner, std::move(cb)});
     return id;
 }
 
+int32_t SceneManager::AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> cb) {
+    return AddSceneLoaded(nullptr, std::move(cb));
+}
+
 void SceneManager::RemoveSceneLoaded(int32_t id) {
-    std::erase_if(SS().loaded, [id](const auto& p) { return p.first == id; });
+    std::erase_if(SS().loaded, [id](const SceneState::Listener& l) { return l.id == id; });
 }
 
 void SceneManager::Reset() {

@@ -51,6 +51,13 @@ public:
     bool allowSceneActivation = true;
     // Called once when the operation finishes.
     std::function<void(AsyncOperation&)> completed;
+    // The same, bound to its owner: not called once the owner is destroyed
+    // (or Destroy was called on it).
+    void OnCompleted(const Object* owner, std::function<void(AsyncOperation&)> fn) {
+        completedOwner = OwnerLife(owner);
+        completed = std::move(fn);
+    }
+    OwnerLife completedOwner;
     bool failed() const { return mFailed; }
 
     // Engine-side state; game code reads it through the accessors above.
@@ -97,7 +104,9 @@ public:
     static Scene* GetSceneByName(const std::string& name);
     static int32_t sceneCount();
 
-    // The scene-loaded notification.
+    // The scene-loaded notification. Bound to an owner, a listener is dropped
+    // unrun once the owner is destroyed (or Destroy was called on it).
+    static int32_t AddSceneLoaded(const Object* owner, std::function<void(Scene*, LoadSceneMode)> cb);
     static int32_t AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> cb);
     static void RemoveSceneLoaded(int32_t id);
     // Drops pending loads and listeners (World::Reset calls this).

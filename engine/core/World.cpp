@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
+#include <thread>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/SmallList.h"
 #include "engine/core/Scene.h"
@@ -14,10 +18,6 @@ namespace engine {
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFixedStepsPerFrame = 8;
-
-std::string Describe(const Component* c) {
-    return c->GetTypeName() + " on " + (c->gameObject() ? c->gameObject()->name() : std::string("?"));
-}
 }  // namespace
 
 World& World::Get() {
@@ -25,19 +25,21 @@ World& World::Get() {
     return w;
 }
 
-World::World() = default;
+World::World() : mMainThread(std::this_thread::get_id()) {}
+
+void World::CheckMainThread(const char* registry) const {
+    if (std::this_thread::get_id() == mMainThread) return;
+    // The logger is the main thread's too: say it on stderr and stop.
+    std::fprintf(stderr, "%s used off the main thread; workers hand work over with World::Post\n", registry);
+    std::abort();
+}
 
 // ---- hooks and lifecycle ----
 
-void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + Describe(b) + " " + hook + ": " + e.what());
-    }
-}
+void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn) { Guarded(hook, b, fn); }
 
 void World::Register(GameObject* go) {
+    DebugCheckMainThread("the object registry");
     go->mWorldIndex = static_cast<int32_t>(mObjects.size());
     mObjects.push_back(go);
     mOwned.emplace_back(go);
@@ -172,13 +174,11 @@ void World::RunUpdates(int which) {
         if (!b || !(b->mWants & flag) || !b->mStarted || !b->mEnabled) continue;
         GameObject* go = b->mGameObject;
         if (!go->mActiveInHierarchy || b->mDestroying) continue;
-        try {
+        Guarded(which == 0 ? "Update" : which == 1 ? "LateUpdate" : "FixedUpdate", b, [&] {
             if (which == 0) b->Update();
             else if (which == 1) b->LateUpdate();
             else b->FixedUpdate();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in ") + Describe(b) + (which == 0 ? " Update: " : which == 1 ? " LateUpdate: " : " FixedUpdate: ") + e.what());
-        }
+        });
         // A hook it does not override drops out; a behaviour destroyed in its hook is gone.
         if (mBehaviours[i] == b) mUpdateMask[i] = b->mWants;
     }
@@ -192,7 +192,8 @@ void World::Step(float unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     RunSystems(SystemPhase::Input);
 
-    if (mMessageSource) mMessageSource(*this);
+    if (mMessageSource) Guarded("the message source", nullptr, [this] { mMessageSource(*this); });
+    RunPosted();
     if (!mMessages.empty()) {
         auto msgs = std::move(mMessages);
         mMessages.clear();
@@ -225,13 +226,14 @@ void World::Step(float unscaledDelta) {
     ProcessRoutines(true, false);
     RunSystems(SystemPhase::EndOfFrame);
     ProcessDestroys();
-    if (mSceneStep) mSceneStep();
+    if (mSceneStep) Guarded("the scene step", nullptr, mSceneStep);
     CompactLists();
     Transform::CompactSiblingLists();
     mInFrame = false;
 }
 
 int32_t World::AddSystem(SystemPhase phase, std::function<void()> fn) {
+    DebugCheckMainThread("the system registry");
     int32_t id = mNextSystemId++;
     mSystems.push_back({id, phase, std::move(fn)});
     return id;
@@ -246,13 +248,23 @@ void World::RunSystems(SystemPhase p) {
     std::vector<std::function<void()>> list;
     for (auto& s : mSystems)
         if (s.phase == p) list.push_back(s.fn);
-    for (auto& fn : list) {
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in an engine system: ") + e.what());
-        }
+    for (auto& fn : list) Guarded("an engine system", nullptr, fn);
+}
+
+void World::Post(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(mPostedLock);
+    mPosted.push_back(std::move(fn));
+}
+
+void World::RunPosted() {
+    std::vector<std::function<void()>> run;
+    {
+        std::lock_guard<std::mutex> lock(mPostedLock);
+        if (mPosted.empty()) return;
+        run.swap(mPosted);
     }
+    for (auto& fn : run) Guarded("a posted call", nullptr, fn);
 }
 
 void World::PostMessage(const std::string& objectName, const std::string& method, std::optional<std::string> arg) {
@@ -271,11 +283,7 @@ bool World::DeliverMessage(const std::string& objectName, const std::string& met
     for (auto& r : comps) {
         Component* c = r.get();
         if (!c) continue;
-        try {
-            any |= ClassRegistry::Get().Call(c, method, arg);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in " + Describe(c) + " " + method + ": " + e.what());
-        }
+        Guarded(method.c_str(), c, [&] { any |= ClassRegistry::Get().Call(c, method, arg); });
     }
     if (!any) Log::Warn("SendMessage " + method + ": \"" + objectName + "\" has no receiver");
     return true;
@@ -311,6 +319,7 @@ void World::Quit() {
 // ---- routines ----
 
 RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
+    DebugCheckMainThread("the routine registry");
     if (!routine) return {};
     if (owner && !owner->isActiveAndEnabled() && owner->gameObject() && !owner->gameObject()->activeInHierarchy()) {
         Log::Error("Coroutine couldn't be started because the game object '" + owner->gameObject()->name() +
@@ -323,6 +332,10 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     s->id = mNextRoutineId++;
     s->stack.push_back(std::make_shared<Routine>(std::move(routine)));
     mRoutines.push_back(s);
+    if (owner) {
+        std::erase_if(owner->mRoutines, [](const std::shared_ptr<RoutineState>& r) { return !r->running; });
+        owner->mRoutines.push_back(s);
+    }
     AdvanceRoutine(s);
     return RoutineHandle(s);
 }
@@ -331,11 +344,7 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
     while (s->running && !s->stack.empty()) {
         auto top = s->stack.back();
         bool more = false;
-        try {
-            more = top->MoveNext();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in a routine") +
-                       (s->owner ? " of " + Describe(s->owner.get()) : std::string()) + ": " + e.what());
+        if (!Guarded("a routine", s->owner.get(), [&] { more = top->MoveNext(); })) {
             s->running = false;
             return;
         }
@@ -388,10 +397,7 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
             continue;
         }
         bool over = false;
-        try {
-            over = WaitOver(*s, endOfFrame, fixedStep);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in a routine's wait: ") + e.what());
+        if (!Guarded("a routine's wait", s->owner.get(), [&] { over = WaitOver(*s, endOfFrame, fixedStep); })) {
             s->running = false;
             continue;
         }
@@ -414,59 +420,84 @@ void World::StopRoutine(const RoutineHandle& h) {
     if (h.State()) h.State()->running = false;
 }
 
-void World::StopRoutinesOf(const Behaviour* owner) {
-    for (auto& s : mRoutines)
-        if (!s->ownerless && s->owner.get() == owner) s->running = false;
+void World::StopRoutinesOf(Behaviour* owner) {
+    if (!owner) return;
+    auto& own = owner->mRoutines;
+    for (auto& s : own) s->running = false;
+    own.clear();
 }
 
 // ---- delayed calls ----
 
 void World::AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat) {
+    DebugCheckMainThread("the delayed-call registry");
     if (!owner) return;
     if (!ClassRegistry::Get().HasMethod(owner, method)) {
         Log::Error("Trying to Invoke method: " + owner->GetTypeName() + "." + method + " couldn't be called.");
         return;
     }
-    mInvokes.push_back({Ref<Behaviour>(owner), method, Time::timeAsDouble() + std::max(0.0f, time), repeat});
+    auto e = std::make_shared<InvokeState>();
+    e->owner = Ref<Behaviour>(owner);
+    e->method = method;
+    e->at = Time::timeAsDouble() + std::max(0.0f, time);
+    e->repeat = repeat;
+    std::erase_if(owner->mInvokes, [](const std::shared_ptr<InvokeState>& i) { return i->cancelled; });
+    owner->mInvokes.push_back(e);
+    mInvokes.push_back(std::move(e));
 }
 
-void World::CancelInvokes(const Behaviour* owner, const std::string* method) {
-    for (auto& e : mInvokes)
-        if (e.owner.get() == owner && (!method || e.method == *method)) e.cancelled = true;
+void World::CancelInvokes(Behaviour* owner, const std::string* method) {
+    if (!owner) return;
+    auto& own = owner->mInvokes;
+    std::erase_if(own, [method](const std::shared_ptr<InvokeState>& e) {
+        if (method && e->method != *method) return e->cancelled;
+        e->cancelled = true;
+        return true;
+    });
 }
 
 bool World::HasInvoke(const Behaviour* owner, const std::string* method) const {
-    for (auto& e : mInvokes)
-        if (!e.cancelled && e.owner.get() == owner && (!method || e.method == *method)) return true;
+    if (!owner) return false;
+    for (auto& e : owner->mInvokes)
+        if (!e->cancelled && (!method || e->method == *method)) return true;
     return false;
 }
 
 void World::ProcessInvokes() {
     const size_t n = mInvokes.size();
     for (size_t i = 0; i < n && i < mInvokes.size(); ++i) {
-        if (mInvokes[i].cancelled) continue;
-        Behaviour* b = mInvokes[i].owner.get();
+        std::shared_ptr<InvokeState> e = mInvokes[i];
+        if (e->cancelled) continue;
+        Behaviour* b = e->owner.get();
         if (!b) {
-            mInvokes[i].cancelled = true;
+            e->cancelled = true;
             continue;
         }
-        if (Time::timeAsDouble() + kTimeEpsilon < mInvokes[i].at) continue;
-        std::string method = mInvokes[i].method;
-        if (mInvokes[i].repeat > 0) mInvokes[i].at += mInvokes[i].repeat;
-        else mInvokes[i].cancelled = true;
-        try {
-            ClassRegistry::Get().Call(b, method, MessageArg::None());
-        } catch (const std::exception& e) {
-            Log::Error("Exception in " + Describe(b) + " " + method + ": " + e.what());
-        }
+        if (Time::timeAsDouble() + kTimeEpsilon < e->at) continue;
+        if (e->repeat > 0) e->at += e->repeat;
+        else e->cancelled = true;
+        Guarded(e->method.c_str(), b, [&] { ClassRegistry::Get().Call(b, e->method, MessageArg::None()); });
     }
-    std::erase_if(mInvokes, [](const InvokeEntry& e) { return e.cancelled; });
+    std::erase_if(mInvokes, [](const std::shared_ptr<InvokeState>& e) { return e->cancelled; });
 }
 
 // ---- destruction ----
 
 void World::ScheduleDestroy(Object* obj, float delay) {
+    DebugCheckMainThread("the destroy queue");
+    if (!obj->IsAlive()) return;
     mDestroyQueue.push_back({obj->Life(), obj, Time::timeAsDouble() + std::max(0.0f, delay)});
+    if (delay <= 0) MarkDestroying(obj);
+}
+
+void World::MarkDestroying(Object* obj) {
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        go->MarkDestroying();
+        for (auto& c : go->mComponents) c->MarkDestroying();
+        for (auto* ch : go->mTransform->mChildren) MarkDestroying(ch->gameObject());
+    } else if (auto* c = dynamic_cast<Component*>(obj); c && !dynamic_cast<Transform*>(c)) {
+        c->MarkDestroying();
+    }
 }
 
 void World::ProcessDestroys() {
@@ -495,8 +526,9 @@ void World::DestroyNow(Object* obj) {
 }
 
 void World::DestroyComponent(Component* c) {
-    if (c->mDestroying) return;
-    c->mDestroying = true;
+    if (c->mTornDown) return;
+    c->mTornDown = true;
+    c->MarkDestroying();
     if (auto* b = AsBehaviour(c)) {
         StopRoutinesOf(b);
         CancelInvokes(b, nullptr);
@@ -506,11 +538,7 @@ void World::DestroyComponent(Component* c) {
             mBehaviours[static_cast<size_t>(b->mWorldIndex)] = nullptr;
         mListsDirty = true;
     }
-    try {
-        c->OnBeforeDestroy();
-    } catch (const std::exception& e) {
-        Log::Error("Exception while destroying " + Describe(c) + ": " + e.what());
-    }
+    Guarded("OnBeforeDestroy", c, [c] { c->OnBeforeDestroy(); });
     c->MarkDead();
     GameObject* go = c->gameObject();
     auto& list = go->mComponents;
@@ -523,7 +551,7 @@ void World::DestroyComponent(Component* c) {
 }
 
 void World::DestroyGameObject(GameObject* go) {
-    if (go->mDestroying) return;
+    if (go->mTornDown) return;
     // Most objects destroyed are leaves: those need no lists.
     GameObject* leaf[1] = {go};
     std::vector<GameObject*> all;
@@ -533,14 +561,17 @@ void World::DestroyGameObject(GameObject* go) {
         while (!stack.empty()) {
             GameObject* g = stack.back();
             stack.pop_back();
-            if (g->mDestroying) continue;
+            if (g->mTornDown) continue;
             all.push_back(g);
             auto& ch = g->mTransform->Children();
             for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
         }
         tree = all;
     }
-    for (auto* g : tree) g->mDestroying = true;
+    for (auto* g : tree) {
+        g->mTornDown = true;
+        g->MarkDestroying();
+    }
     // OnDisable bottom-up, then OnDestroy top-down.
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         for (auto& c : (*it)->mComponents) {
@@ -553,17 +584,14 @@ void World::DestroyGameObject(GameObject* go) {
     }
     for (auto* g : tree) {
         for (auto& c : g->mComponents) {
-            c->mDestroying = true;
+            c->mTornDown = true;
+            c->MarkDestroying();
             if (auto* b = AsBehaviour(c.get())) {
                 if (b->mAwoken) Call("OnDestroy", b, [b] { b->OnDestroy(); });
                 if (b->mWorldIndex >= 0 && static_cast<size_t>(b->mWorldIndex) < mBehaviours.size())
                     mBehaviours[static_cast<size_t>(b->mWorldIndex)] = nullptr;
             }
-            try {
-                c->OnBeforeDestroy();
-            } catch (const std::exception& e) {
-                Log::Error("Exception while destroying " + Describe(c.get()) + ": " + e.what());
-            }
+            Guarded("OnBeforeDestroy", c.get(), [&c] { c->OnBeforeDestroy(); });
         }
     }
     for (auto* g : tree) {
@@ -669,6 +697,10 @@ void World::Reset() {
     mInvokes.clear();
     mDestroyQueue.clear();
     mMessages.clear();
+    {
+        std::lock_guard<std::mutex> lock(mPostedLock);
+        mPosted.clear();
+    }
     mStartQueue.clear();
     mBuildPending.clear();
     mBuildDepth = 0;

@@ -4,7 +4,8 @@
 // One frame, in order:
 //   1. time advances (scaled and unscaled), the frame count goes up
 //   2. systems of phase Input (pointer and touch state)
-//   3. queued inbound messages are delivered (the host's messages)
+//   3. queued inbound messages are delivered (the host's messages), then the
+//      calls that other threads posted
 //   4. fixed steps: FixedUpdate hooks, then systems of phase Physics
 //   5. Start of behaviours that have not started yet
 //   6. Update hooks
@@ -23,8 +24,10 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -49,6 +52,15 @@ struct RoutineState {
     uint64_t id = 0;
 };
 
+// A delayed or repeated call by method name.
+struct InvokeState {
+    Ref<Behaviour> owner;
+    std::string method;
+    double at = 0;
+    float repeat = 0;
+    bool cancelled = false;
+};
+
 class World {
 public:
     static World& Get();
@@ -67,6 +79,15 @@ public:
     void PostMessage(const std::string& objectName, const std::string& method, std::optional<std::string> arg);
     // Source of inbound messages polled each frame (the host bridge).
     void SetMessageSource(std::function<void(World&)> poll) { mMessageSource = std::move(poll); }
+    // From any thread: runs fn on the main thread in step 3 of the next frame.
+    // Everything else in the engine is main-thread only.
+    void Post(std::function<void()> fn);
+    // Debug builds stop the program when a registry is used off the main thread.
+    static void DebugCheckMainThread([[maybe_unused]] const char* registry) {
+#ifndef NDEBUG
+        Get().CheckMainThread(registry);
+#endif
+    }
     // Delivers a message now; false when no active object has that name.
     bool DeliverMessage(const std::string& objectName, const std::string& method, const MessageArg& arg);
 
@@ -79,12 +100,12 @@ public:
     // Routines.
     RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
     void StopRoutine(const RoutineHandle& h);
-    void StopRoutinesOf(const Behaviour* owner);
+    void StopRoutinesOf(Behaviour* owner);
     size_t RoutineCount() const { return mRoutines.size(); }
 
     // Delayed calls by method name.
     void AddInvoke(Behaviour* owner, const std::string& method, float time, float repeat);
-    void CancelInvokes(const Behaviour* owner, const std::string* method);
+    void CancelInvokes(Behaviour* owner, const std::string* method);
     bool HasInvoke(const Behaviour* owner, const std::string* method) const;
 
     // Objects.
@@ -121,6 +142,8 @@ public:
 
 private:
     World();
+    void CheckMainThread(const char* registry) const;
+    void RunPosted();
     void ProcessStarts();
     void RunUpdates(int which);
     void ProcessInvokes();
@@ -131,6 +154,9 @@ private:
     void RunSystems(SystemPhase p);
     void DestroyGameObject(GameObject* go);
     void DestroyComponent(Component* c);
+    // Destroy was called: the object (a whole tree for a scene object) reads
+    // as destroying from now on.
+    void MarkDestroying(Object* obj);
     void Disable(Behaviour* b);
     void CompactLists();
     void Call(const char* hook, Behaviour* b, const std::function<void()>& fn);
@@ -148,14 +174,7 @@ private:
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
     uint64_t mNextRoutineId = 1;
 
-    struct InvokeEntry {
-        Ref<Behaviour> owner;
-        std::string method;
-        double at;
-        float repeat;
-        bool cancelled = false;
-    };
-    std::vector<InvokeEntry> mInvokes;
+    std::vector<std::shared_ptr<InvokeState>> mInvokes;
 
     struct PendingDestroy {
         std::shared_ptr<LifeToken> life;
@@ -179,6 +198,9 @@ private:
     };
     std::vector<Message> mMessages;
     std::function<void(World&)> mMessageSource;
+    std::mutex mPostedLock;
+    std::vector<std::function<void()>> mPosted;
+    std::thread::id mMainThread;
 
     std::vector<std::unique_ptr<Scene>> mScenes;
     Scene* mActiveScene = nullptr;

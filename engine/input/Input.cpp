@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -183,13 +184,7 @@ void Input::ProcessFrame() {
     }
 
     auto listeners = FrameListeners().list;
-    for (auto& [id, fn] : listeners) {
-        try {
-            fn();
-        } catch (const std::exception& ex) {
-            Log::Error(std::string("Exception in an input listener: ") + ex.what());
-        }
-    }
+    for (auto& [id, fn] : listeners) Guarded("an input listener", nullptr, fn);
 }
 
 int32_t Input::AddFrameListener(std::function<void()> fn) {

@@ -9,6 +9,7 @@
 #include <DetourCrowd.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -256,11 +257,7 @@ void NavWorld::AfterUpdate() {
     for (auto& r : std::vector<Ref<NavAgent>>(mAgents)) {
         NavAgent* a = r.get();
         if (!a || !a->isActiveAndEnabled()) continue;
-        try {
-            a->Step(dt);
-        } catch (const std::exception& e) {
-            Log::Error("NavAgent on \"" + a->transform()->GetPath() + "\": " + e.what());
-        }
+        Guarded("the agent step", a, [&] { a->Step(dt); });
     }
     StepCrowd(dt);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMesh.h"
@@ -78,13 +79,7 @@ bool Seeker::Answer(int32_t frame) {
     }
     p->mDone = true;
     mCurrent = p;
-    if (callback) {
-        try {
-            callback(p);
-        } catch (const std::exception& e) {
-            Log::Error("Path callback of \"" + transform()->GetPath() + "\" failed: " + e.what());
-        }
-    }
+    if (callback) Guarded("a path callback", this, [&] { callback(p); });
     return true;
 }
 

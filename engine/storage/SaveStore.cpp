@@ -3,7 +3,7 @@
 namespace engine {
 namespace {
 
-const std::string kSchema =
+const std::string kSaveSchema =
     "CREATE TABLE IF NOT EXISTS records(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"
     "SELECT key, value FROM records LIMIT 0;";
 
@@ -13,18 +13,18 @@ const std::string kSchema =
 
 }  // namespace
 
-SaveStore::SaveStore() { mDb.OpenMemory(kSchema); }
+SaveStore::SaveStore() { mDb.OpenMemory(kSaveSchema); }
 
 bool SaveStore::OpenFile(const std::filesystem::path& file) {
     Close();
     ++mEpoch;
-    return mDb.OpenFile(file, kSchema);
+    return mDb.OpenFile(file, kSaveSchema);
 }
 
 void SaveStore::OpenMemory() {
     Close();
     ++mEpoch;
-    mDb.OpenMemory(kSchema);
+    mDb.OpenMemory(kSaveSchema);
 }
 
 void SaveStore::Close() {
@@ -33,7 +33,7 @@ void SaveStore::Close() {
     mDepth = 0;
     ++mEpoch;
     // Closing the connection rolls back whatever is still uncommitted.
-    mDb.OpenMemory(kSchema);
+    mDb.OpenMemory(kSaveSchema);
 }
 
 bool SaveStore::HasKey(const std::string& key) {

@@ -14,7 +14,7 @@ using detail::MakeCore;
 template <class Core>
 Tweener Finish(const std::shared_ptr<Core>& c, Transform* t, float duration) {
     c->mDuration = std::max(0.0f, duration);
-    c->mTarget = TweenKey(t);
+    detail::SetKey(*c, &detail::TweenCore::mTarget, TweenKey(t));
     c->mTargetLife = t->Life();
     return Tweener(c);
 }

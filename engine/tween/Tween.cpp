@@ -1,7 +1,11 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -20,11 +24,27 @@ bool TweenKey::operator==(const TweenKey& o) const {
     return false;
 }
 
+size_t TweenKey::Hash() const {
+    switch (mKind) {
+        case Kind::None: return 0;
+        case Kind::Pointer: return std::hash<const void*>{}(mPointer);
+        case Kind::Number: return std::hash<int64_t>{}(mNumber) ^ 0x51ed27;
+        case Kind::Text: return std::hash<std::string>{}(mText);
+    }
+    return 0;
+}
+
 namespace detail {
 
 namespace {
+struct KeyHash {
+    size_t operator()(const TweenKey& k) const { return k.Hash(); }
+};
 struct Registry {
     std::vector<std::shared_ptr<TweenCore>> tweens;
+    // Every registered tween under its target and under its id (not empty).
+    std::unordered_map<TweenKey, std::vector<TweenCore*>, KeyHash> byKey;
+    uint64_t nextSerial = 1;
     bool installed = false;
     bool updating = false;
 };
@@ -35,6 +55,7 @@ Registry& Reg() {
 }  // namespace
 
 void RegisterTween(const std::shared_ptr<TweenCore>& t) {
+    World::DebugCheckMainThread("the tween registry");
     auto& r = Reg();
     if (!r.installed) {
         r.installed = true;
@@ -42,12 +63,58 @@ void RegisterTween(const std::shared_ptr<TweenCore>& t) {
                                [] { Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
         World::Get().AddResetHook([] { Tweens::KillAll(false); });
     }
+    t->mSerial = r.nextSerial++;
     r.tweens.push_back(t);
+}
+
+namespace {
+void Unindex(TweenCore* t, const TweenKey& key) {
+    if (key.empty()) return;
+    auto& byKey = Reg().byKey;
+    auto it = byKey.find(key);
+    if (it == byKey.end()) return;
+    std::erase(it->second, t);
+    if (it->second.empty()) byKey.erase(it);
+}
+}  // namespace
+
+void SetKey(TweenCore& t, TweenKey TweenCore::*which, const TweenKey& key) {
+    if (t.*which == key) return;
+    // The other key may equal the old one: the tween stays listed under it once.
+    const TweenKey& other = which == &TweenCore::mTarget ? t.mId : t.mTarget;
+    if (!(t.*which == other)) Unindex(&t, t.*which);
+    t.*which = key;
+    if (!key.empty() && !(key == other) && t.mSerial != 0 && !t.mLeaving) Reg().byKey[key].push_back(&t);
 }
 
 namespace {
 bool Matches(const TweenCore& t, const TweenKey& key) {
     return !key.empty() && t.mActive && !t.mParent && (t.mTarget == key || t.mId == key);
+}
+
+// The live root tweens with this target or id, in the order they were made.
+std::vector<std::shared_ptr<TweenCore>> Listed(const TweenKey& key) {
+    std::vector<std::shared_ptr<TweenCore>> out;
+    if (key.empty()) return out;
+    auto& byKey = Reg().byKey;
+    auto it = byKey.find(key);
+    if (it == byKey.end()) return out;
+    for (TweenCore* t : it->second)
+        if (Matches(*t, key)) out.push_back(t->shared_from_this());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->mSerial < b->mSerial; });
+    return out;
+}
+
+// Runs fn on every live root tween with this key that passes `pick`.
+template <class Pick, class Fn>
+int32_t ForKey(const TweenKey& key, Pick pick, Fn fn) {
+    int32_t n = 0;
+    for (auto& t : Listed(key)) {
+        if (!Matches(*t, key) || !pick(*t)) continue;
+        fn(*t);
+        ++n;
+    }
+    return n;
 }
 
 // Runs fn on every live root tween that passes `pick`; fn may make or kill tweens.
@@ -137,15 +204,19 @@ Self& TweenApi<Self>::SetAutoKill(bool autoKill) {
 }
 template <class Self>
 Self& TweenApi<Self>::SetTarget(const TweenKey& target) {
-    ENGINE_TWEEN_SET(mCore->mTarget = target);
+    ENGINE_TWEEN_SET(detail::SetKey(*mCore, &detail::TweenCore::mTarget, target));
 }
 template <class Self>
 Self& TweenApi<Self>::SetTargetObject(const TweenKey& key, std::shared_ptr<LifeToken> life) {
-    ENGINE_TWEEN_SET(mCore->mTarget = key; mCore->mTargetLife = std::move(life));
+    ENGINE_TWEEN_SET(detail::SetKey(*mCore, &detail::TweenCore::mTarget, key); mCore->mTargetLife = std::move(life));
+}
+template <class Self>
+Self& TweenApi<Self>::SetOwner(const Object* owner) {
+    ENGINE_TWEEN_SET(mCore->mOwner = OwnerLife(owner));
 }
 template <class Self>
 Self& TweenApi<Self>::SetId(const TweenKey& id) {
-    ENGINE_TWEEN_SET(mCore->mId = id);
+    ENGINE_TWEEN_SET(detail::SetKey(*mCore, &detail::TweenCore::mId, id));
 }
 template <class Self>
 Self& TweenApi<Self>::SetUpdate(bool ignoreTimeScale) {
@@ -343,30 +414,29 @@ Tweener Tweens::Timer(float duration) {
 Sequence Tweens::NewSequence() { return Sequence(detail::MakeCore<detail::SequenceCore>()); }
 
 int32_t Tweens::Kill(const TweenKey& key, bool complete) {
-    return detail::ForEach([&](const detail::TweenCore& t) { return detail::Matches(t, key); },
-                           [&](detail::TweenCore& t) { t.Kill(complete, true); });
+    return detail::ForKey(key, [](const detail::TweenCore&) { return true; },
+                          [&](detail::TweenCore& t) { t.Kill(complete, true); });
 }
 int32_t Tweens::Complete(const TweenKey& key, bool withCallbacks) {
-    return detail::ForEach(
-        [&](const detail::TweenCore& t) { return detail::Matches(t, key) && !t.mComplete && t.EffectiveLoops() >= 0; },
+    return detail::ForKey(
+        key, [](const detail::TweenCore& t) { return !t.mComplete && t.EffectiveLoops() >= 0; },
         [&](detail::TweenCore& t) { t.Complete(withCallbacks); });
 }
 int32_t Tweens::Pause(const TweenKey& key) {
-    return detail::ForEach([&](const detail::TweenCore& t) { return detail::Matches(t, key) && t.mPlaying; },
-                           [](detail::TweenCore& t) { t.Pause(); });
+    return detail::ForKey(key, [](const detail::TweenCore& t) { return t.mPlaying; },
+                          [](detail::TweenCore& t) { t.Pause(); });
 }
 int32_t Tweens::Play(const TweenKey& key) {
-    return detail::ForEach(
-        [&](const detail::TweenCore& t) { return detail::Matches(t, key) && !t.mPlaying && !t.mComplete; },
-        [](detail::TweenCore& t) { t.Play(); });
+    return detail::ForKey(key, [](const detail::TweenCore& t) { return !t.mPlaying && !t.mComplete; },
+                          [](detail::TweenCore& t) { t.Play(); });
 }
 int32_t Tweens::Restart(const TweenKey& key, bool includeDelay) {
-    return detail::ForEach([&](const detail::TweenCore& t) { return detail::Matches(t, key); },
-                           [&](detail::TweenCore& t) { t.Restart(includeDelay); });
+    return detail::ForKey(key, [](const detail::TweenCore&) { return true; },
+                          [&](detail::TweenCore& t) { t.Restart(includeDelay); });
 }
 int32_t Tweens::Rewind(const TweenKey& key, bool includeDelay) {
-    return detail::ForEach([&](const detail::TweenCore& t) { return detail::Matches(t, key); },
-                           [&](detail::TweenCore& t) { t.Rewind(includeDelay); });
+    return detail::ForKey(key, [](const detail::TweenCore&) { return true; },
+                          [&](detail::TweenCore& t) { t.Rewind(includeDelay); });
 }
 int32_t Tweens::KillAll(bool complete) {
     return detail::ForEach([](const detail::TweenCore&) { return true; },
@@ -387,8 +457,8 @@ int32_t Tweens::PlayAll() {
 }
 
 bool Tweens::IsTweening(const TweenKey& key, bool alsoCheckIfIsPlaying) {
-    for (auto& t : detail::Reg().tweens) {
-        if (!detail::Matches(*t, key) || t->TargetDead()) continue;
+    for (auto& t : detail::Listed(key)) {
+        if (t->TargetDead()) continue;
         if (!alsoCheckIfIsPlaying || (t->mPlaying && !t->mComplete)) return true;
     }
     return false;
@@ -418,15 +488,25 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     for (size_t i = 0; i < n; ++i) {
         detail::TweenCore* t = r.tweens[i].get();
         if (!t->mActive || t->mParent) continue;
-        try {
-            t->Update(t->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime);
-        } catch (const std::exception& e) {
-            // A setter failed (its object is gone): that tween stops, the others go on.
-            Log::Error(std::string("Exception in a tween; it is killed: ") + e.what());
+        // A setter that fails (its object is gone) stops that tween; the others go on.
+        if (!Guarded("a tween", nullptr, [&] { t->Update(t->mIgnoreTimeScale ? unscaledDeltaTime : deltaTime); }))
             t->Kill(false, false);
-        }
     }
-    std::erase_if(r.tweens, [](const std::shared_ptr<detail::TweenCore>& t) { return !t->mActive || t->mParent; });
+    // Killed and nested tweens leave the registry, and the index with them.
+    std::unordered_set<TweenKey, detail::KeyHash> dirty;
+    for (auto& t : r.tweens) {
+        if (t->mActive && !t->mParent) continue;
+        t->mLeaving = true;
+        if (!t->mTarget.empty()) dirty.insert(t->mTarget);
+        if (!t->mId.empty()) dirty.insert(t->mId);
+    }
+    for (const TweenKey& key : dirty) {
+        auto it = r.byKey.find(key);
+        if (it == r.byKey.end()) continue;
+        std::erase_if(it->second, [](const detail::TweenCore* t) { return t->mLeaving; });
+        if (it->second.empty()) r.byKey.erase(it);
+    }
+    std::erase_if(r.tweens, [](const std::shared_ptr<detail::TweenCore>& t) { return t->mLeaving; });
     r.updating = false;
 }
 

@@ -6,12 +6,14 @@
 // loop's Tween phase), takes its start value then (after its delay), and is
 // killed when it completes unless SetAutoKill(false). Handles are shared and
 // safe: operating on a killed tween does nothing. A tween whose target object
-// is destroyed stops without calling back. Time is the scaled frame time
-// unless SetUpdate(true) asks for unscaled time.
+// is destroyed (or being destroyed) stops without calling back, and so does
+// one bound to an owner that goes (SetOwner); a sequence stops so once the
+// target of any tween inside it goes. Time is the scaled frame time unless
+// SetUpdate(true) asks for unscaled time.
 //
 //   Sequence s = Tweens::NewSequence();
 //   s.Append(DOScale(order, 0.0f, 0.3f)).Append(DOScale(tip, 1.0f, 0.3f).SetEase(Ease::OutBack));
-//   s.OnComplete([] { ... });
+//   s.SetOwner(this).OnComplete([this] { ... });
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +62,7 @@ public:
     Kind kind() const { return mKind; }
     bool empty() const { return mKind == Kind::None; }
     bool operator==(const TweenKey& o) const;
+    size_t Hash() const;
 
 private:
     void SetPointer(const void* p) {
@@ -116,6 +119,11 @@ public:
     Self& SetTarget(const Ref<T>& object) {
         return SetTarget(object.get());
     }
+    // Binds the tween (a sequence with all it holds) to its owner's life: once
+    // the owner is destroyed, or Destroy was called on it, the tween stops and
+    // none of its callbacks run. Give callbacks that touch a component the
+    // component as owner.
+    Self& SetOwner(const Object* owner);
     Self& SetId(const TweenKey& id);
     // true: counts unscaled time (runs while the time scale is 0).
     Self& SetUpdate(bool ignoreTimeScale);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 
 namespace engine::detail {
@@ -19,11 +20,13 @@ void TweenCore::Fire(const Callback& cb) {
     if (!cb) return;
     // A copy runs, so the callback may replace itself (or be dropped) while it runs.
     Callback run = cb;
-    try {
-        run();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in a tween callback: ") + e.what());
-    }
+    Guarded("a tween callback", nullptr, run);
+}
+
+bool TweenCore::ContentsEnded() const {
+    for (const auto& it : static_cast<const SequenceCore*>(this)->mItems)
+        if (it.tween && it.tween->TargetDead()) return true;
+    return false;
 }
 
 int32_t TweenCore::EffectiveLoops() const {
@@ -296,7 +299,14 @@ void SequenceCore::SweepItems(double a, double b, bool callbacks, bool fresh) {
                 double c = it.at;
                 // Both ends shift by the same margin, so a callback never fires twice.
                 bool hit = (fresh ? c + kEps >= a : c > a + kEps) && c <= b + kEps;
-                if (hit) Fire(it.callback);
+                if (hit) {
+                    Fire(it.callback);
+                    // The callback may have destroyed what the sequence animates.
+                    if (mActive && TargetDead()) {
+                        Kill(false, false);
+                        return;
+                    }
+                }
             }
             if (!mActive) return;
         }

@@ -32,15 +32,19 @@ public:
     float mTimeScale = 1;
     TweenKey mTarget, mId;
     std::shared_ptr<LifeToken> mTargetLife;
+    OwnerLife mOwner;
     Callback mOnStart, mOnPlay, mOnPause, mOnUpdate, mOnStepComplete, mOnComplete, mOnKill, mOnRewind;
 
     // State.
+    bool mIsSequenceCore = false;
     bool mActive = true;   // false once killed
     bool mPlaying = true;  // false while paused (and once complete)
     bool mStarted = false; // start values taken
     bool mOnStartFired = false;
     bool mComplete = false;
     SequenceCore* mParent = nullptr;  // set when nested in a sequence
+    uint64_t mSerial = 0;             // order of making, for operations by target or id
+    bool mLeaving = false;            // about to leave the registry
     float mDuration = 0;              // one loop
     double mDelayElapsed = 0;
     double mPosition = 0;  // played time over all loops, delay excluded
@@ -50,7 +54,12 @@ public:
     int32_t EffectiveLoops() const;
     // Time of all loops; infinity for endless loops.
     double TotalDuration() const;
-    bool TargetDead() const { return mTargetLife && !mTargetLife->alive; }
+    // The target or the owner is gone (or going), or, for a sequence, the
+    // target of something inside it: the tween stops without callbacks.
+    bool TargetDead() const {
+        return (mTargetLife && !mTargetLife->Lives()) || mOwner.Ended() || (mIsSequenceCore && ContentsEnded());
+    }
+    bool ContentsEnded() const;
     Ease EffectiveEase() const { return mEase == Ease::Unset ? Tweens::defaultEaseType : mEase; }
     float EaseAt(float fraction) const;
 
@@ -97,7 +106,10 @@ public:
     double mLastInsertAt = 0;
     double mLocal = -1;  // where the contents stand; <0: before the start
 
-    SequenceCore() { mEase = Ease::Linear; }
+    SequenceCore() {
+        mEase = Ease::Linear;
+        mIsSequenceCore = true;
+    }
     bool CanAdd(const std::shared_ptr<TweenCore>& t, const char* what) const;
     void Add(double at, std::shared_ptr<TweenCore> t);
     void AddCallback(double at, std::function<void()> cb);
@@ -113,6 +125,8 @@ private:
 
 // Registers a new root tween with the frame update.
 void RegisterTween(const std::shared_ptr<TweenCore>& t);
+// Sets a tween's target or id (`which`), keeping the index by key up to date.
+void SetKey(TweenCore& t, TweenKey TweenCore::*which, const TweenKey& key);
 // Makes a new core of type T, with library defaults, registered.
 template <class T, class... A>
 std::shared_ptr<T> MakeCore(A&&... args) {

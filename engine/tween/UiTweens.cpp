@@ -16,7 +16,7 @@ Tweener Value(Target* target, std::function<T()> get, std::function<void(T)> set
     auto c = detail::MakeCore<detail::ValueTweener<T>>(std::move(get), std::move(set), to);
     c->mDuration = std::max(0.0f, duration);
     c->mSnapping = snapping;
-    c->mTarget = TweenKey(target);
+    detail::SetKey(*c, &detail::TweenCore::mTarget, TweenKey(target));
     c->mTargetLife = target->Life();
     return Tweener(c);
 }

@@ -27,6 +27,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/render/Ray.h"
 
@@ -139,11 +140,7 @@ bool Execute(GameObject* go, PointerEventData& data, void (H::*fn)(PointerEventD
     for (auto& r : list) {
         Component* c = r.get();
         if (!c || !ShouldSendTo(c)) continue;
-        try {
-            (dynamic_cast<H*>(c)->*fn)(data);
-        } catch (const std::exception& e) {
-            Log::Error("Exception in an event handler of " + go->name() + ": " + e.what());
-        }
+        Guarded("a pointer event handler", c, [&] { (dynamic_cast<H*>(c)->*fn)(data); });
         any = true;
     }
     return any;

@@ -23,7 +23,7 @@ ENGINE_REGISTER_CLASS(Shadow);
 ENGINE_REGISTER_CLASS(Outline);
 
 namespace {
-std::vector<Graphic*>& Registry() {
+std::vector<Graphic*>& Graphics() {
     static std::vector<Graphic*> list;
     return list;
 }
@@ -51,21 +51,21 @@ T* Enabled(const GameObject* go) {
 }  // namespace
 
 Graphic::Graphic() {
-    mRegistryIndex = Registry().size();
-    Registry().push_back(this);
+    mRegistryIndex = Graphics().size();
+    Graphics().push_back(this);
 }
 
 Graphic::~Graphic() {
     mLive = false;
     UpdateTarget();
-    auto& list = Registry();
+    auto& list = Graphics();
     Graphic* last = list.back();
     list[mRegistryIndex] = last;
     last->mRegistryIndex = mRegistryIndex;
     list.pop_back();
 }
 
-const std::vector<Graphic*>& Graphic::All() { return Registry(); }
+const std::vector<Graphic*>& Graphic::All() { return Graphics(); }
 const std::vector<Graphic*>& Graphic::RaycastTargets() { return Targets(); }
 uint64_t Graphic::RaycastTargetsVersion() { return gTargetsVersion; }
 

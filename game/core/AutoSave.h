@@ -74,4 +74,4 @@ struct AutoSaveRegistrar {
 #define AUTOSAVE_CONCAT_(a, b) a##b
 #define AUTOSAVE_CONCAT(a, b) AUTOSAVE_CONCAT_(a, b)
 #define AUTOSAVE_RECORD(T) \
-    static ::game::AutoSaveRegistrar<T> AUTOSAVE_CONCAT(sAutoSaveRegistrar_, __LINE__)
+    static ::game::AutoSaveRegistrar<T> AUTOSAVE_CONCAT(sAutoSaveRegistrar_, __COUNTER__)

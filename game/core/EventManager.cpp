@@ -1,8 +1,11 @@
 #include "game/core/EventManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
+
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -22,13 +25,26 @@ bool IsBaseOf(std::type_index derived, std::type_index base, bool (*probe)(void 
 
 }  // namespace detail
 
+size_t EventManager::CallbackIdHash::operator()(const CallbackId& id) const {
+    size_t h = std::hash<const void*>{}(id.owner) ^ (id.op.hash_code() * 0x9e3779b97f4a7c15ull);
+    uint64_t word[2];
+    std::memcpy(word, id.bytes.data(), sizeof(word));
+    h ^= std::hash<uint64_t>{}(word[0]) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h ^= std::hash<uint64_t>{}(word[1]) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
 void EventManager::Add(const std::string& key, std::shared_ptr<Callback> cb, EventOrderEnum order) {
+    engine::World::DebugCheckMainThread("the event bus");
     auto [it, added] = eventDic.try_emplace(key);
     Entry& entry = it->second;
     if (added) {
         entry.intercepted =
             std::find(interceptKeyList.begin(), interceptKeyList.end(), key) != interceptKeyList.end();
     }
+    Mark& mark = entry.marks[cb->id];
+    ++mark.subscriptions;
+    cb->mark = &mark;
     for (Group& group : entry.groups) {
         // An emptied group takes callbacks of any type.
         if (!group.empty() && group.front()->signature != cb->signature) continue;
@@ -40,6 +56,16 @@ void EventManager::Add(const std::string& key, std::shared_ptr<Callback> cb, Eve
     entry.groups.back().push_back(std::move(cb));
 }
 
+void EventManager::Release(Entry& entry, Group& group, size_t pos) {
+    std::shared_ptr<Callback> cb = std::move(group[pos]);
+    group.erase(group.begin() + static_cast<std::ptrdiff_t>(pos));
+    if (--cb->mark->subscriptions == 0) {
+        if (raiseDepth == 0) entry.marks.erase(cb->id);
+        else unusedMarks.emplace_back(&entry, cb->id);
+    }
+    if (raiseDepth > 0) released.push_back(std::move(cb));
+}
+
 void EventManager::Del(const std::string& key, const CallbackId& id, std::type_index signature) {
     auto it = eventDic.find(key);
     if (it == eventDic.end()) return;
@@ -48,28 +74,39 @@ void EventManager::Del(const std::string& key, const CallbackId& id, std::type_i
         auto found = std::find_if(group.begin(), group.end(),
                                   [&](const std::shared_ptr<Callback>& c) { return c->id == id; });
         if (found == group.end()) continue;
-        group.erase(found);
+        Release(it->second, group, static_cast<size_t>(found - group.begin()));
         return;
     }
 }
 
+void EventManager::EndOfOutermostRaise() {
+    for (auto& [entry, id] : unusedMarks) {
+        auto m = entry->marks.find(id);
+        if (m != entry->marks.end() && m->second.subscriptions == 0) entry->marks.erase(m);
+    }
+    unusedMarks.clear();
+    released.clear();
+}
+
 void EventManager::Raise(std::string_view key, const EventArg* args, size_t count) {
+    engine::World::DebugCheckMainThread("the event bus");
     auto it = eventDic.find(key);
     if (it == eventDic.end()) return;
     Entry& entry = it->second;
 
-    // The callbacks already called in this raise (raises may nest, each has its own).
-    constexpr size_t kInline = 32;
-    std::array<CallbackId, kInline> inlineCalled;
-    std::vector<CallbackId> moreCalled;
-    size_t calledCount = 0;
-    auto alreadyCalled = [&](const CallbackId& id) {
-        for (size_t i = 0; i < std::min(calledCount, kInline); ++i)
-            if (inlineCalled[i] == id) return true;
-        for (const auto& c : moreCalled)
-            if (c == id) return true;
-        return false;
-    };
+    const uint64_t raise = ++lastRaise;
+    // A nested raise keeps the stamps it overwrites and puts them back at its
+    // end (a failure included), so the outer raise still knows whom it called.
+    struct Scope {
+        EventManager& em;
+        std::vector<std::pair<Mark*, uint64_t>> overwritten;
+        explicit Scope(EventManager& m) : em(m) { ++em.raiseDepth; }
+        ~Scope() {
+            for (auto r = overwritten.rbegin(); r != overwritten.rend(); ++r) r->first->raise = r->second;
+            if (--em.raiseDepth == 0 && (!em.released.empty() || !em.unusedMarks.empty())) em.EndOfOutermostRaise();
+        }
+    } scope(*this);
+    const bool nested = raiseDepth > 1;
 
     for (size_t g = entry.groups.size(); g-- > 0;) {
         if (g >= entry.groups.size()) continue;
@@ -82,15 +119,15 @@ void EventManager::Raise(std::string_view key, const EventArg* args, size_t coun
                 if (group.empty()) break;
                 pos = group.size() - 1;
             }
-            std::shared_ptr<Callback> cb = group[pos];
-            if (!cb) continue;
+            Callback* cb = group[pos].get();
             if (cb->arity > count) continue;
-            if (cb->life && !cb->life->alive) continue;
-            if (!cb->match(args)) continue;
-            if (alreadyCalled(cb->id)) continue;
-            if (calledCount < kInline) inlineCalled[calledCount] = cb->id;
-            else moreCalled.push_back(cb->id);
-            ++calledCount;
+            if (cb->life && (!cb->life->alive || cb->life->destroying)) {
+                Release(entry, group, pos);
+                continue;
+            }
+            if (cb->mark->raise == raise || !cb->match(args)) continue;
+            if (nested) scope.overwritten.emplace_back(cb->mark, cb->mark->raise);
+            cb->mark->raise = raise;
             cb->invoke(args);
         }
     }

@@ -20,9 +20,15 @@
 // front. So groups made most recently are called first, and within a group
 // First callbacks come newest first, then Last callbacks oldest first.
 //
-// A subscriber owned by an engine object that has been destroyed is skipped.
+// A subscriber owned by an engine object that has been destroyed (or is being
+// destroyed) is skipped and dropped as a raise passes it.
+//
+// Each raise has a number; a subscription's identity (all equal callbacks of
+// a key share one) is stamped with it when called, so "called once per raise"
+// costs one compare. A nested raise puts back the stamps it overwrote.
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -93,8 +99,18 @@ public:
         }
     };
 
+    struct CallbackIdHash {
+        size_t operator()(const CallbackId& id) const;
+    };
+    // Shared by the equal subscriptions of one key.
+    struct Mark {
+        uint64_t raise = 0;  // the last raise that called it
+        uint32_t subscriptions = 0;
+    };
+
     struct Callback {
         CallbackId id;
+        Mark* mark = nullptr;
         std::type_index signature = typeid(void);  // the parameter list: the group's type
         size_t arity = 0;
         std::shared_ptr<engine::LifeToken> life;    // set for engine-object owners
@@ -164,6 +180,7 @@ private:
     using Group = std::vector<std::shared_ptr<Callback>>;
     struct Entry {
         std::vector<Group> groups;
+        std::unordered_map<CallbackId, Mark, CallbackIdHash> marks;
         bool intercepted = false;
     };
     struct KeyHash {
@@ -177,6 +194,10 @@ private:
 
     void Add(const std::string& key, std::shared_ptr<Callback> cb, EventOrderEnum order);
     void Del(const std::string& key, const CallbackId& id, std::type_index signature);
+    // Takes a subscription out of its group; while a raise runs, it is kept
+    // alive until the outermost raise ends (the walk holds plain pointers).
+    void Release(Entry& entry, Group& group, size_t pos);
+    void EndOfOutermostRaise();
 
     template <class O>
     static std::shared_ptr<engine::LifeToken> LifeOf(O* owner) {
@@ -264,6 +285,10 @@ private:
 
     std::unordered_map<std::string, Entry, KeyHash, KeyEq> eventDic;
     std::vector<std::string> interceptKeyList;
+    uint64_t lastRaise = 0;
+    int32_t raiseDepth = 0;
+    std::vector<std::shared_ptr<Callback>> released;           // freed when the outermost raise ends
+    std::vector<std::pair<Entry*, CallbackId>> unusedMarks;   // marks left with no subscription meanwhile
 };
 
 }  // namespace game

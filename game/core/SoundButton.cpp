@@ -16,10 +16,7 @@ void SoundButton::VisitFields(engine::Visitor& v) {
 void SoundButton::Awake() {
     auto* button = GetComponent<engine::Button>();
     if (!button) return;
-    engine::Ref<SoundButton> self(this);
-    button->onClick().AddListener([self] {
-        if (SoundButton* b = self.get()) SoundManager::Instance()->Play(b->sound);
-    });
+    button->onClick().AddListener(this, [this] { SoundManager::Instance()->Play(sound); });
 }
 
 }  // namespace game

@@ -110,10 +110,7 @@ void SplashLayer::InitProperty() {
     BaseLayer::InitProperty();
     loginBt = ChildComponent<engine::Button>(transform(), "LoginBt");
     if (engine::Button* bt = loginBt.get()) {
-        engine::Ref<SplashLayer> self(this);
-        bt->onClick().AddListener([self] {
-            if (self) self->OnLoginBtClick();
-        });
+        bt->onClick().AddListener(this, [this] { OnLoginBtClick(); });
         bt->gameObject()->SetActive(false);
     }
 }
@@ -141,33 +138,27 @@ void SplashLayer::StartLogoAndBar() {
     events->AddEvent("RealNameAuthSuccess", this, &SplashLayer::OnRealNameAuthSuccess, EventOrderEnum::First);
     events->AddEvent("RealNameAuthFail", this, &SplashLayer::OnRealNameAuthFail, EventOrderEnum::First);
 
-    engine::Ref<SplashLayer> self(this);
+    // The sequence below is bound to this layer and its fade to the logo, so
+    // none of these callbacks runs once either is gone.
     engine::Tween logo;
     if (engine::Image* image = ormelLogo.get()) {
-        engine::Ref<engine::Image> logoRef(image);
-        logo = engine::DOFade(image, 1.0f, LogoTime).OnComplete([logoRef] {
-            if (logoRef) logoRef->gameObject()->SetActive(false);
-        });
+        logo = engine::DOFade(image, 1.0f, LogoTime).OnComplete([image] { image->gameObject()->SetActive(false); });
     } else {
         logo = engine::Tweens::Timer(LogoTime);
     }
     engine::Tweener bar = loadSlider ? engine::DOValue(loadSlider.get(), 1.0f, BarTime, false) : engine::Tweens::Timer(BarTime);
-    bar.OnUpdate([self] {
-        SplashLayer* splash = self.get();
-        if (!splash) return;
-        splash->tempTime += engine::Time::deltaTime();
-        const int32_t percent = std::clamp(static_cast<int32_t>(splash->tempTime / BarTime * 100.0f), 0, 100);
-        if (engine::Text* text = splash->loadSliderText.get()) text->SetText(LoadingText(percent));
+    bar.OnUpdate([this] {
+        tempTime += engine::Time::deltaTime();
+        const int32_t percent = std::clamp(static_cast<int32_t>(tempTime / BarTime * 100.0f), 0, 100);
+        if (engine::Text* text = loadSliderText.get()) text->SetText(LoadingText(percent));
     });
-    bar.OnComplete([self] {
-        SplashLayer* splash = self.get();
-        if (!splash) return;
-        if (engine::Text* text = splash->loadSliderText.get()) text->SetText(LoadingText(100));
-        if (!splash->Init()) return;
-        Step("StartGame", [splash] { splash->StartGame(); });
+    bar.OnComplete([this] {
+        if (engine::Text* text = loadSliderText.get()) text->SetText(LoadingText(100));
+        if (!Init()) return;
+        Step("StartGame", [this] { StartGame(); });
     });
     engine::Sequence seq = engine::Tweens::NewSequence();
-    seq.SetTarget(this);
+    seq.SetTarget(this).SetOwner(this);
     seq.Append(logo).Append(bar);
 
     GameMgr::Instance()->DoUserBehaviourStatistics("澄穹坊Logo");
@@ -263,10 +254,8 @@ engine::Routine SplashLayer::StartGameCoroutine() {
     if (isStartLoadGame) co_return;
     isStartLoadGame = true;
     SDKControl::Instance()->DoEnterGame();
-    engine::Ref<SplashLayer> self(this);
-    mSceneLoadedId = engine::SceneManager::AddSceneLoaded([self](engine::Scene* scene, engine::LoadSceneMode mode) {
-        if (self) self->OnGameSceneLoaded(scene, mode);
-    });
+    mSceneLoadedId = engine::SceneManager::AddSceneLoaded(
+        this, [this](engine::Scene* scene, engine::LoadSceneMode mode) { OnGameSceneLoaded(scene, mode); });
     std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::LoadSceneAsync("Game");
     op->allowSceneActivation = false;
     while (op->progress() < 0.9f && !op->failed()) co_yield nullptr;

@@ -13,10 +13,6 @@ using engine::Log;
 
 ENGINE_REGISTER_CLASS(EditorLevelSpawner);
 
-namespace {
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-}  // namespace
-
 void EditorLevelSpawner::VisitFields(engine::Visitor& v) {
     Behaviour::VisitFields(v);
     v("gridSize", gridSize);

@@ -16,8 +16,6 @@ ENGINE_REGISTER_CLASS(Floor);
 
 namespace {
 
-glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
 // Indices as the tool shows them: whole numbers without a fraction.
 std::string Plain(float v) {
     if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f) return std::to_string(static_cast<int64_t>(v));

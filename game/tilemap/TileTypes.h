@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/mesh/Material.h"
 
 namespace TileMap3D {
+
+// A turn about the up axis, as tiles and their parts are turned.
+inline glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
 
 using engine::GameObject;
 using engine::Ref;

@@ -313,16 +313,14 @@ void CameraManager::CloseLook(const glm::vec3& targetPos, int32_t distance, Acti
     StopFocus();
     mainCameraRecordRotation = cam->transform()->rotation();
     mainCameraRecordFov = cam->fieldOfView();
-    engine::Ref<CameraManager> self(this);
-    auto follow = [self] {
-        if (CameraManager* m = self.get()) m->HeaderCameraFollowMainCamera();
-    };
+    auto follow = [this] { HeaderCameraFollowMainCamera(); };
     const float fov = distance != 0 ? static_cast<float>(distance) : minFOV;
     engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.SetOwner(this);
     seq.Append(engine::DOLookAt(cam->transform(), targetPos, 0.5f).OnUpdate(follow));
-    seq.Join(engine::DOFieldOfView(cam, fov, 0.5f).OnComplete([self, callBack] {
+    seq.Join(engine::DOFieldOfView(cam, fov, 0.5f).OnComplete([this, callBack] {
         if (callBack) callBack();
-        if (CameraManager* m = self.get()) m->ShowMask(false);
+        ShowMask(false);
     }));
     isCameraCloseLook = true;
     UIManager::Instance()->HideLayer<MainLayer>();
@@ -332,19 +330,15 @@ void CameraManager::BackFromCloseLook(Action callback, bool isShowMainLayer) {
     engine::Camera* cam = mainCamera.get();
     if (!isCameraCloseLook || !cam) return;
     ShowMask(true);
-    engine::Ref<CameraManager> self(this);
-    auto follow = [self] {
-        if (CameraManager* m = self.get()) m->HeaderCameraFollowMainCamera();
-    };
+    auto follow = [this] { HeaderCameraFollowMainCamera(); };
     engine::Sequence seq = engine::Tweens::NewSequence();
+    seq.SetOwner(this);
     seq.Append(engine::DORotateQuaternion(cam->transform(), mainCameraRecordRotation, 0.5f).OnUpdate(follow));
     seq.Join(engine::DOFieldOfView(cam, mainCameraRecordFov, 0.5f));
-    seq.OnComplete([self, callback] {
-        if (CameraManager* m = self.get()) {
-            m->isBanCamera = false;
-            m->isTouchDown = false;
-            m->ShowMask(false);
-        }
+    seq.OnComplete([this, callback] {
+        isBanCamera = false;
+        isTouchDown = false;
+        ShowMask(false);
         if (callback) callback();
     });
     isCameraCloseLook = false;
@@ -355,11 +349,9 @@ void CameraManager::BackFromCloseLook(Action callback, bool isShowMainLayer) {
 void CameraManager::CameraLookAt(const glm::vec3& targetPos, Action callback) {
     engine::Camera* cam = mainCamera.get();
     if (!cam) return;
-    engine::Ref<CameraManager> self(this);
     engine::DOLookAt(cam->transform(), targetPos, 0.2f)
-        .OnUpdate([self] {
-            if (CameraManager* m = self.get()) m->HeaderCameraFollowMainCamera();
-        })
+        .SetOwner(this)
+        .OnUpdate([this] { HeaderCameraFollowMainCamera(); })
         .OnComplete([callback] {
             if (callback) callback();
         });
@@ -369,9 +361,8 @@ void CameraManager::Move(const glm::vec3& targetPos, float duration, Action call
     engine::Transform* rig = Rig();
     if (!rig) return;
     isBanCamera = true;
-    engine::Ref<CameraManager> self(this);
-    engine::DOMove(rig, targetPos, duration).OnComplete([self, callBack] {
-        if (CameraManager* m = self.get()) m->isBanCamera = false;
+    engine::DOMove(rig, targetPos, duration).SetOwner(this).OnComplete([this, callBack] {
+        isBanCamera = false;
         if (callBack) callBack();
     });
 }
@@ -379,11 +370,9 @@ void CameraManager::Move(const glm::vec3& targetPos, float duration, Action call
 void CameraManager::SetFov(float fov, float aniTime, Action callback) {
     engine::Camera* cam = mainCamera.get();
     if (!cam) return;
-    engine::Ref<CameraManager> self(this);
     engine::DOFieldOfView(cam, fov, aniTime)
-        .OnUpdate([self] {
-            if (CameraManager* m = self.get()) m->HeaderCameraFollowMainCamera();
-        })
+        .SetOwner(this)
+        .OnUpdate([this] { HeaderCameraFollowMainCamera(); })
         .OnComplete([callback] {
             if (callback) callback();
         });

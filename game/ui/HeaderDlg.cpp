@@ -117,10 +117,7 @@ void BaseHeaderBtn::ClickBtInit(HeaderState tempState) {
     if (state == HeaderState::CollectCrop) ChangeAlpha(1);
     if (auto* button = gameObject()->GetComponentInChildren<engine::Button>(true)) {
         button->onClick().RemoveAllListeners();
-        engine::Ref<BaseHeaderBtn> self(this);
-        button->onClick().AddListener([self] {
-            if (BaseHeaderBtn* b = self.get()) b->Click();
-        });
+        button->onClick().AddListener(this, [this] { Click(); });
     }
     Place();
     gameObject()->SetActive(true);
@@ -270,11 +267,9 @@ void StateProgress::BuildTimeAni(float tempTime) {
     if (!image) return;
     engine::DOKill(image);
     image->SetFillAmount(0);
-    engine::Ref<StateProgress> self(this);
-    auto clear = [self] {
-        if (StateProgress* s = self.get()) s->fillTween = {};
-    };
-    fillTween = engine::DOFillAmount(image, 1, tempTime).SetEase(engine::Ease::Linear).OnKill(clear);
+    fillTween = engine::DOFillAmount(image, 1, tempTime).SetEase(engine::Ease::Linear).SetOwner(this).OnKill([this] {
+        fillTween = {};
+    });
 }
 
 void StateProgress::CompleteFillTween() {
@@ -322,17 +317,16 @@ BaseHeaderBtn* HeaderDlg::ShowClickStateHeader(HeaderState state, engine::Transf
 
 engine::GameObject* HeaderDlg::TakeHeader(HeaderState state) {
     const std::string name = HeaderStateName(state);
-    engine::Ref<engine::Transform> self(transform());
     return PoolManager::Instance()->GetItem(
         name,
-        [self, name]() -> engine::GameObject* {
+        [this, name]() -> engine::GameObject* {
             const std::string path = TemplateFolder + name;
             auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
             if (!asset || !asset->prefab) {
                 engine::Log::Error("HeaderDlg: the header template \"" + path + "\" cannot be loaded");
                 return nullptr;
             }
-            engine::GameObject* made = engine::Instantiate(*asset->prefab, self.get());
+            engine::GameObject* made = engine::Instantiate(*asset->prefab, transform());
             // Out of sight until it is placed.
             if (made) made->transform()->SetPosition({10000, 0, 0});
             return made;

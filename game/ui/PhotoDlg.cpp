@@ -44,10 +44,7 @@ void PhotoDlg::VisitFields(engine::Visitor& v) {
 
 void PhotoDlg::Bind(engine::Button* button, void (PhotoDlg::*handler)()) {
     if (!button) return;
-    engine::Ref<PhotoDlg> self(this);
-    button->onClick().AddListener([self, handler] {
-        if (PhotoDlg* d = self.get()) (d->*handler)();
-    });
+    button->onClick().AddListener(this, [this, handler] { (this->*handler)(); });
 }
 
 void PhotoDlg::InitProperty() {
@@ -84,10 +81,8 @@ float PhotoDlg::HideAni() {
     engine::RectTransform* panel = bg.get();
     if (!panel) return BaseLayer::HideAni();
     panel->SetAnchoredPosition(showPos);
-    engine::Ref<engine::GameObject> self(gameObject());
-    engine::DOAnchorPos(panel, hidePos, 0.5f).SetEase(engine::Ease::InBack).SetUpdate(true).OnComplete([self] {
-        if (engine::GameObject* go = self.get()) go->SetActive(false);
-    });
+    engine::DOAnchorPos(panel, hidePos, 0.5f).SetEase(engine::Ease::InBack).SetUpdate(true).SetOwner(this).OnComplete(
+        [this] { gameObject()->SetActive(false); });
     return 0.5f;
 }
 

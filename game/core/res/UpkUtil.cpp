@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 namespace game {
 
@@ -58,6 +59,12 @@ std::shared_future<UpkUtil::Result> RunOnWorker(std::function<UpkUtil::Result()>
         }
     }).detach();
     return future;
+}
+
+// The worker's reports go to the main thread, which runs them in its next frame.
+UpkUtil::Progress OnMainThread(UpkUtil::Progress progress) {
+    if (!progress) return nullptr;
+    return [progress](float p) { engine::World::Get().Post([progress, p] { progress(p); }); };
 }
 
 }  // namespace
@@ -252,12 +259,12 @@ bool UpkUtil::UnPackFolder(const std::string& inPath, const std::string& outPath
 
 std::shared_future<UpkUtil::Result> UpkUtil::PackFolderAsync(const std::string& inPath, const std::string& outPath,
                                                              Progress progress) {
-    return RunOnWorker([=] { return Pack(inPath, outPath, progress); });
+    return RunOnWorker([=, progress = OnMainThread(progress)] { return Pack(inPath, outPath, progress); });
 }
 
 std::shared_future<UpkUtil::Result> UpkUtil::UnPackFolderAsync(const std::string& inPath, const std::string& outPath,
                                                                Progress progress) {
-    return RunOnWorker([=] { return UnPack(inPath, outPath, progress); });
+    return RunOnWorker([=, progress = OnMainThread(progress)] { return UnPack(inPath, outPath, progress); });
 }
 
 }  // namespace game

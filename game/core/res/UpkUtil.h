@@ -8,9 +8,11 @@
 // file when one would land outside the target folder.
 //
 // Progress is the fraction of the bytes done, reported after each file (once
-// for a folder with none), reaching 1 when all is done. The Async forms run on a worker thread of their own and
-// call `progress` there; they never log (the logger belongs to the main
-// thread), so their result carries the error for the caller.
+// for a folder with none), reaching 1 when all is done. The Async forms run on
+// a worker thread of their own and hand each report to the main thread
+// (World::Post: `progress` runs there in a later frame); they never log (the
+// logger belongs to the main thread), so their result carries the error for
+// the caller.
 
 #include <cstdint>
 #include <functional>

@@ -225,3 +225,52 @@ TEST_F(TweenFixture, PathKeepsAnEvenSpeedAndJumpArcs) {
 }
 
 }  // namespace
+
+TEST_F(TweenFixture, NothingOfADestroyedOwnerCallsBack) {
+    struct Dialog : Behaviour {};
+    auto* dialog = GameObject::Create("dialog")->AddComponent<Dialog>();
+    Transform* panel = Make("panel");
+    panel->SetParent(dialog->transform());
+    Transform* elsewhere = Make("elsewhere");
+    std::vector<std::string> calls;
+    // A tween of something else, bound to the dialog.
+    DOLocalMoveX(elsewhere, 5, 1).SetOwner(dialog).OnComplete([&] { calls.push_back("owned tween"); });
+    // A sequence whose only tween animates the dialog's panel.
+    Sequence s = Tweens::NewSequence();
+    s.Append(DOScale(panel, 2.0f, 0.5f)).AppendCallback([&] { calls.push_back("sequence callback"); });
+    s.AppendInterval(0.5f).OnComplete([&] { calls.push_back("sequence done"); });
+    // The same, after the panel's part has played.
+    Sequence late = Tweens::NewSequence();
+    late.Append(DOScale(panel, 1.0f, 0.1f)).AppendInterval(1).AppendCallback([&] { calls.push_back("late callback"); });
+    Tweener free = DOLocalMoveX(elsewhere, 1, 2).OnComplete([&] { calls.push_back("free tween"); });
+    Frames(3);
+    Object::Destroy(dialog->gameObject());
+    Frames(30);
+    EXPECT_EQ(calls, (std::vector<std::string>{"free tween"}));
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(late.IsActive());
+}
+
+TEST_F(TweenFixture, ByTargetAndIdFindTheTopLevelTweensInTheOrderTheyWereMade) {
+    Transform* a = Make("a");
+    Transform* b = Make("b");
+    std::vector<std::string> done;
+    auto track = [&](Tweener t, const char* name) { return t.OnComplete([&done, name] { done.push_back(name); }); };
+    track(DOLocalMoveX(a, 1, 1), "a1");
+    track(DOLocalMoveY(b, 1, 1), "b1").SetId("shared");
+    track(DOLocalMoveZ(a, 1, 1), "a2").SetId("shared");
+    track(Tweens::Timer(1), "retargeted").SetTarget(b).SetTarget(a);
+    track(Tweens::Timer(1), "same").SetTarget(a).SetId(a);
+    Sequence s = Tweens::NewSequence();
+    s.Append(track(DOScale(a, 2.0f, 1), "nested"));
+    Tweens::Update(0, 0);
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    EXPECT_FALSE(Tweens::IsTweening("nobody"));
+    EXPECT_EQ(Tweens::Complete(b), 1);
+    EXPECT_EQ(Tweens::Complete("shared"), 1);  // b1 is gone already
+    EXPECT_EQ(Tweens::Kill(a, true), 3);       // "same" counts once; the nested tween not at all
+    EXPECT_EQ(Tweens::Kill("nobody"), 0);
+    EXPECT_EQ(done, (std::vector<std::string>{"b1", "a2", "a1", "retargeted", "same"}));
+    EXPECT_TRUE(s.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(a));
+}

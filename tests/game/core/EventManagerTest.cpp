@@ -239,3 +239,40 @@ TEST_F(EventBus, ASubscriberWhoseObjectWasDestroyedIsSkipped) {
     em->TriggerEvent(EventKey::UpdateRes);
     EXPECT_EQ(hits, 1);
 }
+
+TEST_F(EventBus, ANestedRaiseLeavesTheOuterRaiseKnowingWhomItCalled) {
+    // One group, walked from the back: A (again), N, A. N raises the key once more.
+    Listener a("A");
+    int owner = 0;
+    bool nested = false;
+    em->AddEvent("K", &a, &Listener::None);
+    em->AddEvent("K", &owner, [&] {
+        gCalls.push_back("N");
+        if (nested) return;
+        nested = true;
+        em->TriggerEvent("K");
+    });
+    em->AddEvent("K", &a, &Listener::None);
+    em->TriggerEvent("K");
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A()", "N", "A()", "N"}));
+}
+
+TEST_F(EventBus, ReceiversBeingDestroyedAreSkippedAndDroppedAsARaisePassesThem) {
+    struct Probe : engine::Behaviour {
+        int hits = 0;
+        void OnHit(int32_t) { ++hits; }
+    };
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 4; ++i) {
+        probes.push_back(engine::GameObject::Create("p")->AddComponent<Probe>());
+        em->AddEvent("K", probes.back(), &Probe::OnHit);
+    }
+    em->TriggerEvent("K", 1);
+    engine::Object::Destroy(probes[1]->gameObject());       // goes at the end of the frame
+    engine::Object::DestroyImmediate(probes[2]->gameObject());
+    em->TriggerEvent("K", 2);
+    EXPECT_EQ(probes[0]->hits, 2);
+    EXPECT_EQ(probes[1]->hits, 1);
+    EXPECT_EQ(probes[3]->hits, 2);
+    EXPECT_EQ(em->CallbackCount("K"), 2u);
+}

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/core/World.h"
 #include "game/core/res/CopyFiles.h"
 #include "game/core/res/FileUtility.h"
 #include "game/core/res/UpkUtil.h"
@@ -46,6 +47,9 @@ TEST_F(ToolsTest, AFolderPacksAndUnpacksReportingTheFractionDoneAfterEachFile) {
     auto done = UpkUtil::UnPackFolderAsync((dir / "in.upk").string(), (dir / "out").string(),
                                            [&](float p) { seen.push_back(p); });
     ASSERT_TRUE(done.get().ok) << done.get().error;
+    // The worker hands its reports to the main thread, which takes them in its next frame.
+    EXPECT_TRUE(seen.empty());
+    engine::World::Get().Step(0.1f);
     EXPECT_EQ(seen, (std::vector<float>{5.0f / 8.0f, 1.0f}));
     EXPECT_EQ(Read(dir / "out/a.txt"), "alpha");
     EXPECT_EQ(Read(dir / "out/sub/b.bin"), std::string("\0\1\2", 3));
