@@ -219,3 +219,27 @@ TEST_F(CameraManagerTest, OutlinesLastTwoSecondsAfterTheLastRequestWhileTheGameS
     EXPECT_TRUE(OutLineMgr::Instance()->disappearTweenDict.empty());
     engine::Time::SetTimeScale(1);
 }
+
+TEST_F(CameraManagerTest, ManagerGoesAndComesWithTheStationScene) {
+    Write(dir / "Scenes/Game.json", R"({"objects": [{"name": "CameraRig", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"class": "Camera"}, {"class": "CameraManager"}]},
+        {"name": "HeaderCamera", "components": [{"class": "Camera"}]}]}]})");
+    Write(dir / "Scenes/Level.json", R"({"objects": [{"name": "Ship"}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+    Frames(2);
+    CameraManager* first = CameraManager::Instance();
+    ASSERT_TRUE(first->transform()->parent());
+    EXPECT_EQ(first->transform()->parent()->gameObject()->name(), "CameraRig");
+    engine::Ref<CameraManager> firstRef(first);
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Level"));
+    Frames(2);
+    EXPECT_FALSE(firstRef);
+    EXPECT_FALSE(CameraManager::HasInstance());
+
+    ASSERT_TRUE(engine::SceneManager::LoadScene("Game"));
+    Frames(2);
+    ASSERT_TRUE(CameraManager::HasInstance());
+    EXPECT_EQ(CameraManager::Instance()->transform()->parent()->gameObject()->name(), "CameraRig");
+    EXPECT_FALSE(engine::Log::Contains("必须运行在根节点上"));
+}
