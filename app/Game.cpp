@@ -135,8 +135,9 @@ bool Game::Launch() {
     mHost = std::make_shared<StandInHost>(mOptions.saveDir);
     mHost->LoadRules(mOptions.hostRules ? *mOptions.hostRules : mOptions.installDir / StandInHost::kDefaultRulesFile);
     HostBridge::SetHost(mHost);
-    World::Get().SetMessageSource([](World& w) {
-        for (auto& m : HostBridge::TakeMessages()) w.PostMessage(m.objectName, m.method, m.arg);
+    World::Get().SetMessageSource([host = mHost](World& w) {
+        host->Frame();
+        HostBridge::Deliver(w);
     });
 
     std::string first = Settings::Get("first_scene", "Start");
@@ -178,6 +179,7 @@ void Game::TearDown() {
     World::Get().SetMessageSource(nullptr);
     HostBridge::SetHost(nullptr);
     HostBridge::TakeMessages();
+    HostBridge::TakeProxyCalls();
 }
 
 bool Game::Restart() {

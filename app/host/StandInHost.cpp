@@ -45,9 +45,23 @@ engine::HostMessage ParsePost(const Json& j, const std::string& where) {
     return m;
 }
 
+StandInHost::ProxyCall ParseProxyCall(const Json& j, const std::string& where) {
+    if (!j.is_object()) Bad(where, "must be an object");
+    OnlyKeys(j, {"interface", "method", "args"}, where);
+    StandInHost::ProxyCall call{NeedText(j, "interface", where), NeedText(j, "method", where), {}};
+    if (auto it = j.find("args"); it != j.end()) {
+        if (!it->is_array()) Bad(where, "\"args\" must be a list");
+        for (const Json& a : *it) {
+            if (a.is_structured()) Bad(where, "\"args\" holds strings, numbers, bools or null");
+            call.args.push_back(a);
+        }
+    }
+    return call;
+}
+
 StandInHost::Rule ParseRule(const Json& j, const std::string& where) {
     if (!j.is_object()) Bad(where, "must be an object");
-    OnlyKeys(j, {"method", "class", "firstRunOnly", "post"}, where);
+    OnlyKeys(j, {"method", "class", "firstRunOnly", "post", "frames", "callProxy"}, where);
     StandInHost::Rule rule;
     rule.method = NeedText(j, "method", where);
     if (j.contains("class")) rule.className = NeedText(j, "class", where);
@@ -59,6 +73,16 @@ StandInHost::Rule ParseRule(const Json& j, const std::string& where) {
         if (!it->is_array()) Bad(where, "\"post\" must be a list");
         for (size_t i = 0; i < it->size(); ++i)
             rule.posts.push_back(ParsePost((*it)[i], where + ", post " + std::to_string(i)));
+    }
+    if (auto it = j.find("frames"); it != j.end()) {
+        if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 100000)
+            Bad(where, "\"frames\" must be a whole number from 0 to 100000");
+        rule.frames = it->get<int32_t>();
+    }
+    if (auto it = j.find("callProxy"); it != j.end()) {
+        if (!it->is_array()) Bad(where, "\"callProxy\" must be a list");
+        for (size_t i = 0; i < it->size(); ++i)
+            rule.proxyCalls.push_back(ParseProxyCall((*it)[i], where + ", callProxy " + std::to_string(i)));
     }
     return rule;
 }
@@ -136,13 +160,44 @@ Json StandInHost::CallStatic(const std::string& className, const std::string& me
     Log::Trace("stand-in host: " + className + "." + method + " " +
                Json(args).dump(-1, ' ', false, Json::error_handler_t::replace));
 
+    for (const Json& a : args)
+        if (auto id = engine::HostBridge::ProxyIdOf(a)) mProxies[a["interface"].get<std::string>()] = *id;
     if (method == kLoginMethod) RecordLogin();
     for (const Rule& rule : mRules) {
         if (rule.method != method || (rule.className && *rule.className != className)) continue;
         if (rule.firstRunOnly && !mFirstRun) continue;
-        for (const auto& m : rule.posts) engine::HostBridge::PostMessage(m.objectName, m.method, m.arg);
+        if (rule.frames == 0) Answer(rule);
+        else mPending.push_back(Pending{rule.frames, rule});
     }
     return nullptr;
+}
+
+void StandInHost::Answer(const Rule& rule) {
+    for (const auto& m : rule.posts) engine::HostBridge::PostMessage(m.objectName, m.method, m.arg);
+    for (const ProxyCall& call : rule.proxyCalls) {
+        auto it = mProxies.find(call.interfaceName);
+        if (it == mProxies.end()) {
+            Log::Error("stand-in host: rule for " + rule.method + " calls " + call.interfaceName + "." + call.method +
+                       ", but no proxy of that interface was handed over");
+            continue;
+        }
+        engine::HostBridge::CallProxy(it->second, call.method, call.args);
+    }
+}
+
+void StandInHost::Frame() {
+    std::lock_guard lock(mMutex);
+    std::vector<Pending> due;
+    for (auto it = mPending.begin(); it != mPending.end();) {
+        if (it->framesLeft == 0) {
+            due.push_back(std::move(*it));
+            it = mPending.erase(it);
+        } else {
+            --it->framesLeft;
+            ++it;
+        }
+    }
+    for (const Pending& p : due) Answer(p.copy);
 }
 
 std::vector<StandInHost::Call> StandInHost::Calls() const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,11 +29,23 @@ public:
         std::vector<engine::Json> args;
     };
 
+    // A call of a method of the proxy of an interface that the game handed
+    // to the host (the latest one handed over wins).
+    struct ProxyCall {
+        std::string interfaceName;
+        std::string method;
+        std::vector<engine::Json> args;
+    };
+
     struct Rule {
         std::string method;
         std::optional<std::string> className;  // any class when unset
         bool firstRunOnly = false;
         std::vector<engine::HostMessage> posts;
+        // The answer reaches the game this many frames after the next one.
+        int32_t frames = 0;
+        // After the posts, in order.
+        std::vector<ProxyCall> proxyCalls;
     };
 
     // The method whose calls count as logins for the first-run state.
@@ -61,13 +74,24 @@ public:
     // Whether first-run-only rules answer in this run.
     bool IsFirstRun() const;
 
+    // Once a frame, before the bridge delivers: sends the answers that are due.
+    void Frame();
+
 private:
+    struct Pending {
+        int32_t framesLeft = 0;
+        Rule copy;  // the table may be replaced meanwhile
+    };
     void RecordLogin();
+    // Sends a rule's answer now.
+    void Answer(const Rule& rule);
 
     std::filesystem::path mStatePath;
     mutable std::mutex mMutex;
     std::vector<Rule> mRules;
     std::vector<Call> mCalls;
+    std::vector<Pending> mPending;
+    std::map<std::string, int64_t> mProxies;  // interface -> the latest proxy id handed over
     int64_t mLogins = 0;         // as recorded in the state file
     bool mStateUnreadable = false;
     bool mFirstRun = true;       // no login was recorded before this run

@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override {
         HostBridge::TakeMessages();
+        HostBridge::TakeProxyCalls();
         fs::remove_all(dir);
     }
     static void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
@@ -76,6 +77,56 @@ TEST_F(StandInHostTest, RecordsEveryCallInOrderAndAnswersOnlyMatchingRules) {
     EXPECT_EQ(calls[2].args, (std::vector<Json>{"6", "钻石", "1", "CNY"}));
 }
 
+TEST_F(StandInHostTest, DefaultRulesAnswerAdsPurchasesAndTheGroupAFewFramesLater) {
+    StandInHost host(dir);
+    ASSERT_TRUE(host.LoadRules(kDefaultRules));
+    host.CallStatic("com.vorn.qz.AdVesk", "showAd", {});
+    host.CallStatic(kActivity, "pay", {"6", "钻石", "1", "CNY"});
+    host.CallStatic(kActivity, "joinYappGroup", {"default"});
+    int frames = 0;
+    std::vector<HostMessage> got;
+    while (got.empty() && frames < 10) {
+        host.Frame();
+        ++frames;
+        got = HostBridge::TakeMessages();
+    }
+    EXPECT_GT(frames, 1);
+    EXPECT_EQ(got, (std::vector<HostMessage>{{"SDKControl", "adReward", ""},
+                                             {"SDKControl", "payAward", std::nullopt},
+                                             {"SDKControl", "addYappSuccess", std::nullopt}}));
+}
+
+TEST_F(StandInHostTest, ARuleAnswersAfterItsFramesAndCallsTheProxyItWasHanded) {
+    StandInHost host(dir);
+    ASSERT_TRUE(host.LoadRules(kDefaultRules));
+    const fs::path file = dir / "rules.json";
+    WriteFile(file, R"({"rules": [{"method": "doRealNameAuth", "frames": 2,
+        "post": [{"object": "SplashLayer", "method": "OnLoginSuccess"}],
+        "callProxy": [{"interface": "org.cloud.sdk.bases.IRealNameAuthCallBack", "method": "onSuccess", "args": [true, false]}]}]})");
+    ASSERT_TRUE(host.LoadRules(file));
+
+    // Before a proxy of the interface is handed over, the call has no one to reach.
+    host.CallStatic("org.cloud.sdk.SDKControl", "doRealNameAuth", {});
+    for (int i = 0; i < 3; ++i) host.Frame();
+    EXPECT_TRUE(engine::Log::Contains("no proxy of that interface"));
+    EXPECT_TRUE(HostBridge::TakeProxyCalls().empty());
+    HostBridge::TakeMessages();
+
+    auto proxy = std::make_shared<engine::HostProxy>("org.cloud.sdk.bases.IRealNameAuthCallBack");
+    host.CallStatic("org.cloud.sdk.SDKControl", "setRealNameCallBack", {proxy->Argument()});
+    host.CallStatic("org.cloud.sdk.SDKControl", "doRealNameAuth", {});
+    host.Frame();
+    host.Frame();
+    EXPECT_TRUE(HostBridge::TakeMessages().empty());
+    host.Frame();
+    EXPECT_EQ(HostBridge::TakeMessages(), (std::vector<HostMessage>{{"SplashLayer", "OnLoginSuccess", std::nullopt}}));
+    const auto calls = HostBridge::TakeProxyCalls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].proxy, proxy->Id());
+    EXPECT_EQ(calls[0].method, "onSuccess");
+    EXPECT_EQ(calls[0].args, (std::vector<Json>{true, false}));
+}
+
 TEST_F(StandInHostTest, BadRuleFileIsReportedAndKeepsTheTable) {
     StandInHost host(dir);
     ASSERT_TRUE(host.LoadRules(kDefaultRules));
@@ -87,6 +138,8 @@ TEST_F(StandInHostTest, BadRuleFileIsReportedAndKeepsTheTable) {
         {R"({"rules": [{"method": "login"}, {"metod": "x"}]})", "rule 1: unknown key \"metod\""},
         {R"({"rules": [{"method": "login", "post": [{"object": "SplashLayer"}]}]})", "rule 0, post 0: missing \"method\""},
         {R"({"rules": [{"method": "login", "firstRunOnly": "yes"}]})", "\"firstRunOnly\" must be true or false"},
+        {R"({"rules": [{"method": "pay", "frames": -1}]})", "\"frames\" must be a whole number"},
+        {R"({"rules": [{"method": "pay", "callProxy": [{"method": "onFail"}]}]})", "callProxy 0: missing \"interface\""},
     };
     const fs::path file = dir / "rules.json";
     for (const auto& c : cases) {
@@ -95,7 +148,7 @@ TEST_F(StandInHostTest, BadRuleFileIsReportedAndKeepsTheTable) {
         EXPECT_FALSE(host.LoadRules(file)) << c.text;
         EXPECT_TRUE(engine::Log::Contains(file.string())) << c.text;
         EXPECT_TRUE(engine::Log::Contains(c.expected)) << c.text;
-        EXPECT_EQ(host.Rules().size(), 2u);
+        EXPECT_EQ(host.Rules().size(), 5u);
     }
     EXPECT_FALSE(host.LoadRules(dir / "absent.json"));
 }

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 
 namespace {
@@ -55,10 +56,65 @@ TEST_F(HostBridgeTest, WithoutAHostACallWarnsAndAnswersNull) {
     EXPECT_TRUE(engine::Log::Contains("com.vorn.qz.AdVesk.showAd"));
 }
 
+TEST_F(HostBridgeTest, ACallTheHostCannotMakeIsNotOk) {
+    struct FailingHost : engine::IHost {
+        Json CallStatic(const std::string&, const std::string&, const std::vector<Json>&) override {
+            throw std::runtime_error("no such class");
+        }
+    };
+    EXPECT_FALSE(HostBridge::Call("com.vorn.qz.AdVesk", "showAd").ok);  // no host
+    HostBridge::SetHost(std::make_shared<FailingHost>());
+    const engine::HostAnswer answer = HostBridge::Call("com.vorn.qz.AdVesk", "showAd");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_TRUE(engine::Log::Contains("com.vorn.qz.AdVesk.showAd failed: no such class"));
+    HostBridge::SetHost(std::make_shared<RecordingHost>());
+    EXPECT_TRUE(HostBridge::Call("com.vorn.qz.AdVesk", "showAd").ok);
+}
+
+TEST_F(HostBridgeTest, ProxyCallsFromAnyThreadRunOnTheMainThreadInOrder) {
+    auto host = std::make_shared<RecordingHost>();
+    HostBridge::SetHost(host);
+    auto proxy = std::make_shared<engine::HostProxy>("org.cloud.sdk.bases.IRealNameAuthCallBack");
+    std::vector<std::pair<std::thread::id, Json>> runs;
+    proxy->On("onSuccess", [&runs](const std::vector<Json>& a) { runs.emplace_back(std::this_thread::get_id(), Json(a)); });
+    proxy->On("broken", [](const std::vector<Json>& a) { (void)a.at(3).get<bool>(); });
+
+    // Handed to the host as an argument, which the host keeps.
+    ASSERT_TRUE(HostBridge::Call("org.cloud.sdk.SDKControl", "setRealNameCallBack", {proxy->Argument()}).ok);
+    const auto id = HostBridge::ProxyIdOf(host->calls.at(0).args.at(0));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(*id, proxy->Id());
+
+    std::thread other([id] {
+        HostBridge::CallProxy(*id, "onSuccess", {true, false});
+        HostBridge::CallProxy(*id, "broken", {});
+        HostBridge::CallProxy(*id, "onNothing", {});
+        HostBridge::CallProxy(*id, "onSuccess", {false, true});
+    });
+    other.join();
+    EXPECT_TRUE(runs.empty());  // nothing runs before the frame takes the calls
+    HostBridge::TakeMessages();
+    HostBridge::Deliver(engine::World::Get());
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].first, std::this_thread::get_id());
+    EXPECT_EQ(runs[0].second, Json::array({true, false}));
+    EXPECT_EQ(runs[1].second, Json::array({false, true}));
+    EXPECT_TRUE(engine::Log::Contains("broken"));
+    EXPECT_TRUE(engine::Log::Contains("has no such method"));
+
+    // A proxy that is gone takes no calls.
+    proxy.reset();
+    HostBridge::CallProxy(*id, "onSuccess", {true, true});
+    HostBridge::Deliver(engine::World::Get());
+    EXPECT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(engine::Log::Contains("the proxy is gone"));
+}
+
 TEST_F(HostBridgeTest, StructuredArgumentsAreRefused) {
     auto host = std::make_shared<RecordingHost>();
     HostBridge::SetHost(host);
-    for (const Json& bad : {Json::array({1, 2}), Json::object({{"a", 1}})}) {
+    // A proxy argument of a proxy that was never handed out is refused too.
+    for (const Json& bad : {Json::array({1, 2}), Json::object({{"a", 1}}), Json{{"proxy", 999999}, {"interface", "I"}}}) {
         EXPECT_TRUE(HostBridge::CallStatic("C", "m", {"ok", bad}).is_null());
     }
     EXPECT_TRUE(host->calls.empty());

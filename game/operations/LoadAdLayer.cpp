@@ -1,0 +1,36 @@
+#include "game/operations/LoadAdLayer.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/Tool.h"
+#include "game/operations/SDKControl.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(LoadAdLayer);
+
+void LoadAdLayer::InitProperty() {
+    if (engine::Transform* t = Tool::FindChild(transform(), "CircleImg"))
+        circleImg = engine::Ref<engine::Image>(t->gameObject()->GetComponent<engine::Image>());
+}
+
+void LoadAdLayer::Update() {
+    // An answer that came while the template was still loading hid nothing.
+    if (!SDKControl::Instance()->IsWaitingForHost()) {
+        UIManager::Instance()->HideLayer<LoadAdLayer>();
+        return;
+    }
+    if (engine::Image* circle = circleImg.get())
+        circle->transform()->Rotate(glm::vec3(0, 0, -rotateSpeed * engine::Time::deltaTime()));
+}
+
+void LoadAdLayer::VisitFields(engine::Visitor& v) {
+    BaseLayer::VisitFields(v);
+    v("rotateSpeed", rotateSpeed);
+}
+
+}  // namespace game
