@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/BaseArchitectureGroup.h"
 #include "game/core/EventManager.h"
 
@@ -26,6 +27,20 @@ void ArchitectureManager::Init() {
             if (auto* group = child->gameObject()->GetComponent<BaseArchitectureGroup>()) group->Init();
     }
     EventManager::Instance()->TriggerEvent("EventMainTaskLevelRefresh");
+}
+
+}  // namespace game
+
+namespace game {
+
+BaseArchitecture* ArchitectureManager::CheckBuildChangeArchitecture() const {
+    for (const auto& go : architecturesGroup) {
+        auto* architecture = go ? go->GetComponent<BaseArchitecture>() : nullptr;
+        if (!architecture || !architecture->architectureInfo) continue;
+        if (architecture->architectureInfo->isTimeEnd && !architecture->architectureInfo->isComplete)
+            return architecture;
+    }
+    return nullptr;
 }
 
 }  // namespace game

@@ -14,6 +14,8 @@ class GameObject;
 
 namespace game {
 
+class BaseArchitecture;
+
 class ArchitectureManager : public MonoSingleton<ArchitectureManager> {
 public:
     static constexpr const char* GroupTemplatePath = "Prefabs/Scene/Architecture/ArchitectureGroup";
@@ -25,6 +27,9 @@ public:
 
     // Builds the groups anew and raises "EventMainTaskLevelRefresh".
     void Init();
+    // The first architecture whose build or upgrade time is up and that
+    // waits for its completion tap, or null.
+    BaseArchitecture* CheckBuildChangeArchitecture() const;
 };
 
 }  // namespace game

@@ -26,6 +26,13 @@ public:
     // District 0 is open from the start.
     UnlockDistrictData() { UnlockDistrictInfos.push_back({0, 2}); }
 
+    // The entry of that district is open (status 2); a missing entry is closed.
+    bool CheckDistrictIsUnlock(int32_t id) const {
+        for (const auto& info : UnlockDistrictInfos)
+            if (info.id == id) return info.status == 2;
+        return false;
+    }
+
     void VisitFields(engine::Visitor& v) { v("UnlockDistrictInfos", UnlockDistrictInfos); }
 };
 

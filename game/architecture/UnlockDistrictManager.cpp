@@ -23,3 +23,9 @@ void UnlockDistrictManager::InitData() {
 }
 
 }  // namespace game
+
+namespace game {
+
+void UnlockDistrictManager::MoveCameraToUnlockDistrict(int32_t /*id*/) {}
+
+}  // namespace game

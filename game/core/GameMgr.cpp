@@ -265,6 +265,17 @@ void GameMgr::AddGoods(const GoodsInfo& goodsInfo, bool isReward) {
     }
 }
 
+void GameMgr::GetReward(const std::vector<GoodsInfo>& goodsInfoArr, engine::Transform* /*userTransform*/,
+                        bool /*is3D*/) {
+    for (const auto& info : goodsInfoArr) {
+        if (info.type < static_cast<int32_t>(GoodsType::Metal) || info.type > static_cast<int32_t>(GoodsType::Role)) {
+            engine::Log::Error("GameMgr.GetReward: goods type " + std::to_string(info.type) + " is not a reward");
+            continue;
+        }
+        AddGoods(info, true);
+    }
+}
+
 void GameMgr::ReduceGoodsCount(const std::vector<GoodsInfo>& goodsInfos) {
     for (const auto& info : goodsInfos) {
         const int32_t spend = Add(0, -static_cast<int64_t>(info.count));

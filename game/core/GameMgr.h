@@ -63,8 +63,10 @@ public:
     // "mm:ss", minutes not wrapped into hours.
     static std::string ConvertSeconds(int32_t seconds);
     bool IsMouseOverUIObject();
-    // A hook the reward dialog and the monster death call; it does nothing.
-    void GetReward(const std::vector<GoodsInfo>&, engine::Transform*, bool) {}
+    // Credits a reward list of goods-store entries by their GoodsType:
+    // metal, diamond, energy and food as rewards, a role unlocks its spaceman;
+    // an entry of another type is logged and skipped.
+    void GetReward(const std::vector<GoodsInfo>& goodsInfoArr, engine::Transform* userTransform, bool is3D);
 
     // ---- the app record's goods store ----
     void UpdateMetal(int32_t addMetal, bool isEnd = false, engine::Transform* partPos = nullptr, bool isReward = false);

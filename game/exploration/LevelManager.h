@@ -1,5 +1,6 @@
 #pragma once
-// The exploration levels' manager. So far: whether a level scene is shown.
+// The exploration levels' manager. So far: whether a level scene is shown,
+// and the guided first level's entry, whose scene comes with the levels.
 
 #include "game/core/NormalSingleton.h"
 
@@ -9,6 +10,10 @@ class LevelManager : public NormalSingleton<LevelManager> {
 public:
     // True while a level scene is shown; start-up clears it.
     bool IsInLevelScene = false;
+
+    // Loads the guided first level; until the level scenes exist it logs
+    // that there is none and the station stays.
+    void LoadGuideLevelScene();
 };
 
 }  // namespace game

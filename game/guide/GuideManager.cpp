@@ -26,6 +26,7 @@ void GuideManager::Awake() {
         }
         isAllComplete = engine::Preferences::GetInt("GuideIsAllComplete", 0) == 1;
     }
+    if (answerAsDone) isAllComplete = true;
     if (stepDatas.empty()) {
         engine::Log::Info("New Data");
         stepDatas.push_back(GuideStepData{});
@@ -33,29 +34,38 @@ void GuideManager::Awake() {
 }
 
 bool GuideManager::IsCompleteGuide(GuideMainStep mainId, int32_t stepIndex) const {
+    if (answerAsDone) return true;
     for (const auto& s : stepDatas)
         if (s.mainId == mainId && s.stepIndex == stepIndex) return s.status == GuideStepData::GuideStepStatus::Complete;
     return false;
 }
 
 bool GuideManager::IsCompleteMainGuide(GuideMainStep mainId) const {
+    if (answerAsDone) return true;
     for (const auto& s : stepDatas)
         if (s.mainId == mainId && s.isLastStep) return s.status == GuideStepData::GuideStepStatus::Complete;
     return false;
 }
 
 bool GuideManager::IsStartMainGuide(GuideMainStep mainId, bool isAutoTrigger) const {
+    if (answerAsDone) return false;
     if (IsCompleteMainGuide(mainId)) return false;
     if (mainId == GuideMainStep::PlatformVisit) return true;
     return isAutoTrigger || IsCompleteMainGuide(static_cast<GuideMainStep>(static_cast<int32_t>(mainId) - 1));
 }
 
 bool GuideManager::CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const {
+    if (answerAsDone) return false;
     return IsStartMainGuide(mainStep, isAutoTrigger) && (stepIdx == 0 || IsCompleteGuide(mainStep, stepIdx - 1)) &&
            !IsCompleteGuide(mainStep, stepIdx);
 }
 
+}  // namespace game
+
+namespace game {
+
 bool GuideManager::CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const {
+    if (answerAsDone) return false;
     if (IsCompleteGuide(mainStep, stepIdx)) return false;
     if (stepIdx > 0) return IsCompleteGuide(mainStep, stepIdx - 1);
     return mainStep == GuideMainStep::PlatformVisit || isAutoTrigger ||

@@ -1,7 +1,7 @@
 #pragma once
 // The tutorial's progress: one record per (main step, sub-step), loaded from
 // the save store, and the gates features ask before they start or end a
-// sub-step. So far the progress list and the start gate.
+// sub-step. So far the progress list and the gates.
 
 #include <cstdint>
 #include <vector>
@@ -48,6 +48,11 @@ class GuideManager : public MonoSingleton<GuideManager> {
 public:
     static constexpr const char* SaveKey = "GuideStepData";
 
+    // Until the tutorial's steps exist the gates answer as if it were done:
+    // every step complete, none to start or end. Tests switch it off to see
+    // the gates over the saved records.
+    static inline bool answerAsDone = true;
+
     // In creation order.
     std::vector<GuideStepData> stepDatas;
     bool isAllComplete = false;
@@ -59,8 +64,9 @@ public:
     bool IsStartMainGuide(GuideMainStep mainId, bool isAutoTrigger) const;
     // May the sub-step start now.
     bool CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
-    // Is the sub-step the pending one (not complete, the one before it complete).
+    // Is the sub-step the pending one, to be ended by "EventGuideSubStepOver".
     bool CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
+    bool canStartMaterialCollectionGuide = false;
 
     void Awake() override;
 };

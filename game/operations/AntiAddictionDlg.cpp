@@ -19,6 +19,7 @@
 #include "game/operations/AntiAddictionUtil.h"
 #include "game/operations/RecodeTimeManager.h"
 #include "game/ui/NoticeDlg.h"
+#include "game/ui/CommonDlgs.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -115,6 +116,17 @@ void AntiAddictionDlg::OnAuthenticationBtClick() {
                                 })};
     CoroutineManager::Instance()->ExecuteOnce(AntiAddictionManager::Instance()->Authentication(std::move(params)));
     if (engine::Button* bt = authenticationBt.get()) bt->SetInteractable(false);
+    mWaitingAnswer = true;
+    mWaitShown = true;
+    UIManager::Instance()->ShowLayer<WaitDlg>(std::string("网络连接中..."));
+}
+
+void AntiAddictionDlg::Update() {
+    if (mWaitingAnswer || !mWaitShown) return;
+    UIManager* ui = UIManager::Instance();
+    if (!ui->IsShowLayer<WaitDlg>()) return;
+    mWaitShown = false;
+    ui->HideLayer<WaitDlg>();
 }
 
 void AntiAddictionDlg::OnAuthenticationAnswer(bool success, const std::string& message) {
@@ -131,6 +143,11 @@ void AntiAddictionDlg::OnAuthenticationAnswer(bool success, const std::string& m
         if (engine::Button* bt = authenticationBt.get()) bt->SetInteractable(true);
         EventManager::Instance()->TriggerEvent("RealNameAuthFail", int32_t{0}, message);
         GameMgr::Instance()->DoAuthenticationStatistics("未通过用户数");
+    }
+    mWaitingAnswer = false;
+    if (UIManager::Instance()->IsShowLayer<WaitDlg>()) {
+        mWaitShown = false;
+        UIManager::Instance()->HideLayer<WaitDlg>();
     }
 }
 

@@ -6,16 +6,27 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(BaseChangeTip);
 
-void BaseChangeTip::Awake() {
+void BaseChangeTip::Awake() { BindParts(); }
+
+void BaseChangeTip::BindParts() {
     if (engine::Transform* t = transform()->Find("Text"))
         decText = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
     animator = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
     parent = engine::Ref<engine::Transform>(transform()->parent());
+}
+
+void BaseChangeTip::Init() {
+    gameObject()->SetActive(false);
+    if (auto* button = gameObject()->GetComponent<engine::Button>()) {
+        button->onClick().AddListener(this, [this] { OnClick(); });
+    }
+    BindParts();
 }
 
 void BaseChangeTip::Play(const char* state) {

@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::Transform> parent;
 
     void Awake() override;
+    // From the main screen's set-up: hidden, a press runs OnClick.
+    void Init();
     // Moves this tip to the top of the stack and re-stacks the others 100 apart.
     void TipSort();
     // Plays "tip_stand" 0.3 s later.
@@ -35,6 +37,7 @@ protected:
     void Play(const char* state);
 
 private:
+    void BindParts();
     static engine::Routine PlayStandOn(engine::Ref<BaseChangeTip> tip);
 };
 

@@ -17,6 +17,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "game/core/EventManager.h"
 #include "game/core/Tool.h"
+#include "game/ui/CommonRewardDlg.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/OutLineMgr.h"
 #include "game/ui/UIGlobal.h"
@@ -394,7 +395,8 @@ void CameraManager::SetBlur(bool isBlur) {
 }
 
 void CameraManager::ShowMask(bool show) {
-    (void)show;
+    if (show) UIManager::Instance()->ShowLayer<MaskLayer>();
+    else UIManager::Instance()->HideLayer<MaskLayer>();
 }
 
 }  // namespace game

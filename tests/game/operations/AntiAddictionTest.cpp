@@ -18,6 +18,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/TimeManager.h"
 #include "game/operations/AntiAddictionDlg.h"
+#include "game/ui/CommonDlgs.h"
 #include "game/operations/AntiAddictionManager.h"
 #include "game/operations/AntiAddictionUtil.h"
 
@@ -315,7 +316,12 @@ TEST_F(AntiAddiction, TheFormPassesAnAdultWithTwentyDiamondsAndRefusesABadNumber
     dlg->numInput->SetText(kAdultId);
     dlg->OnAuthenticationBtClick();
     EXPECT_FALSE(dlg->authenticationBt->interactable());
+    ASSERT_TRUE(Until([this] { return ui->IsShowLayer<WaitDlg>(); }, 30));
+    auto* wait = ui->GetLayer<WaitDlg>();
+    ASSERT_TRUE(wait && wait->tipText);
+    EXPECT_EQ(wait->tipText->text(), "网络连接中...");
     ASSERT_TRUE(Until([this] { return !successes.empty(); }));
+    EXPECT_TRUE(Until([this] { return !ui->IsShowLayer<WaitDlg>(); }, 30));
     EXPECT_EQ(successes, (std::vector<std::pair<bool, bool>>{{false, true}}));
     EXPECT_TRUE(dlg->successPanel->activeSelf());
     EXPECT_FALSE(dlg->inputPanel->activeSelf());

@@ -62,7 +62,8 @@ protected:
         fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / "Config", install / "Resources" / "Config",
                  fs::copy_options::recursive);
         Bundles({{"NoticeDlg", 3}}, {{"LoadAdLayer", Shipped("loadadlayer_prefab", "LoadAdLayer")},
-                                     {"AntiAddictionDlg", Shipped("antiaddictiondlg_prefab", "AntiAddictionDlg")}});
+                                     {"AntiAddictionDlg", Shipped("antiaddictiondlg_prefab", "AntiAddictionDlg")},
+                                     {"WaitDlg", Shipped("waitdlg_prefab", "WaitDlg")}});
         HostBridge::SetHost(host);
         engine::World::Get().SetMessageSource([](engine::World& w) { HostBridge::Deliver(w); });
         StartRes();

@@ -33,6 +33,7 @@ TEST_F(DecorationsTest, DiscTurnsOnlyOnceThePlatformVisitIsDone) {
         bool visited;
         bool turns;
     } cases[] = {{false, false}, {true, true}};
+    GuideManager::answerAsDone = false;
     for (const auto& c : cases) {
         auto* guide = GuideManager::Instance();
         guide->stepDatas = {{GuideMainStep::PlatformVisit, 0, true,
@@ -46,6 +47,7 @@ TEST_F(DecorationsTest, DiscTurnsOnlyOnceThePlatformVisitIsDone) {
         engine::Object::Destroy(go);
         Frame();
     }
+    GuideManager::answerAsDone = true;
 }
 
 TEST_F(DecorationsTest, LobbyRegistersStopsItsWorkersEffectsAndFadesTheShipIn) {

@@ -137,6 +137,7 @@ TEST_F(HeaderDlgTest, CollectCropTakesOnePressUntilShownAgain) {
 }
 
 TEST_F(HeaderDlgTest, PendingLevelUpStepHoldsBackBasePressesButNotTheLevelUpHeader) {
+    GuideManager::answerAsDone = false;
     auto* guide = GuideManager::Instance();
     guide->stepDatas.clear();
     guide->stepDatas.push_back({GuideMainStep::LevelUpCounter, 0, false, GuideStepData::GuideStepStatus::Complete});
@@ -155,6 +156,7 @@ TEST_F(HeaderDlgTest, PendingLevelUpStepHoldsBackBasePressesButNotTheLevelUpHead
     guide->stepDatas[1].status = GuideStepData::GuideStepStatus::Complete;
     Press(complete);
     EXPECT_EQ(base, 1);
+    GuideManager::answerAsDone = true;
 }
 
 TEST_F(HeaderDlgTest, BeyondGoesByItselfAfterTwoSecondsAndAnEarlierRecycleEndsItsTimer) {

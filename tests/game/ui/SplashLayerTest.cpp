@@ -13,6 +13,7 @@
 #include "game/core/UserData.h"
 #include "game/economy/OrderManager.h"
 #include "game/guide/GuideManager.h"
+#include "game/ui/MainLayer.h"
 
 using namespace game;
 using ui_test::UiFixture;
@@ -53,7 +54,7 @@ protected:
         fs::create_directories(install / "Resources");
         fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / "Config", install / "Resources" / "Config",
                  fs::copy_options::recursive);
-        Bundles({});
+        Bundles({{"MainLayer", 1}});
         Write(dir / "Scenes" / "Start.json", kStartScene);
         Write(dir / "Scenes" / "Game.json", kGameScene);
     }
@@ -116,8 +117,9 @@ TEST_F(SplashLayerTest, LoadingBarThenTheHeldLoadOfTheStation) {
     EXPECT_FALSE(ui->IsShowLayer<SplashLayer>());
     EXPECT_TRUE(OrderManager::Instance()->IsStartAddOrder);
     EXPECT_TRUE(App::Instance()->isCanFocusFalse);
-    // A new player starts the tutorial instead of the main screen.
-    EXPECT_EQ(guideStarts, (std::vector<std::pair<GuideMainStep, int32_t>>{{GuideMainStep::PlatformVisit, 0}}));
+    // Until the tutorial exists a new player lands on the main screen.
+    EXPECT_TRUE(guideStarts.empty());
+    EXPECT_TRUE(ui->IsShowLayer<MainLayer>());
     engine::GameObject* stranger = engine::GameObject::Find("TempCoustomer");
     ASSERT_NE(stranger, nullptr);
     ASSERT_GT(stranger->transform()->childCount(), 0);
@@ -139,7 +141,7 @@ TEST_F(SplashLayerTest, RealNameSuccessLoadsTheStationOnce) {
     EXPECT_EQ(gameLoads, 1);
     EXPECT_TRUE(AppData::Instance()->isPassAntiAddictionSystem);
     EXPECT_FALSE(AppData::Instance()->isAdult);
-    EXPECT_EQ(guideStarts.size(), 1u);
+    EXPECT_TRUE(UIManager::Instance()->IsShowLayer<MainLayer>());
 }
 
 TEST_F(SplashLayerTest, FirstPelloraLoginWaitsForTheRealNamePass) {

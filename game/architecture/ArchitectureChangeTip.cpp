@@ -1,0 +1,30 @@
+#include "game/architecture/ArchitectureChangeTip.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "game/architecture/BaseArchitecture.h"
+#include "game/core/CoroutineManager.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(ArchitectureChangeTip);
+
+void ArchitectureChangeTip::Refresh(BaseArchitecture* target) {
+    TipSort();
+    gameObject()->SetActive(true);
+    Play("tip_in");
+    if (gameObject()->activeInHierarchy()) CoroutineManager::Instance()->ExecuteOnce(PlayStand());
+    architecture = engine::Ref<BaseArchitecture>(target);
+    if (!target) return;
+    const bool built = target->architectureInfo && target->architectureInfo->level > 0;
+    if (engine::Text* text = decText.get())
+        text->SetText(target->architectureName + (built ? "升级完成！点击前往" : "建造完成！点击前往"));
+}
+
+void ArchitectureChangeTip::OnClick() {
+    BaseChangeTip::OnClick();
+    // The camera's focus on the architecture comes with the station camera.
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "game/economy/EconomyDlgs.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(WarehouseDig);
+ENGINE_REGISTER_CLASS(MakeLayer);
+ENGINE_REGISTER_CLASS(MakeBarLayer);
+ENGINE_REGISTER_CLASS(OfflineOrderLayer);
+
+}  // namespace game

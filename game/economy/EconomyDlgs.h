@@ -1,0 +1,19 @@
+#pragma once
+// The warehouse, making, making-bar and front-desk order dialogs; so far each
+// shows its template and closes.
+
+#include <cstdint>
+
+#include "game/ui/ClosableDlg.h"
+
+namespace game {
+
+// Which screen the making bar is shown with.
+enum class MakeBarBgEnum : int32_t { MainLayer = 0, OrderLayer = 1 };
+
+class WarehouseDig : public ClosableDlg {};
+class MakeLayer : public ClosableDlg {};
+class MakeBarLayer : public ClosableDlg {};
+class OfflineOrderLayer : public ClosableDlg {};
+
+}  // namespace game

@@ -1,0 +1,10 @@
+#include "game/exhibition/ExhibitionDlgs.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(MaterialConverterDlg);
+ENGINE_REGISTER_CLASS(ExhibitionOffLineDig);
+
+}  // namespace game

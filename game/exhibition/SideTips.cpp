@@ -1,0 +1,10 @@
+#include "game/exhibition/SideTips.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(AlienShowTip);
+ENGINE_REGISTER_CLASS(ShowPropTip);
+
+}  // namespace game

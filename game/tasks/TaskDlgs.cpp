@@ -1,0 +1,10 @@
+#include "game/tasks/TaskDlgs.h"
+
+#include "engine/core/ClassRegistry.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(DayTaskDlg);
+ENGINE_REGISTER_CLASS(MainTaskLayer);
+
+}  // namespace game

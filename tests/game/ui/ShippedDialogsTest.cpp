@@ -1,0 +1,87 @@
+#include "HudFixture.h"
+
+#include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/economy/EconomyDlgs.h"
+#include "game/exhibition/ExhibitionDlgs.h"
+#include "game/exploration/LevelDlgs.h"
+#include "game/operations/OperationsDlgs.h"
+#include "game/tasks/TaskDlgs.h"
+#include "game/ui/CommonDlgs.h"
+#include "game/ui/CommonRewardDlg.h"
+#include "game/ui/MainLayer.h"
+#include "game/ui/NoticeDlg.h"
+#include "game/ui/ResTopLayer.h"
+#include "game/ui/SetDlg.h"
+
+using namespace game;
+using ui_test::HudFixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ShippedDialogsTest : public HudFixture {
+protected:
+    UIManager* ui = nullptr;
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        Tables();
+        fs::copy(fs::path(STATION_INSTALL_DIR) / "AssetBundles", install / "AssetBundles",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources", install / "Resources",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        StartRes();
+        ui = UiRoot();
+        // The top bar lives in the first scene, not in a template.
+        PlaceDlg<ResTopLayer>(ui, LayerEnum::TipLayer, "ResTopLayer");
+        Frame();
+    }
+
+    template <class T>
+    void Check(const char* name) {
+        const size_t before = engine::Log::Lines().size();
+        ui->ShowLayer<T>();
+        ASSERT_TRUE(FramesUntil([this] { return ui->IsShowLayer<T>(); })) << name;
+        Frames(5);
+        const auto& lines = engine::Log::Lines();
+        for (size_t i = before; i < lines.size(); ++i)
+            EXPECT_LT(lines[i].level, engine::LogLevel::Warn) << name << ": " << lines[i].text;
+        ui->HideLayer<T>();
+        Run(1.1);
+    }
+};
+
+}  // namespace
+
+// Every shipped dialog template loads with its widgets where the code looks for them.
+TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
+    Check<MainLayer>("MainLayer");
+    Check<NoticeDlg>("NoticeDlg");
+    Check<SetDlg>("SetDlg");
+    Check<WaitDlg>("WaitDlg");
+    Check<LoadDlg>("LoadDlg");
+    Check<LittleTipDlg>("LittleTipDlg");
+    Check<CommonRewardDlg>("CommonRewardDlg");
+    Check<MaskLayer>("MaskLayer");
+    Check<AchievementDlg>("AchievementDlg");
+    Check<NightDlg>("NightDlg");
+    Check<SevenSignDlg>("SevenSignDlg");
+    Check<ShopDlg>("ShopDlg");
+    Check<GiftDlg>("GiftDlg");
+    Check<YappDlg>("YappDlg");
+    Check<BuyPropDig>("BuyPropDig");
+    Check<LimitTimeDig>("LimitTimeDig");
+    Check<FreeDiamondDlg>("FreeDiamondDlg");
+    Check<DayTaskDlg>("DayTaskDlg");
+    Check<MainTaskLayer>("MainTaskLayer");
+    Check<MaterialConverterDlg>("MaterialConverterDlg");
+    Check<ExhibitionOffLineDig>("ExhibitionOffLineDig");
+    Check<WarehouseDig>("WarehouseDig");
+    Check<MakeLayer>("MakeLayer");
+    Check<MakeBarLayer>("MakeBarLayer");
+    Check<OfflineOrderLayer>("OfflineOrderLayer");
+    Check<LevelMap>("LevelMap");
+    Check<LevelTopLayer>("LevelTopLayer");
+    Check<LevelWarLayer>("LevelWarLayer");
+    Check<ArchitectureBuildLayer>("ArchitectureBuildLayer");
+}
