@@ -19,6 +19,7 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(PhotoDlg);
 ENGINE_REGISTER_CLASS(SelectCenter);
+ENGINE_REGISTER_CLASS(PhotoButton);
 
 namespace {
 
@@ -125,6 +126,16 @@ void SelectCenter::OnPointerUp(engine::PointerEventData&) {
 
 void SelectCenter::OnPointerClick(engine::PointerEventData&) {
     engine::Log::Info("OnPointerClick:" + gameObject()->name());
+}
+
+void PhotoButton::Awake() {
+    auto* button = gameObject()->GetComponent<engine::Button>();
+    if (!button) return;
+    button->onClick().AddListener(this, [] {
+        SoundManager::Instance()->Play("Button");
+        // The photo mode stops the clock: the main screen leaves first.
+        UIManager::Instance()->HideLayer<MainLayer>(Action([] { UIManager::Instance()->ShowLayer<PhotoDlg>(); }));
+    });
 }
 
 }  // namespace game

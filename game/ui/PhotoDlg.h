@@ -58,4 +58,10 @@ public:
     void OnPointerClick(engine::PointerEventData& eventData) override;
 };
 
+// The main screen's photo button: leaves the main screen for the photo mode.
+class PhotoButton : public engine::Behaviour {
+public:
+    void Awake() override;
+};
+
 }  // namespace game
