@@ -1,15 +1,26 @@
 #pragma once
 // The overlay of world-space headers: click headers (buttons over buildings,
-// customers and covers) made from a template per kind and pooled by kind.
+// customers and covers) and role-state headers (icons and countdowns over
+// spacemen and machines), each made from a template per kind, pooled by kind
+// and placed over its world anchor in the late phase of every frame.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/Callback.h"
 #include "game/ui/BaseLayer.h"
 
 namespace engine {
+class Camera;
+class GameObject;
+class RectTransform;
 class Text;
 class Transform;
 }  // namespace engine
@@ -44,34 +55,119 @@ enum class HeaderState : int32_t {
     ResCustomerBubble = 24,
 };
 const char* HeaderStateName(HeaderState state);
+// The kind named exactly so, or none.
+std::optional<HeaderState> ParseHeaderState(const std::string& name);
+
+// The local point of a header's parent over a world anchor: the anchor's
+// position seen by the main camera, or for an anchor that is itself a UI
+// element its position in the parent's space.
+glm::vec2 HeaderAnchorPoint(engine::Transform* anchor, engine::Transform* parent, engine::Camera* uiCamera,
+                            bool uiAnchorInParentSpace);
 
 // A click header: runs the caller's action when pressed.
 class BaseHeaderBtn : public engine::Behaviour {
 public:
     HeaderState state = HeaderState::None;
     engine::Ref<engine::Transform> partPos;
+    engine::Ref<engine::Camera> uiCamera;
     Action clickHandel;
     // The child "Text", written by the callers.
     engine::Ref<engine::Text> tipText;
 
-    virtual void Init(HeaderState headerState, engine::Transform* anchor, Action handle);
+    // The header's uniform scale at a zoom rate: 1.6 zoomed in, 0.6 out.
+    static float ZoomScale(float rate);
+
+    virtual void Init();
+    void OnDestroy() override;
+    void OnEnable() override;
+    void LateUpdate() override;
+    virtual void ClickBtInit(HeaderState tempState);
     virtual void Click();
     // Back to the pool; a district cover's button is destroyed instead.
     void RecycleSelf();
     void SetText(const std::string& value);
+    void ChangeAlpha(float alphaValue);
+    void OnEventZoomChange(float value);
+
+protected:
+    virtual void Place();
+    void BaseClick();
 
 private:
-    bool mBound = false;
+    bool mZoomBound = false;
 };
 
 // Every click kind but the level-up and the storage-full warning.
 class CompleteBtn : public BaseHeaderBtn {};
 
-// The storage-full warning.
-class BeyondBtn : public BaseHeaderBtn {};
+// The storage-full warning: gone by itself 2 s after it is shown.
+class BeyondBtn : public BaseHeaderBtn {
+public:
+    void ClickBtInit(HeaderState tempState) override;
+    void Click() override;
+
+protected:
+    void Place() override;
+
+private:
+    engine::Routine HideLater();
+};
+
+// The level-up header, with its cost label; not held back by the tutorial.
+class LevelUpBtn : public BaseHeaderBtn {
+public:
+    engine::Ref<engine::Text> richText;
+
+    void Init() override;
+    void Click() override;
+    void SetMetalValue(int32_t value);
+    void SetDiamondValue(int32_t value);
+
+protected:
+    void Place() override;
+};
+
+// A role-state header: an icon, or a countdown with a filling bar.
+class StateProgress : public engine::Behaviour, public engine::IPointerClickHandler {
+public:
+    engine::Ref<engine::Transform> roleHeaderPos;
+    engine::Ref<engine::Camera> uiCamera;
+    Action callBack;
+    float timer = 0;
+    int32_t totalTime = 0;
+    engine::Ref<engine::Text> numText;
+    engine::Tweener fillTween;
+    bool isRecycle = false;
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+    void OnPointerClick(engine::PointerEventData& eventData) override;
+
+    void ReSetPos(float tempTime);
+    void CompleteFillTween();
+    // Drops the header for good (it does not go back to the pool).
+    void KillAni();
+    void BuildTimeAni(float tempTime);
+    void FindNumText();
+
+private:
+    void Place();
+};
+
+// Turns an architecture's header anchor to the main camera once set up.
+class HeaderLookCamera : public engine::Behaviour {
+public:
+    bool isInit = false;
+    void Update() override;
+    void VisitFields(engine::Visitor& v) override;
+};
 
 class HeaderDlg : public BaseLayer {
 public:
+    static constexpr const char* TemplateFolder = "Prefabs/UI/HeaderPrefab/";
+
+    engine::Ref<engine::Camera> uiCamera;
     // Set when the layer is first shown, never cleared.
     bool isShow = false;
     engine::Ref<engine::Transform> levelUp;
@@ -81,10 +177,22 @@ public:
     // Shows the layer when needed, then a click header of that kind over
     // `partPos`; null when its template cannot be loaded.
     BaseHeaderBtn* ShowClickStateHeader(HeaderState state, engine::Transform* partPos, Action handle);
+    // The header object at once; its set-up follows as soon as it exists.
+    engine::GameObject* ShowRoleStateHeader(HeaderState state, engine::Transform* roleHeaderPos, float tempTime,
+                                            Action callBack);
+    void PushRoleStateHeader(HeaderState state, engine::GameObject* go);
+    // Every header under the layer back to its pool (the station is left).
+    void ClearAllHeader();
+
+    engine::GameObject* SelectRoleStateHeader(HeaderState state);
+    engine::GameObject* SelectClickProgress(HeaderState state);
     BaseHeaderBtn* CreateCompleteBtn(HeaderState state, engine::Transform* partPos, Action handle);
 
 private:
-    engine::GameObject* SelectClickProgress(HeaderState state);
+    engine::GameObject* TakeHeader(HeaderState state);
+    void SetUpRoleStateHeader(engine::GameObject* go, HeaderState state, engine::Transform* roleHeaderPos,
+                              float tempTime, Action callBack);
+    void ClearHeader(engine::Transform* child);
 };
 
 }  // namespace game
