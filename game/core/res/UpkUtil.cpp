@@ -17,24 +17,17 @@ namespace {
 
 constexpr char kMagic[4] = {'U', 'P', 'K', '1'};
 
-void PutU32(std::ostream& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+// Little-endian whole numbers of the archive's header and entries.
+template <class U>
+void PutLE(std::ostream& out, U v) {
+    for (size_t i = 0; i < sizeof(U); ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
 }
-void PutU64(std::ostream& out, uint64_t v) {
-    for (int i = 0; i < 8; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
-}
-bool GetU32(std::istream& in, uint32_t& v) {
-    unsigned char b[4];
-    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+template <class U>
+bool GetLE(std::istream& in, U& v) {
+    unsigned char b[sizeof(U)];
+    if (!in.read(reinterpret_cast<char*>(b), sizeof(U))) return false;
     v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | b[i];
-    return true;
-}
-bool GetU64(std::istream& in, uint64_t& v) {
-    unsigned char b[8];
-    if (!in.read(reinterpret_cast<char*>(b), 8)) return false;
-    v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
+    for (size_t i = sizeof(U); i-- > 0;) v = static_cast<U>((v << 8) | b[i]);
     return true;
 }
 
@@ -119,11 +112,11 @@ UpkUtil::Result UpkUtil::Pack(const std::string& inPath, const std::string& outP
         std::ofstream o(temp, std::ios::binary | std::ios::trunc);
         if (!o) return Fail(outPath + ": cannot be written");
         o.write(kMagic, 4);
-        PutU32(o, static_cast<uint32_t>(items.size()));
+        PutLE<uint32_t>(o, static_cast<uint32_t>(items.size()));
         for (auto& i : items) {
-            PutU32(o, static_cast<uint32_t>(i.rel.size()));
+            PutLE<uint32_t>(o, static_cast<uint32_t>(i.rel.size()));
             o.write(i.rel.data(), static_cast<std::streamsize>(i.rel.size()));
-            PutU64(o, i.size);
+            PutLE<uint64_t>(o, i.size);
         }
         std::vector<char> buffer(1 << 16);
         for (auto& i : items) {
@@ -171,7 +164,7 @@ UpkUtil::Result UpkUtil::UnPack(const std::string& inPath, const std::string& ou
     if (ec) return Fail(inPath + ": " + ec.message());
     char magic[4];
     uint32_t count = 0;
-    if (!in.read(magic, 4) || !std::equal(magic, magic + 4, kMagic) || !GetU32(in, count))
+    if (!in.read(magic, 4) || !std::equal(magic, magic + 4, kMagic) || !GetLE(in, count))
         return Fail(inPath + ": not a packed folder");
     struct Item {
         std::string rel;
@@ -183,9 +176,9 @@ UpkUtil::Result UpkUtil::UnPack(const std::string& inPath, const std::string& ou
     for (uint32_t n = 0; n < count; ++n) {
         uint32_t len = 0;
         uint64_t size = 0;
-        if (!GetU32(in, len) || len > fileSize) return Fail(inPath + ": entry " + std::to_string(n + 1) + " is cut short");
+        if (!GetLE(in, len) || len > fileSize) return Fail(inPath + ": entry " + std::to_string(n + 1) + " is cut short");
         std::string rel(len, '\0');
-        if (!in.read(rel.data(), len) || !GetU64(in, size))
+        if (!in.read(rel.data(), len) || !GetLE(in, size))
             return Fail(inPath + ": entry " + std::to_string(n + 1) + " is cut short");
         if (!IsSafeEntryPath(rel) || !Within(root, root / rel))
             return Fail(inPath + ": the entry \"" + rel + "\" would land outside " + outPath + "; nothing was unpacked");
