@@ -43,4 +43,14 @@ BaseArchitecture* ArchitectureManager::CheckBuildChangeArchitecture() const {
     return nullptr;
 }
 
+BaseArchitecture* ArchitectureManager::GetArchitectureData(int32_t architectureType, int32_t id) const {
+    for (const auto& go : architecturesGroup) {
+        auto* architecture = go ? go->GetComponent<BaseArchitecture>() : nullptr;
+        const auto* info = architecture ? architecture->architectureInfo.get() : nullptr;
+        if (info && static_cast<int32_t>(info->architectureType) == architectureType && info->id == id)
+            return architecture;
+    }
+    return nullptr;
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 // template every time the station scene is set up. So far the template and
 // its groups.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -30,6 +31,8 @@ public:
     // The first architecture whose build or upgrade time is up and that
     // waits for its completion tap, or null.
     BaseArchitecture* CheckBuildChangeArchitecture() const;
+    // The first architecture object of that config type and id, or null.
+    BaseArchitecture* GetArchitectureData(int32_t architectureType, int32_t id) const;
 };
 
 }  // namespace game

@@ -15,7 +15,12 @@ public:
     std::shared_ptr<AirshipConfigDatabase> airshipDatabase;
     std::shared_ptr<AlienEneryConfigDatabase> alienEneryDatabase;
 
+    // The collector's production per minute, set by the collector once the
+    // collection area is unlocked; 0 until then.
+    float collectorProduction = 0;
+
     void Init();
+    float OfflineProdect() const { return collectorProduction; }
 };
 
 }  // namespace game

@@ -7,6 +7,10 @@
 namespace game {
 
 class MaterialConverterDlg : public ClosableDlg {};
-class ExhibitionOffLineDig : public ClosableDlg {};
+// Its closing gives the first-purchase gift its daily showing.
+class ExhibitionOffLineDig : public ClosableDlg {
+public:
+    void OnCloseBtClick() override;
+};
 
 }  // namespace game

@@ -1,13 +1,38 @@
 #include "game/exhibition/ExhibitionMgr.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/core/AppData.h"
+#include "game/core/EventManager.h"
+#include "game/core/TimeManager.h"
+#include "game/exploration/LevelManager.h"
+#include "game/guide/GuideManager.h"
+#include "game/operations/FirstGiftControl.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(ExhibitionMgr);
 
 void ExhibitionMgr::Init() {
-    // The counters, the booths and the offline income come with the exhibition hall.
+    // The counters and the booths come with the exhibition hall.
+    if (!IsInt) {
+        IsInt = true;
+        ShowOffLine(AppData::Instance()->outLineTime);
+    }
+    EventManager::Instance()->DelEvent("ExhibitionOffLine", this, &ExhibitionMgr::ShowOffLine);
+    EventManager::Instance()->AddEvent("ExhibitionOffLine", this, &ExhibitionMgr::ShowOffLine, EventOrderEnum::First);
+}
+
+void ExhibitionMgr::OnDestroy() {
+    MonoSingleton<ExhibitionMgr>::OnDestroy();
+    if (EventManager::HasInstance())
+        EventManager::Instance()->DelEvent("ExhibitionOffLine", this, &ExhibitionMgr::ShowOffLine);
+}
+
+void ExhibitionMgr::ShowOffLine(DateTime time) {
+    if (!GuideManager::Instance()->isAllComplete || LevelManager::Instance()->IsInLevelScene) return;
+    if (time.Ticks() == 0) return;
+    const double t = (TimeManager::Instance()->CurNetTime() - time).TotalSeconds();
+    if (t <= OFFLINE_MIN_TIME) FirstGiftControl::Instance()->PassivityShow();
 }
 
 bool ExhibitionMgr::CheckSignShow() const {

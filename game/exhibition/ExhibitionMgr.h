@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/core/DateTime.h"
 #include "game/core/MonoSingleton.h"
 
 namespace game {
@@ -27,8 +28,18 @@ public:
     // before the hall's counters are in the scene.
     float GetAllExhibitiCoin();
 
-    // Sets the hall up when the station scene is ready.
+    // Shorter absences earn no offline income.
+    static constexpr double OFFLINE_MIN_TIME = 240;
+    bool IsInt = false;
+
+    // Sets the hall up when the station scene is ready, and hears the
+    // returns of focus ("ExhibitionOffLine").
     void Init();
+    // A return after the tutorial and outside a level: a short absence gives
+    // the first-purchase gift its daily showing; a longer one is the offline
+    // income's, which comes with the booth counters and the collection area.
+    void ShowOffLine(DateTime time);
+    void OnDestroy() override;
     // Whether some booth shows goods.
     bool CheckSignShow() const;
 };

@@ -1,17 +1,9 @@
 #pragma once
-// The shop, gift, sign-in and free-diamond dialogs opened from the main screen
-// and the top bar; so far each shows its template and closes.
+// The offer dialogs opened from the main screen and the top bar.
 
-#include "game/ui/ClosableDlg.h"
-
-namespace game {
-
-class SevenSignDlg : public ClosableDlg {};
-class ShopDlg : public ClosableDlg {};
-class GiftDlg : public ClosableDlg {};
-class YappDlg : public ClosableDlg {};
-class BuyPropDig : public ClosableDlg {};
-class LimitTimeDig : public ClosableDlg {};
-class FreeDiamondDlg : public ClosableDlg {};
-
-}  // namespace game
+#include "game/operations/AdDlgs.h"
+#include "game/operations/BuyProp.h"
+#include "game/operations/FirstGiftControl.h"
+#include "game/operations/GameShop.h"
+#include "game/operations/LimitTimeDig.h"
+#include "game/operations/SevenSign.h"

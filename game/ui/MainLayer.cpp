@@ -303,7 +303,8 @@ void MainLayer::OnResGiftBtClick() { Sound(); }
 
 void MainLayer::OnLimitTimeGiftBtClick() {
     Sound();
-    UIManager::Instance()->ShowLayer<LimitTimeDig>();
+    // Without a live pack there is no page to show.
+    if (LimitTimeControl::Instance()->mIsUpdateIng()) UIManager::Instance()->ShowLayer<LimitTimeDig>();
 }
 
 void MainLayer::OnStorageBtClick() {
@@ -393,33 +394,38 @@ void MainLayer::OnMakeBtClick() {
 // ---- the goods fly ----
 
 void MainLayer::GoodsFlyToWarehouse(ResEnum resEnum, const glm::vec3& seatWorldPos, bool isUIPos) {
+    FlyGoodsIcon(transform(), goodsImg.get(), goodsImgList, storageBt.get(), resEnum, seatWorldPos, isUIPos);
+}
+
+void MainLayer::FlyGoodsIcon(engine::Transform* layer, engine::Transform* templ,
+                             std::vector<engine::Ref<engine::Transform>>& icons, engine::Transform* target,
+                             ResEnum resEnum, const glm::vec3& seatWorldPos, bool isUIPos) {
+    if (!layer) return;
     engine::Transform* img = nullptr;
-    for (const auto& ref : goodsImgList)
+    for (const auto& ref : icons)
         if (ref && !ref->gameObject()->activeSelf()) {
             img = ref.get();
             break;
         }
     if (!img) {
-        engine::Transform* templ = goodsImg.get();
         if (!templ) return;
-        engine::GameObject* copy = engine::Instantiate(templ->gameObject(), transform());
+        engine::GameObject* copy = engine::Instantiate(templ->gameObject(), layer);
         if (!copy) return;
         img = copy->transform();
-        goodsImgList.emplace_back(img);
+        icons.emplace_back(img);
     }
     if (auto* image = img->gameObject()->GetComponent<engine::Image>())
         image->SetSprite(UserCtrl::Instance()->GetResSpritePath(resEnum));
     img->gameObject()->SetActive(true);
-    auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+    auto* rect = dynamic_cast<engine::RectTransform*>(layer);
     glm::vec3 start;
     if (isUIPos) {
-        start = InverseTransformVector(transform(), seatWorldPos);
+        start = InverseTransformVector(layer, seatWorldPos);
     } else {
         const glm::vec2 p = UITool::WorldPosToUIPos(seatWorldPos, rect, UIManager::Instance()->uiCamera.get());
         start = {p.x, p.y, 0};
     }
-    const glm::vec3 end =
-        storageBt ? InverseTransformVector(transform(), storageBt->position()) : glm::vec3(0);
+    const glm::vec3 end = target ? InverseTransformVector(layer, target->position()) : glm::vec3(0);
     img->SetLocalPosition(start);
     ShowIf(img->Find("tuowei_02"), true);
     ShowIf(img->Find("KnockEffect"), false);

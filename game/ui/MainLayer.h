@@ -62,6 +62,11 @@ public:
     // Flies the good's icon from a seat (a world point, or a UI point when
     // isUIPos) to the warehouse button.
     void GoodsFlyToWarehouse(ResEnum resEnum, const glm::vec3& seatWorldPos, bool isUIPos);
+    // The same flight for any layer: a free icon of `icons` (or a copy of
+    // `templ` under `layer`) jumps from the seat to `target`.
+    static void FlyGoodsIcon(engine::Transform* layer, engine::Transform* templ,
+                             std::vector<engine::Ref<engine::Transform>>& icons, engine::Transform* target,
+                             ResEnum resEnum, const glm::vec3& seatWorldPos, bool isUIPos);
 
     void OnSevenSignBtClick();
     void OnDayTaskBtClick();
