@@ -228,6 +228,10 @@ void FirstBuyBtnShow::OnDestroy() {
     if (EventManager::HasInstance()) EventManager::Instance()->DelEvent(Local_Event, this, &FirstBuyBtnShow::HideBtn);
 }
 
-void FirstBuyBtnShow::HideBtn() { gameObject()->SetActive(false); }
+// Raised after every delivered pack: the button goes only with the last one,
+// so the packs still on offer stay reachable.
+void FirstBuyBtnShow::HideBtn() {
+    if (FirstGiftControl::Instance()->IsFirstBuy()) gameObject()->SetActive(false);
+}
 
 }  // namespace game

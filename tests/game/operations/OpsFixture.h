@@ -3,6 +3,7 @@
 // dialog from the shipped templates, a recording host, and the bridge's
 // deliveries in the frame.
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -53,6 +54,8 @@ class OpsFixture : public ui_test::UiFixture {
 protected:
     std::shared_ptr<RecordingHost> host = std::make_shared<RecordingHost>();
     game::UIManager* ui = nullptr;
+    // More dialog templates (class, JSON), set before SetUp.
+    std::vector<std::pair<std::string, std::string>> moreDialogs;
 
     void SetUp() override {
         setenv("TZ", "CST-8", 1);
@@ -61,9 +64,12 @@ protected:
         fs::create_directories(install / "Resources");
         fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / "Config", install / "Resources" / "Config",
                  fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}}, {{"LoadAdLayer", Shipped("loadadlayer_prefab", "LoadAdLayer")},
-                                     {"AntiAddictionDlg", Shipped("antiaddictiondlg_prefab", "AntiAddictionDlg")},
-                                     {"WaitDlg", Shipped("waitdlg_prefab", "WaitDlg")}});
+        std::vector<std::pair<std::string, std::string>> dialogs = {
+            {"LoadAdLayer", Shipped("loadadlayer_prefab", "LoadAdLayer")},
+            {"AntiAddictionDlg", Shipped("antiaddictiondlg_prefab", "AntiAddictionDlg")},
+            {"WaitDlg", Shipped("waitdlg_prefab", "WaitDlg")}};
+        dialogs.insert(dialogs.end(), moreDialogs.begin(), moreDialogs.end());
+        Bundles({{"NoticeDlg", 3}}, dialogs);
         HostBridge::SetHost(host);
         engine::World::Get().SetMessageSource([](engine::World& w) { HostBridge::Deliver(w); });
         StartRes();
@@ -78,6 +84,12 @@ protected:
         UiFixture::TearDown();
     }
 
+    // The shipped template of a dialog class, from its own bundle.
+    static std::pair<std::string, std::string> ShippedDialog(const std::string& cls) {
+        std::string bundle = cls;
+        for (char& c : bundle) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return {cls, Shipped(bundle + "_prefab", cls)};
+    }
     static std::string Shipped(const std::string& bundle, const std::string& name) {
         std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (bundle + ".assetbundle") / (name + ".prefab.json"));
         return std::string(std::istreambuf_iterator<char>(in), {});
