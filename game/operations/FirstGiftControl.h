@@ -68,7 +68,8 @@ public:
 
 private:
     friend class OfferControl<FirstGiftControl, FirstGiftData>;
-    FirstGiftControl() = default;
+    // A new run starts with an active showing.
+    FirstGiftControl() { activeShow = true; }
 };
 
 class FirstBuyItem : public engine::Behaviour {

@@ -83,7 +83,8 @@ public:
 
 private:
     friend class OfferControl<LimitTimeControl, LimitTimeData>;
-    LimitTimeControl() = default;
+    // A new run starts with an active showing.
+    LimitTimeControl() { activeShow = true; }
     bool Trigger(int32_t showType, int32_t value);
     void StartDownTime(int32_t id);
     static engine::Routine DownTime(int32_t id);

@@ -142,6 +142,17 @@ void SevenSignDlg::OnAdBtn() {
 
 // ---- one day ----
 
+namespace {
+
+// Sized to the picture when its size is known; the template's size otherwise.
+void SetPicture(engine::Image* image, const std::string& sprite) {
+    if (!image) return;
+    image->SetSprite(sprite);
+    if (image->spriteSize()) image->SetNativeSize();
+}
+
+}  // namespace
+
 void SignItem::VisitFields(engine::Visitor& v) {
     engine::Behaviour::VisitFields(v);
     v("index", index);
@@ -184,15 +195,8 @@ void SignItem::RefrishiUi() {
     }
     OfferSetText(root, "DayText", day);
     if (i != 6) OfferSetText(root, "NameText", line);
-    if (auto* image = OfferPart<engine::Image>(root, "Bg")) {
-        image->SetSprite(bg);
-        image->SetNativeSize();
-    }
-    if (i != 6 && row)
-        if (auto* icon = OfferPart<engine::Image>(root, "Icon")) {
-            icon->SetSprite(sprites + row->icon);
-            icon->SetNativeSize();
-        }
+    SetPicture(OfferPart<engine::Image>(root, "Bg"), bg);
+    if (i != 6 && row) SetPicture(OfferPart<engine::Image>(root, "Icon"), sprites + row->icon);
 }
 
 }  // namespace game

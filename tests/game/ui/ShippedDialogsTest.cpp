@@ -1,10 +1,13 @@
 #include "HudFixture.h"
 
+#include "engine/host/HostBridge.h"
+
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/economy/EconomyDlgs.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/operations/OperationsDlgs.h"
+#include "game/operations/SignDlg.h"
 #include "game/tasks/TaskDlgs.h"
 #include "game/ui/CommonDlgs.h"
 #include "game/ui/CommonRewardDlg.h"
@@ -22,6 +25,17 @@ namespace {
 class ShippedDialogsTest : public HudFixture {
 protected:
     UIManager* ui = nullptr;
+    struct QuietHost : engine::IHost {
+        engine::Json CallStatic(const std::string&, const std::string&, const std::vector<engine::Json>&) override {
+            return nullptr;
+        }
+    };
+    std::shared_ptr<QuietHost> host = std::make_shared<QuietHost>();
+
+    void TearDown() override {
+        engine::HostBridge::SetHost(nullptr);
+        HudFixture::TearDown();
+    }
 
     void SetUp() override {
         HudFixture::SetUp();
@@ -31,6 +45,8 @@ protected:
         fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources", install / "Resources",
                  fs::copy_options::recursive | fs::copy_options::skip_existing);
         StartRes();
+        // Some dialogs send a game report when shown: a host that takes them.
+        engine::HostBridge::SetHost(host);
         ui = UiRoot();
         // The top bar lives in the first scene, not in a template.
         PlaceDlg<ResTopLayer>(ui, LayerEnum::TipLayer, "ResTopLayer");
@@ -72,6 +88,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<BuyPropDig>("BuyPropDig");
     Check<LimitTimeDig>("LimitTimeDig");
     Check<FreeDiamondDlg>("FreeDiamondDlg");
+    Check<SignDlg>("SignDlg");
+    Check<VideoAddGoodsLayer>("VideoAddGoodsLayer");
     Check<DayTaskDlg>("DayTaskDlg");
     Check<MainTaskLayer>("MainTaskLayer");
     Check<MaterialConverterDlg>("MaterialConverterDlg");
