@@ -10,7 +10,10 @@
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/ProductArchitecture.h"
 #include "game/config/ConfigEnums.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
+#include "game/exhibition/ExhibitionMgr.h"
+#include "game/guide/GuideManager.h"
 #include "game/operations/AddVideoResManager.h"
 #include "game/operations/BuyProp.h"
 #include "game/operations/FirstGiftControl.h"
@@ -186,6 +189,25 @@ TEST_F(OffersTest, ThePassiveShowingComesOnceADayWhileAPackIsUnbought) {
     EXPECT_FALSE(gift->DailyShowFirstPanel());
     ASSERT_NE(gift->mConfigdata(), nullptr);
     EXPECT_EQ(gift->mConfigdata()->id, 2);
+}
+
+TEST_F(OffersTest, AShortAbsenceAfterTheTutorialGivesTheGiftItsShowing) {
+    ExhibitionMgr* hall = ExhibitionMgr::Instance();
+    GuideManager::Instance()->isAllComplete = false;
+    const DateTime now = TimeManager::Instance()->CurNetTime();
+    hall->ShowOffLine(now.AddSeconds(-100));  // the tutorial is not done
+    Run(0.5);
+    EXPECT_FALSE(ui->IsShowLayer<GiftDlg>());
+    GuideManager::Instance()->isAllComplete = true;
+    hall->ShowOffLine(DateTime());  // no absence recorded
+    hall->ShowOffLine(now.AddSeconds(-300));  // the offline income's
+    Run(0.5);
+    EXPECT_FALSE(ui->IsShowLayer<GiftDlg>());
+    EXPECT_TRUE(FirstGiftControl::Instance()->DailyShowFirstPanel());
+    hall->ShowOffLine(now.AddSeconds(-200));
+    Run(0.5);
+    EXPECT_TRUE(ui->IsShowLayer<GiftDlg>());
+    EXPECT_FALSE(FirstGiftControl::Instance()->DailyShowFirstPanel());
 }
 
 TEST_F(OffersTest, ABoughtPackMakesTheNextCurrentAndHidesTheButtonAtTheLast) {
