@@ -5,9 +5,11 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/core/CoroutineManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
 #include "game/operations/SDKControl.h"
+#include "game/ui/Extend.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -22,6 +24,15 @@ engine::Ref<engine::Transform> Child(engine::Transform* root, const char* path) 
 void ShowPage(const engine::Ref<engine::Transform>& show, const engine::Ref<engine::Transform>& hide) {
     if (engine::Transform* t = show.get()) t->gameObject()->SetActive(true);
     if (engine::Transform* t = hide.get()) t->gameObject()->SetActive(false);
+}
+// Both dialogs open and close with the shared animation, 1 s each.
+float OpenOver(engine::Transform* t) {
+    CoroutineManager::Instance()->ExecuteOnce(Extend::OpenAni(t));
+    return 1;
+}
+float CloseOver(engine::Transform* t) {
+    CoroutineManager::Instance()->ExecuteOnce(Extend::CloseAni(t));
+    return 1;
 }
 }  // namespace
 
@@ -48,6 +59,10 @@ void MetalDlg::OnShow(const std::any& obj) {
     SDKControl::Instance()->DoStatisticsEvent("user_action", "弹出“获晶途径”页面");
 }
 
+float MetalDlg::ShowAni() { return OpenOver(transform()); }
+
+float MetalDlg::HideAni() { return CloseOver(transform()); }
+
 void MetalDlg::OnCloseBt() {
     const bool noArg = !param.has_value();
     UIManager::Instance()->HideLayer<MetalDlg>();
@@ -73,6 +88,10 @@ void FoodDlg::OnShow(const std::any& obj) {
     }
     ShowPage(foodInsufficient, foodBeyond);
 }
+
+float FoodDlg::ShowAni() { return OpenOver(transform()); }
+
+float FoodDlg::HideAni() { return CloseOver(transform()); }
 
 void FoodDlg::OnCloseBt() {
     UIManager::Instance()->HideLayer<FoodDlg>();
