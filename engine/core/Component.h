@@ -79,6 +79,8 @@ public:
 
     void SendMessage(const std::string& method) const;
     void SendMessage(const std::string& method, const std::string& arg) const;
+    // An int argument, for receivers that take an int (a text one sees its digits).
+    void SendMessage(const std::string& method, int32_t arg) const;
     // A cheap test for the frame loop: this component is a Behaviour.
     bool IsBehaviour() const { return mIsBehaviour; }
 

@@ -290,6 +290,10 @@ void GameObject::SendMessage(const std::string& method, const std::string& arg) 
     Send(mComponents, method, MessageArg::Text(arg));
 }
 
+void GameObject::SendMessage(const std::string& method, int32_t arg) const {
+    Send(mComponents, method, MessageArg::Text(std::to_string(arg)));
+}
+
 void GameObject::BroadcastMessage(const std::string& method) const {
     if (!mActiveInHierarchy) return;
     SendMessage(method);
@@ -355,6 +359,7 @@ void Component::SendMessage(const std::string& method) const { mGameObject->Send
 void Component::SendMessage(const std::string& method, const std::string& arg) const {
     mGameObject->SendMessage(method, arg);
 }
+void Component::SendMessage(const std::string& method, int32_t arg) const { mGameObject->SendMessage(method, arg); }
 
 // Behaviour
 

@@ -66,6 +66,8 @@ public:
     // Calls `method` on every component of this object that has it; no receiver required.
     void SendMessage(const std::string& method) const;
     void SendMessage(const std::string& method, const std::string& arg) const;
+    // An int argument, for receivers that take an int (a text one sees its digits).
+    void SendMessage(const std::string& method, int32_t arg) const;
     // The same, on this object and all its descendants (active ones).
     void BroadcastMessage(const std::string& method) const;
 

@@ -40,4 +40,10 @@ void GuideDlg::HideFinger() {
     finger->SetActive(false);
 }
 
+void GuideDlg::ClearAll() {
+    isFinger = false;
+    targetTrans = nullptr;
+    if (engine::GameObject* finger = guideAni.get()) finger->SetActive(false);
+}
+
 }  // namespace game

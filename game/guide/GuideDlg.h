@@ -29,6 +29,8 @@ public:
     // or a scene object's place on the screen.
     void ShowFinger(engine::Transform* trans, const glm::vec3& offset = glm::vec3(0), bool isBindTrans = false);
     void HideFinger();
+    // Removes every prompt of the overlay (so far the finger).
+    void ClearAll();
 };
 
 }  // namespace game
