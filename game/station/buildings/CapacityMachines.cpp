@@ -55,8 +55,6 @@ void RestRoomMachine::ShowPyramid() {
 
 void RestRoomMachine::AddExp(engine::Transform*, int32_t) { AddCurrentExp(); }
 
-void RestRoomMachine::ShowCompleteBtn() { EnergyBuild::ShowCompleteBtn(); }
-
 BaseQueueBuild* RestRoomMachine::GetQueueBuild() { return GetComponent<RestRoomQueueBuild>(); }
 
 void RestRoomMachine::StartWork() {
@@ -117,16 +115,7 @@ void TechnologyMachine::CheckIsTechnology() {
     EventManager::Instance()->TriggerEvent("EventBuildLevelUp", constructInfo);
 }
 
-void TechnologyMachine::ShowCompleteBtn() {
-    UIManager::Instance()->ShowLayer<HeaderDlg>();
-    HeaderDlg* headers = UIManager::Instance()->GetLayer<HeaderDlg>();
-    if (!headers) return;
-    const HeaderState state = constructInfo->level == -1 ? HeaderState::CompleteBtn : HeaderState::LevelUpComplete;
-    buildHeaderBtn = engine::Ref<BaseHeaderBtn>(
-        headers->ShowClickStateHeader(state, standPos.get(), Action(this, &TechnologyMachine::ClickComplete)));
-}
-
-void TechnologyMachine::ClickComplete() {
+void TechnologyMachine::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
     if (BaseHeaderBtn* header = buildHeaderBtn.get()) header->RecycleSelf();
     info.isComplete = true;

@@ -32,7 +32,6 @@ class RestRoomMachine : public LevelMachine<RestRoomConfigDatabase> {
 public:
     void ShowPyramid() override;
     void AddExp(engine::Transform* pos, int32_t exp) override;
-    void ShowCompleteBtn() override;
     BaseQueueBuild* GetQueueBuild() override;
 
     // Waits for the animator, then plays "work".
@@ -50,15 +49,17 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnByClick() override;
-    void ShowCompleteBtn() override;
     void CheckIsTechnology() override;
     engine::Routine MagnifyBuildAfter() override;
     // Gated by the civilisation level instead of the technology level.
     bool LevelAchieved() override;
 
-    void ClickComplete();
     void OnEnterGame();
     void OnGuideSubStepOver(GuideMainStep mainStep, int32_t stepIndex);
+
+protected:
+    // Its own completion: no work state, info dialog or capacity step.
+    void OnCompleteTap() override;
 };
 
 }  // namespace game

@@ -73,7 +73,7 @@ void FloorBuilding::OnByClick() { BaseBuilding::OnByClick(); }
 
 void FloorBuilding::ShowCompleteBtn() {
     BaseBuilding::ShowCompleteBtn();
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    SetColliderEnabled(false);
 }
 
 void FloorBuilding::SendTask(Row info) {
@@ -109,16 +109,7 @@ void BigFarm::CreatePart() {
 
 BaseQueueBuild* BigFarm::GetQueueBuild() { return GetComponent<BigFarmQueueBuild>(); }
 
-void BigFarm::ShowCompleteBtn() {
-    UIManager::Instance()->ShowLayer<HeaderDlg>();
-    HeaderDlg* headers = UIManager::Instance()->GetLayer<HeaderDlg>();
-    if (!headers) return;
-    const HeaderState state = constructInfo->level == -1 ? HeaderState::CompleteBtn : HeaderState::LevelUpComplete;
-    buildHeaderBtn = engine::Ref<BaseHeaderBtn>(
-        headers->ShowClickStateHeader(state, standPos.get(), Action(this, &BigFarm::ClickComplete)));
-}
-
-void BigFarm::ClickComplete() {
+void BigFarm::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
     if (BaseHeaderBtn* header = buildHeaderBtn.get()) header->RecycleSelf();
     info.isComplete = true;

@@ -33,7 +33,6 @@ public:
     engine::Ref<engine::GameObject> unLockFloor;
 
     void MachineInit() override;
-    void ShowCompleteBtn() override;
     BaseQueueBuild* GetQueueBuild() override;
 
     void CreatePart();
@@ -43,8 +42,9 @@ public:
 
     void VisitFields(engine::Visitor& v) override;
 
-private:
-    void ClickComplete();
+protected:
+    // A finished repair opens the area's part and floor.
+    void OnCompleteTap() override;
 };
 
 }  // namespace game

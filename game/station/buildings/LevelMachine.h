@@ -20,38 +20,38 @@ namespace game {
 template <class Database>
 class LevelMachine : public EnergyBuild {
 public:
-    using Row = typename Database::RowType;
+    using LevelRow = typename Database::RowType;
 
     void ReadXlsx() override { levelRows.Read(); }
     // The row of the current level, or null (unbuilt).
-    const Row* CurRow() {
+    const LevelRow* CurRow() {
         ReadXlsx();
         return levelRows.At(constructInfo->level);
     }
     // The row of the next level, or null past the table.
-    const Row* NextRow() {
+    const LevelRow* NextRow() {
         ReadXlsx();
         return levelRows.At(constructInfo->level + 1);
     }
     std::any GetData() override {
-        const Row* next = NextRow();
+        const LevelRow* next = NextRow();
         return next ? std::any(next) : std::any();
     }
     bool LevelAchieved() override {
-        const Row* next = NextRow();
+        const LevelRow* next = NextRow();
         if constexpr (requires { next->technologyUnlock; })
             return next && BuildGlobal::technologyLevel >= next->technologyUnlock;
         else
             return false;
     }
     int32_t GetExp() override {
-        const Row* next = NextRow();
+        const LevelRow* next = NextRow();
         return next ? next->experience : 0;
     }
     void SendTask(Row info) override {
         ReadXlsx();
         if (!IsOwnRow(info)) return;
-        const Row* next = NextRow();
+        const LevelRow* next = NextRow();
         if (!next) return;
         TaskInfo(next->buildExpendTime, next->expendGoods);
     }
@@ -59,7 +59,7 @@ public:
 protected:
     // The base announcement with the current level's experience.
     void AddCurrentExp() {
-        const Row* row = CurRow();
+        const LevelRow* row = CurRow();
         EnergyBuild::AddExp(standPos.get(), row ? row->experience : 0);
     }
 

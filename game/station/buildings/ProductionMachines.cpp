@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/tween/Tween.h"
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
@@ -32,11 +33,11 @@ ENGINE_REGISTER_CLASS(MineFieldMachine);
 ENGINE_REGISTER_CLASS(AccumulatorMachine);
 
 namespace {
-HeaderDlg* Headers() {
+HeaderDlg* MachineHeaders() {
     UIManager::Instance()->ShowLayer<HeaderDlg>();
     return UIManager::Instance()->GetLayer<HeaderDlg>();
 }
-void RecycleHeader(engine::Ref<BaseHeaderBtn>& header) {
+void RecycleMachineHeader(engine::Ref<BaseHeaderBtn>& header) {
     if (BaseHeaderBtn* h = header.get()) h->RecycleSelf();
     header = engine::Ref<BaseHeaderBtn>();
 }
@@ -54,7 +55,7 @@ void MineFieldMachine::StartWork() {
     timer = 0;
     totalTime = (1 - constructInfo->machineProgress) * row->productionTime;
     countDown = engine::Ref<engine::GameObject>(
-        Headers()->ShowRoleStateHeader(HeaderState::CountDown, standPos.get(), totalTime, nullptr));
+        MachineHeaders()->ShowRoleStateHeader(HeaderState::CountDown, standPos.get(), totalTime, nullptr));
 }
 
 void MineFieldMachine::Update() {
@@ -66,10 +67,10 @@ void MineFieldMachine::Update() {
     if (timer < totalTime) return;
     if (engine::Animator* a = animator.get()) a->Play("stand");
     levelUpHeader = engine::Ref<BaseHeaderBtn>(
-        Headers()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(), Action(this, [this] {
+        MachineHeaders()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(), Action(this, [this] {
             constructInfo->machineState = MachineState::Free;
             constructInfo->machineProgress = 0;
-            RecycleHeader(levelUpHeader);
+            RecycleMachineHeader(levelUpHeader);
         })));
 }
 
@@ -84,11 +85,11 @@ void MineFieldMachine::MachineInit() {
     }
     if (row && info.machineState == MachineState::Working) {
         levelUpHeader = engine::Ref<BaseHeaderBtn>(
-            Headers()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(), Action(this, [this] {
+            MachineHeaders()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(), Action(this, [this] {
                 if (const MineFieldConfigData* current = CurRow()) FlyMetal(standPos.get(), current->productionCount, 7);
                 constructInfo->machineState = MachineState::Free;
                 constructInfo->machineProgress = 0;
-                RecycleHeader(levelUpHeader);
+                RecycleMachineHeader(levelUpHeader);
             })));
     }
     isInit = true;
@@ -110,16 +111,14 @@ void AccumulatorMachine::OnDestroy() {
 void AccumulatorMachine::OnGuideSubStepOver(GuideMainStep, int32_t) {}
 
 Electric* AccumulatorMachine::GetElectric() {
-    if (!electricLooked) {
-        electricLooked = true;
-        electric = engine::Ref<Electric>(GetComponent<Electric>());
-    }
+    // Kept once found.
+    if (!electric) electric = engine::Ref<Electric>(GetComponent<Electric>());
     return electric.get();
 }
 
 void AccumulatorMachine::ShowCollectBtn(int32_t tip) {
-    RecycleHeader(collectBtn);
-    BaseHeaderBtn* header = Headers()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(),
+    RecycleMachineHeader(collectBtn);
+    BaseHeaderBtn* header = MachineHeaders()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(),
                                                             Action(this, &AccumulatorMachine::OnClickCollect));
     collectBtn = engine::Ref<BaseHeaderBtn>(header);
     if (!header) return;
@@ -137,8 +136,8 @@ void AccumulatorMachine::AutoWork() {
     info.machineState = MachineState::Working;
     totalTime = row->productionTime;
     timer = info.machineProgress * totalTime;
-    if (engine::GameObject* old = countDown.get()) Headers()->PushRoleStateHeader(HeaderState::CountDown, old);
-    countDown = engine::Ref<engine::GameObject>(Headers()->ShowRoleStateHeader(
+    if (engine::GameObject* old = countDown.get()) MachineHeaders()->PushRoleStateHeader(HeaderState::CountDown, old);
+    countDown = engine::Ref<engine::GameObject>(MachineHeaders()->ShowRoleStateHeader(
         HeaderState::CountDown, standPos.get(), totalTime - timer, Action(this, [this] {
             const AccumulatorConfigData* current = CurRow();
             if (!current) return;
@@ -171,7 +170,7 @@ void AccumulatorMachine::OnClickCollect() {
     // A store at or over its capacity takes nothing: the batch stays.
     if (room <= 0) {
         mgr->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect4);
-        Headers()->ShowClickStateHeader(HeaderState::BeyondBtn, standPos.get(), Action([] {
+        MachineHeaders()->ShowClickStateHeader(HeaderState::BeyondBtn, standPos.get(), Action([] {
             UIManager::Instance()->ShowLayer<MetalDlg>(std::string("Beyond"));
             GameMgr::Instance()->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect5);
         }));
@@ -182,14 +181,14 @@ void AccumulatorMachine::OnClickCollect() {
     EventManager::Instance()->TriggerEvent("EventGlobalTaskCheck");
     auto reportPart = [](int32_t) { GameMgr::Instance()->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect3); };
     if (pending <= room) {
-        RecycleHeader(collectBtn);
+        RecycleMachineHeader(collectBtn);
         FlyMetal(standPos.get(), pending, 7, reportPart);
         info.collectBeyond = 0;
         info.machineProgress = 0;
         AutoWork();
         return;
     }
-    RecycleHeader(collectBtn);
+    RecycleMachineHeader(collectBtn);
     mgr->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect4);
     FlyMetal(standPos.get(), room, 3, reportPart);
     info.collectBeyond = pending - room;
@@ -280,7 +279,7 @@ void AccumulatorMachine::SelfRepair(float dt) {
     }
     if (info.machineState == MachineState::Badly && !repairBtn && !info.isSendTask) {
         info.progressRate = 0;
-        repairBtn = engine::Ref<BaseHeaderBtn>(Headers()->ShowClickStateHeader(
+        repairBtn = engine::Ref<BaseHeaderBtn>(MachineHeaders()->ShowClickStateHeader(
             HeaderState::RepairBtn, standPos.get(), Action(this, &AccumulatorMachine::RepairTask)));
     }
 }
@@ -327,16 +326,9 @@ void AccumulatorMachine::Update() {
     ShowCollectBtn(row ? row->productionCount : 0);
 }
 
-void AccumulatorMachine::ShowCompleteBtn() {
-    HeaderDlg* headers = Headers();
-    const HeaderState state = constructInfo->level == -1 ? HeaderState::CompleteBtn : HeaderState::LevelUpComplete;
-    buildHeaderBtn = engine::Ref<BaseHeaderBtn>(
-        headers->ShowClickStateHeader(state, standPos.get(), Action(this, &AccumulatorMachine::ClickComplete)));
-}
-
-void AccumulatorMachine::ClickComplete() {
+void AccumulatorMachine::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
-    RecycleHeader(buildHeaderBtn);
+    RecycleMachineHeader(buildHeaderBtn);
     const bool isRepair = info.machineState == MachineState::Badly;
     info.isComplete = true;
     if (!isRepair) info.level += 1;

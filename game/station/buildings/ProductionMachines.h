@@ -43,7 +43,6 @@ public:
     void MachineInit() override;
     void RepairTask() override;
     void OnBuildStart(Record info) override;
-    void ShowCompleteBtn() override;
     void SendTask(Row info) override;
     void FinishAtOnce() override;
     void OnCancelBuild() override;
@@ -61,14 +60,16 @@ public:
     // The tower component on the same object, looked up once.
     Electric* GetElectric();
 
+protected:
+    // A build, upgrade or repair finished: a full batch waits at once.
+    void OnCompleteTap() override;
+
 private:
     void SelfRepair(float dt);
-    void ClickComplete();
     // The collect header over the building, its tip the amount waiting.
     void ShowCollectBtn(int32_t tip);
     void ShowFillTweens(bool play);
     engine::Ref<Electric> electric;
-    bool electricLooked = false;
 };
 
 }  // namespace game

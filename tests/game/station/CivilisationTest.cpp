@@ -1,6 +1,7 @@
 #include "MachineFixture.h"
 
 #include "engine/ui/Graphic.h"
+#include "game/core/AppData.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/station/WorldData.h"
@@ -87,7 +88,7 @@ TEST_F(CivilisationTest, TheLevelUpDialogFollowsTheCivilisationLevel) {
     Node(root, "caidai2");
     Node(root, "Progress/DescImage");
     Widget(root);
-    Frame();
+    dlg->InitProperty();
     struct Case {
         int32_t level;
         const char* levelText;
@@ -96,8 +97,7 @@ TEST_F(CivilisationTest, TheLevelUpDialogFollowsTheCivilisationLevel) {
     } cases[] = {{0, "1", "科技研究室可升至2级", false}, {1, "2", "科技研究室可升至3级", true}};
     for (const auto& c : cases) {
         WorldData::Instance()->worldLevel = c.level;
-        ui->ShowLayer<WorldLevelUpDlg>();
-        Frame();
+        dlg->OnShow({});
         EXPECT_EQ(TextAt(root, "Bg/LevelText"), c.levelText);
         EXPECT_EQ(TextAt(root, "TechnologyText"), c.technology);
         EXPECT_EQ(root->Find("Progress/DescImage")->gameObject()->activeSelf(), c.desc);

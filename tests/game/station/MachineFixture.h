@@ -80,6 +80,7 @@ protected:
         Frame();
         return b;
     }
+    using HudFixture::Press;
     static void Press(game::BaseHeaderBtn* header) {
         ASSERT_NE(header, nullptr);
         header->GetComponent<engine::Button>()->onClick().Invoke();
