@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
@@ -24,6 +25,13 @@ engine::Ref<engine::Transform> Child(engine::Transform* root, const char* path) 
 void ShowPage(const engine::Ref<engine::Transform>& show, const engine::Ref<engine::Transform>& hide) {
     if (engine::Transform* t = show.get()) t->gameObject()->SetActive(true);
     if (engine::Transform* t = hide.get()) t->gameObject()->SetActive(false);
+}
+// Templates carry no listeners: the close button is bound here.
+template <class Dlg>
+void BindCloseBt(Dlg* dlg) {
+    engine::Transform* t = dlg->transform()->Find("Bg/CloseBt");
+    auto* button = t ? t->gameObject()->template GetComponent<engine::Button>() : nullptr;
+    if (button) button->onClick().AddListener(dlg, [dlg] { dlg->OnCloseBt(); });
 }
 // Both dialogs open and close with the shared animation, 1 s each.
 float OpenOver(engine::Transform* t) {
@@ -46,6 +54,7 @@ void MetalDlg::InitProperty() {
     BaseLayer::InitProperty();
     metalBeyond = Child(transform(), "Bg/MetalBeyond");
     metalInsufficient = Child(transform(), "Bg/MetalInsufficient");
+    BindCloseBt(this);
 }
 
 void MetalDlg::OnShow(const std::any& obj) {
@@ -76,6 +85,7 @@ void FoodDlg::InitProperty() {
     BaseLayer::InitProperty();
     foodBeyond = Child(transform(), "Bg/FoodBeyond");
     foodInsufficient = Child(transform(), "Bg/FoodInsufficient");
+    BindCloseBt(this);
 }
 
 void FoodDlg::OnShow(const std::any& obj) {
