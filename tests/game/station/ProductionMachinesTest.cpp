@@ -1,6 +1,8 @@
 #include "MachineFixture.h"
 
 #include "game/core/AppData.h"
+#include "game/core/EventManager.h"
+#include "game/station/roles/SpacemanTask.h"
 #include "game/core/TimeManager.h"
 #include "game/exploration/LevelManager.h"
 #include "game/hangar/Electric.h"
@@ -123,4 +125,37 @@ TEST_F(AccumulatorTest, EachLevelRaisesTheCapacityByItsRowsDifference) {
         engine::Object::DestroyImmediate(acc->gameObject());
         engine::Object::DestroyImmediate(granary->gameObject());
     }
+}
+
+TEST_F(AccumulatorTest, ARepairPostsItsJobAndItsCompletionKeepsTheLevel) {
+    auto record = Record(*row, 1);
+    record->machineState = MachineState::Badly;
+    AccumulatorMachine* acc = Waiting(0);
+    engine::Object::DestroyImmediate(acc->gameObject());
+    acc = Building<AccumulatorMachine>(row, record);
+    auto* electric = acc->gameObject()->AddComponent<Electric>();
+    electric->Info()->blood = 0;  // a wrecked tower waits for the repair job
+    electric->isFullBreak = false;
+    std::vector<std::shared_ptr<SpacemanTask>> jobs;
+    EventManager::Instance()->AddEvent("SpacemanTask", this,
+                                       [&jobs](std::shared_ptr<SpacemanTask> job) { jobs.push_back(job); });
+    Frame();
+    ASSERT_TRUE(acc->repairBtn);
+    Press(acc->repairBtn.get());
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0]->taskEnum, TaskEnum::Build);
+    EXPECT_FLOAT_EQ(record->progressTime, 40);  // row 1's repair time
+    EXPECT_TRUE(record->isSendTask);
+    EXPECT_FALSE(acc->repairBtn);
+
+    acc->OnUpdateConstruct(1);
+    ASSERT_TRUE(acc->buildHeaderBtn);
+    Press(acc->buildHeaderBtn.get());
+    Frames(2);
+    EXPECT_EQ(record->level, 1);
+    EXPECT_EQ(record->machineState, MachineState::Free);
+    EXPECT_FLOAT_EQ(electric->Info()->blood, electric->Info()->totalBlood);
+    // A full batch of the level waits at once.
+    EXPECT_EQ(Tip(acc->collectBtn.get()), "50");
+    EventManager::Instance()->DelEvent("SpacemanTask", this, [&jobs](std::shared_ptr<SpacemanTask> job) { jobs.push_back(job); });
 }
