@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "bench/common/BenchLaunch.h"
 #include "app/Pointer.h"
 #include "engine/core/Log.h"
 
@@ -26,13 +27,7 @@ void BM_LaunchToStation(benchmark::State& state) {
     int frames = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(save);
-        app::LaunchOptions o;
-        o.installDir = STATION_INSTALL_DIR;
-        o.saveDir = save;
-        o.manualClock = true;
-        o.offline = true;
-        o.seed = 1;
-        app::Game game(o);
+        app::Game game(bench::ShippedLaunch(save));
         if (!game.Launch()) {
             state.SkipWithError("the game did not launch");
             break;

@@ -30,6 +30,17 @@ public:
 };
 ENGINE_REGISTER(Listener) { r.Method("Hit", &Listener::Hit); }
 
+// Hears "Level" with an int and "Say" with a text.
+class LevelListener : public Behaviour {
+public:
+    void Level(int32_t level) { gHeard.push_back("level " + std::to_string(level)); }
+    void Say(const std::string& text) { gHeard.push_back("say " + text); }
+};
+ENGINE_REGISTER(LevelListener) {
+    r.Method("Level", &LevelListener::Level);
+    r.Method("Say", &LevelListener::Say);
+}
+
 struct LookupFixture : ::testing::Test {
     void SetUp() override {
         World::Get().Reset();
@@ -102,6 +113,16 @@ TEST_F(LookupFixture, SendMessageSkipsReceiversDestroyedOnTheWay) {
     EXPECT_EQ(gHeard.size(), 2u);
     EXPECT_TRUE(ClassRegistry::Get().HasMethod(go->GetComponent<Listener>(), "Hit"));
     EXPECT_FALSE(ClassRegistry::Get().HasMethod(go->GetComponent<Marker>(), "Hit"));
+}
+
+// An int argument reaches an int receiver as the number and a text one as its digits.
+TEST_F(LookupFixture, SendMessageCarriesAnInt) {
+    GameObject* go = GameObject::Create("Target");
+    go->AddComponent<LevelListener>();
+    go->SendMessage("Level", 7);
+    go->SendMessage("Level", -1);
+    go->AddComponent<Marker>()->SendMessage("Say", 12);
+    EXPECT_EQ(gHeard, (std::vector<std::string>{"level 7", "level -1", "say 12"}));
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "game/core/AppData.h"
 #include "game/hangar/Turret.h"
 #include "game/station/BuildData.h"
+#include "engine/input/Input.h"
 #include "game/station/buildings/BuildGlobal.h"
+#include "game/station/buildings/BuildManager.h"
+#include "game/ui/UIGlobal.h"
 #include "game/station/buildings/EnergyBuild.h"
 #include "game/station/roles/SpacemanTask.h"
 #include "game/ui/HeaderDlg.h"
@@ -240,4 +243,121 @@ TEST_F(BuildingsTest, CompletionsLoadTheModelsOfTheNewLevel) {
     for (const auto& l : engine::Log::Lines())
         if (l.text.rfind(prefix, 0) == 0) loads.push_back(l.text.substr(prefix.size(), 1));
     EXPECT_EQ(loads, (std::vector<std::string>{"0", "0", "1"}));
+}
+
+namespace {
+
+// A build manager made as the station scene holds it: the energy group with
+// the technology building in front of the camera and one rest room.
+class BuildManagerTest : public BuildingsTest {
+protected:
+    BuildManager* manager = nullptr;
+    std::vector<std::string> panels;
+
+    void SetUp() override {
+        BuildingsTest::SetUp();
+        auto* cam = engine::Camera::main();
+        cam->transform()->SetPosition({0, 0, -10});
+        auto rest = Record(BuildType::BuildEnergy, 1, 0, true, 0, false);
+        BuildData::Instance()->constructInfos.push_back(rest);
+        engine::GameObject* root = engine::GameObject::Create("BuildManager");
+        root->SetActive(false);
+        for (const char* g : {"Ship", "Floor", "Energy", "Crop"}) {
+            engine::GameObject* go = engine::GameObject::Create(g);
+            go->transform()->SetParent(root->transform(), false);
+            if (std::string(g) == "Ship") go->AddComponent<ShipGroup>();
+            if (std::string(g) == "Floor") go->AddComponent<BuildFloorGroup>();
+            if (std::string(g) == "Energy") go->AddComponent<BuildEnergyGroup>();
+            if (std::string(g) == "Crop") go->AddComponent<BuildCropGroup>();
+        }
+        auto child = [&](const char* name, const glm::vec3& at) {
+            engine::GameObject* go = engine::GameObject::Create(name);
+            go->transform()->SetParent(root->transform()->Find("Energy"), false);
+            go->transform()->SetPosition(at);
+            go->AddComponent<EnergyBuild>();
+            go->AddComponent<engine::MeshCollider>();
+            engine::GameObject* stand = engine::GameObject::Create("StandPos");
+            stand->transform()->SetParent(go->transform(), false);
+        };
+        child("keyanshi", {0, -1, 0});
+        child("taikongcang0", {40, 0, 0});
+        manager = root->AddComponent<BuildManager>();
+        root->SetActive(true);
+        EventManager::Instance()->AddEvent("showBuildPanel", this,
+                                           [this](std::shared_ptr<BuildingConfigData> r) { panels.push_back(r->name); });
+        Run(1.5);
+    }
+};
+
+}  // namespace
+
+TEST_F(BuildManagerTest, FindsTheBoundBuildingsAndSkipsRowsWithoutAChild) {
+    EXPECT_TRUE(BuildManager::isInit);
+    BaseBuilding* tech = manager->GetBuilding(BuildType::BuildEnergy, 0);
+    ASSERT_TRUE(tech);
+    EXPECT_EQ(tech->gameObject()->name(), "keyanshi");
+    EXPECT_EQ(tech->constructInfo, BuildData::Instance()->constructInfos[1]);
+    EXPECT_EQ(manager->GetBuilding(BuildType::BuildEnergy, 2), nullptr);  // taikongcang1 has no child
+    EXPECT_EQ(manager->GetBuilding(BuildType::BuildProcess, 0), nullptr);
+    EXPECT_EQ(manager->GetAllBaseBuild().size(), 2u);
+    ASSERT_EQ(manager->GetRestRoom().size(), 1u);
+    EXPECT_EQ(manager->GetRestRoom()[0]->gameObject()->name(), "taikongcang0");
+    EXPECT_EQ(BuildGlobal::technologyLevel, -1);
+    // The blueprint stands with its marker.
+    EXPECT_TRUE(tech->buildBefore->activeSelf());
+    EXPECT_TRUE(tech->pyramid && tech->pyramid->activeSelf());
+
+    engine::Object::Destroy(manager->gameObject());
+    Frame();
+    EXPECT_FALSE(BuildManager::isInit);
+}
+
+// A press and release on the building is a tap when the pointer moved at most 5 pixels.
+TEST_F(BuildManagerTest, ATapMovesAtMostFivePixels) {
+    struct Case {
+        glm::vec2 move;
+        bool tap;
+    };
+    const Case cases[] = {{{0, 0}, true}, {{3, 4}, true}, {{5, 0}, true}, {{6, 0}, false}, {{4, 4}, false}};
+    auto* cam = engine::Camera::main();
+    const glm::vec3 at = cam->WorldToScreenPoint({0, 0, 0});
+    for (const auto& c : cases) {
+        panels.clear();
+        engine::Input::InjectPointerDown(at.x, at.y);
+        Frame();
+        engine::Input::InjectPointerMove(at.x + c.move.x, at.y + c.move.y);
+        engine::Input::InjectPointerUp(at.x + c.move.x, at.y + c.move.y);
+        Frame();
+        EXPECT_EQ(panels, c.tap ? std::vector<std::string>{"keyanshi"} : std::vector<std::string>{})
+            << c.move.x << "," << c.move.y;
+    }
+    // Photo mode ignores taps.
+    UIGlobal::isPhotograph = true;
+    panels.clear();
+    engine::Input::InjectPointerDown(at.x, at.y);
+    Frame();
+    engine::Input::InjectPointerUp(at.x, at.y);
+    Frame();
+    UIGlobal::isPhotograph = false;
+    EXPECT_TRUE(panels.empty());
+}
+
+// A cancel clears the progress; an upgrade shows its level-up marker again.
+TEST_F(BuildingsTest, ACancelledUpgradeShowsItsMarkerAgain) {
+    AppData::Instance()->metal = 5000;
+    BuildGlobal::technologyLevel = 9;
+    auto record = Record(BuildType::BuildEnergy, 0, 0, true, 0, false);
+    EnergyBuild* b = Machine(EnergyRow("keyanshi"), record);
+    ASSERT_TRUE(b->levelUpHeader && b->levelUpHeader->gameObject()->activeSelf());
+    EventManager::Instance()->TriggerEvent("EventBuildStart", b->buildingInfo);
+    record->progressRate += 0.001f;  // as the build panel marks a paid job
+    EXPECT_FALSE(b->levelUpHeader);
+    EXPECT_EQ(AppData::Instance()->metal, 5000 - 200);
+    EventManager::Instance()->TriggerEvent("EventCancelBuild", b->buildingInfo);
+    EXPECT_EQ(record->progressRate, 0);
+    EXPECT_EQ(record->level, 0);
+    EXPECT_TRUE(b->levelUpHeader && b->levelUpHeader->gameObject()->activeSelf());
+    // Another building's row does nothing here.
+    EventManager::Instance()->TriggerEvent("EventBuildStart", EnergyRow("taikongcang0"));
+    EXPECT_EQ(tasks.size(), 1u);
 }
