@@ -12,6 +12,7 @@
 #include "game/core/MonoUtility.h"
 #include "game/core/SplashLayer.h"
 #include "game/core/res/ResManager.h"
+#include "game/guide/BaseGuideStep.h"
 #include "game/guide/StoryDlg.h"
 #include "game/operations/SDKControl.h"
 #include "game/station/buildings/BuildingSteps.h"
@@ -36,6 +37,19 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 }  // namespace
 
 // ---- floor ----
+
+void FloorBuilding::Start() {
+    BaseBuilding::Start();
+    BaseGuideStep* step = GetComponent<BaseGuideStep>();
+    if (!step || !step->CheckTrigger()) return;
+    engine::Ref<BaseGuideStep> guide(step);
+    MonoUtility::WaitUtil(this, [guide] { return !guide || !StoryOrSplashShown(); }, [guide] {
+        if (!guide) return;
+        EventManager* events = EventManager::Instance();
+        if (guide->stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", guide->mainId, guide->stepIndex);
+        events->TriggerEvent("EventGuideSubStepStart", guide->mainId, guide->stepIndex);
+    });
+}
 
 void FloorBuilding::CreateBuildObj() {
     if (engine::GameObject* after = buildAfter.get()) engine::Object::Destroy(after);

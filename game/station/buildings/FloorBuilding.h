@@ -18,6 +18,8 @@ class BigFarmQueueBuild;
 
 class FloorBuilding : public BaseBuilding {
 public:
+    // A tutorial step on the floor starts once the story and the splash are gone.
+    void Start() override;
     void CreateBuildObj() override;
     void ShowPyramid() override;
     void OnByClick() override;

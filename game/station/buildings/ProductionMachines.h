@@ -18,6 +18,7 @@ class Transform;
 namespace game {
 
 class Electric;
+enum class GuideMainStep : int32_t;
 
 class MineFieldMachine : public LevelMachine<MineFieldConfigDatabase> {
 public:
