@@ -29,6 +29,7 @@
 #include "game/station/buildings/BuildingEvent.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/ui/BuildInfoDlg.h"
+#include "game/ui/CameraManager.h"
 #include "game/ui/HeaderDlg.h"
 #include "game/ui/UIGlobal.h"
 #include "game/ui/UIManager.h"
@@ -42,7 +43,6 @@ ENGINE_REGISTER(BaseBuilding) {
 }
 
 namespace {
-constexpr float kTapSlopSquared = 25.0f;
 
 HeaderDlg* Headers() {
     UIManager::Instance()->ShowLayer<HeaderDlg>();
@@ -376,8 +376,7 @@ void BaseBuilding::OnMouseDown() { lastMosePos = engine::Input::mousePosition();
 
 void BaseBuilding::OnMouseUp() {
     if (GameMgr::Instance()->IsMouseOverUIObject() || UIGlobal::isPhotograph) return;
-    const glm::vec3 d = engine::Input::mousePosition() - lastMosePos;
-    if (glm::dot(d, d) <= kTapSlopSquared) OnByClick();
+    if (CameraManager::IsTap(lastMosePos, engine::Input::mousePosition())) OnByClick();
 }
 
 void BaseBuilding::OnByClick() {

@@ -15,8 +15,6 @@
 #include "game/station/BuildData.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/buildings/BuildingEvent.h"
-#include "game/ui/HeaderDlg.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -114,18 +112,6 @@ void EnergyBuild::TaskInfo(float tempTime, const std::vector<GoodsInfo>& goodsIn
     PostTask();
     constructInfo->isSendTask = true;
     constructInfo->isComplete = false;
-}
-
-void EnergyBuild::ShowCompleteBtn() {
-    UIManager::Instance()->ShowLayer<HeaderDlg>();
-    HeaderDlg* headers = UIManager::Instance()->GetLayer<HeaderDlg>();
-    if (!headers) return;
-    engine::Ref<EnergyBuild> self(this);
-    buildHeaderBtn = headers->ShowClickStateHeader(
-        constructInfo->level == -1 ? HeaderState::CompleteBtn : HeaderState::LevelUpComplete, GetStandPos(),
-        Action([self] {
-            if (self) self->OnCompleteTap();
-        }));
 }
 
 void EnergyBuild::OnCompleteTap() {

@@ -33,7 +33,6 @@ public:
 
     void CreateBuildObj() override;
     void CreateBreakObj() override;
-    void ShowCompleteBtn() override;
     void CheckIsTechnology() override;
     void OnShowNextBuildPart(Row info) override;
     void OnBuildPanelClose(Row info) override;
@@ -52,7 +51,8 @@ public:
     void AnewSetCollider();
 
 protected:
-    // The completion tap of the machines.
+    // The completion tap of the machines: the base's completion header
+    // (ShowCompleteBtn) calls it.
     void OnCompleteTap() override;
     engine::Routine CompleteAfterModels();
     // The row's entry for the next level, or none.
