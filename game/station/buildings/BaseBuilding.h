@@ -149,6 +149,7 @@ protected:
     void SetColliderEnabled(bool enabled);
     void ShowBlueprint();
     void RecyclePyramid();
+    engine::Routine PyramidWhenLoaded();
     // The restore of the visible state once both models exist.
     void RestoreState();
     bool IsOwnRow(const Row& row) const;

@@ -46,18 +46,20 @@ void BaseBuilding::ShowBlueprint() {
 
 void BaseBuilding::ShowPyramid() {
     if (constructInfo->id >= kAreaIdStart) return;
-    engine::Ref<BaseBuilding> self(this);
-    StartCoroutine([](engine::Ref<BaseBuilding> b) -> engine::Routine {
-        co_yield engine::WaitUntil([b] { return !b || b->pyramidPre != nullptr; });
-        if (!b) co_return;
-        engine::Transform* parent = b->transform()->parent();
-        engine::GameObject* go = PoolManager::Instance()->GetItem(
-            PyramidPool, [b, parent] { return CopyUnder(b->pyramidPre, parent); });
-        if (!go) co_return;
-        b->pyramid = go;
-        go->transform()->SetParent(parent);
-        go->transform()->SetPosition(b->GetStandPos()->position() + glm::vec3(0, 2, 0));
-    }(self));
+    StartCoroutine(PyramidWhenLoaded());
+}
+
+// The routine stops with the building, so `this` stays valid in it.
+engine::Routine BaseBuilding::PyramidWhenLoaded() {
+    co_yield engine::WaitUntil([this] { return pyramidPre != nullptr; });
+    engine::Transform* parent = transform()->parent();
+    std::shared_ptr<engine::PrefabAsset> pre = pyramidPre;
+    engine::GameObject* go =
+        PoolManager::Instance()->GetItem(PyramidPool, [pre, parent] { return CopyUnder(pre, parent); });
+    if (!go) co_return;
+    pyramid = go;
+    go->transform()->SetParent(parent);
+    go->transform()->SetPosition(GetStandPos()->position() + glm::vec3(0, 2, 0));
 }
 
 void BaseBuilding::RecyclePyramid() {
@@ -131,14 +133,13 @@ void BaseBuilding::ShowBuildPart() {
 }
 
 engine::Routine BaseBuilding::MagnifyBuildAfter() {
-    engine::Ref<BaseBuilding> self(this);
     co_yield engine::WaitForSeconds(0.7f);
-    if (!self) co_return;
     if (buildBefore) buildBefore->SetActive(false);
     if (buildAfter) buildAfter->SetActive(true);
     engine::Transform* parent = transform()->parent();
+    std::shared_ptr<engine::PrefabAsset> pre = levelUpPre;
     engine::GameObject* go =
-        PoolManager::Instance()->GetItem(LevelUpPool, [self, parent] { return CopyUnder(self->levelUpPre, parent); });
+        PoolManager::Instance()->GetItem(LevelUpPool, [pre, parent] { return CopyUnder(pre, parent); });
     if (!go) co_return;
     go->transform()->SetParent(parent);
     go->transform()->SetPosition(transform()->position());
@@ -153,9 +154,9 @@ engine::Routine BaseBuilding::RecycleMagnifyEffect(std::string effectName, engin
 void BaseBuilding::PlayFireworksEffect() {
     SoundManager::Instance()->Play("Finish_Fireworks");
     engine::Transform* at = GetStandPos();
-    engine::Ref<BaseBuilding> self(this);
-    engine::GameObject* go = PoolManager::Instance()->GetItem(
-        FireworksPool, [self, at] { return CopyUnder(self->fireworksEffectPrefab, at); }, false);
+    std::shared_ptr<engine::PrefabAsset> pre = fireworksEffectPrefab;
+    engine::GameObject* go =
+        PoolManager::Instance()->GetItem(FireworksPool, [pre, at] { return CopyUnder(pre, at); }, false);
     if (!go) return;
     go->transform()->SetParent(at);
     go->transform()->SetPosition(at->position() + glm::vec3(0, 5, 0));

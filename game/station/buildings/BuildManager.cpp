@@ -5,18 +5,37 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/config/ConfigManager.h"
+#include "game/station/buildings/BuildGlobal.h"
+#include "game/station/roles/SpacemanTask.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(BuildManager);
 
+namespace {
+// The class-wide values of the buildings start afresh with the game.
+void RegisterBuildReset() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    engine::Statics::OnReset([] {
+        BuildGlobal::Reset();
+        BuildManager::isInit = false;
+        SpacemanTask::sId = 0;
+        registered = false;
+    });
+}
+}  // namespace
+
 void BuildManager::Awake() {
     engine::Log::Info("BuildManager Awake");
+    RegisterBuildReset();
     // The station scene's own: it goes with the scene, so the binding runs
     // again on every return to the station.
     isDestroy = true;

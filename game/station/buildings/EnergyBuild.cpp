@@ -173,11 +173,13 @@ void EnergyBuild::BreakMachine(BreakType breakType) {
 void EnergyBuild::CreateBreakObj() {
     if (!buildingInfo || buildingInfo->prefabName.empty()) return;
     CreateObj("Break");
-    engine::Ref<EnergyBuild> self(this);
-    StartCoroutine([](engine::Ref<EnergyBuild> b) -> engine::Routine {
-        co_yield engine::WaitUntil([b] { return !b || b->buildAfter; });
-        if (b && b->buildAfter) b->buildAfter->SetActive(true);
-    }(self));
+    StartCoroutine(ShowWhenLoaded());
+}
+
+// The routine stops with the building, so `this` stays valid in it.
+engine::Routine EnergyBuild::ShowWhenLoaded() {
+    co_yield engine::WaitUntil([this] { return static_cast<bool>(buildAfter); });
+    buildAfter->SetActive(true);
 }
 
 }  // namespace game

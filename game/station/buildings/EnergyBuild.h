@@ -55,6 +55,7 @@ protected:
     // (ShowCompleteBtn) calls it.
     void OnCompleteTap() override;
     engine::Routine CompleteAfterModels();
+    engine::Routine ShowWhenLoaded();
     // The row's entry for the next level, or none.
     const ExpendBuildInfo* NextEntry() const;
 
