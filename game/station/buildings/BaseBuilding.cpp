@@ -322,6 +322,8 @@ void BaseBuilding::ShowCompleteBtn() {
 }
 
 void BaseBuilding::OnCompleteTap() {
+    // The header goes with its press: left up, a second press would raise the level again.
+    RecycleHeader(buildHeaderBtn);
     ConstructInfo& c = *constructInfo;
     c.isComplete = true;
     c.level += 1;
@@ -394,6 +396,11 @@ void BaseBuilding::OnByClick() {
 }
 
 // Headers, experience, production
+
+void BaseBuilding::RecycleHeader(engine::Ref<BaseHeaderBtn>& header) {
+    if (BaseHeaderBtn* h = header.get()) h->RecycleSelf();
+    header = nullptr;
+}
 
 void BaseBuilding::HideAllHeader() {
     if (countDown) {

@@ -124,6 +124,8 @@ public:
     bool OutLineCompute(float productionTime);
     void ConvertLayer(const std::string& layer);
     void HideAllHeader();
+    // Takes a shown click header away and clears the caller's field.
+    static void RecycleHeader(engine::Ref<BaseHeaderBtn>& header);
 
     // Visuals.
     void OnPlayPartFlash();

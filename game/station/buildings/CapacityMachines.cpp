@@ -117,7 +117,7 @@ void TechnologyMachine::CheckIsTechnology() {
 
 void TechnologyMachine::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
-    if (BaseHeaderBtn* header = buildHeaderBtn.get()) header->RecycleSelf();
+    RecycleHeader(buildHeaderBtn);
     info.isComplete = true;
     info.level += 1;
     info.progressRate = 0;

@@ -115,6 +115,7 @@ void EnergyBuild::TaskInfo(float tempTime, const std::vector<GoodsInfo>& goodsIn
 }
 
 void EnergyBuild::OnCompleteTap() {
+    RecycleHeader(buildHeaderBtn);
     constructInfo->isComplete = true;
     constructInfo->level += 1;
     constructInfo->progressRate = 0;

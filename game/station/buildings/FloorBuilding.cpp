@@ -125,7 +125,7 @@ BaseQueueBuild* BigFarm::GetQueueBuild() { return GetComponent<BigFarmQueueBuild
 
 void BigFarm::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
-    if (BaseHeaderBtn* header = buildHeaderBtn.get()) header->RecycleSelf();
+    RecycleHeader(buildHeaderBtn);
     info.isComplete = true;
     info.level += 1;
     info.progressRate = 0;

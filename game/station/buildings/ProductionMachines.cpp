@@ -37,10 +37,6 @@ HeaderDlg* MachineHeaders() {
     UIManager::Instance()->ShowLayer<HeaderDlg>();
     return UIManager::Instance()->GetLayer<HeaderDlg>();
 }
-void RecycleMachineHeader(engine::Ref<BaseHeaderBtn>& header) {
-    if (BaseHeaderBtn* h = header.get()) h->RecycleSelf();
-    header = engine::Ref<BaseHeaderBtn>();
-}
 }  // namespace
 
 // ---- mine field ----
@@ -70,7 +66,7 @@ void MineFieldMachine::Update() {
         MachineHeaders()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(), Action(this, [this] {
             constructInfo->machineState = MachineState::Free;
             constructInfo->machineProgress = 0;
-            RecycleMachineHeader(levelUpHeader);
+            RecycleHeader(levelUpHeader);
         })));
 }
 
@@ -89,7 +85,7 @@ void MineFieldMachine::MachineInit() {
                 if (const MineFieldConfigData* current = CurRow()) FlyMetal(standPos.get(), current->productionCount, 7);
                 constructInfo->machineState = MachineState::Free;
                 constructInfo->machineProgress = 0;
-                RecycleMachineHeader(levelUpHeader);
+                RecycleHeader(levelUpHeader);
             })));
     }
     isInit = true;
@@ -117,7 +113,7 @@ Electric* AccumulatorMachine::GetElectric() {
 }
 
 void AccumulatorMachine::ShowCollectBtn(int32_t tip) {
-    RecycleMachineHeader(collectBtn);
+    RecycleHeader(collectBtn);
     BaseHeaderBtn* header = MachineHeaders()->ShowClickStateHeader(HeaderState::CollectMachineMetal, standPos.get(),
                                                             Action(this, &AccumulatorMachine::OnClickCollect));
     collectBtn = engine::Ref<BaseHeaderBtn>(header);
@@ -181,14 +177,14 @@ void AccumulatorMachine::OnClickCollect() {
     EventManager::Instance()->TriggerEvent("EventGlobalTaskCheck");
     auto reportPart = [](int32_t) { GameMgr::Instance()->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect3); };
     if (pending <= room) {
-        RecycleMachineHeader(collectBtn);
+        RecycleHeader(collectBtn);
         FlyMetal(standPos.get(), pending, 7, reportPart);
         info.collectBeyond = 0;
         info.machineProgress = 0;
         AutoWork();
         return;
     }
-    RecycleMachineHeader(collectBtn);
+    RecycleHeader(collectBtn);
     mgr->DoAutoProductionStatistics(AutoProductionStatisticsEnum::Collect4);
     FlyMetal(standPos.get(), room, 3, reportPart);
     info.collectBeyond = pending - room;
@@ -328,7 +324,7 @@ void AccumulatorMachine::Update() {
 
 void AccumulatorMachine::OnCompleteTap() {
     ConstructInfo& info = *constructInfo;
-    RecycleMachineHeader(buildHeaderBtn);
+    RecycleHeader(buildHeaderBtn);
     const bool isRepair = info.machineState == MachineState::Badly;
     info.isComplete = true;
     if (!isRepair) info.level += 1;

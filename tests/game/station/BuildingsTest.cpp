@@ -228,8 +228,12 @@ TEST_F(BuildingsTest, CompletionsLoadTheModelsOfTheNewLevel) {
         b->OnUpdateConstruct(1);
         ASSERT_TRUE(b->buildHeaderBtn);
         EXPECT_EQ(b->buildHeaderBtn->state, level == 0 ? HeaderState::CompleteBtn : HeaderState::LevelUpComplete);
-        Press(b->buildHeaderBtn);
+        const engine::Ref<BaseHeaderBtn> header = b->buildHeaderBtn;
+        Press(header);
         ASSERT_TRUE(FramesUntil([&] { return completed.size() == static_cast<size_t>(level + 1); }));
+        // The header leaves with its press, so it cannot be pressed twice.
+        ASSERT_TRUE(header);
+        EXPECT_FALSE(header->gameObject()->activeInHierarchy());
         EXPECT_EQ(record->level, level);
         EXPECT_TRUE(record->isComplete);
         EXPECT_FALSE(record->isSendTask);
