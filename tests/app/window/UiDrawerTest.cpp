@@ -5,6 +5,8 @@
 
 #include "app/window/draw/RichText.h"
 #include "app/window/draw/UiDrawer.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -123,6 +125,31 @@ TEST_F(UiDrawerTest, FilledImagesCoverTheirAmount) {
     EXPECT_NEAR(min.x, 1260, 0.01);
     EXPECT_NEAR(size.x, 50, 0.01);
     EXPECT_NEAR(size.y, 100, 0.01);
+}
+
+TEST_F(UiDrawerTest, ToggleCheckmarksShowWhileOnAndFocusedFieldsBlinkACaret) {
+    RectTransform* box = Box("Toggle", canvas->transform(), {0, 0}, {40, 40});
+    auto* toggle = box->gameObject()->AddComponent<Toggle>();
+    toggle->SetGraphic(Colored(Box("Check", box, {0, 0}, {20, 20}), Color(0, 1, 0, 1)));
+    RectTransform* fieldBox = Box("Field", canvas->transform(), {0, 200}, {300, 40});
+    auto* field = fieldBox->gameObject()->AddComponent<InputField>();
+    GameObject* labelGo = GameObject::Create("Label");
+    labelGo->AddComponent<RectTransform>()->SetParent(fieldBox, false);
+    auto* label = labelGo->AddComponent<Text>();
+    label->SetColor(Color(1, 0, 1, 1));
+    field->SetTextComponent(label);
+    Frame();
+    const uint32_t green = PackColor({0, 1, 0, 1}), caret = PackColor({1, 0, 1, 1});
+    drawer.Build(list, 0.2f);
+    EXPECT_EQ(FirstVertexOf(green), SIZE_MAX);
+    EXPECT_EQ(FirstVertexOf(caret), SIZE_MAX) << "no caret before the field has the focus";
+    toggle->SetIsOn(true);
+    field->ActivateInputField();
+    drawer.Build(list, 0.2f);
+    EXPECT_NE(FirstVertexOf(green), SIZE_MAX);
+    EXPECT_NE(FirstVertexOf(caret), SIZE_MAX);
+    drawer.Build(list, 0.7f);
+    EXPECT_EQ(FirstVertexOf(caret), SIZE_MAX) << "the caret's dark half-second";
 }
 
 TEST(RichTextTest, TagsMakeRunsAndLooseAnglesStay) {

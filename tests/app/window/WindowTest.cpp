@@ -192,6 +192,40 @@ TEST_F(WindowTest, FreshSaveFromTheSplashToTheStation) {
     Pixels station = mFront->DrawAndCapture();
     Keep(station, "station.png");
     EXPECT_GT(DifferingShare(station, labelled), 0.2);
+
+    // Over the scene, away from the main screen's buttons: the wheel zooms
+    // in as fingers moving apart do, and a right drag pans the camera's rig.
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Transform* rig = cam->transform()->parent();
+    ASSERT_NE(rig, nullptr);
+    const glm::vec2 scene(250, 250);
+    MouseMove(scene);
+    Frames(2);
+    const float fov = cam->fieldOfView();
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.preciseY = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    Push(wheel);
+    Frames(10);
+    EXPECT_LT(cam->fieldOfView(), fov - 0.5f);
+
+    const glm::vec3 before = rig->position();
+    const size_t clicks = engine::Log::Lines().size();
+    MouseButton(SDL_BUTTON_RIGHT, true, scene);
+    Frames(1);
+    for (float dx : {20.0f, 50.0f, 80.0f}) {
+        MouseMove(scene + glm::vec2(dx, 0));
+        Frames(1);
+    }
+    MouseButton(SDL_BUTTON_RIGHT, false, scene + glm::vec2(80, 0));
+    Frames(5);
+    EXPECT_GT(glm::distance(glm::vec2(rig->position().x, rig->position().z), glm::vec2(before.x, before.z)), 0.5f);
+    EXPECT_EQ(rig->position().y, before.y);
+    for (size_t i = clicks; i < engine::Log::Lines().size(); ++i)
+        EXPECT_EQ(engine::Log::Lines()[i].text.find("Input:"), std::string::npos) << engine::Log::Lines()[i].text;
 }
 
 }  // namespace
