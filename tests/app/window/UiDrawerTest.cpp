@@ -235,6 +235,14 @@ TEST(TextEngineTest, LaysOutCjkAlignedAndWrapped) {
     EXPECT_NEAR(words.glyphs[6].min.y, words.glyphs[0].min.y, 2) << "\"station\" on one line";
     EXPECT_LT(words.glyphs[7].min.y, words.glyphs[0].min.y - 15) << "\"window\" on the next";
     EXPECT_LT(words.glyphs[7].min.x, 5);
+
+    // A huge label is drawn from glyphs of a capped size, scaled up: the
+    // atlas page keeps what it holds.
+    const uint64_t generation = engine.atlas().generation();
+    const auto huge = engine.Layout(Request("大", 3000, TextAnchor::LowerLeft, {4000, 4000}));
+    ASSERT_EQ(huge.glyphs.size(), 1u);
+    EXPECT_GT(huge.glyphs[0].max.y - huge.glyphs[0].min.y, 2000);
+    EXPECT_EQ(engine.atlas().generation(), generation);
 }
 
 }  // namespace
