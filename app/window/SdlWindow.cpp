@@ -10,7 +10,8 @@ namespace app::window {
 SdlWindow::~SdlWindow() {
     if (mContext) SDL_GL_DeleteContext(mContext);
     if (mWindow) SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // The whole of SDL: only a full quit lets go of its D-Bus connection.
+    SDL_Quit();
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int32_t width, int32_t height,
@@ -29,7 +30,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int32_t wid
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
         error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw off screen)";
         return nullptr;
     }

@@ -12,13 +12,13 @@ namespace {
 using engine::Input;
 using engine::TouchPhase;
 
-constexpr int kBridgeH = 600;
+constexpr int kH = 600;
 
 struct InputBridgeTest : ::testing::Test {
     app::window::InputBridge bridge;
     void SetUp() override {
         Input::Reset();
-        bridge.SetSizes({800, kBridgeH}, {800, kBridgeH});
+        bridge.SetSizes({800, kH}, {800, kH});
     }
     void TearDown() override { Input::Reset(); }
     static void Frame() { Input::ProcessFrame(); }
@@ -47,9 +47,9 @@ TEST_F(InputBridgeTest, RightDragTakesThePointerPastTheTapReachAndLetsGoAsACance
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, kBridgeH - 100)) << "pressed where the drag began";
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(100, kH - 100)) << "pressed where the drag began";
     Frame();
-    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(130, kBridgeH - 100));
+    EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(130, kH - 100));
     Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 130, 100);
     Frame();
     ASSERT_EQ(Input::touchCount(), 1);
@@ -61,7 +61,7 @@ TEST_F(InputBridgeTest, LeftButtonIsThePointerAndTheWheelAShortPinchOfOtherFinge
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
     Frame();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
-    EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(10, kBridgeH - 20));
+    EXPECT_EQ(glm::vec2(Input::mousePosition()), glm::vec2(10, kH - 20));
     Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 10, 20);
     Frame();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
