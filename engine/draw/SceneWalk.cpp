@@ -5,6 +5,7 @@
 
 #include "engine/anim/ParticleSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/mesh/LineRenderer.h"
@@ -207,12 +208,20 @@ CameraDrawList WalkScene(const Camera& camera, RenderTexture* target, bool repla
     return out;
 }
 
+void FrameRecorder::StartFrame() {
+    if (Time::frameCount() == mFrame) return;
+    mFrame = Time::frameCount();
+    mCommands.clear();
+}
+
 void FrameRecorder::DrawScene(Camera& camera, RenderTexture* target, const std::shared_ptr<Shader>& replacement,
                               const std::string&) {
+    StartFrame();
     mCommands.emplace_back(WalkScene(camera, target, replacement != nullptr));
 }
 
 void FrameRecorder::Blit(RenderTexture* source, RenderTexture* destination, const Material* material, int32_t pass) {
+    StartFrame();
     BlitRecord b;
     b.source = source;
     b.destination = destination;

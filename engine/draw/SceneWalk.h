@@ -3,6 +3,7 @@
 // order: each camera render becomes a draw list, each blit a blit command.
 // No GL and no display: the window's scene pass draws what this records.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,16 @@ public:
                    const std::string& replacementTag) override;
     void Blit(RenderTexture* source, RenderTexture* destination, const Material* material, int32_t pass) override;
 
+    // The commands of the last frame that rendered (a new frame starts afresh).
     const std::vector<RenderCommand>& commands() const { return mCommands; }
-    // The frame's commands, leaving none.
+    int64_t frame() const { return mFrame; }
+    // The commands, leaving none.
     std::vector<RenderCommand> Take();
 
 private:
+    void StartFrame();
     std::vector<RenderCommand> mCommands;
+    int64_t mFrame = -1;
 };
 
 }  // namespace engine
