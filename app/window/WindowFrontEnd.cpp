@@ -13,6 +13,7 @@
 #include "app/window/ScenePass.h"
 #include "app/window/SdlWindow.h"
 #include "app/window/UiRenderer.h"
+#include "app/window/draw/AtlasSprites.h"
 #include "app/window/draw/UiDrawer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -78,10 +79,14 @@ bool WindowFrontEnd::Open(std::string& error) {
     }
     std::string fontError;
     if (!mParts->text.LoadFont(TextEngine::DefaultFont(), fontError)) Log::Error("station window: " + fontError);
+    auto sprites = std::make_unique<AtlasSprites>();
+    std::string atlasError;
+    if (sprites->Load(AtlasSprites::IndexIn(mGame.Options().installDir), atlasError)) mParts->sprites = std::move(sprites);
+    else Log::Error("station window: no sprite atlas, images draw as flat colours: " + atlasError);
     return true;
 }
 
-bool WindowFrontEnd::PollEvents() {
+bool WindowFrontEnd::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) return false;
@@ -154,7 +159,7 @@ int WindowFrontEnd::Run() {
     double owed = 0;
     const bool shooting = !mOptions.screenshot.empty();
     while (mGame.Running()) {
-        if (!PollEvents()) {
+        if (!PumpEvents()) {
             mGame.Quit();
             break;
         }

@@ -39,7 +39,9 @@ public:
     // Runs until the window closes or the game quits; the exit status.
     int Run();
 
-    // Tests drive it by hand: game frames of 1/60 s, then a drawn frame.
+    // Tests drive it by hand: the window's events, game frames of 1/60 s,
+    // then a drawn frame. PumpEvents is false when the window was closed.
+    bool PumpEvents();
     void StepFrames(int32_t frames);
     // Draws the state as it is and returns what the window shows.
     Pixels DrawAndCapture();
@@ -50,7 +52,6 @@ public:
 private:
     struct Parts;
     void Draw();
-    bool PollEvents();
 
     Game& mGame;
     WindowOptions mOptions;

@@ -135,17 +135,18 @@ void UiDrawer::DrawObject(Transform* t, Walk walk, bool top) {
             else if (auto* raw = go->GetComponent<RawImage>(); raw && raw->enabled()) DrawRawImage(raw, walk);
             if (auto* txt = go->GetComponent<Text>(); txt && txt->enabled()) DrawText(txt, walk);
         }
-        if (auto* field = go->GetComponent<InputField>(); field && field->isFocused() && field->textComponent())
-            DrawCaret(field->textComponent(), walk);
         if (Clips(go)) {
             engine::Rect r = ScreenBounds(rt, walk);
             walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
             walk.clipped = true;
         }
     }
-    if (walk.clipped && (walk.clip.width <= 0 || walk.clip.height <= 0)) return;
-    for (Transform* child : t->Children())
-        if (child) DrawObject(child, walk, false);
+    if (!walk.clipped || (walk.clip.width > 0 && walk.clip.height > 0))
+        for (Transform* child : t->Children())
+            if (child) DrawObject(child, walk, false);
+    // The caret goes over the field's label, a child of the field.
+    if (auto* field = go->GetComponent<InputField>(); rt && field && field->isFocused() && field->textComponent())
+        DrawCaret(field->textComponent(), walk);
 }
 
 glm::vec2 UiDrawer::ToScreen(const glm::mat4& world, const glm::vec2& local, const Walk& walk) const {
