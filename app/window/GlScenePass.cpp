@@ -488,7 +488,7 @@ void GlScenePass::DrawCamera(const CameraDrawList& list, const FrameView& view) 
     }
     if (list.postBlur) {
         Target* temp = Scratch(1, list.viewport.z / 2, list.viewport.w / 2);
-        Blur(drawInto->color, temp, dest, view, list.viewport, 3.0f);
+        Blur(drawInto->color, temp, dest, view, list.viewport, 1.5f);
     }
 }
 
