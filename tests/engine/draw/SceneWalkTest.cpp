@@ -161,6 +161,15 @@ TEST_F(SceneWalkFixture, TheRecorderKeepsCameraRendersAndBlitsInFrameOrder) {
     EXPECT_EQ(blit->pass, 1);
     ASSERT_TRUE(blit->material);
     EXPECT_EQ(blit->material->shader(), "Hidden/GaussianBlur");
+
+    // The frame loop renders every camera; each frame's commands start afresh.
+    Graphics::SetBackend(&recorder);
+    World::Get().Step(1.0f / 60);
+    const int64_t first = recorder.frame();
+    ASSERT_EQ(recorder.commands().size(), 2u);
+    World::Get().Step(1.0f / 60);
+    EXPECT_EQ(recorder.frame(), first + 1);
+    EXPECT_EQ(recorder.commands().size(), 2u);
 }
 
 }  // namespace
