@@ -166,7 +166,7 @@ bool BreaksAround(uint32_t cp) { return cp >= 0x2E80 && !(cp >= 0xFF01 && cp <= 
 struct Item {
     uint32_t glyph = 0;
     int32_t pixelSize = 0;
-    float advance = 0, xOffset = 0, yOffset = 0, size = 0;
+    float advance = 0, xOffset = 0, yOffset = 0, size = 0, unit = 1;
     glm::vec4 color{1.0f};
     bool labelColor = true, bold = false, italic = false, space = false, newline = false, cjk = false;
     std::string sprite;
@@ -202,7 +202,10 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
             items.push_back(base);
             continue;
         }
-        const int32_t px = std::max(1, static_cast<int32_t>(std::lround(run.size * scale)));
+        // Glyphs bigger than kMaxPixels are drawn at that size and scaled up,
+        // so one huge label cannot fill the atlas page.
+        const int32_t px = std::clamp(static_cast<int32_t>(std::lround(run.size * scale)), 1, kMaxPixels);
+        const float unit = run.size / static_cast<float>(px);  // UI units a glyph pixel
         mFont->SetSize(px);
         hb_buffer_clear_contents(mFont->buffer);
         hb_buffer_add_utf8(mFont->buffer, run.text.data(), static_cast<int>(run.text.size()), 0,
@@ -216,9 +219,10 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
             Item it = base;
             it.glyph = info[g].codepoint;
             it.pixelSize = px;
-            it.advance = static_cast<float>(pos[g].x_advance) / 64.0f / scale;
-            it.xOffset = static_cast<float>(pos[g].x_offset) / 64.0f / scale;
-            it.yOffset = static_cast<float>(pos[g].y_offset) / 64.0f / scale;
+            it.unit = unit;
+            it.advance = static_cast<float>(pos[g].x_advance) / 64.0f * unit;
+            it.xOffset = static_cast<float>(pos[g].x_offset) / 64.0f * unit;
+            it.yOffset = static_cast<float>(pos[g].y_offset) / 64.0f * unit;
             const uint32_t cp = DecodeAt(run.text, info[g].cluster);
             it.space = cp == ' ' || cp == '\t' || cp == 0x3000;
             it.cjk = BreaksAround(cp);
@@ -296,9 +300,9 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
                 out.glyphs.push_back(std::move(g));
             } else if (!it.space) {
                 if (const GlyphSlot* s = Glyph(it.glyph, it.pixelSize, it.bold, it.italic); s && s->size.x > 0) {
-                    g.min = {pen + it.xOffset + static_cast<float>(s->bearing.x) / scale,
-                             baseline + it.yOffset + static_cast<float>(s->bearing.y - s->size.y) / scale};
-                    g.max = g.min + glm::vec2(s->size) / scale;
+                    g.min = {pen + it.xOffset + static_cast<float>(s->bearing.x) * it.unit,
+                             baseline + it.yOffset + static_cast<float>(s->bearing.y - s->size.y) * it.unit};
+                    g.max = g.min + glm::vec2(s->size) * it.unit;
                     g.uvMin = s->uvMin;
                     g.uvMax = s->uvMax;
                     out.glyphs.push_back(std::move(g));

@@ -69,6 +69,8 @@ struct TextLayout {
 
 class TextEngine {
 public:
+    static constexpr int32_t kMaxPixels = 160;
+
     TextEngine();
     ~TextEngine();
     TextEngine(const TextEngine&) = delete;

@@ -5,6 +5,7 @@
 
 #include "app/window/draw/RichText.h"
 #include "app/window/draw/UiDrawer.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -152,6 +153,35 @@ TEST_F(UiDrawerTest, ToggleCheckmarksShowWhileOnAndFocusedFieldsBlinkACaret) {
     EXPECT_EQ(FirstVertexOf(caret), SIZE_MAX) << "the caret's dark half-second";
 }
 
+TEST_F(UiDrawerTest, WorldCanvasesAreSeenThroughTheirCameraUnderTheOverlay) {
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    Canvas* world = MakeCanvas("Header", 0);
+    world->SetRenderMode(RenderMode::WorldSpace);
+    world->rectTransform()->SetSizeDelta({2, 1});
+    world->transform()->SetPosition({1, 0.5f, 10});
+    Colored(Box("Bar", world->transform(), {0, 0}, {2, 1}), Color(1, 0, 0, 1));
+    Colored(Box("Hud", canvas->transform(), {0, 0}, {100, 100}), Color(0, 0, 1, 1));
+    Frame();
+    drawer.Build(list, 0);
+    const uint32_t red = PackColor({1, 0, 0, 1});
+    ASSERT_NE(FirstVertexOf(red), SIZE_MAX);
+    EXPECT_LT(FirstVertexOf(red), FirstVertexOf(PackColor({0, 0, 1, 1})));
+    glm::vec2 min;
+    const glm::vec2 size = Extent(red, min);
+    const glm::vec3 lo = cam->WorldToScreenPoint({0, 0, 10}), hi = cam->WorldToScreenPoint({2, 1, 10});
+    EXPECT_NEAR(min.x, lo.x, 0.5f);
+    EXPECT_NEAR(min.y, lo.y, 0.5f);
+    EXPECT_NEAR(size.x, hi.x - lo.x, 0.5f);
+    EXPECT_NEAR(size.y, hi.y - lo.y, 0.5f);
+
+    // Behind the camera it is not drawn at all.
+    world->transform()->SetPosition({1, 0.5f, -10});
+    drawer.Build(list, 0);
+    EXPECT_EQ(FirstVertexOf(red), SIZE_MAX);
+}
+
 TEST(RichTextTest, TagsMakeRunsAndLooseAnglesStay) {
     auto runs = app::window::ParseRichText("<b>粗</b><color=#FF000080>红<size=40>大</size></color> a < b<sprite=\"goods\" name=\"jingshi\">",
                                            {1, 1, 1, 1}, 20, false, false, true);
@@ -205,6 +235,14 @@ TEST(TextEngineTest, LaysOutCjkAlignedAndWrapped) {
     EXPECT_NEAR(words.glyphs[6].min.y, words.glyphs[0].min.y, 2) << "\"station\" on one line";
     EXPECT_LT(words.glyphs[7].min.y, words.glyphs[0].min.y - 15) << "\"window\" on the next";
     EXPECT_LT(words.glyphs[7].min.x, 5);
+
+    // A huge label is drawn from glyphs of a capped size, scaled up: the
+    // atlas page keeps what it holds.
+    const uint64_t generation = engine.atlas().generation();
+    const auto huge = engine.Layout(Request("大", 3000, TextAnchor::LowerLeft, {4000, 4000}));
+    ASSERT_EQ(huge.glyphs.size(), 1u);
+    EXPECT_GT(huge.glyphs[0].max.y - huge.glyphs[0].min.y, 2000);
+    EXPECT_EQ(engine.atlas().generation(), generation);
 }
 
 }  // namespace

@@ -212,6 +212,32 @@ TEST_F(WindowTest, FreshSaveFromTheSplashToTheStation) {
     Frames(10);
     EXPECT_LT(cam->fieldOfView(), fov - 0.5f);
 
+    // Two real fingers moving together zoom back out.
+    const float zoomedIn = cam->fieldOfView();
+    const Uint32 window = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.windowID = window;
+        e.tfinger.x = x / kW;
+        e.tfinger.y = 1.0f - scene.y / kH;
+        Push(e);
+    };
+    finger(SDL_FINGERDOWN, 7, scene.x - 150);
+    finger(SDL_FINGERDOWN, 9, scene.x + 150);
+    Frames(1);
+    for (float half : {120.0f, 90.0f, 60.0f}) {
+        finger(SDL_FINGERMOTION, 7, scene.x - half);
+        finger(SDL_FINGERMOTION, 9, scene.x + half);
+        Frames(1);
+    }
+    finger(SDL_FINGERUP, 7, scene.x - 60);
+    finger(SDL_FINGERUP, 9, scene.x + 60);
+    Frames(10);
+    EXPECT_GT(cam->fieldOfView(), zoomedIn + 0.5f);
+
     const glm::vec3 before = rig->position();
     const size_t clicks = engine::Log::Lines().size();
     MouseButton(SDL_BUTTON_RIGHT, true, scene);
