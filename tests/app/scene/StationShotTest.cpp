@@ -1,7 +1,7 @@
 // The station through the scene pass: a scripted session from a fresh save
 // to the main screen, a busy station of the art's buildings and spacemen
-// under the camera, and what the screen shows as their materials, outlines
-// and the post stage's blur change. The first picture is kept as
+// under the camera, and what the screen shows as their materials, outlines,
+// the post stage's blur and the camera's image effects change. The first picture is kept as
 // shots/station.png. Pixel rows of a capture run from the top.
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
+#include "game/ui/ImageEffects.h"
 #include "tests/common/StationShowcase.h"
 
 namespace {
@@ -65,6 +66,17 @@ long Sharpness(const Pixels& shot, Region r = {}) {
         for (int x = r.x0; x + 1 < r.x1; ++x)
             for (int c = 0; c < 3; ++c) s += std::abs(shot.At(x, y)[c] - shot.At(x + 1, y)[c]);
     return s;
+}
+
+// The mean brightness of the region.
+long Luma(const Pixels& shot, Region r = {}) {
+    long sum = 0;
+    for (int y = r.y0; y < r.y1; ++y)
+        for (int x = r.x0; x < r.x1; ++x) {
+            const uint8_t* p = shot.At(x, y);
+            sum += (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+        }
+    return sum / ((r.x1 - r.x0) * (r.y1 - r.y0));
 }
 
 void Keep(const Pixels& shot, const char* name) {
@@ -152,6 +164,27 @@ TEST(StationShotTest, TheStationIsDrawnWithItsMaterialsOutlinesAndBlur) {
     EXPECT_LT(Sharpness(blurred), Sharpness(station) * 7 / 10);
     Keep(blurred, "blurred.png");
     stage->SetBlur(false);
+
+    // The image effects of a camera run as real passes through pictures: the
+    // focus blur softens, the colour adjustment darkens.
+    auto* focus = cam->gameObject()->AddComponent<game::GaussianBlur>();
+    focus->gaussianBlurShader = "Hidden/GaussianBlur";
+    focus->BlurSize = 1.0f;
+    focus->SetEnabled(true);  // it switched itself off when added without a shader
+    ASSERT_TRUE(focus->enabled());
+    front.StepFrames(1);
+    const Pixels focused = front.DrawAndCapture();
+    EXPECT_LT(Sharpness(focused), Sharpness(station) * 7 / 10);
+    EXPECT_GT(Covered(focused, sky), area / 4);
+    Keep(focused, "focused.png");
+    engine::Object::DestroyImmediate(focus);
+    auto* adjust = cam->gameObject()->AddComponent<game::ColorAdjustEffect>();
+    adjust->shader = "Hidden/ColorAdjust";
+    adjust->brightness = 0.3f;
+    front.StepFrames(1);
+    const Pixels dim = front.DrawAndCapture();
+    EXPECT_LT(Luma(dim), Luma(station) * 6 / 10);
+    engine::Object::DestroyImmediate(adjust);
 
     game.Quit();
     std::filesystem::remove_all(save);

@@ -74,6 +74,26 @@ TEST_F(SceneWalkFixture, MeshesAreCulledLayeredAndSortedWithTheirMaterialValues)
     EXPECT_EQ(list.viewport, glm::ivec4(0, 0, 640, 360));
     EXPECT_EQ(list.target, nullptr);
 
+    // Each sub-mesh with its material; one past the last takes the last.
+    GameObject* floor = GameObject::Create("floor");
+    floor->transform()->SetPosition({0, -1, 40});
+    auto mesh = std::make_shared<Mesh>(*ModelMeshes::Placeholder());
+    const auto tris = mesh->triangles();
+    mesh->SetSubMeshCount(3);
+    for (int32_t s = 0; s < 3; ++s)
+        mesh->SetTriangles(std::vector<int32_t>(tris.begin() + s * 12, tris.begin() + s * 12 + 12), s);
+    floor->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto lid = std::make_shared<Material>(), wall = std::make_shared<Material>();
+    lid->SetColor(Color::green());
+    wall->SetColor(Color::red());
+    wall->SetColor("_TintColor", {0.5f, 1, 1, 1});
+    floor->AddComponent<MeshRenderer>()->SetSharedMaterials({lid, wall});
+    list = WalkScene(*cam, nullptr, false);
+    std::vector<glm::vec4> floorColors;
+    for (const auto& d : list.opaque)
+        if (d.mesh == mesh) floorColors.push_back(d.color);
+    EXPECT_EQ(floorColors, (std::vector<glm::vec4>{{0, 1, 0, 1}, {0.5f, 0, 0, 1}, {0.5f, 0, 0, 1}}));
+
     // The layer the camera left out is drawn by one that takes it.
     cam->SetCullingMask(1 << 9);
     EXPECT_EQ(Names(WalkScene(*cam, nullptr, true).opaque), std::vector<std::string>{"hiddenLayer"});
