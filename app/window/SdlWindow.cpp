@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace app::window {
 
 SdlWindow::~SdlWindow() {
@@ -20,6 +22,15 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const std::string& title, int32_t wid
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // With no display SDL falls back to drawing off screen, which nobody
+    // sees: only when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display (set DISPLAY, or SDL_VIDEODRIVER=offscreen to draw off screen)";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> w(new SdlWindow());
