@@ -34,8 +34,10 @@ void WalkJson(const nlohmann::json& j, const fs::path& file, const fs::path& roo
         if (v.is_string()) {
             const std::string s = v.get<std::string>();
             if (key == "sprite" || (EndsWith(key, "Sp") && key.size() > 2)) Ask(out.sprites, s, where);
-            // A mesh file beside the data (the tile kit's) is a file, not a name.
-            if (key == "mesh" && !s.empty() && !EndsWith(s, ".json") && !EndsWith(s, ".obj"))
+            // A mesh file beside the data (the tile kit's) or among the
+            // resources is a file, not a name the art must give.
+            if (key == "mesh" && !s.empty() && !EndsWith(s, ".json") && !EndsWith(s, ".obj") &&
+                !fs::exists(root / "resources" / (s + ".json")))
                 Ask(out.meshes, s.rfind("Meshes/", 0) == 0 ? s.substr(7) : s, where);
         } else if (key == "sps" && v.is_array()) {
             for (auto& e : v)

@@ -4,9 +4,9 @@
 //
 // Sprites: the "sprite" fields, "sps" lists and "...Sp" fields of every scene
 // and prefab, and the icon column of every table. Meshes: "mesh" fields that
-// are not files beside the data; each building kind's model per level
-// ("Build/<prefabName>/<level>", floors "Build/floor_<prefabName>/0"), each
-// spaceman's ("Role/Role_<id + 1>") and each monster prefab's
+// are not files beside the data or among its resources; each building kind's
+// model per level ("Build/<prefabName>/<level>", floors
+// "Build/floor_<prefabName>/0"), each spaceman's ("Role/Role_<id + 1>") and each monster prefab's
 // ("Monster/<name>").
 
 #include <filesystem>

@@ -222,7 +222,10 @@ TEST(ArtCheckTest, ListsTheNamesTheDataAsksForAndTheCataloguesLack) {
         {"class": "Image", "fields": {"sprite": "ui/btn"}}, {"class": "Image", "fields": {"sprite": ""}},
         {"class": "Reward", "fields": {"metalSp": "ui/metal", "sps": ["ui/a", "ui/b"]}},
         {"class": "MeshFilter", "fields": {"mesh": "meshes/beside.json"}}],
-        "children": [{"name": "c", "components": [{"class": "MeshFilter", "fields": {"mesh": "Meshes/Deco/lamp"}}]}]}})";
+        "children": [{"name": "c", "components": [{"class": "MeshFilter", "fields": {"mesh": "Meshes/Deco/lamp"}}]},
+                     {"name": "d", "components": [{"class": "MeshFilter", "fields": {"mesh": "Meshes/Shipped"}}]}]}})";
+    std::filesystem::create_directories(data / "resources/Meshes");
+    std::ofstream(data / "resources/Meshes/Shipped.json") << "{}";  // a mesh file of the data itself
     std::ofstream(data / "resources/Prefabs/Monster/Blob.prefab.json") << R"({"root": {"name": "Blob"}})";
     std::ofstream(data / "tables/LabConfig.txt") << "名称/name|*|图标/icon|*|最高等级/bestLevel|*|模型/prefabName\r\n"
                                                     "lab|*|ui/lab|*|1|*|lab\r\nlab2|*||*|0|*|lab";
