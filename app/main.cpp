@@ -1,5 +1,5 @@
-// The program `station`: plays the game in a terminal, or runs it headless
-// from a script.
+// The program `station`: plays the game in a window or a terminal, or runs it
+// headless from a script.
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +10,9 @@
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
 #include "engine/core/Log.h"
+#ifdef STATION_HAVE_WINDOW
+#include "app/window/WindowFrontEnd.h"
+#endif
 
 int main(int argc, char** argv) {
     CLI::App cli{"station: the space-station game"};
@@ -33,6 +36,13 @@ int main(int argc, char** argv) {
     auto* play = cli.add_subcommand("play", "play in this terminal");
     double speed = 1.0;
     play->add_option("--speed", speed, "how many times faster than real time the game runs");
+    auto* win = cli.add_subcommand("window", "play in a window (mouse and touch)");
+    std::string winSize = "1280x720", shotFile;
+    double winSpeed = 1.0, shotAfter = 0;
+    win->add_option("--size", winSize, "window size WxH in pixels (default 1280x720)");
+    win->add_option("--speed", winSpeed, "how many times faster than real time the game runs");
+    win->add_option("--screenshot", shotFile, "save a PNG of the window, then quit");
+    win->add_option("--after", shotAfter, "seconds of game time before the screenshot");
     std::string saveFrom;
     cli.add_option("--save-from", saveFrom, "start on a fresh copy of a prepared save (JSON)");
 
@@ -99,6 +109,38 @@ int main(int argc, char** argv) {
         if (game.Running()) game.Quit();
         engine::Log::SetListener(nullptr);
         return rc;
+    }
+    if (*win) {
+#ifdef STATION_HAVE_WINDOW
+        app::window::WindowOptions wo;
+        if (!app::window::ParseSize(winSize, wo.width, wo.height)) {
+            std::cerr << "station: --size takes WxH, got \"" << winSize << "\"\n";
+            return 2;
+        }
+        if (winSpeed <= 0 || shotAfter < 0) {
+            std::cerr << "station: --speed must be above 0 and --after at least 0\n";
+            return 2;
+        }
+        if (win->count("--after") && shotFile.empty()) {
+            std::cerr << "station: --after goes with --screenshot FILE\n";
+            return 2;
+        }
+        wo.speed = winSpeed;
+        wo.screenshot = shotFile;
+        wo.after = shotAfter;
+        opt.settings.emplace_back("screen_width", std::to_string(wo.width));
+        opt.settings.emplace_back("screen_height", std::to_string(wo.height));
+        engine::Log::SetListener([](const engine::LogLine& l) {
+            if (l.level >= engine::LogLevel::Info) std::cerr << "[" << engine::LogLevelName(l.level) << "] " << l.text << "\n";
+        });
+        app::Game game(opt);
+        int rc = app::window::RunWindow(game, wo);
+        engine::Log::SetListener(nullptr);
+        return rc;
+#else
+        std::cerr << "station: this build has no window front end (scripts/setup installs what it needs)\n";
+        return 2;
+#endif
     }
     if (speed <= 0) {
         std::cerr << "station: --speed must be above 0\n";

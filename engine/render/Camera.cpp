@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/RenderHooks.h"
 
 namespace engine {
@@ -206,6 +207,7 @@ void Camera::RecordRender(const std::shared_ptr<Shader>& shader, const std::stri
 
 void Camera::RenderWithShader(std::shared_ptr<Shader> shader, const std::string& replacementTag) {
     RecordRender(shader, replacementTag, 0);
+    if (auto* backend = Graphics::backend()) backend->DrawScene(*this, mTarget, shader, replacementTag);
 }
 
 void Camera::Render() {
@@ -224,6 +226,8 @@ void Camera::Render() {
     for (auto& h : hooks)
         if (Live<ImageEffect>(h)) effects.push_back(h);
     RecordRender(mReplacement, mReplacementTag, static_cast<int32_t>(effects.size()));
+    RenderBackend* backend = Graphics::backend();
+    if (effects.empty() && backend) backend->DrawScene(*this, mTarget, mReplacement, mReplacementTag);
     if (!effects.empty()) {
         // The scene goes into a picture of the target's size; each effect draws
         // it into the next one's source, the last into the target.
@@ -231,6 +235,7 @@ void Camera::Render() {
         const int32_t w = target ? target->width() : pixelWidth();
         const int32_t h = target ? target->height() : pixelHeight();
         RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
+        if (backend) backend->DrawScene(*this, source, mReplacement, mReplacementTag);
         for (size_t i = 0; i < effects.size(); ++i) {
             const bool last = i + 1 == effects.size();
             RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);

@@ -6,6 +6,7 @@ namespace {
 struct Record {
     bool on = false;
     std::vector<BlitRecord> blits;
+    RenderBackend* backend = nullptr;
 };
 Record& TheRecord() {
     static Record r;
@@ -20,6 +21,7 @@ void Graphics::Blit(RenderTexture* source, RenderTexture* destination) { Blit(so
 void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int32_t pass) {
     if (material) material->SetTexture("_MainTex", source);
     Record& r = TheRecord();
+    if (r.backend) r.backend->Blit(source, destination, material, pass);
     if (!r.on) return;
     BlitRecord b;
     b.source = source;
@@ -29,6 +31,8 @@ void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material*
     r.blits.push_back(std::move(b));
 }
 
+void Graphics::SetBackend(RenderBackend* backend) { TheRecord().backend = backend; }
+RenderBackend* Graphics::backend() { return TheRecord().backend; }
 void Graphics::SetRecording(bool on) { TheRecord().on = on; }
 const std::vector<BlitRecord>& Graphics::recorded() { return TheRecord().blits; }
 void Graphics::ClearRecord() { TheRecord().blits.clear(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Drawing one picture into another through a material pass (the blit), and
-// the sky material of the render settings. Nothing is drawn yet; while
-// recording is on, each blit is kept in order with a copy of its material as
+// the sky material of the render settings. Blits reach the render backend
+// when one is set; while recording is on, each blit is kept in order with a copy of its material as
 // it stood, so that image effects can be checked pass by pass.
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/mesh/Material.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
@@ -30,6 +31,11 @@ public:
                      int32_t pass = -1) {
         Blit(source, destination, material.get(), pass);
     }
+
+    // Where blits and camera renders are drawn; none (the default) draws
+    // nothing. Not owned.
+    static void SetBackend(RenderBackend* backend);
+    static RenderBackend* backend();
 
     // Off by default: a running game keeps no record.
     static void SetRecording(bool on);

@@ -1,6 +1,8 @@
 #include "engine/render/RenderTexture.h"
 
 #include <algorithm>
+#include <atomic>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,11 @@ Pool& ThePool() {
 }  // namespace
 
 RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format)
-    : Texture(std::max(1, width), std::max(1, height)), mDepth(std::max(0, depth)), mFormat(format) {}
+    : Texture(std::max(1, width), std::max(1, height)), mDepth(std::max(0, depth)), mFormat(format) {
+    // A name of its own, so that a material that takes it as a texture names this one.
+    static std::atomic<int64_t> counter{0};
+    name = "RenderTexture " + std::to_string(++counter);
+}
 
 RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format) {
     Pool& p = ThePool();

@@ -1,0 +1,50 @@
+#pragma once
+// The window's mouse, touch and keyboard as the engine's input, through the
+// same calls the scripts' press, release and drag use. The left button is the
+// pointer (finger 0). A right drag drags finger 0 too, once it has moved past
+// the tap distance, and lets go without a click, so it only pans. The wheel
+// is a short two-finger pinch around the mouse (fingers 1 and 2, let go
+// without a click). Real touches are fingers, the first one finger 0.
+
+#include <cstdint>
+#include <map>
+
+#include <glm/glm.hpp>
+
+union SDL_Event;
+
+namespace app::window {
+
+class InputBridge {
+public:
+    // Finger spread of one wheel notch, in screen pixels.
+    static constexpr float kWheelPinch = 400;
+    // How far a right drag goes before it takes the pointer (beyond a tap's reach).
+    static constexpr float kRightDragStart = 6;
+
+    // Window points to screen pixels: window and drawable sizes.
+    void SetSizes(const glm::ivec2& window, const glm::ivec2& drawable);
+    // True when the event was input (mouse, touch, wheel, text, keys).
+    bool Handle(const SDL_Event& e);
+    // Once a game frame, before it: starts a wheel pinch that waits.
+    void BeforeFrame();
+
+    // Screen pixels (origin bottom-left) of a window point.
+    glm::vec2 ToScreen(float x, float y) const;
+
+private:
+    void Wheel(float notches);
+    int32_t FreeFinger() const;
+
+    glm::vec2 mScale{1.0f};
+    float mDrawableHeight = 0;
+    glm::vec2 mMouse{0.0f};
+    bool mLeftDown = false;
+    bool mRightDown = false, mRightDragging = false;
+    glm::vec2 mRightStart{0.0f};
+    std::map<int64_t, int32_t> mFingers;  // SDL finger -> engine finger
+    float mPendingWheel = 0;
+    int32_t mPinchFrames = 0;  // frames until the last wheel pinch is over
+};
+
+}  // namespace app::window
