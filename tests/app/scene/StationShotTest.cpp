@@ -16,6 +16,7 @@
 #include "app/Pointer.h"
 #include "app/ScriptRunner.h"
 #include "app/window/WindowFrontEnd.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Effects.h"
@@ -113,6 +114,10 @@ TEST(StationShotTest, TheStationIsDrawnWithItsMaterialsOutlinesAndBlur) {
                               "session"),
               0)
         << transcript.str();
+    // The station's own buildings stand aside, so that the middle is sky
+    // before the showcase is placed.
+    if (engine::GameObject* buildings = engine::GameObject::Find("BuildManager")) buildings->SetActive(false);
+    front.StepFrames(1);
     const Pixels empty = front.DrawAndCapture();
     const uint8_t sky[3] = {empty.At(kW / 2, kH / 2)[0], empty.At(kW / 2, kH / 2)[1], empty.At(kW / 2, kH / 2)[2]};
 
