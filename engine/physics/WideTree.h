@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -175,14 +176,17 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
         }
 #endif
         in &= (1u << n.count) - 1;
-        // Push the children met, the farther first, so the nearest is on top.
+        // Push the children met with the nearest on top: it is walked first,
+        // and its hits cut the others short.
         const int base = top;
         for (; in != 0; in &= in - 1) {
             const int i = __builtin_ctz(in);
-            Item it{n.child[i], entry[i]};
-            int j = top++;
-            for (; j > base && stack[j - 1].entry < it.entry; --j) stack[j] = stack[j - 1];
-            stack[j] = it;
+            stack[top++] = {n.child[i], entry[i]};
+        }
+        if (top - base > 1) {
+            int nearest = top - 1;
+            for (int j = base; j < top - 1; ++j) nearest = stack[j].entry < stack[nearest].entry ? j : nearest;
+            std::swap(stack[nearest], stack[top - 1]);
         }
     }
 }
