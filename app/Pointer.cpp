@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDump.h"
 
@@ -92,6 +93,42 @@ bool TapObject(Game& game, const std::string& name, std::string& error) {
         return false;
     }
     return PressAt(game, {p.x, p.y});
+}
+
+bool TypeInto(Game& game, const std::string& path, const std::string& text, std::string& error) {
+    GameObject* go = FindByPath(path);
+    auto* field = go ? go->GetComponent<InputField>() : nullptr;
+    if (go && !field) {
+        error = "it is not an input field";
+        return false;
+    }
+    if (!ClickPath(game, path, error)) return false;
+    if (!field->isFocused()) {
+        error = "the tap did not give it the focus";
+        return false;
+    }
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+        Input::InjectText(text.substr(i, len));
+        game.Frame(1.0f / 60.0f);
+        i += len;
+    }
+    Input::InjectText("\n");
+    game.Frame(1.0f / 60.0f);
+    return true;
+}
+
+void Pinch(Game& game, float x, float y, float from, float to, int frames) {
+    auto place = [&](TouchPhase phase, float apart) {
+        Input::InjectTouch(0, phase, x - apart / 2, y);
+        Input::InjectTouch(1, phase, x + apart / 2, y);
+        game.Frame(1.0f / 60.0f);
+    };
+    place(TouchPhase::Began, from);
+    for (int i = 1; i <= frames; ++i)
+        place(TouchPhase::Moved, from + (to - from) * static_cast<float>(i) / static_cast<float>(frames));
+    place(TouchPhase::Ended, to);
 }
 
 void PointerDown(float x, float y) { Input::InjectPointerDown(x, y); }

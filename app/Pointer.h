@@ -29,6 +29,13 @@ struct ButtonEntry {
 bool ClickPath(Game& game, const std::string& path, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
 bool TapObject(Game& game, const std::string& name, std::string& error);
+// Taps the input field at an object path and types the text into it, one
+// character a frame, then ends the edit (a return), as a player's keyboard
+// would; false with the reason when the field cannot be typed into.
+bool TypeInto(Game& game, const std::string& path, const std::string& text, std::string& error);
+// Two fingers on a horizontal line through (x, y), `from` pixels apart, move
+// evenly to `to` pixels apart over `frames` frames and lift.
+void Pinch(Game& game, float x, float y, float from, float to, int frames);
 void PointerDown(float x, float y);
 void PointerMove(float x, float y);
 void PointerUp(float x, float y);

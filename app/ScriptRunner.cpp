@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -214,6 +215,21 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         }
         PointerUp(x2, y2);
         Frames(1);
+        return true;
+    }
+    if (cmd == "type") {
+        if (!args(2, "type PATH \"TEXT\"") || !RequireRunning("type")) return false;
+        if (!TypeInto(mGame, w[1], w[2], err)) return Fail("type " + w[1] + ": " + err);
+        return true;
+    }
+    if (cmd == "pinch") {
+        float x, y, from, to, s = 0.5f;
+        if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], x) || !ParseFloat(w[2], y) ||
+            !ParseFloat(w[3], from) || !ParseFloat(w[4], to) || from < 0 || to < 0 ||
+            (w.size() == 6 && (!ParseFloat(w[5], s) || s <= 0 || s > 60)))
+            return Fail("usage: pinch X Y FROM TO [SECONDS] (distances of at least 0 px, 0 to 60 s)");
+        if (!RequireRunning("pinch")) return false;
+        Pinch(mGame, x, y, from, to, std::max(1, static_cast<int>(std::lround(s * 60.0f))));
         return true;
     }
     if (cmd == "host") {

@@ -157,6 +157,7 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Place(ColliderBody& b) {
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
+        TreeChanged();
         return;
     }
     // A new shape may be of another type than the one the broadphase was told.
@@ -166,18 +167,47 @@ void CollisionWorld::Place(ColliderBody& b) {
                               b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
     b.inWorld = true;
     ++mAddedSinceTidy;
+    TreeChanged();
 }
 
 void CollisionWorld::Tidy() {
     if (mAddedSinceTidy < 32 || mAddedSinceTidy * 2 < static_cast<size_t>(mWorld.getNumCollisionObjects())) return;
     mAddedSinceTidy = 0;
     for (btDbvt& set : mBroadphase.m_sets) set.optimizeTopDown();
+    TreeChanged();
+}
+
+void CollisionWorld::RefreshRayTree() {
+    if (mRayTreeVersion == mTreeVersion) return;
+    mRayTreeVersion = mTreeVersion;
+    mRayBodies.clear();
+    struct Tree {
+        std::vector<ColliderBody*>* bodies;
+        static bool Leaf(const btDbvtNode* n) { return n->isleaf(); }
+        int Id(const btDbvtNode* n) const {
+            auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
+            bodies->push_back(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+            return static_cast<int>(bodies->size() - 1);
+        }
+        static const btDbvtNode* Child(const btDbvtNode* n, int which) { return n->childs[which]; }
+        static void Box(const btDbvtNode* n, glm::vec3& lo, glm::vec3& hi) {
+            lo = Glm(n->volume.Mins());
+            hi = Glm(n->volume.Maxs());
+        }
+    };
+    const btDbvtNode* roots[2];
+    int count = 0;
+    for (const btDbvt& set : mBroadphase.m_sets) {
+        if (set.m_root) roots[count++] = set.m_root;
+    }
+    mRayTree.Build(Tree{&mRayBodies}, roots, count);
 }
 
 void CollisionWorld::Remove(ColliderBody& b) {
     if (!b.inWorld) return;
     mWorld.removeCollisionObject(&b.object);
     b.inWorld = false;
+    TreeChanged();
 }
 
 void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
@@ -263,7 +293,9 @@ glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
 }
 
 void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out) {
+    // The broadphase moves bodies that stay still into a tree of their own here.
     mWorld.computeOverlappingPairs();
+    TreeChanged();
     btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));

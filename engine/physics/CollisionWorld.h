@@ -3,14 +3,16 @@
 // collider with a shape, in one collision world whose broadphase finds what
 // a ray or a shape may meet. Contacts, overlaps and closest points are
 // Bullet's, on its shapes (boxes, spheres, capsules, convex hulls, triangle
-// trees). Rays walk Bullet's trees (the broadphase's, a mesh's) nearer branch
-// first and stop at the first hit; the tests at the leaves are our exact
-// ones (Bullet's convex ray casts iterate: near edges and round sides they
-// were off by up to a tenth, and now and then took a miss for a hit).
+// trees). Rays walk Bullet's trees (the broadphase's, a mesh's), flattened
+// four wide, nearer branch first and stop at the first hit; the tests at the
+// leaves are our exact ones (Bullet's convex ray casts iterate: near edges
+// and round sides they were off by up to a tenth, and now and then took a
+// miss for a hit).
 // Physics-internal: game code uses Physics.
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 
 #include "engine/physics/MeshShapes.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/WideTree.h"
 
 namespace engine {
 class Collider;
@@ -102,7 +105,15 @@ private:
     void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
                   std::vector<ColliderBody*>& out);
 
+    // The broadphase's trees four wide for rays, made again on the first
+    // ray after they changed.
+    void RefreshRayTree();
+    void TreeChanged() { ++mTreeVersion; }
+
     size_t mAddedSinceTidy = 0;
+    uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
+    WideTree mRayTree;
+    std::vector<ColliderBody*> mRayBodies;
     btDefaultCollisionConfiguration mConfig;
     btCollisionDispatcher mDispatcher;
     btDbvtBroadphase mBroadphase;
@@ -111,68 +122,9 @@ private:
 
 template <class Test>
 void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
-    struct Item {
-        const btDbvtNode* node;
-        float entry;
-    };
-    // The walk holds at most a node per level of the trees and a root more.
-    Item fixed[128];
-    std::vector<Item> spill;
-    Item* stack = fixed;
-    size_t top = 0, room = 128;
-    float inv[3], start[3];
-    for (int i = 0; i < 3; ++i) {
-        inv[i] = ray.direction[i] != 0 ? 1.0f / ray.direction[i] : std::copysign(1e30f, ray.direction[i]);
-        start[i] = -ray.origin[i] * inv[i];
-    }
-    float reach = maxDistance;
-    // Where the ray enters a node's box, within reach.
-    auto enters = [&](const btDbvtNode* n, float& t) {
-        const btVector3& mn = n->volume.Mins();
-        const btVector3& mx = n->volume.Maxs();
-        float lo = 0, hi = reach;
-        for (int i = 0; i < 3; ++i) {
-            float t1 = mn[i] * inv[i] + start[i], t2 = mx[i] * inv[i] + start[i];
-            lo = std::max(lo, std::min(t1, t2));
-            hi = std::min(hi, std::max(t1, t2));
-        }
-        t = lo;
-        return lo <= hi;
-    };
-    auto push = [&](const btDbvtNode* n, float t) {
-        if (top == room) [[unlikely]] {
-            spill.assign(stack, stack + top);
-            room *= 2;
-            spill.resize(room);
-            stack = spill.data();
-        }
-        stack[top++] = {n, t};
-    };
-    for (const btDbvt& set : mBroadphase.m_sets) {
-        float t = 0;
-        if (set.m_root && enters(set.m_root, t)) push(set.m_root, t);
-    }
-    if (top == 2 && stack[0].entry < stack[1].entry) std::swap(stack[0], stack[1]);
-    while (top > 0) {
-        Item item = stack[--top];
-        if (item.entry > reach) continue;
-        const btDbvtNode* n = item.node;
-        if (n->isleaf()) {
-            auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-            reach = std::min(reach, test(*BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)), reach));
-            continue;
-        }
-        float t0 = 0, t1 = 0;
-        bool in0 = enters(n->childs[0], t0), in1 = enters(n->childs[1], t1);
-        // The nearer child goes on top.
-        if (in0 && in1 && t0 < t1) {
-            push(n->childs[1], t1);
-            push(n->childs[0], t0);
-        } else {
-            if (in0) push(n->childs[0], t0);
-            if (in1) push(n->childs[1], t1);
-        }
-    }
+    RefreshRayTree();
+    mRayTree.Walk(ray.origin, ray.direction, maxDistance,
+                  [&](int32_t id, float reach) { return test(*mRayBodies[static_cast<size_t>(id)], reach); });
 }
 
 template <class Keep>

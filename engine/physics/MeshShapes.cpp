@@ -66,7 +66,26 @@ void BuildSurface(MeshBake& bake) {
         static_cast<int>(bake.triangles.size() / 3), bake.triangles.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(bake.vertices.size() / 3), bake.vertices.data(), static_cast<int>(3 * sizeof(float)));
     bake.surface = std::make_unique<btBvhTriangleMeshShape>(bake.arrays.get(), true);
-    bake.tree = bake.surface->getOptimizedBvh();
+    // Bullet's tree: a branch's first child follows it, and its second
+    // follows the first's subtree.
+    struct Tree {
+        btOptimizedBvh* bvh;
+        const btQuantizedBvhNode* nodes;
+        bool Leaf(int h) const { return nodes[h].isLeafNode(); }
+        int Id(int h) const { return nodes[h].getTriangleIndex(); }
+        int Child(int h, int which) const {
+            return which == 0 ? h + 1 : h + 1 + (Leaf(h + 1) ? 1 : nodes[h + 1].getEscapeIndex());
+        }
+        void Box(int h, glm::vec3& lo, glm::vec3& hi) const {
+            btVector3 a = bvh->unQuantize(nodes[h].m_quantizedAabbMin), b = bvh->unQuantize(nodes[h].m_quantizedAabbMax);
+            lo = glm::vec3(a.x(), a.y(), a.z());
+            hi = glm::vec3(b.x(), b.y(), b.z());
+        }
+    };
+    btOptimizedBvh* bvh = bake.surface->getOptimizedBvh();
+    QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
+    const int root = 0;
+    bake.rays.Build(Tree{bvh, &nodes[0]}, &root, nodes.size() > 0 ? 1 : 0);
 }
 
 // The hull's corners and its faces cut into fans; false when it is flat to a
@@ -135,43 +154,14 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
 
 namespace MeshShapes {
 
-namespace {
-const unsigned short kZero[3] = {0, 0, 0};
-const unsigned short kOne[3] = {1, 1, 1};
-}  // namespace
-
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
-    const btQuantizedBvh& tree = *bake.tree;
-    const btQuantizedBvhNode* nodes = &const_cast<btQuantizedBvh&>(tree).getQuantizedNodeArray()[0];
-    // The ray's parameter at a quantised coordinate q is q * scale + offset:
-    // the nodes' boxes are tested without turning them back into floats.
-    const btVector3 base = tree.unQuantize(kZero);
-    const btVector3 step = tree.unQuantize(kOne) - base;
-    float scale[3], offset[3];
-    for (int i = 0; i < 3; ++i) {
-        float inv = d[i] != 0 ? 1.0f / d[i] : std::copysign(1e30f, d[i]);
-        scale[i] = step[i] * inv;
-        offset[i] = (base[i] - o[i]) * inv;
-    }
-    float reach = tmax;
     bool hit = false;
-    auto enters = [&](const btQuantizedBvhNode& n, float& entry) {
-        float lo = 0, hi = reach;
-        for (int i = 0; i < 3; ++i) {
-            float t1 = n.m_quantizedAabbMin[i] * scale[i] + offset[i];
-            float t2 = n.m_quantizedAabbMax[i] * scale[i] + offset[i];
-            lo = std::max(lo, std::min(t1, t2));
-            hi = std::min(hi, std::max(t1, t2));
-        }
-        entry = lo;
-        return lo <= hi;
-    };
     // A triangle hit from its front, with a little give at the edges so that
     // a ray along a shared edge does not slip between two triangles.
-    auto triangle = [&](int index) {
+    auto triangle = [&](int index, float reach) {
         const int* k = &bake.triangles[static_cast<size_t>(index) * 3];
         const float* v = bake.vertices.data();
         glm::vec3 a(v[3 * k[0]], v[3 * k[0] + 1], v[3 * k[0] + 2]);
@@ -179,52 +169,22 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
         glm::vec3 e2 = glm::vec3(v[3 * k[2]], v[3 * k[2] + 1], v[3 * k[2] + 2]) - a;
         glm::vec3 p = glm::cross(d, e2);
         float det = glm::dot(e1, p);
-        if (!(det > 0)) return;  // seen from behind, or edge on
+        if (!(det > 0)) return reach;  // seen from behind, or edge on
         constexpr float kGive = 1e-5f;
         glm::vec3 s = o - a;
         float u = glm::dot(s, p);
-        if (u < -kGive * det || u > (1 + kGive) * det) return;
+        if (u < -kGive * det || u > (1 + kGive) * det) return reach;
         glm::vec3 q = glm::cross(s, e1);
         float w = glm::dot(d, q);
-        if (w < -kGive * det || u + w > (1 + kGive) * det) return;
+        if (w < -kGive * det || u + w > (1 + kGive) * det) return reach;
         float at = glm::dot(e2, q) / det;
-        if (!(at > 0) || at > reach) return;
-        reach = at;
+        if (!(at > 0) || at > reach) return reach;
         t = at;
         normal = glm::cross(e1, e2);
         hit = true;
+        return at;
     };
-    struct Item {
-        int index;
-        float entry;
-    };
-    // Bullet splits no worse than a third against two thirds, so a tree of
-    // under 2^21 triangles is under 40 deep and the walk never holds more.
-    Item stack[128];
-    int top = 0;
-    float entry = 0;
-    if (enters(nodes[0], entry)) stack[top++] = {0, entry};
-    while (top > 0) {
-        Item item = stack[--top];
-        if (item.entry > reach) continue;
-        const btQuantizedBvhNode& n = nodes[item.index];
-        if (n.isLeafNode()) {
-            triangle(n.getTriangleIndex());
-            continue;
-        }
-        // The left child follows its parent; the right one follows the left's subtree.
-        int left = item.index + 1;
-        int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
-        float tl = 0, tr = 0;
-        bool inL = enters(nodes[left], tl), inR = enters(nodes[right], tr);
-        if (inL && inR && tl < tr) {
-            stack[top++] = {right, tr};
-            stack[top++] = {left, tl};
-        } else {
-            if (inL) stack[top++] = {left, tl};
-            if (inR) stack[top++] = {right, tr};
-        }
-    }
+    bake.rays.Walk(o, d, tmax, triangle);
     return hit;
 }
 

@@ -10,6 +10,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include "engine/mesh/Mesh.h"
+#include "engine/physics/WideTree.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ struct MeshBake {
     std::vector<btVector3> corners;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> surface;
-    // The surface's tree, which rays walk.
-    btQuantizedBvh* tree = nullptr;
+    // The surface's tree four wide, which rays walk.
+    WideTree rays;
 
     MeshBake() = default;
     MeshBake(const MeshBake&) = delete;

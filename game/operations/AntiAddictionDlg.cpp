@@ -116,17 +116,7 @@ void AntiAddictionDlg::OnAuthenticationBtClick() {
                                 })};
     CoroutineManager::Instance()->ExecuteOnce(AntiAddictionManager::Instance()->Authentication(std::move(params)));
     if (engine::Button* bt = authenticationBt.get()) bt->SetInteractable(false);
-    mWaitingAnswer = true;
-    mWaitShown = true;
     UIManager::Instance()->ShowLayer<WaitDlg>(std::string("网络连接中..."));
-}
-
-void AntiAddictionDlg::Update() {
-    if (mWaitingAnswer || !mWaitShown) return;
-    UIManager* ui = UIManager::Instance();
-    if (!ui->IsShowLayer<WaitDlg>()) return;
-    mWaitShown = false;
-    ui->HideLayer<WaitDlg>();
 }
 
 void AntiAddictionDlg::OnAuthenticationAnswer(bool success, const std::string& message) {
@@ -144,11 +134,8 @@ void AntiAddictionDlg::OnAuthenticationAnswer(bool success, const std::string& m
         EventManager::Instance()->TriggerEvent("RealNameAuthFail", int32_t{0}, message);
         GameMgr::Instance()->DoAuthenticationStatistics("未通过用户数");
     }
-    mWaitingAnswer = false;
-    if (UIManager::Instance()->IsShowLayer<WaitDlg>()) {
-        mWaitShown = false;
-        UIManager::Instance()->HideLayer<WaitDlg>();
-    }
+    // Also when the waiting dialog's template is still loading: that cancels its show.
+    UIManager::Instance()->HideLayer<WaitDlg>();
 }
 
 void AntiAddictionDlg::OnStartGameBtClick() {

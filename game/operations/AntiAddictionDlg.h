@@ -53,13 +53,7 @@ public:
     static bool IsAdult(const std::string& id, const DateTime& now);
     static std::string HealthTipText(const DateTime& day);
 
-    // Takes the waiting dialog down when the answer came before its template
-    // had loaded (the hide then found nothing shown).
-    void Update() override;
-
 private:
-    bool mWaitShown = false;   // this form showed the waiting dialog
-    bool mWaitingAnswer = false;
     void ShowAuthentication();
     void ShowHealthTip();
     engine::Routine SearchOpenDay(DateTime day);

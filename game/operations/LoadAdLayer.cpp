@@ -6,8 +6,6 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/Tool.h"
-#include "game/operations/SDKControl.h"
-#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -19,11 +17,6 @@ void LoadAdLayer::InitProperty() {
 }
 
 void LoadAdLayer::Update() {
-    // An answer that came while the template was still loading hid nothing.
-    if (!SDKControl::Instance()->IsWaitingForHost()) {
-        UIManager::Instance()->HideLayer<LoadAdLayer>();
-        return;
-    }
     if (engine::Image* circle = circleImg.get())
         circle->transform()->Rotate(glm::vec3(0, 0, -rotateSpeed * engine::Time::deltaTime()));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The spinner that covers the screen while a request waits for the host. It
 // turns its circle clockwise at a fixed speed; only the host bridge shows
-// and hides it, and it hides itself once nothing waits.
+// and hides it (an answer that comes while its template loads cancels the
+// show).
 
 #include "engine/core/Object.h"
 #include "game/ui/BaseLayer.h"

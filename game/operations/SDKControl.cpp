@@ -98,10 +98,7 @@ void SDKControl::ShowNotice(const std::string& text) { UIManager::Instance()->Sh
 
 void SDKControl::ShowSpinner() { UIManager::Instance()->ShowLayer<LoadAdLayer>(); }
 
-void SDKControl::HideSpinner() {
-    UIManager* ui = UIManager::Instance();
-    if (ui->IsShowLayer<LoadAdLayer>()) ui->HideLayer<LoadAdLayer>();
-}
+void SDKControl::HideSpinner() { UIManager::Instance()->HideLayer<LoadAdLayer>(); }
 
 // ---- rewarded ads ----
 

@@ -172,21 +172,55 @@ void UIManager::ShowLayer(std::type_index type, const std::string& className, Ty
             return;
         }
         // A show asked for while the template is on its way is dropped: the
-        // pending load shows the dialog with the first request's parameter.
-        if (HasStatus(type) && GetStatus(type) != ResStatus::UnLoad) return;
+        // pending load shows the dialog with the first request's parameter,
+        // unless a hide cancelled that one.
+        if (HasStatus(type) && GetStatus(type) != ResStatus::UnLoad) {
+            if (PendingShow* pending = FindPendingShow(type); pending && !pending->wanted) {
+                pending->wanted = true;
+                pending->obj = obj;
+            }
+            return;
+        }
         SetStatus(type, ResStatus::Loading);
+        if (PendingShow* pending = FindPendingShow(type)) {
+            *pending = PendingShow{type, obj};
+        } else {
+            mPendingShows.push_back(PendingShow{type, obj});
+        }
         engine::Ref<UIManager> self(this);
         ResManager::Instance()->GetAssetByName<engine::PrefabAsset>(
-            className, [self, type, className, isType, obj](std::shared_ptr<engine::PrefabAsset> asset) {
-                if (UIManager* manager = self.get()) manager->OnTemplateLoaded(type, className, isType, obj, asset);
+            className, [self, type, className, isType](std::shared_ptr<engine::PrefabAsset> asset) {
+                if (UIManager* manager = self.get()) manager->OnTemplateLoaded(type, className, isType, asset);
             });
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("UIManager.ShowLayer<") + className + ">: " + e.what());
     }
 }
 
+UIManager::PendingShow* UIManager::FindPendingShow(std::type_index type) {
+    for (PendingShow& p : mPendingShows)
+        if (p.type == type) return &p;
+    return nullptr;
+}
+
+bool UIManager::CancelPendingShow(std::type_index type) {
+    PendingShow* pending = FindPendingShow(type);
+    if (!pending || GetStatus(type) != ResStatus::Loading) return false;
+    pending->wanted = false;
+    pending->obj.reset();
+    return true;
+}
+
 void UIManager::OnTemplateLoaded(std::type_index type, const std::string& className, TypeTest isType,
-                                 const std::any& obj, const std::shared_ptr<engine::PrefabAsset>& asset) {
+                                 const std::shared_ptr<engine::PrefabAsset>& asset) {
+    std::any obj;
+    bool wanted = true;
+    if (auto it = std::find_if(mPendingShows.begin(), mPendingShows.end(), [&](const auto& p) { return p.type == type; });
+        it != mPendingShows.end()) {
+        obj = std::move(it->obj);
+        wanted = it->wanted;
+        mPendingShows.erase(it);
+    }
     try {
         if (!asset || !asset->prefab) {
             // Not left loading for ever: a later show asks for the template again.
@@ -206,7 +240,8 @@ void UIManager::OnTemplateLoaded(std::type_index type, const std::string& classN
         layerDictList[index].Set(type, layer);
         SetStatus(type, ResStatus::Loaded);
         layer->InitProperty();
-        ShowLayer(type, className, isType, obj);
+        if (wanted) ShowLayer(type, className, isType, obj);
+        else go->SetActive(false);
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("UIManager.ShowLayer<") + className + ">: " + e.what());
     }

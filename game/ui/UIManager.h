@@ -11,7 +11,8 @@
 // std::type_index (compare with std::type_index(typeid(NoticeDlg))).
 //
 // A template that could not be loaded leaves its class unloaded, so a later
-// show asks for it again.
+// show asks for it again. Hiding a dialog while its template loads cancels
+// the show; showing it again before the template comes wants it once more.
 
 #include <any>
 #include <deque>
@@ -76,8 +77,14 @@ public:
         static_assert(std::is_base_of_v<BaseLayer, T>, "dialogs derive from BaseLayer");
         ShowLayer(typeid(T), TypeName<T>(), &IsA<T>, obj);
     }
+    // Hiding a dialog whose template is still loading cancels its show: the
+    // template is still made and registered, and the dialog stays hidden.
     template <class T>
     void HideLayer(Action callBack = nullptr, bool isDestroy = false) {
+        if (CancelPendingShow(typeid(T))) {
+            if (callBack) callBack();
+            return;
+        }
         HideLayer(GetLayer<T>(), std::move(callBack), isDestroy);
     }
     void HideLayer(BaseLayer* layer, Action callBack = nullptr, bool isDestroy = false);
@@ -115,11 +122,23 @@ private:
     }
     using TypeTest = bool (*)(const BaseLayer*);
 
+    // A show waiting for its template: its parameter, and whether it is
+    // still wanted.
+    struct PendingShow {
+        std::type_index type;
+        std::any obj;
+        bool wanted = true;
+    };
+    std::vector<PendingShow> mPendingShows;
+    PendingShow* FindPendingShow(std::type_index type);
+    // Marks the pending show of the class unwanted; false when none waits.
+    bool CancelPendingShow(std::type_index type);
+
     BaseLayer* FindLayer(std::type_index type) const;
     void SetStatus(std::type_index type, ResStatus status);
     bool HasStatus(std::type_index type) const;
     void ShowLayer(std::type_index type, const std::string& className, TypeTest isType, const std::any& obj);
-    void OnTemplateLoaded(std::type_index type, const std::string& className, TypeTest isType, const std::any& obj,
+    void OnTemplateLoaded(std::type_index type, const std::string& className, TypeTest isType,
                           const std::shared_ptr<engine::PrefabAsset>& asset);
     // Steps 3 to 7 of a show, for a registered dialog.
     void ShowRegistered(BaseLayer* layer, const std::any& obj);

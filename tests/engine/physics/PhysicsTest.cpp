@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -308,6 +309,53 @@ TEST_F(PhysicsTest, MeshCollidersFollowTheirTransforms) {
         {"where the floor was", {10, 5, 0}, {0, -1, 0}, false, 0, {}, nullptr},
         {"onto the moved floor", {10, 15, 0}, {0, -1, 0}, true, 4.8f, {0, 1, 0}, "Cup"},
     });
+}
+
+// Rays walk trees of the broadphase and of each mesh and stop early: over a
+// crowd deep enough for several levels of both, the first hit must be the
+// nearest of every collider's own hit, before and after some of them move.
+TEST_F(PhysicsTest, TheFirstHitIsTheNearestOfEveryCollidersOwn) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+    for (int i = 0; i < 60; ++i) {
+        glm::vec3 at(u(rng) * 4 - 2, u(rng) * 4, u(rng) * 4 - 2);
+        boxes.push_back({at, at + glm::vec3(0.2f + u(rng), 0.2f + u(rng), 0.2f + u(rng))});
+    }
+    auto lumpy = testing_meshes::BoxesMesh(boxes);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 150; ++i) {
+        glm::vec3 pos(u(rng) * 60 - 30, u(rng) * 10, u(rng) * 60 - 30);
+        GameObject* go = nullptr;
+        switch (i % 3) {
+            case 0: go = Box("b" + std::to_string(i), pos, glm::vec3(0.5f + 3 * u(rng))); break;
+            case 1: go = MeshObject("m" + std::to_string(i), lumpy, false, pos); break;
+            default: go = MeshObject("h" + std::to_string(i), lumpy, true, pos); break;
+        }
+        go->transform()->SetRotation(glm::angleAxis(u(rng) * 6.283f, glm::normalize(glm::vec3(u(rng), 1, u(rng)))));
+        all.push_back(go->GetComponent<Collider>());
+    }
+    auto check = [&](const char* when) {
+        for (int r = 0; r < 300; ++r) {
+            Ray ray(glm::vec3(u(rng) * 80 - 40, u(rng) * 30 - 5, u(rng) * 80 - 40),
+                    glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f));
+            float best = Physics::Infinity;
+            for (Collider* c : all) {
+                RaycastHit own;
+                if (c->Raycast(ray, own, Physics::Infinity)) best = std::min(best, own.distance);
+            }
+            RaycastHit hit;
+            bool got = Physics::Raycast(ray, hit);
+            ASSERT_EQ(got, best < Physics::Infinity) << when << ", ray " << r;
+            if (got) {
+                ASSERT_FLOAT_EQ(hit.distance, best) << when << ", ray " << r;
+            }
+        }
+    };
+    check("placed");
+    for (size_t i = 0; i < all.size(); i += 4)
+        all[i]->transform()->SetPosition(all[i]->transform()->position() + glm::vec3(7, -3, 5));
+    check("moved");
 }
 
 TEST_F(PhysicsTest, SwitchedOffHiddenOrFlattenedMeshCollidersAreNotHit) {

@@ -124,6 +124,55 @@ TEST_F(UIManagerTest, HidingAWaitingDialogRunsItsCallbackAndItStillComesUp) {
     EXPECT_TRUE(ui->IsShowLayer<DlgB>());
 }
 
+TEST_F(UIManagerTest, HidingADialogWhoseTemplateIsLoadingCancelsItsShow) {
+    // Steps before the template arrives: "s:P" shows with P, "h" hides.
+    const struct {
+        std::vector<std::string> steps;
+        bool shownAtEnd;
+        const char* param;
+    } cases[] = {
+        {{"s:p", "h"}, false, ""},
+        {{"s:p", "h", "h"}, false, ""},
+        {{"s:p", "h", "s:q"}, true, "q"},
+        {{"s:p", "s:q", "h"}, false, ""},
+        {{"s:p", "h", "s:q", "s:r"}, true, "q"},
+    };
+    for (const auto& c : cases) {
+        std::string what;
+        for (const auto& step : c.steps) what += step + " ";
+        TearDown();
+        SetUp();
+        shown.clear();
+        hidden.clear();
+        Bundles({{"DlgB"}});
+        StartRes();
+        UIManager* ui = UiRoot();
+        Frame();
+        int callbacks = 0, hides = 0;
+        for (const auto& step : c.steps) {
+            if (step == "h") {
+                ++hides;
+                ui->HideLayer<DlgB>([&] { ++callbacks; });
+            } else {
+                ui->ShowLayer<DlgB>(step.substr(2));
+            }
+        }
+        EXPECT_EQ(callbacks, hides) << what;  // nothing was up to hide
+        ASSERT_TRUE(FramesUntil([ui] { return ui->GetLayer<DlgB>() != nullptr; })) << what;
+        Frames(5);
+        DlgB* b = ui->GetLayer<DlgB>();
+        EXPECT_EQ(ui->GetStatus<DlgB>(), ResInfo::ResStatus::Loaded) << what;
+        EXPECT_EQ(ui->IsShowLayer<DlgB>(), c.shownAtEnd) << what;
+        EXPECT_EQ(b->shows.size(), c.shownAtEnd ? 1u : 0u) << what;
+        EXPECT_EQ(b->LastParam(), c.param) << what;
+        EXPECT_EQ(shown, c.shownAtEnd ? std::vector<std::type_index>{kB} : std::vector<std::type_index>{}) << what;
+        EXPECT_TRUE(hidden.empty()) << what;
+        // A later show brings the registered dialog up as usual.
+        ui->ShowLayer<DlgB>(std::string("later"));
+        EXPECT_TRUE(ui->IsShowLayer<DlgB>()) << what;
+    }
+}
+
 class HideTest : public UIManagerTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(HideTest, KeepsOrDestroysTheDialog) {
