@@ -421,3 +421,19 @@ TEST_F(ShippedSpacemenTest, AWorkerWithoutStaminaWaitsIdleForARestRoom) {
     EXPECT_EQ(man->spacemanTask->taskEnum, TaskEnum::Sleep);
 }
 
+
+TEST_F(ShippedSpacemenTest, UnlockingPlacesTheWorker) {
+    StationSetUp();
+    RoleManager* rm = RoleManager::Instance();
+    SpaceMan* first = rm->GetSpaceman(0);
+    ASSERT_NE(first, nullptr);
+    // Unlocking a created worker moves it (the zero vector means the default spot).
+    EXPECT_EQ(rm->UnlockSpaceman(0, glm::vec3(0)), first);
+    EXPECT_EQ(first->transform()->position(), RoleManager::kDefaultSpawnPos);
+    SpaceMan* third = rm->UnlockSpaceman(2, glm::vec3(4, 5, 6));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->transform()->position(), glm::vec3(4, 5, 6));
+    EXPECT_FALSE(third->Info->isCanUse);
+    EXPECT_EQ(rm->UnlockSpaceman(9, glm::vec3(0)), nullptr);
+    EXPECT_EQ(rm->spacemanList.size(), 3u);
+}
