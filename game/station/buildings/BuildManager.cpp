@@ -11,8 +11,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/EventManager.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/roles/SpacemanTask.h"
+#include "game/station/ui/BuildPanelDlg.h"
+#include "game/ui/UIEventKey.h"
 
 namespace game {
 
@@ -42,11 +45,13 @@ void BuildManager::Awake() {
     MonoSingleton<BuildManager>::Awake();
     InitGroups();
     isInit = true;
+    EventManager::Instance()->AddEvent(UIEventKey::ShowBuildPanel, &ShowBuildPanel);
 }
 
 void BuildManager::OnDestroy() {
     MonoSingleton<BuildManager>::OnDestroy();
     isInit = false;
+    EventManager::Instance()->DelEvent(UIEventKey::ShowBuildPanel, &ShowBuildPanel);
 }
 
 void BuildManager::InitGroups() {
