@@ -10,35 +10,25 @@ namespace game {
 ENGINE_REGISTER_CLASS(WeaponDlg);
 ENGINE_REGISTER_CLASS(ShieldDlg);
 
-namespace {
-engine::Ref<BuildGrid> SpecialGrid(engine::Transform* root) {
-    engine::Transform* t = root->Find("GridSpecial");
+void GridHostDlg::InitProperty() {
+    BaseLayer::InitProperty();
+    engine::Transform* t = transform()->Find("GridSpecial");
     BuildGrid* g = t ? t->gameObject()->GetComponent<BuildGrid>() : nullptr;
     if (g) g->Init(true);
-    return engine::Ref<BuildGrid>(g);
+    grid = engine::Ref<BuildGrid>(g);
 }
-void HideGrid(const engine::Ref<BuildGrid>& grid) {
-    if (BuildGrid* g = grid.get()) g->Hide(false, nullptr);
-}
-}  // namespace
 
-void WeaponDlg::InitProperty() {
-    BaseLayer::InitProperty();
-    grid = SpecialGrid(transform());
+void GridHostDlg::HideGrid() {
+    if (BuildGrid* g = grid.get()) g->Hide(false, nullptr);
 }
 
 void WeaponDlg::OnCloseBtn() {
-    HideGrid(grid);
+    HideGrid();
     UIManager::Instance()->HideLayer<WeaponDlg>();
 }
 
-void ShieldDlg::InitProperty() {
-    BaseLayer::InitProperty();
-    grid = SpecialGrid(transform());
-}
-
 void ShieldDlg::OnCloseBtn() {
-    HideGrid(grid);
+    HideGrid();
     UIManager::Instance()->HideLayer<ShieldDlg>();
 }
 

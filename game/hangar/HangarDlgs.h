@@ -8,19 +8,24 @@
 
 namespace game {
 
-class WeaponDlg : public BaseLayer, public BuildGridHost {
+// A hangar dialog that holds one build panel.
+class GridHostDlg : public BaseLayer, public BuildGridHost {
 public:
     engine::Ref<BuildGrid> grid;
 
     void InitProperty() override;
+
+protected:
+    void HideGrid();
+};
+
+class WeaponDlg : public GridHostDlg {
+public:
     void OnCloseBtn() override;
 };
 
-class ShieldDlg : public BaseLayer, public BuildGridHost {
+class ShieldDlg : public GridHostDlg {
 public:
-    engine::Ref<BuildGrid> grid;
-
-    void InitProperty() override;
     void OnCloseBtn() override;
 };
 

@@ -327,3 +327,35 @@ TEST_F(BuildPanelTest, TheCompletionDialogNamesTheStep) {
         EXPECT_EQ(dlg->descText->text(), row->desc);
     }
 }
+
+namespace {
+class CountingHost : public BaseLayer, public BuildGridHost {
+public:
+    int closes = 0;
+    void OnCloseBtn() override { ++closes; }
+};
+}  // namespace
+
+TEST_F(BuildPanelTest, DetailsCancelAndFinishNowCloseTheHostOrThePanelButNotAListCell) {
+    LightTemplate();
+    auto* host = engine::GameObject::Create("Host")->AddComponent<CountingHost>();
+    auto info = Building("liangcang0")->GetConstructInfo();
+    struct Case {
+        bool inMain;
+        bool withHost;
+        int closes;
+        bool panelShown;
+    } cases[] = {{true, true, 1, true}, {true, false, 0, false}, {false, false, 0, true}};
+    for (const auto& c : cases) {
+        grid->isInMainLayer = c.inMain;
+        grid->gameObject()->SetActive(true);
+        host->closes = 0;
+        info->progressRate = 0.5f;
+        Bind("liangcang0");
+        grid->dlg = c.withHost ? engine::Ref<BaseLayer>(host) : engine::Ref<BaseLayer>();
+        grid->OnCancelBtClick();
+        Run(1.5);
+        EXPECT_EQ(host->closes, c.closes) << c.inMain << c.withHost;
+        EXPECT_EQ(grid->gameObject()->activeSelf(), c.panelShown) << c.inMain << c.withHost;
+    }
+}
