@@ -51,7 +51,9 @@ void BuildDlgView::Init(SpaceEnum space) {
 void BuildDlgView::SetGridTemplate() {
     engine::Ref<BuildDlgView> self(this);
     ResManager::Instance()->GetAssetByPath<engine::PrefabAsset>(GridPath, [self](std::shared_ptr<engine::PrefabAsset> p) {
-        if (self) self->gridTemplate = std::move(p);
+        if (!self) return;
+        self->gridTemplate = std::move(p);
+        if (self->isWaitingTemplate) self->UpdateGrids();
     });
 }
 
@@ -72,7 +74,8 @@ void BuildDlgView::CreatAllGrids() {
 
 void BuildDlgView::UpdateGrids() {
     if (!isCreatGrid) {
-        if (!gridTemplate || !gridTemplate->prefab) return;
+        isWaitingTemplate = !gridTemplate || !gridTemplate->prefab;
+        if (isWaitingTemplate) return;
         CreatAllGrids();
         isCreatGrid = true;
     }

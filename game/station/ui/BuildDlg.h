@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::Transform> content;
     std::vector<engine::Ref<BuildGrid>> gridList;
     std::vector<std::shared_ptr<BuildingConfigData>> dataList;
+    // An update came before the cell template: it runs when the template does.
+    bool isWaitingTemplate = false;
 
     void Init(SpaceEnum space);
     void SetGridTemplate();

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -357,5 +358,50 @@ TEST_F(BuildPanelTest, DetailsCancelAndFinishNowCloseTheHostOrThePanelButNotALis
         Run(1.5);
         EXPECT_EQ(host->closes, c.closes) << c.inMain << c.withHost;
         EXPECT_EQ(grid->gameObject()->activeSelf(), c.panelShown) << c.inMain << c.withHost;
+    }
+}
+
+TEST_F(BuildPanelTest, TheListSortsByKeyAndKeepsTheFoundOrderOfEqualKeys) {
+    engine::GameObject* viewObject = engine::GameObject::Create("LiveView");
+    Node(viewObject->transform(), "Viewport/Content");
+    auto* view = viewObject->AddComponent<BuildDlgView>();
+    view->spaceEnum = SpaceEnum::LiveSpace;
+    view->content = engine::Ref<engine::Transform>(viewObject->transform()->Find("Viewport/Content"));
+    view->gridTemplate = engine::Resources::Load<engine::PrefabAsset>("Prefabs/UI/Dlg/BuildDlg/BuildGrid");
+    auto granary = Building("liangcang0")->GetConstructInfo();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (size_t i = 0; i < view->gridList.size(); ++i) {
+            EXPECT_EQ(view->gridList[i]->transform()->GetSiblingIndex(), static_cast<int32_t>(i));
+            out.push_back(view->gridList[i]->data->name);
+        }
+        return out;
+    };
+    // The big farm's record and the granary's are both unbuilt: key 3 each.
+    view->UpdateGrids();
+    EXPECT_EQ(names(), (std::vector<std::string>{"liangcang0", "dajizuo0"}));
+    granary->level = 4;
+    granary->isComplete = true;
+    view->UpdateGrids();
+    EXPECT_EQ(names(), (std::vector<std::string>{"dajizuo0", "liangcang0"}));
+}
+
+TEST_F(BuildPanelTest, ATabShowsItsViewAndReportsOnlyWhenSwitchedOn) {
+    engine::GameObject* bg = engine::GameObject::Create("Bg");
+    Node(bg->transform(), "LiveView");
+    engine::GameObject* tab = Node(bg->transform(), "Toggles/LiveToggle");
+    Node(tab->transform(), "Bg");
+    auto* toggle = tab->AddComponent<ChooseToggle>();
+    toggle->viewEnum = BuildViewEnum::LiveView;
+    toggle->showView = engine::Ref<engine::Transform>(bg->transform()->Find("LiveView"));
+    for (bool on : {true, false}) {
+        engine::Log::ClearLines();
+        toggle->OnValueChanged(on);
+        EXPECT_EQ(bg->transform()->Find("LiveView")->gameObject()->activeSelf(), on);
+        EXPECT_EQ(tab->transform()->Find("Bg")->gameObject()->activeSelf(), on);
+        bool reported = false;
+        for (const auto& line : engine::Log::Lines())
+            reported |= line.text.find("DoStatisticsEvent:user_action,点击“建造列表目录”生活区") != std::string::npos;
+        EXPECT_EQ(reported, on);
     }
 }
