@@ -16,6 +16,8 @@
 #include "game/station/ui/BuildContents.h"
 #include "game/station/ui/BuildDlg.h"
 #include "game/station/ui/BuildGrid.h"
+#include "game/station/ui/BuildPanelDlg.h"
+#include "game/ui/UIManager.h"
 
 using namespace game;
 using station_test::MachineFixture;
@@ -404,4 +406,29 @@ TEST_F(BuildPanelTest, ATabShowsItsViewAndReportsOnlyWhenSwitchedOn) {
             reported |= line.text.find("DoStatisticsEvent:user_action,点击“建造列表目录”生活区") != std::string::npos;
         EXPECT_EQ(reported, on);
     }
+}
+
+TEST_F(BuildPanelTest, ShowBuildPanelOpensTheOneGridDialogAndRebindsItWhileOpen) {
+    LightTemplate();
+    auto* dlg = PlaceDlg<BuildPanelDlg>(ui, LayerEnum::NormalLayer, "BuildPanelDlg");
+    auto prefab = engine::Resources::Load<engine::PrefabAsset>("Prefabs/UI/Dlg/BuildDlg/BuildGrid");
+    engine::Instantiate(*prefab->prefab, dlg->transform())->SetName("Grid");
+    dlg->gameObject()->SetActive(false);
+    ui->layerDictList[static_cast<size_t>(LayerEnum::NormalLayer)].Set(typeid(BuildPanelDlg), dlg);
+    dlg->InitProperty();
+    ASSERT_TRUE(dlg->grid);
+    EXPECT_TRUE(dlg->grid->isInMainLayer);
+
+    // The building's tap raises the key; the build manager hands it on.
+    for (const char* name : {"keyanshi", "liangcang0"}) {
+        EventManager::Instance()->TriggerEvent("showBuildPanel", Building(name)->GetBuildingInfo());
+        Run(0.5);
+        EXPECT_TRUE(UIManager::IsShowLayer(dlg)) << name;
+        EXPECT_EQ(dlg->grid->data->name, name);
+        EXPECT_EQ(dlg->grid->dlg.get(), dlg);
+    }
+    // Details close the host through the panel's closing step.
+    dlg->grid->OnInfoBtClick();
+    Run(1.5);
+    EXPECT_FALSE(UIManager::IsShowLayer(dlg));
 }
