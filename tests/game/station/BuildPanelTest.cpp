@@ -17,6 +17,8 @@
 #include "game/station/ui/BuildDlg.h"
 #include "game/station/ui/BuildGrid.h"
 #include "game/station/ui/BuildPanelDlg.h"
+#include "game/hangar/EnemyManager.h"
+#include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 
 using namespace game;
@@ -431,4 +433,47 @@ TEST_F(BuildPanelTest, ShowBuildPanelOpensTheOneGridDialogAndRebindsItWhileOpen)
     dlg->grid->OnInfoBtClick();
     Run(1.5);
     EXPECT_FALSE(UIManager::IsShowLayer(dlg));
+}
+
+TEST_F(BuildPanelTest, RefusalsTellWhyAndStartNothing) {
+    LightTemplate();
+    auto* notice = PlaceDlg<NoticeDlg>(ui, LayerEnum::TipLayer, "NoticeDlg");
+    Add<engine::Text>(notice->transform(), "NoticeText");
+    notice->gameObject()->SetActive(false);
+    ui->layerDictList[static_cast<size_t>(LayerEnum::TipLayer)].Set(typeid(NoticeDlg), notice);
+    notice->InitProperty();
+    auto granaryRow = Building("liangcang0")->GetBuildingInfo();
+    auto info = Building("liangcang0")->GetConstructInfo();
+    struct Case {
+        int machineType;
+        MachineState state;
+        int32_t level;
+        bool assault;
+        int32_t technology;
+        bool repair;
+        const char* notice;
+    } cases[] = {
+        {1, MachineState::Working, 0, false, 5, false, "太空舱正在工作中，无法升级"},
+        {5, MachineState::Free, 0, true, 5, false, "正在战斗期间，无法升级"},
+        {2, MachineState::Free, 0, false, 0, false, "科研室等级不足"},
+        {2, MachineState::Badly, 0, true, 5, true, "战斗事件中无法维修！"},
+    };
+    for (const auto& c : cases) {
+        granaryRow->machineType = c.machineType;
+        info->machineState = c.state;
+        info->level = c.level;
+        info->isComplete = true;
+        info->progressRate = 0;
+        EnemyManager::isInAssaultEvent = c.assault;
+        BuildGlobal::technologyLevel = c.technology;
+        AppData::Instance()->metal = 100000;
+        Bind("liangcang0");
+        c.repair ? grid->OnRepairBtClick() : grid->OnBuildBtClick();
+        Frame();
+        EXPECT_EQ(notice->noticeText->text(), c.notice);
+        EXPECT_TRUE(started.empty()) << c.notice;
+        EXPECT_EQ(info->progressRate, 0) << c.notice;
+    }
+    granaryRow->machineType = 2;
+    EnemyManager::isInAssaultEvent = false;
 }
