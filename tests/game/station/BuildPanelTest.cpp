@@ -477,3 +477,27 @@ TEST_F(BuildPanelTest, RefusalsTellWhyAndStartNothing) {
     granaryRow->machineType = 2;
     EnemyManager::isInAssaultEvent = false;
 }
+
+TEST_F(BuildPanelTest, TheRunningBuildsPriceFollowsTheCountdownUntilThePanelCloses) {
+    LightTemplate();
+    auto info = Building("keyanshi")->GetConstructInfo();
+    info->level = -1;
+    info->isComplete = false;
+    // Row 0 takes 10 s.
+    struct Step {
+        float rate;
+        int32_t remain;
+    } steps[] = {{0.001f, 10}, {0.5f, 5}, {0.75f, 2}};  // 2.5 s rounds to the even 2
+    for (const auto& s : steps) {
+        info->progressRate = s.rate;
+        Bind("keyanshi");
+        Frame();
+        EXPECT_EQ(Price(), std::to_string(GameMgr::Instance()->TimeConvertToDiamondNum(static_cast<float>(s.remain))));
+        EXPECT_EQ(Buttons(), "--CF");
+    }
+    info->progressRate = 0.99f;
+    Frame();
+    EXPECT_EQ(Buttons(), "----");
+    Run(1.5);
+    EXPECT_FALSE(grid->gameObject()->activeSelf());
+}
