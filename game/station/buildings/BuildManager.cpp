@@ -11,9 +11,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/EventManager.h"
 #include "game/station/RoleManager.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/roles/SpacemanTask.h"
+#include "game/station/ui/BuildPanelDlg.h"
+#include "game/ui/UIEventKey.h"
 
 namespace game {
 
@@ -45,11 +48,13 @@ void BuildManager::Awake() {
     isInit = true;
     // The workers follow the bound buildings (the manager creates them on its next frame).
     RoleManager::Instance();
+    EventManager::Instance()->AddEvent(UIEventKey::ShowBuildPanel, &ShowBuildPanel);
 }
 
 void BuildManager::OnDestroy() {
     MonoSingleton<BuildManager>::OnDestroy();
     isInit = false;
+    EventManager::Instance()->DelEvent(UIEventKey::ShowBuildPanel, &ShowBuildPanel);
 }
 
 void BuildManager::InitGroups() {

@@ -1,0 +1,66 @@
+// The build list's refresh over every building of the shipped station, on a
+// mid-game save: every cell rebound, redrawn and sorted again.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/Game.h"
+#include "app/SaveFile.h"
+#include "bench/common/BenchLaunch.h"
+#include "engine/core/Log.h"
+#include "game/station/buildings/BuildManager.h"
+#include "game/station/ui/BuildDlg.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void BM_BuildDlgUpdateGrids(benchmark::State& state) {
+    const fs::path save = fs::temp_directory_path() / ("station-bench-panel-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    std::string err;
+    if (!app::ImportSaveFile(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves/midgame.json", save, err)) {
+        state.SkipWithError(("import: " + err).c_str());
+        return;
+    }
+    app::Game game(bench::ShippedLaunch(save));
+    if (!game.Launch()) {
+        state.SkipWithError("the game did not launch");
+        return;
+    }
+    for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game.Frame(1.0f / 60);
+    for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
+    game::UIManager::Instance()->ShowLayer<game::BuildDlg>();
+    game::BuildDlg* dlg = nullptr;
+    for (int f = 0; f < 600 && !(dlg = game::UIManager::Instance()->GetLayer<game::BuildDlg>()); ++f) game.Frame(1.0f / 60);
+    for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
+    if (!dlg) {
+        state.SkipWithError("the build list did not open");
+        return;
+    }
+    dlg->UpdateGrids();
+    size_t cells = 0;
+    for (auto* view : {&dlg->metalView, &dlg->liveView, &dlg->shipView, &dlg->technologyView})
+        if (game::BuildDlgView* v = view->get()) cells += v->gridList.size();
+    if (cells == 0) {
+        state.SkipWithError("the build list has no cells");
+        return;
+    }
+    for (auto _ : state) {
+        dlg->UpdateGrids();
+        state.PauseTiming();
+        engine::Log::ClearLines();
+        state.ResumeTiming();
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    game.Quit();
+    fs::remove_all(save);
+}
+BENCHMARK(BM_BuildDlgUpdateGrids)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
