@@ -8,6 +8,7 @@
 #include "game/core/AppData.h"
 #include "game/core/GameMgr.h"
 #include "game/station/ui/BuildGrid.h"
+#include "game/station/ui/BuildInfoDlg.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CommonDlgs.h"
 #include "game/ui/NoticeDlg.h"
