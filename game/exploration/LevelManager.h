@@ -10,6 +10,11 @@ class LevelManager : public NormalSingleton<LevelManager> {
 public:
     // True while a level scene is shown; start-up clears it.
     bool IsInLevelScene = false;
+    // Seconds between entering the last level scene and coming back to the
+    // station, never below 0 (0 before any level trip); the level trips set it.
+    float levelGameSceneTotalTime = 0;
+
+    float LevelGameSceneTotalTime() const { return levelGameSceneTotalTime > 0 ? levelGameSceneTotalTime : 0; }
 
     // Loads the guided first level; until the level scenes exist it logs
     // that there is none and the station stays.

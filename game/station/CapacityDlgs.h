@@ -18,6 +18,8 @@ public:
 
     void InitProperty() override;
     void OnShow(const std::any& obj) override;
+    float ShowAni() override;
+    float HideAni() override;
     void OnCloseBt();
 };
 
@@ -28,6 +30,8 @@ public:
 
     void InitProperty() override;
     void OnShow(const std::any& obj) override;
+    float ShowAni() override;
+    float HideAni() override;
     void OnCloseBt();
 };
 

@@ -15,6 +15,8 @@ public:
 
     // Binds the worker to its entry and puts it at the entry's position.
     virtual void Init(std::shared_ptr<SpacemanInfo> info);
+    // Goes on with the job paused at a door queue; the job runner fills it in.
+    virtual void ResumeTask() {}
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/core/BaseData.h"
+#include "game/station/buildings/LevelRows.h"
 
 namespace game {
 
@@ -14,6 +15,19 @@ public:
     float worldLevelExp = 0;
     // Experience held back to be announced later.
     int32_t waitAddExp = 0;
+    // The level table: not saved.
+    LevelRows<WorldConfigDatabase> worldConfigDatas;
+
+    void ReadXlsx() { worldConfigDatas.Read(); }
+    const LevelRows<WorldConfigDatabase>& GetWorldData();
+    // Adds experience and rises at most one level, paying that level's reward.
+    void AddWorldExp(int32_t exp);
+    // Does not read the table first.
+    bool IsCanLevelUp(int32_t exp) const;
+    // Share of the current level's experience gathered (0 without a row).
+    float GetRate();
+    // Experience still needed to leave the current level (0 without a row).
+    float GetNextLevelExp();
 
     void VisitFields(engine::Visitor& v) {
         v("worldLevel", worldLevel);
