@@ -13,7 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/config/ConfigDatabases.h"
-#include "game/station/buildings/BaseCollectThing.h"
+#include "game/station/BaseCollectThing.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/buildings/LevelRows.h"
 

@@ -1,4 +1,4 @@
-#include "game/station/buildings/BaseCollectThing.h"
+#include "game/station/BaseCollectThing.h"
 
 #include "engine/assets/Asset.h"
 #include "engine/core/EnumField.h"
@@ -16,7 +16,7 @@ namespace game {
 std::map<CollectThingEnum, std::shared_ptr<engine::PrefabAsset>> BaseCollectThing::sPrefabDict;
 
 namespace {
-constexpr const char* kCollectThingNames[] = {"Metal", "Tomato", "Carrot", "Pumpkin", "Maize"};
+constexpr const char* kCollectPoolNames[] = {"Metal", "Tomato", "Carrot", "Pumpkin", "Maize"};
 
 // The cache lasts one run of the game, as a new process would start it.
 void RegisterThingCacheReset() {
@@ -30,13 +30,13 @@ void RegisterThingCacheReset() {
 }
 }  // namespace
 
-std::string BaseCollectThing::ThingName(CollectThingEnum kind) {
+std::string BaseCollectThing::PoolName(CollectThingEnum kind) {
     const auto i = static_cast<size_t>(kind);
-    return i < std::size(kCollectThingNames) ? kCollectThingNames[i] : "";
+    return i < std::size(kCollectPoolNames) ? kCollectPoolNames[i] : "";
 }
 
 std::string BaseCollectThing::ThingPath(CollectThingEnum kind) {
-    const std::string name = ThingName(kind);
+    const std::string name = PoolName(kind);
     return name.empty() ? "" : "Prefabs/Scene/CollectThings/" + name + ".prefab";
 }
 
@@ -68,7 +68,7 @@ std::shared_ptr<engine::PrefabAsset> BaseCollectThing::GetThingPrefab() const {
 
 engine::GameObject* BaseCollectThing::GetCollectThing() {
     std::shared_ptr<engine::PrefabAsset> prefab = GetThingPrefab();
-    const std::string sign = ThingName(thingEnum);
+    const std::string sign = PoolName(thingEnum);
     // Without a model there is nothing to hold; a pooled copy still serves.
     return PoolManager::Instance()->GetItem(sign, [prefab]() -> engine::GameObject* {
         return prefab && prefab->prefab ? engine::Instantiate(*prefab->prefab) : nullptr;

@@ -37,7 +37,7 @@ public:
     std::shared_ptr<engine::PrefabAsset> cropLevelUp;
 
     // "Metal", "Tomato", "Carrot", "Pumpkin", "Maize"; empty for any other value.
-    static std::string ThingName(CollectThingEnum kind);
+    static std::string PoolName(CollectThingEnum kind);
     // "Prefabs/Scene/CollectThings/<name>.prefab"; empty for any other value.
     static std::string ThingPath(CollectThingEnum kind);
 
