@@ -18,7 +18,8 @@ void WaitForModels(BaseBuilding* building, std::function<void()> then) {
         }));
 }
 
-void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart) {
+void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart,
+              ResEnum icon) {
     if (amount <= 0) return;
     engine::Ref<engine::Transform> anchor(from);
     CollectDlg::CollectHandler credit = [anchor, onPart](int32_t part, bool isLast) {
@@ -30,7 +31,7 @@ void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::funct
         credit(amount, true);
         return;
     }
-    dlg->ShowCollect3D(ResEnum::Spar, from->position(), amount, icons, credit, nullptr, false, 200);
+    dlg->ShowCollect3D(icon, from->position(), amount, icons, credit, nullptr, false, 200);
 }
 
 }  // namespace game
