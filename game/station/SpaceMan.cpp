@@ -305,6 +305,7 @@ void SpaceMan::EnterQueueBuild(BaseQueueBuild* queueBuild) {
         Info->buildType = ci->type;
     }
     queueBuild->OnRoleBeforeQueue(transform());
+    queuedBuild = engine::Ref<BaseQueueBuild>(queueBuild);
     engine::Ref<BaseQueueBuild> q(queueBuild);
     engine::Ref<SpaceMan> self(this);
 
@@ -355,6 +356,7 @@ void SpaceMan::ExitQueueBuild(BaseQueueBuild* queueBuild) {
         SpaceMan* man = self.get();
         if (!man) return;
         man->Info->isInBuild = false;
+        if (man->queuedBuild.get() == q.get()) man->queuedBuild = {};
         if (BaseQueueBuild* b = q.get()) b->OnRoleAfterExit(man->transform());
     });
     AddStep<WalkState>(out);
@@ -391,10 +393,10 @@ void SpaceMan::OnNextStep() {
 
 void SpaceMan::OnDeleteTask(int32_t taskId) {
     if (!spacemanTask || spacemanTask->id != taskId) return;
-    BaseQueueBuild* q = CurrentQueueBuild();
     if (Info->isInBuild) {
-        if (q) q->CloseDoor();
-    } else if (q) {
+        if (BaseQueueBuild* q = CurrentQueueBuild()) q->CloseDoor();
+    } else if (BaseQueueBuild* q = queuedBuild.get()) {
+        queuedBuild = {};
         // Waiting in the queue, or let in and still walking to the door:
         // the place is given up.
         engine::Transform* self = transform();

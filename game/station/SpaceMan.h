@@ -60,6 +60,8 @@ public:
     SpacemanAniEnum curAniEnum = SpacemanAniEnum::Idle;
     bool isReadyBattle = false;
     engine::Ref<RoleCanvas> roleCanvas;
+    // The door queue joined last and not yet left.
+    engine::Ref<BaseQueueBuild> queuedBuild;
 
     SpaceMan();
     ~SpaceMan() override;
