@@ -12,6 +12,7 @@
 #include "game/exploration/LevelManager.h"
 #include "game/station/WorldData.h"
 #include "game/station/buildings/BuildManager.h"
+#include "game/station/buildings/BuildingSteps.h"
 
 namespace game {
 
@@ -33,16 +34,8 @@ engine::Transform* CropBuilding::LevelUpHeaderPos() {
 
 void CropBuilding::CropInit() {
     levelUIPos = transform()->Find("LevelUpPos");
-    RecoverCancelled();
-    BaseCollectThing::CropInit();
-    ReadXlsx();
+    if (!BeginCropInit()) return;
     ConstructInfo& info = *constructInfo;
-    if (info.level < 0) {
-        ShowCover(true);
-        isInit = true;
-        return;
-    }
-    ShowCover(false);
     UpdateMachineProgress(LevelManager::Instance()->LevelGameSceneTotalTime());
     const CropConfigData* row = CurRow();
     if (row && info.machineState == MachineState::Working && info.machineProgress < 1) {
@@ -59,15 +52,7 @@ void CropBuilding::CropInit() {
 }
 
 void CropBuilding::UpdateMachineProgress(float levelSecond) {
-    ConstructInfo& info = *constructInfo;
-    const CropConfigData* row = CurRow();
-    if (levelSecond <= 0 || info.machineState != MachineState::Working || !row) return;
-    if (levelSecond < row->productionTime * (1 - info.machineProgress)) {
-        info.machineProgress += levelSecond / row->productionTime;
-    } else {
-        info.machineProgress = 1;
-        info.machineState = MachineState::Free;
-    }
+    if (const CropConfigData* row = CurRow()) CreditLevelSeconds(*constructInfo, row->productionTime, levelSecond);
 }
 
 void CropBuilding::HideAllLevelCrop(int32_t index) {
@@ -87,22 +72,12 @@ void CropBuilding::ShowStage() {
 }
 
 void CropBuilding::CutCrops() {
-    if (engine::Transform* old = crops.get()) engine::Object::Destroy(old->gameObject());
-    crops = engine::Ref<engine::Transform>();
     const std::string name = CropName(constructInfo->level);
-    if (name.empty()) return;
-    const int32_t serial = ++modelSerial;
-    engine::Ref<CropBuilding> self(this);
-    ResManager::Instance()->GetAssetByPath<engine::PrefabAsset>(
-        CropFolder + name + ".prefab", [self, serial](std::shared_ptr<engine::PrefabAsset> a) {
-            if (!self || serial != self->modelSerial || !a || !a->prefab) return;
-            engine::GameObject* go = engine::Instantiate(*a->prefab, self->transform());
-            if (!go) return;
-            go->transform()->SetLocalPosition({0, 0, 0});
-            self->crops = engine::Ref<engine::Transform>(go->transform());
-            // The stage asked for while the model loaded.
-            self->ShowStage();
-        });
+    CutLevelModel(crops, name.empty() ? "" : CropFolder + name + ".prefab", [this](engine::Transform* model) {
+        crops = engine::Ref<engine::Transform>(model);
+        // The stage asked for while the model loaded.
+        ShowStage();
+    });
 }
 
 void CropBuilding::OnCollectStart() {
@@ -154,17 +129,7 @@ void CropBuilding::Statistics(bool isCollect) {
 }
 
 void CropBuilding::Statistics() {
-    const int32_t level = constructInfo->level;
-    int32_t count = 0;
-    for (BaseBuilding* b : BuildManager::Instance()->GetCropList()) {
-        const int32_t l = b->GetConstructInfo()->level;
-        if ((level == 0 && l >= 0) || (level == 1 && l > 0) || (level == 2 && l == 2)) ++count;
-    }
-    std::string text;
-    if (level == 0) text = "建造第" + std::to_string(count) + "个农业地块";
-    else if (level == 1) text = "第" + std::to_string(count) + "个农业地块升至2级";
-    else if (level == 2) text = "第" + std::to_string(count) + "个农业地块升至3级";
-    if (!text.empty()) GameMgr::Instance()->DoUserBehaviourStatistics(text);
+    ReportBuildCount(BuildManager::Instance()->GetCropList(), constructInfo->level, "农业地块");
 }
 
 }  // namespace game

@@ -102,6 +102,24 @@ void FarmBuild<Database>::DropCountDown() {
     countDown = engine::Ref<engine::GameObject>();
 }
 
+template <class Database>
+void FarmBuild<Database>::CutLevelModel(engine::Ref<engine::Transform>& model, const std::string& path,
+                                        std::function<void(engine::Transform*)> placed) {
+    if (engine::Transform* old = model.get()) engine::Object::Destroy(old->gameObject());
+    model = engine::Ref<engine::Transform>();
+    const int32_t serial = ++modelSerial;
+    if (path.empty()) return;
+    engine::Ref<FarmBuild> self(this);
+    ResManager::Instance()->GetAssetByPath<engine::PrefabAsset>(
+        path, [self, serial, placed](std::shared_ptr<engine::PrefabAsset> a) {
+            if (!self || serial != self->modelSerial || !a || !a->prefab) return;
+            engine::GameObject* go = engine::Instantiate(*a->prefab, self->transform());
+            if (!go) return;
+            go->transform()->SetLocalPosition({0, 0, 0});
+            placed(go->transform());
+        });
+}
+
 // Production
 
 template <class Database>
@@ -255,6 +273,17 @@ void FarmBuild<Database>::RecoverCancelled() {
     const bool growing = c.machineProgress > 0 && c.machineProgress < 1;
     c.machineState = growing ? MachineState::Working : MachineState::Free;
     if (!growing) c.machineProgress = 1;
+}
+
+template <class Database>
+bool FarmBuild<Database>::BeginCropInit() {
+    RecoverCancelled();
+    BaseCollectThing::CropInit();
+    ReadXlsx();
+    const bool built = constructInfo->level >= 0;
+    ShowCover(!built);
+    if (!built) isInit = true;
+    return built;
 }
 
 template <class Database>

@@ -7,6 +7,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,15 @@ protected:
     // set-up meets) takes up its production again.
     void RecoverCancelled();
     void DropCountDown();
+    // The common start of a set-up: a cancel met is taken up, the base
+    // set-up runs, the cover shows while unbuilt. False for an unbuilt one,
+    // whose set-up is then over.
+    bool BeginCropInit();
+    // Destroys the model in `model` and places a copy of the one at `path`
+    // (none when empty) under the building at local zero, then `placed`;
+    // a later request wins over an earlier one still loading.
+    void CutLevelModel(engine::Ref<engine::Transform>& model, const std::string& path,
+                       std::function<void(engine::Transform*)> placed);
 
     LevelRows<Database> levelRows;
     // The work state the running build job interrupted.

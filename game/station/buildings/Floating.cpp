@@ -227,18 +227,18 @@ void FloatingManager::Start() { StartCoroutine(LoadAndRestore()); }
 engine::Routine FloatingManager::LoadAndRestore() {
     floatingGroup = engine::Ref<engine::Transform>(transform()->Find("FloatingGroup"));
     if (!floatingGroup) engine::Log::Error("FloatingManager: there is no child \"FloatingGroup\"");
-    auto answered = std::make_shared<int32_t>(0);
     engine::Ref<FloatingManager> self(this);
     for (FloatingType type : {FloatingType::Metal1, FloatingType::Metal2}) {
         ResManager::Instance()->GetAssetByPath<engine::PrefabAsset>(
-            FloatingPath(type), [self, type, answered](std::shared_ptr<engine::PrefabAsset> a) {
-                ++*answered;
+            FloatingPath(type), [self, type](std::shared_ptr<engine::PrefabAsset> a) {
                 if (!self) return;
+                ++self->modelsAnswered;
                 if (a && a->prefab) self->floatingDic[type] = std::move(a);
                 else engine::Log::Error("FloatingManager: the crystal model \"" + FloatingPath(type) + "\" cannot be loaded");
             });
     }
-    co_yield engine::WaitUntil([answered] { return *answered == 2; });
+    // The routine stops with the manager, so `this` is valid in the wait.
+    co_yield engine::WaitUntil([this] { return modelsAnswered == 2; });
     engine::Log::Info("Load All Metal");
     RestoreFloatings();
     InvokeRepeating("CreateFloating", kSpawnInterval, kSpawnInterval);

@@ -128,6 +128,8 @@ public:
     void RestoreFloatings();
 
 private:
+    // The crystal models answered so far.
+    int32_t modelsAnswered = 0;
     engine::Routine LoadAndRestore();
     // A crystal of that type from its pool, or a new copy of its model,
     // under the group; null without a model.

@@ -25,16 +25,8 @@ std::string GrazieBuild::AnimalName(int32_t level) {
 }
 
 void GrazieBuild::CropInit() {
-    RecoverCancelled();
-    BaseCollectThing::CropInit();
-    ReadXlsx();
+    if (!BeginCropInit()) return;
     ConstructInfo& info = *constructInfo;
-    if (info.level < 0) {
-        ShowCover(true);
-        isInit = true;
-        return;
-    }
-    ShowCover(false);
     const GrazieryConfigData* row = CurRow();
     produceTotalTime = row ? row->productionTime : 0;
     timer = produceTotalTime * info.machineProgress;
@@ -57,23 +49,13 @@ void GrazieBuild::AnimalGrow(float localScale) {
 }
 
 void GrazieBuild::CutAnimals() {
-    if (engine::Transform* old = animals.get()) engine::Object::Destroy(old->gameObject());
-    animals = engine::Ref<engine::Transform>();
     const std::string name = AnimalName(constructInfo->level);
-    if (name.empty()) return;
-    const int32_t serial = ++modelSerial;
-    engine::Ref<GrazieBuild> self(this);
-    ResManager::Instance()->GetAssetByPath<engine::PrefabAsset>(
-        AnimalFolder + name + ".prefab", [self, serial](std::shared_ptr<engine::PrefabAsset> a) {
-            if (!self || serial != self->modelSerial || !a || !a->prefab) return;
-            engine::GameObject* go = engine::Instantiate(*a->prefab, self->transform());
-            if (!go) return;
-            go->transform()->SetLocalPosition({0, 0, 0});
-            self->animals = engine::Ref<engine::Transform>(go->transform());
-            self->AnimalGrow(self->animalScale);
-            for (engine::Transform* animal : go->transform()->Children())
-                if (auto* move = animal->gameObject()->GetComponent<AnimalMove>()) move->Init();
-        });
+    CutLevelModel(animals, name.empty() ? "" : AnimalFolder + name + ".prefab", [this](engine::Transform* model) {
+        animals = engine::Ref<engine::Transform>(model);
+        AnimalGrow(animalScale);
+        for (engine::Transform* animal : model->Children())
+            if (auto* move = animal->gameObject()->GetComponent<AnimalMove>()) move->Init();
+    });
 }
 
 void GrazieBuild::ShowRipe() {
