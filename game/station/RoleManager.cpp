@@ -17,6 +17,7 @@
 #include "game/station/buildings/BuildManager.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/roles/RoleMacros.h"
+#include "game/station/roles/RoleTeachMgr.h"
 
 namespace game {
 
@@ -66,16 +67,7 @@ void RoleManager::CheckStationSetUp() {
     const auto& list = RoleData::Instance()->spacemanInfoList;
     bool anyUnlocked = false;
     for (size_t i = 0; i < list.size() && i < 2; ++i) anyUnlocked = anyUnlocked || list[i]->isUnlock;
-    if (!anyUnlocked) UnlockTwoSpaceman();
-}
-
-void RoleManager::UnlockTwoSpaceman() {
-    const auto& list = RoleData::Instance()->spacemanInfoList;
-    for (size_t i = 0; i < list.size() && i < 2; ++i) {
-        const int32_t id = static_cast<int32_t>(i);
-        UnlockSpaceman(id, id == 0 ? glm::vec3(-5, 9.5f, -4.5f) : glm::vec3(53, 10, 65));
-        UnlockSpacemanWork(id);
-    }
+    if (!anyUnlocked) RoleTeachMgr::UnlockTwoSpaceman();
 }
 
 void RoleManager::LoadSpacemanInfoList() {

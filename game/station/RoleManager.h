@@ -59,9 +59,6 @@ public:
     void PlayTurretShootSound() {}
     void ClearSpacemanList();
 
-    // The opening tutorial's unlock of the first two workers.
-    void UnlockTwoSpaceman();
-
     void OnAddSpacemanTaskEvent(std::shared_ptr<SpacemanTask> task);
     void OnAddSpacemanTeachTaskEvent(std::shared_ptr<SpacemanTask> task);
     void OnDeleteSpacemanTaskEvent(int32_t taskId);
