@@ -132,8 +132,11 @@ void BaseFloating::DriftOn() {
 
 void BaseFloating::Hide() {
     isCanMove = false;
-    // A shrink under way must not hide this object once it is in use again.
-    if (hideScaleTween) hideScaleTween.Kill();
+    // A shrink or growth under way must not touch this object once it is in use again.
+    hideScaleTween.Kill();
+    hideScaleTween = {};
+    appearScaleTween.Kill();
+    appearScaleTween = {};
     if (engine::GameObject* go = clickGo.get()) go->SetActive(false);
     isClicked = false;
     taskId = -1;
@@ -190,6 +193,9 @@ void BaseFloating::OnTriggerEnter(engine::Collider* other) {
         velocity = Bounce(velocity);
         return;
     }
+    // Already vanishing.
+    if (hideScaleTween.IsActive()) return;
+    appearScaleTween.Kill();
     hideScaleTween = engine::DOScale(transform(), 0.0f, 1).SetOwner(this).OnComplete([this] {
         hideScaleTween = {};
         if (taskId != -1) EventManager::Instance()->TriggerEvent(RoleEventKey::DeleteSpacemanTask, taskId);
