@@ -269,3 +269,32 @@ TEST_F(FarmTest, AnAnimalNeverWalksToTheLastPointNorTheSamePointTwiceAndStaysPut
         engine::Object::DestroyImmediate(graziery);
     }
 }
+
+TEST_F(FarmTest, ACompletedBuildOrUpgradeIsRipeAtOnceWithAFullHarvest) {
+    struct Case {
+        const char* name;
+        int32_t level;
+        const char* tip;
+    } cases[] = {{"Crop_0", -1, "20"}, {"Crop_0", 0, "45"}, {"Crop_4", -1, "40"}};
+    for (const auto& c : cases) {
+        auto row = CropRow(c.name);
+        auto record = Record(*row, c.level);
+        const bool graziery = std::string(c.name) == "Crop_4";
+        BaseBuilding* b = graziery ? static_cast<BaseBuilding*>(Building<GrazieBuild>(row, record))
+                                   : Building<CropBuilding>(row, record);
+        Node(b->transform(), graziery ? "Water" : "Weed");
+        EventManager::Instance()->TriggerEvent(BuildingEvent::EventBuildStart, row);
+        b->OnUpdateConstruct(1);
+        Frame();
+        Press(b->buildHeaderBtn.get());
+        Frames(3);
+        EXPECT_EQ(record->level, c.level + 1) << c.name;
+        EXPECT_EQ(record->machineState, MachineState::Free) << c.name;
+        EXPECT_FALSE(record->isSendTask) << c.name;
+        EXPECT_EQ(Tip(b->collectBtn.get()), c.tip) << c.name << " " << c.level;
+        if (c.level < 0) {
+            EXPECT_FALSE(b->transform()->Find(graziery ? "Water" : "Weed")->gameObject()->activeSelf()) << c.name;
+        }
+        engine::Object::DestroyImmediate(b->gameObject());
+    }
+}
