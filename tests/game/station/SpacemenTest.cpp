@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/TimeManager.h"
 #include "game/station/RoleData.h"
@@ -517,4 +518,42 @@ TEST_F(ShippedSpacemenTest, AnimationsCrossFadeOnce) {
     man->PlayAni(SpacemanAniEnum::Idle);
     EXPECT_EQ(LogCount("没有设置此类型动画：Idle"), 1);
     EXPECT_EQ(man->curAniEnum, SpacemanAniEnum::Idle);
+}
+
+TEST_F(SpacemenTest, SteeringBendsOverObstaclesOnItsLayers) {
+    engine::GameObject* mover = engine::GameObject::Create("Mover");
+    struct Case {
+        const char* name;
+        int32_t wallLayer;  // -1: no wall
+        float wallY;
+        glm::vec3 target;
+        glm::vec3 dir;
+    };
+    const float r = std::sqrt(0.5f);
+    const std::vector<Case> cases = {
+        {"a clear way is straight", -1, 1, {10, 0, 0}, {1, 0, 0}},
+        {"right above goes up", -1, 1, {0.3f, 5, 0}, {0, 1, 0}},
+        {"right below goes down", -1, 1, {0, -5, 0.3f}, {0, -1, 0}},
+        {"a wall of another layer is not seen", 0, 1, {10, 0, 0}, {1, 0, 0}},
+        // The wall's face is at x 4.5 of a 10 run: rise and go on, k = 0.2025.
+        {"a wall on layer 8 is climbed", 8, 1, {10, 0, 0}, glm::normalize(glm::vec3(0.2025f, 0.7975f, 0))},
+        {"on layer 2 as well, towards a higher target", 2, 1, {10, 3, 0}, glm::normalize(glm::vec3(0.2025f, 0.7975f, 0))},
+        {"a raised wall over a clear level line: half up", 8, 3, {10, 6, 0}, {r, r, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* wall = nullptr;
+        if (c.wallLayer >= 0) {
+            wall = engine::GameObject::Create("Wall");
+            wall->SetLayer(c.wallLayer);
+            wall->transform()->SetPosition(glm::vec3(5, c.wallY, 0));
+            wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(1, 4, 4));
+        }
+        Frame();
+        const glm::vec3 d = RoleManager::GetMoveDir(mover->transform(), c.target);
+        EXPECT_NEAR(d.x, c.dir.x, 1e-3f);
+        EXPECT_NEAR(d.y, c.dir.y, 1e-3f);
+        EXPECT_NEAR(d.z, c.dir.z, 1e-3f);
+        if (wall) engine::Object::DestroyImmediate(wall);
+    }
 }
