@@ -40,7 +40,7 @@ void FillMidGame() {
     user->gameShopInfo.resize(6);
 
     AppData* app = AppData::Instance();
-    for (int32_t i = 0; i < 12; ++i) app->floatingInfos.push_back({FloatingType::Metal1, {i * 1.5f, 0, -i * 2.0f}, "Metal1"});
+    for (int32_t i = 0; i < 12; ++i) app->floatingInfos.push_back(std::make_shared<FloatingsInfo>(FloatingsInfo{FloatingType::Metal1, {i * 1.5f, 0, -i * 2.0f}, "Metal1"}));
     for (int32_t t = 0; t < 12; ++t)
         for (int32_t level = 0; level < 6; ++level) app->showBuildInfoDictionary[static_cast<MachineType>(t)].push_back(level);
     for (int32_t i = 0; i < 36; ++i) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,8 @@ public:
     int32_t collectPlant = 0;
     int32_t collectAnimal = 0;
     int32_t collectAccumulatorCount = 0;
-    std::vector<FloatingsInfo> floatingInfos;
+    // Each crystal on the station shares its record with this list.
+    std::vector<std::shared_ptr<FloatingsInfo>> floatingInfos;
     std::map<MachineType, std::vector<int32_t>> showBuildInfoDictionary;
     bool isPassAntiAddictionSystem = false;
     bool isAdult = false;

@@ -347,7 +347,7 @@ void BaseBuilding::TechnologyLevelUp() {
     HeaderDlg* headers = Headers();
     if (!headers) return;
     engine::Ref<BaseBuilding> self(this);
-    levelUpHeader = headers->ShowClickStateHeader(HeaderState::LevelUp, transform(), Action([self] {
+    levelUpHeader = headers->ShowClickStateHeader(HeaderState::LevelUp, LevelUpHeaderPos(), Action([self] {
         if (!self) return;
         engine::Log::Info("showBuildPanel " + self->buildingInfo->name);
         EventManager::Instance()->TriggerEvent("showBuildPanel", self->buildingInfo);

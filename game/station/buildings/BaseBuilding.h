@@ -152,6 +152,8 @@ protected:
     void ShowBlueprint();
     void RecyclePyramid();
     engine::Routine PyramidWhenLoaded();
+    // Where the level-up header stands: the building itself.
+    virtual engine::Transform* LevelUpHeaderPos() { return transform(); }
     // The restore of the visible state once both models exist.
     void RestoreState();
     bool IsOwnRow(const Row& row) const;

@@ -18,7 +18,8 @@ void WaitForModels(BaseBuilding* building, std::function<void()> then) {
         }));
 }
 
-void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart) {
+void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart,
+              ResEnum icon) {
     if (amount <= 0) return;
     engine::Ref<engine::Transform> anchor(from);
     CollectDlg::CollectHandler credit = [anchor, onPart](int32_t part, bool isLast) {
@@ -30,7 +31,30 @@ void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::funct
         credit(amount, true);
         return;
     }
-    dlg->ShowCollect3D(ResEnum::Spar, from->position(), amount, icons, credit, nullptr, false, 200);
+    dlg->ShowCollect3D(icon, from->position(), amount, icons, credit, nullptr, false, 200);
+}
+
+void CreditLevelSeconds(ConstructInfo& info, float productionTime, float levelSecond) {
+    if (levelSecond <= 0 || info.machineState != MachineState::Working) return;
+    if (levelSecond < productionTime * (1 - info.machineProgress)) {
+        info.machineProgress += levelSecond / productionTime;
+    } else {
+        info.machineProgress = 1;
+        info.machineState = MachineState::Free;
+    }
+}
+
+void ReportBuildCount(const std::vector<BaseBuilding*>& buildings, int32_t level, const std::string& noun) {
+    int32_t count = 0;
+    for (BaseBuilding* b : buildings) {
+        const int32_t l = b->GetConstructInfo()->level;
+        if ((level == 0 && l >= 0) || (level == 1 && l > 0) || (level == 2 && l == 2)) ++count;
+    }
+    std::string text;
+    if (level == 0) text = "建造第" + std::to_string(count) + "个" + noun;
+    else if (level == 1) text = "第" + std::to_string(count) + "个" + noun + "升至2级";
+    else if (level == 2) text = "第" + std::to_string(count) + "个" + noun + "升至3级";
+    if (!text.empty()) GameMgr::Instance()->DoUserBehaviourStatistics(text);
 }
 
 }  // namespace game

@@ -3,6 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
+
+#include "game/core/ResEnum.h"
 
 namespace engine {
 class Transform;
@@ -11,13 +15,25 @@ class Transform;
 namespace game {
 
 class BaseBuilding;
+struct ConstructInfo;
 
 // Runs `then` once both models of `building` exist; nothing when the
 // building is destroyed first.
 void WaitForModels(BaseBuilding* building, std::function<void()> then);
 
-// Flies `amount` spar from `from` to the top bar in `icons` icons, crediting
-// each arriving part to the metal store; without the fly layer, all at once.
-void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart = nullptr);
+// Flies `amount` spar from `from` to the top bar in `icons` icons (drawn as
+// `icon`), crediting each arriving part to the metal store; without the fly
+// layer, all at once.
+void FlyMetal(engine::Transform* from, int32_t amount, int32_t icons, std::function<void(int32_t)> onPart = nullptr,
+              ResEnum icon = ResEnum::Spar);
+
+// Credits seconds spent in a level to a running production of that length:
+// it ripens (Free, progress 1) when they cover what was left.
+void CreditLevelSeconds(ConstructInfo& info, float productionTime, float levelSecond);
+
+// The once-per-text build report of a building that reached `level` (0, 1
+// or 2) among `buildings`: "建造第N个<noun>", "第N个<noun>升至2级" or
+// "第N个<noun>升至3级", N counting those built, past level 0 or at level 2.
+void ReportBuildCount(const std::vector<BaseBuilding*>& buildings, int32_t level, const std::string& noun);
 
 }  // namespace game

@@ -203,15 +203,7 @@ void AccumulatorMachine::AddCount() {
 }
 
 void AccumulatorMachine::UpdateMachineProgress(float levelSecond) {
-    ConstructInfo& info = *constructInfo;
-    const AccumulatorConfigData* row = CurRow();
-    if (levelSecond <= 0 || info.machineState != MachineState::Working || !row) return;
-    if (levelSecond < row->productionTime * (1 - info.machineProgress)) {
-        info.machineProgress += levelSecond / row->productionTime;
-    } else {
-        info.machineProgress = 1;
-        info.machineState = MachineState::Free;
-    }
+    if (const AccumulatorConfigData* row = CurRow()) CreditLevelSeconds(*constructInfo, row->productionTime, levelSecond);
 }
 
 void AccumulatorMachine::MachineInit() {
@@ -360,17 +352,7 @@ void AccumulatorMachine::OnCompleteTap() {
 }
 
 void AccumulatorMachine::Statistics() {
-    const int32_t level = constructInfo->level;
-    int32_t count = 0;
-    for (BaseBuilding* b : BuildManager::Instance()->GetElectricBuildList()) {
-        const int32_t l = b->GetConstructInfo()->level;
-        if ((level == 0 && l >= 0) || (level == 1 && l > 0) || (level == 2 && l == 2)) ++count;
-    }
-    std::string text;
-    if (level == 0) text = "建造第" + std::to_string(count) + "个炼金器";
-    else if (level == 1) text = "第" + std::to_string(count) + "个炼金器升至2级";
-    else if (level == 2) text = "第" + std::to_string(count) + "个炼金器升至3级";
-    if (!text.empty()) GameMgr::Instance()->DoUserBehaviourStatistics(text);
+    ReportBuildCount(BuildManager::Instance()->GetElectricBuildList(), constructInfo->level, "炼金器");
 }
 
 void AccumulatorMachine::Statistics(bool isCollect) {
