@@ -11,6 +11,7 @@
 #include "game/core/AppData.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
+#include "game/exploration/LevelManager.h"
 #include "game/core/UserData.h"
 #include "game/ui/NoticeDlg.h"
 #include "tests/game/ui/HudFixture.h"
@@ -177,6 +178,24 @@ TEST_F(ArchitectureTest, TimeAwayFinishesABuildOnTheFirstFrameAndAClockGoneBackC
     Reload();
     Frame();
     EXPECT_NEAR(steel->progressRate, 0.5f, 0.01f);
+}
+
+TEST_F(ArchitectureTest, ATripToALevelCreditsTheTimeAwayOnce) {
+    auto steel = Saved(ArchitectureType::RolledSteelProduct, 8, DistrictType::TechnologyDistrict, 1);
+    steel->isComplete = false;
+    Away(30);
+    Manager()->Init();
+    const float before = steel->progressRate;
+    EXPECT_NEAR(before, 30.0f / 120, 0.01f);
+    LevelManager* levels = LevelManager::Instance();
+    levels->ClearGameScene();
+    Frame();
+    EXPECT_TRUE(levels->IsInLevelScene);
+    EXPECT_EQ(Manager()->GetArchitectureData(ArchitectureType::RolledSteelProduct, 8), nullptr);
+    levels->OnGameSceneLoaded();
+    EXPECT_FALSE(levels->IsInLevelScene);
+    EXPECT_NE(Manager()->GetArchitectureData(ArchitectureType::RolledSteelProduct, 8), nullptr);
+    EXPECT_NEAR(steel->progressRate, before, 0.01f);
 }
 
 TEST_F(ArchitectureTest, TheProductionHeaderCountsToMaxAndTimeAwayIsCappedByCapacity) {
