@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <tuple>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/architecture/ArchitectureHeaders.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
@@ -28,11 +32,11 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         Tables();
-        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab/NewHeader"})
+        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab/NewHeader", "Prefabs/UI/Architecture"})
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                      fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}});
+        Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")}});
         StartRes();
         ui = UiRoot();
         UserData::Instance()->technologyLevel = 1;
@@ -40,6 +44,10 @@ protected:
         Frame();
     }
 
+    static std::string Shipped(const std::string& bundle, const std::string& name) {
+        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (bundle + ".assetbundle") / (name + ".prefab.json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     // The stored exit time lies `seconds` before the game clock.
     static void Away(double seconds) {
         AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime().AddSeconds(-seconds);
@@ -242,6 +250,46 @@ TEST_F(ArchitectureTest, TheFirstBuildAddsTheWholeCapacityAndAnUpgradeTheDiffere
         EXPECT_EQ(works->architectureInfo->level, level);
         EXPECT_EQ(user->steelAccommodate, capacity) << level;
     }
+}
+
+TEST_F(ArchitectureTest, TheBuildDialogSortsItsGridsAndStartsTheChosenType) {
+    UserData::Instance()->technologyLevel = 2;
+    UserData::Instance()->coin = 60;
+    Manager()->Init();
+    ui->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::Counter);
+    Run(1.1);
+    auto* dlg = ui->GetLayer<ArchitectureBuildLayer>();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->grids.size(), 15u);
+    // Stable by sort kind: buildable, waiting for a level, nothing left.
+    int32_t last = 0;
+    for (const auto& g : dlg->grids) {
+        EXPECT_GE(g.get()->sortType, last);
+        last = g.get()->sortType;
+    }
+    engine::Transform* content = dlg->content.get();
+    const std::tuple<std::string, std::string, std::string> grids[] = {
+        {"Technology", "1/1", "已建完"}, {"Counter", "0/1", ""}, {"Turret", "0/3", "科技等级5级解锁"}};
+    for (const auto& [type, count, mask] : grids) {
+        EXPECT_EQ(TextAt(content, type + "/CountText"), count) << type;
+        if (!mask.empty()) {
+            EXPECT_EQ(TextAt(content, type + "/BlackMask/UnLockLevelText"), mask) << type;
+        }
+    }
+    EXPECT_EQ(dlg->architectureType, ArchitectureType::Counter);
+    EXPECT_EQ(TextAt(dlg->transform(), "Bottom/LevelUpBt/Text"), "建造");
+    EXPECT_EQ(TextAt(dlg->transform(), "IconBg/ProductText/CurText"), "2");
+    // A kind with no figures shows its own description; its lines are hidden.
+    dlg->CutArchitecture(ArchitectureType::ProductionUnits);
+    EXPECT_NE(TextAt(dlg->transform(), "IconBg/DecText"), "建筑说明：");
+    EXPECT_FALSE(dlg->transform()->Find("IconBg/ProductText")->gameObject()->activeSelf());
+    dlg->CutArchitecture(ArchitectureType::Counter);
+
+    Press(dlg->transform(), "Bottom/LevelUpBt");
+    Frames(3);
+    EXPECT_FALSE(Manager()->GetArchitectureData(ArchitectureType::Counter, 21)->architectureInfo->isComplete);
+    EXPECT_EQ(UserData::Instance()->coin, 10);
+    EXPECT_FALSE(UIManager::IsShowLayer(dlg));
 }
 
 TEST_F(ArchitectureTest, TheFactoryMapsEveryKindAndRefusesOthers) {
