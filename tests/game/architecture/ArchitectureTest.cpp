@@ -10,6 +10,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/architecture/ArchitectureHeaders.h"
+#include "game/architecture/ArchitectureUpLevelDlg.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/core/AppData.h"
@@ -36,7 +37,8 @@ protected:
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                      fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")}});
+        Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
+                                        {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")}});
         StartRes();
         ui = UiRoot();
         UserData::Instance()->technologyLevel = 1;
@@ -290,6 +292,43 @@ TEST_F(ArchitectureTest, TheBuildDialogSortsItsGridsAndStartsTheChosenType) {
     EXPECT_FALSE(Manager()->GetArchitectureData(ArchitectureType::Counter, 21)->architectureInfo->isComplete);
     EXPECT_EQ(UserData::Instance()->coin, 10);
     EXPECT_FALSE(UIManager::IsShowLayer(dlg));
+}
+
+TEST_F(ArchitectureTest, TheUpgradeButtonNeedsTheLevelAndTheWholeNextCost) {
+    Saved(ArchitectureType::Counter, 21, DistrictType::LiveDistrict, 1);
+    Manager()->Init();
+    auto* counter = dynamic_cast<CounterArchitecture*>(Manager()->GetArchitectureData(ArchitectureType::Counter, 21));
+    ASSERT_NE(counter, nullptr);
+    const auto next = counter->rows.nextData->expendGoods;
+    const GoodsInfo steel{static_cast<int32_t>(ResEnum::Steel), 0, 100};
+    struct Case {
+        int32_t technology, coin, steel;
+        std::vector<GoodsInfo> cost;
+        std::string caption;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {1, 5000, 0, next, "科技2级解锁", false},
+        {2, next[0].count, 0, next, "升级", true},
+        {2, next[0].count - 1, 0, next, "升级", false},
+        // Coins that would pay the count of a steel cost do not pay it.
+        {2, 5000, 0, {steel}, "升级", false},
+        {2, 0, 100, {steel}, "升级", true},
+    };
+    ui->ShowLayer<ArchitectureUpLevelDlg>(engine::Ref<BaseArchitecture>(counter));
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<ArchitectureUpLevelDlg>()); }));
+    auto* dlg = ui->GetLayer<ArchitectureUpLevelDlg>();
+    ASSERT_EQ(dlg->architecture.get(), counter);
+    for (const auto& c : cases) {
+        UserData::Instance()->technologyLevel = c.technology;
+        UserData::Instance()->coin = c.coin;
+        UserData::Instance()->steel = c.steel;
+        counter->rows.nextData->expendGoods = c.cost;
+        dlg->OnRefreshData();
+        EXPECT_EQ(TextAt(dlg->transform(), "Bg/Bottom/UpBtn/Text"), c.caption) << c.coin;
+        EXPECT_EQ(dlg->upBtn.get()->interactable(), c.enabled) << c.coin << " " << c.steel;
+    }
+    counter->rows.nextData->expendGoods = next;
 }
 
 TEST_F(ArchitectureTest, TheFactoryMapsEveryKindAndRefusesOthers) {
