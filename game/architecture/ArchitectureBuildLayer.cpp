@@ -1,3 +1,4 @@
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureBuildLayer.h"
 
 #include <algorithm>
@@ -51,17 +52,7 @@ std::string FirstRowName(ArchitectureType type) {
     return row ? row->name : std::string();
 }
 
-bool BuildTrigger(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (!GuideManager::Instance()->CheckTrigger(main, sub, isAutoTrigger)) return false;
-    EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", main, sub);
-    return true;
-}
 
-bool BuildOver(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (!GuideManager::Instance()->CheckTriggerOver(main, sub, isAutoTrigger)) return false;
-    EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", main, sub);
-    return true;
-}
 
 }  // namespace
 
@@ -184,9 +175,9 @@ void ArchitectureBuildLayer::OnShow(const std::any& obj) {
     std::optional<ArchitectureType> type;
     if (const auto* t = std::any_cast<int32_t>(&obj)) type = static_cast<ArchitectureType>(*t);
     else if (const auto* at = std::any_cast<ArchitectureType>(&obj)) type = *at;
-    if (BuildTrigger(GuideMainStep::BuildCounter, 1, false)) type = ArchitectureType::Counter;
-    if (BuildTrigger(GuideMainStep::BuildSteel, 4, true)) type = ArchitectureType::RolledSteelProduct;
-    else if (BuildTrigger(GuideMainStep::BuildProductionUnits, 4, false)) type = ArchitectureType::ProductionUnits;
+    if (GuideStepStart(GuideMainStep::BuildCounter, 1, false)) type = ArchitectureType::Counter;
+    if (GuideStepStart(GuideMainStep::BuildSteel, 4, true)) type = ArchitectureType::RolledSteelProduct;
+    else if (GuideStepStart(GuideMainStep::BuildProductionUnits, 4, false)) type = ArchitectureType::ProductionUnits;
     if (grids.empty()) return;
     if (!type) type = grids.front().get()->architectureType;
     CutArchitecture(*type);
@@ -260,8 +251,8 @@ void ArchitectureBuildLayer::RefreshButton() {
 }
 
 void ArchitectureBuildLayer::OnLevelUpBtn() {
-    BuildOver(GuideMainStep::BuildCounter, 1, false);
-    if (!BuildOver(GuideMainStep::BuildSteel, 4, true)) BuildOver(GuideMainStep::BuildProductionUnits, 4, false);
+    GuideStepOver(GuideMainStep::BuildCounter, 1, false);
+    if (!GuideStepOver(GuideMainStep::BuildSteel, 4, true)) GuideStepOver(GuideMainStep::BuildProductionUnits, 4, false);
     if (ArchitectureData::Instance()->IsBuilding()) {
         SoundManager::Instance()->Play("Button");
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("有建筑正在建造中"));
@@ -274,12 +265,12 @@ void ArchitectureBuildLayer::OnLevelUpBtn() {
         CameraManager::Instance()->SetTarget(
             target->transform(), false,
             [] {
-                if (!BuildTrigger(GuideMainStep::BuildSteel, 5, true)) BuildTrigger(GuideMainStep::BuildProductionUnits, 5, false);
+                if (!GuideStepStart(GuideMainStep::BuildSteel, 5, true)) GuideStepStart(GuideMainStep::BuildProductionUnits, 5, false);
             },
             true);
     OnCloseBtClick();
-    BuildOver(GuideMainStep::MaterialCollection, 2, false);
-    BuildOver(GuideMainStep::MaterialCollection, 10, false);
+    GuideStepOver(GuideMainStep::MaterialCollection, 2, false);
+    GuideStepOver(GuideMainStep::MaterialCollection, 10, false);
 }
 
 }  // namespace game

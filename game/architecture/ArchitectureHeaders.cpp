@@ -1,3 +1,4 @@
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureHeaders.h"
 
 #include "engine/core/ClassRegistry.h"
@@ -40,15 +41,7 @@ void Show(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
 }
 
-void HeaderGuideOver(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (GuideManager::Instance()->CheckTriggerOver(main, sub, isAutoTrigger))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", main, sub);
-}
 
-void HeaderGuideStart(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (GuideManager::Instance()->CheckTrigger(main, sub, isAutoTrigger))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", main, sub);
-}
 
 // The tip rises 60 units over 1 s and fades out over 0.8 s after 1.2 s.
 void FlyTip(engine::GameObject* tip, const glm::vec3& home, engine::Behaviour* owner) {
@@ -100,10 +93,7 @@ void WorkHeader::HideSelf() {
 }
 
 void WorkHeader::OnQuickBtn() {
-    if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::BuildSteel, 5, true))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", GuideMainStep::BuildSteel, 5);
-    else
-        HeaderGuideOver(GuideMainStep::BuildProductionUnits, 5, false);
+    if (!GuideStepOver(GuideMainStep::BuildSteel, 5, true)) GuideStepOver(GuideMainStep::BuildProductionUnits, 5, false);
     SoundManager::Instance()->Play("Button");
     if (BaseArchitecture* a = architecture.get()) a->OnByClick();
 }
@@ -112,8 +102,8 @@ void WorkHeader::OnQuickBtn() {
 
 void CompleteHeader::Init(BaseArchitecture* owner) {
     architecture = engine::Ref<BaseArchitecture>(owner);
-    HeaderGuideStart(GuideMainStep::MaterialCollection, 3, false);
-    HeaderGuideStart(GuideMainStep::MaterialCollection, 11, false);
+    GuideStepStart(GuideMainStep::MaterialCollection, 3, false);
+    GuideStepStart(GuideMainStep::MaterialCollection, 11, false);
 }
 
 void CompleteHeader::Start() {
@@ -125,13 +115,13 @@ void CompleteHeader::OnCompleteBtn() {
     SoundManager::Instance()->Play("Button");
     if (BaseArchitecture* a = architecture.get()) a->OnCompleteBtn();
     RemoveSelf();
-    HeaderGuideOver(GuideMainStep::BuildCounter, 2, false);
-    HeaderGuideOver(GuideMainStep::BuildSteel, 7, true);
-    HeaderGuideOver(GuideMainStep::LevelUpTechnology, 6, true);
-    HeaderGuideOver(GuideMainStep::BuildProductionUnits, 7, true);
-    HeaderGuideOver(GuideMainStep::LevelUpCounter, 3, true);
-    HeaderGuideOver(GuideMainStep::MaterialCollection, 3, false);
-    HeaderGuideOver(GuideMainStep::MaterialCollection, 11, false);
+    GuideStepOver(GuideMainStep::BuildCounter, 2, false);
+    GuideStepOver(GuideMainStep::BuildSteel, 7, true);
+    GuideStepOver(GuideMainStep::LevelUpTechnology, 6, true);
+    GuideStepOver(GuideMainStep::BuildProductionUnits, 7, true);
+    GuideStepOver(GuideMainStep::LevelUpCounter, 3, true);
+    GuideStepOver(GuideMainStep::MaterialCollection, 3, false);
+    GuideStepOver(GuideMainStep::MaterialCollection, 11, false);
 }
 
 void CompleteHeader::RemoveSelf() {
@@ -191,7 +181,7 @@ void ProductHeader::UpdateFillImg(float val) {
 }
 
 void ProductHeader::OnCollect() {
-    HeaderGuideOver(GuideMainStep::BuildSteel, 8, true);
+    GuideStepOver(GuideMainStep::BuildSteel, 8, true);
     BaseArchitecture* a = architecture.get();
     if (!a || !a->architectureInfo) return;
     const auto type = static_cast<ResEnum>(a->GetProductType());

@@ -1,4 +1,5 @@
 #include "game/architecture/ArchitectureKinds.h"
+#include "game/architecture/ArchitectureGuide.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,8 +52,7 @@ void TechnologyArchitecture::OnMouseClick() {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("科技中心升级中"));
         return;
     }
-    if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::LevelUpTechnology, 4, true))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", GuideMainStep::LevelUpTechnology, 4);
+    GuideStepOver(GuideMainStep::LevelUpTechnology, 4, true);
     UIManager::Instance()->ShowLayer<MainTaskLayer>();
 }
 

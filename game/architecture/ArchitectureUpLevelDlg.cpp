@@ -1,3 +1,4 @@
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureUpLevelDlg.h"
 
 #include "engine/core/ClassRegistry.h"
@@ -28,10 +29,6 @@ engine::Ref<T> UpPart(engine::Transform* root, const std::string& path) {
     return engine::Ref<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
 }
 
-void UpLevelOver(GuideMainStep main, int32_t sub) {
-    if (GuideManager::Instance()->CheckTriggerOver(main, sub, true))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", main, sub);
-}
 
 }  // namespace
 
@@ -100,8 +97,8 @@ void ArchitectureUpLevelDlg::OnBuildBtn() {
     SoundManager::Instance()->Play("Button");
     if (BaseArchitecture* a = architecture.get()) EventManager::Instance()->TriggerEvent("EventBuildStart", a->architectureData);
     UIManager::Instance()->HideLayer(this);
-    UpLevelOver(GuideMainStep::LevelUpCounter, 2);
-    UpLevelOver(GuideMainStep::LevelUpCounter, 6);
+    GuideStepOver(GuideMainStep::LevelUpCounter, 2, true);
+    GuideStepOver(GuideMainStep::LevelUpCounter, 6, true);
 }
 
 void ArchitectureUpLevelDlg::OnCloseBtClick() {

@@ -1,3 +1,4 @@
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/BaseArchitecture.h"
 
 #include <algorithm>
@@ -39,15 +40,7 @@ namespace {
 
 void ArchitectureNotice(const std::string& text) { UIManager::Instance()->ShowLayer<NoticeDlg>(text); }
 
-void GuideStart(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (GuideManager::Instance()->CheckTrigger(main, sub, isAutoTrigger))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", main, sub);
-}
 
-void GuideOver(GuideMainStep main, int32_t sub, bool isAutoTrigger) {
-    if (GuideManager::Instance()->CheckTriggerOver(main, sub, isAutoTrigger))
-        EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", main, sub);
-}
 
 ArchitectureChangeTip* CornerTip() {
     auto* main = UIManager::Instance()->GetLayer<MainLayer>();
@@ -306,11 +299,11 @@ void BaseArchitecture::EndTiming() {
     architectureTime = 0;
     CreateCompleteHeader();
     if (ArchitectureChangeTip* tip = CornerTip()) tip->Refresh(this);
-    GuideStart(GuideMainStep::BuildCounter, 2, false);
-    GuideStart(GuideMainStep::BuildSteel, 7, true);
-    GuideStart(GuideMainStep::LevelUpTechnology, 6, true);
-    GuideStart(GuideMainStep::BuildProductionUnits, 7, false);
-    GuideStart(GuideMainStep::LevelUpCounter, 3, true);
+    GuideStepStart(GuideMainStep::BuildCounter, 2, false);
+    GuideStepStart(GuideMainStep::BuildSteel, 7, true);
+    GuideStepStart(GuideMainStep::LevelUpTechnology, 6, true);
+    GuideStepStart(GuideMainStep::BuildProductionUnits, 7, false);
+    GuideStepStart(GuideMainStep::LevelUpCounter, 3, true);
 }
 
 // ---- time away ----
@@ -370,8 +363,8 @@ void BaseArchitecture::OnMouseClick() {
         ShowBuildHeader();
         return;
     }
-    GuideOver(GuideMainStep::LevelUpCounter, 1, true);
-    GuideOver(GuideMainStep::LevelUpCounter, 5, true);
+    GuideStepOver(GuideMainStep::LevelUpCounter, 1, true);
+    GuideStepOver(GuideMainStep::LevelUpCounter, 5, true);
     UIManager::Instance()->ShowLayer<ArchitectureUpLevelDlg>(engine::Ref<BaseArchitecture>(this));
 }
 
@@ -431,8 +424,8 @@ engine::Routine BaseArchitecture::ReturnCamera() {
     co_yield engine::WaitForSeconds(2);
     CameraManager::Instance()->BackFromCloseLook(
         [] {
-            GuideStart(GuideMainStep::BuildCounter, 3, false);
-            GuideStart(GuideMainStep::LevelUpCounter, 4, true);
+            GuideStepStart(GuideMainStep::BuildCounter, 3, false);
+            GuideStepStart(GuideMainStep::LevelUpCounter, 4, true);
         },
         true);
     UIManager::Instance()->ShowLayer<MainLayer>();
