@@ -11,6 +11,8 @@
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/architecture/ArchitectureHeaders.h"
 #include "game/architecture/ArchitectureUpLevelDlg.h"
+#include "game/architecture/TechnologyUpperPreviewDlg.h"
+#include "game/guide/GuideManager.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/core/AppData.h"
@@ -329,6 +331,21 @@ TEST_F(ArchitectureTest, TheUpgradeButtonNeedsTheLevelAndTheWholeNextCost) {
         EXPECT_EQ(dlg->upBtn.get()->interactable(), c.enabled) << c.coin << " " << c.steel;
     }
     counter->rows.nextData->expendGoods = next;
+}
+
+TEST_F(ArchitectureTest, ClosingThePreviewAtLevelFiveShowsTheConverterButtonEachTime) {
+    auto* preview = PlaceDlg<TechnologyUpperPreviewDlg>(ui, LayerEnum::NormalLayer, "TechnologyUpperPreviewDlg");
+    Frame();
+    int32_t shown = 0;
+    EventManager::Instance()->AddEvent("ConvertBt_Show", this, [&shown] { ++shown; });
+    const std::pair<int32_t, int32_t> table[] = {{4, 0}, {5, 1}, {5, 2}};
+    for (const auto& [level, total] : table) {
+        UserData::Instance()->technologyLevel = level;
+        preview->OnCloseBtClick();
+        Frame();
+        EXPECT_EQ(shown, total) << level;
+    }
+    EXPECT_TRUE(GuideManager::Instance()->canStartMaterialCollectionGuide);
 }
 
 TEST_F(ArchitectureTest, TheFactoryMapsEveryKindAndRefusesOthers) {
