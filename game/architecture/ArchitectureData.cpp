@@ -6,6 +6,28 @@ namespace game {
 
 AUTOSAVE_RECORD(ArchitectureData);
 
+const char* ArchitectureTypeName(ArchitectureType type) {
+    switch (type) {
+        case ArchitectureType::Technology: return "Technology";
+        case ArchitectureType::MetalProduct: return "MetalProduct";
+        case ArchitectureType::TitaniumAlloyProduct: return "TitaniumAlloyProduct";
+        case ArchitectureType::RolledSteelProduct: return "RolledSteelProduct";
+        case ArchitectureType::TitaniumAlloyEnergized: return "TitaniumAlloyEnergized";
+        case ArchitectureType::MetalEnergized: return "MetalEnergized";
+        case ArchitectureType::RolledSteelEnergized: return "RolledSteelEnergized";
+        case ArchitectureType::Workbench: return "Workbench";
+        case ArchitectureType::Turret: return "Turret";
+        case ArchitectureType::ProductionUnits: return "ProductionUnits";
+        case ArchitectureType::Warehouse: return "Warehouse";
+        case ArchitectureType::MaterialConverter: return "MaterialConverter";
+        case ArchitectureType::MetalDivertor: return "MetalDivertor";
+        case ArchitectureType::Counter: return "Counter";
+        case ArchitectureType::ExhibitionHallCounter: return "ExhibitionHallCounter";
+        case ArchitectureType::None: return "None";
+    }
+    return "";
+}
+
 ArchitectureData::ArchitectureData() {
     auto add = [this](ArchitectureType type, int32_t id, DistrictType district) {
         auto info = std::make_shared<ArchitectureInfo>();

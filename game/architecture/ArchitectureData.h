@@ -13,6 +13,9 @@
 
 namespace game {
 
+// The enumeration name of a kind ("RolledSteelProduct"); empty outside it.
+const char* ArchitectureTypeName(ArchitectureType type);
+
 struct ArchitectureInfo {
     ArchitectureType architectureType = ArchitectureType::Technology;
     int32_t id = 0;

@@ -1,5 +1,7 @@
 #include "game/architecture/ArchitectureManager.h"
 
+#include <stdexcept>
+
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
@@ -7,17 +9,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/BaseArchitectureGroup.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(ArchitectureManager);
 ENGINE_REGISTER_CLASS(BaseArchitectureGroup);
+ENGINE_REGISTER_CLASS(TechnologyDistrictGroup);
+ENGINE_REGISTER_CLASS(LiveArchitectureGroup);
+ENGINE_REGISTER_CLASS(WorkArchitectureGroup);
+ENGINE_REGISTER_CLASS(BaseDistrict);
 
 void ArchitectureManager::Init() {
     architecturesGroup.clear();
+    allArchitectureConfigData.clear();
     auto asset = engine::Resources::Load<engine::PrefabAsset>(GroupTemplatePath);
     if (!asset || !asset->prefab) {
         engine::Log::Error(std::string("ArchitectureManager: the template \"") + GroupTemplatePath + "\" is missing");
@@ -29,28 +38,113 @@ void ArchitectureManager::Init() {
     EventManager::Instance()->TriggerEvent("EventMainTaskLevelRefresh");
 }
 
-}  // namespace game
-
-namespace game {
-
-BaseArchitecture* ArchitectureManager::CheckBuildChangeArchitecture() const {
+template <class Pred>
+BaseArchitecture* ArchitectureManager::First(Pred pred) const {
     for (const auto& go : architecturesGroup) {
-        auto* architecture = go ? go->GetComponent<BaseArchitecture>() : nullptr;
-        if (!architecture || !architecture->architectureInfo) continue;
-        if (architecture->architectureInfo->isTimeEnd && !architecture->architectureInfo->isComplete)
-            return architecture;
+        auto* a = go ? go->GetComponent<BaseArchitecture>() : nullptr;
+        if (a && a->architectureInfo && pred(*a)) return a;
     }
     return nullptr;
 }
 
-BaseArchitecture* ArchitectureManager::GetArchitectureData(int32_t architectureType, int32_t id) const {
+template <class Pred>
+std::vector<BaseArchitecture*> ArchitectureManager::All(Pred pred) const {
+    std::vector<BaseArchitecture*> out;
     for (const auto& go : architecturesGroup) {
-        auto* architecture = go ? go->GetComponent<BaseArchitecture>() : nullptr;
-        const auto* info = architecture ? architecture->architectureInfo.get() : nullptr;
-        if (info && static_cast<int32_t>(info->architectureType) == architectureType && info->id == id)
-            return architecture;
+        auto* a = go ? go->GetComponent<BaseArchitecture>() : nullptr;
+        if (a && a->architectureInfo && pred(*a)) out.push_back(a);
     }
+    return out;
+}
+
+namespace {
+int32_t KindOf(const BaseArchitecture& a) {
+    return a.architectureData ? a.architectureData->architectureType
+                              : static_cast<int32_t>(a.architectureInfo->architectureType);
+}
+int32_t IdOf(const BaseArchitecture& a) { return a.architectureData ? a.architectureData->id : a.architectureInfo->id; }
+}  // namespace
+
+BaseArchitecture* ArchitectureManager::GetArchitectureData(int32_t architectureType, int32_t id) const {
+    return First([&](const BaseArchitecture& a) { return KindOf(a) == architectureType && IdOf(a) == id; });
+}
+
+BaseArchitecture* ArchitectureManager::GetArchitectureData(const ArchitectureConfigData& data) const {
+    return First([&](const BaseArchitecture& a) {
+        return a.architectureData && a.architectureData->districtType == data.districtType && a.architectureData->id == data.id;
+    });
+}
+
+BaseArchitecture* ArchitectureManager::GetArchitectureData(int32_t type) const {
+    return First([&](BaseArchitecture& a) { return KindOf(a) == type && a.ISCanUpperLevel(); });
+}
+
+BaseArchitecture* ArchitectureManager::GetArchitectureData() const {
+    return First([](BaseArchitecture& a) { return a.ISCanUpperLevel(); });
+}
+
+std::vector<BaseArchitecture*> ArchitectureManager::GetAllArchitectureData(int32_t type) const {
+    return All([&](const BaseArchitecture& a) { return KindOf(a) == type; });
+}
+
+std::vector<BaseArchitecture*> ArchitectureManager::GetAllCanUpLevelArchitectureData(int32_t type) const {
+    return All([&](BaseArchitecture& a) { return KindOf(a) == type && a.ISCanUpperLevel(); });
+}
+
+BaseArchitecture* ArchitectureManager::GetBuildArchitectureData(int32_t type) const {
+    return First([&](const BaseArchitecture& a) {
+        const auto& info = *a.architectureInfo;
+        return static_cast<int32_t>(info.architectureType) == type && info.level == 0 && info.isComplete;
+    });
+}
+
+BaseArchitecture* ArchitectureManager::GetRandomArchitectureData(int32_t type) const {
+    return First([&](const BaseArchitecture& a) { return KindOf(a) == type; });
+}
+
+BaseArchitecture* ArchitectureManager::CheckBuildChangeArchitecture() const {
+    return First([](const BaseArchitecture& a) { return !a.architectureInfo->isComplete && a.architectureInfo->isTimeEnd; });
+}
+
+std::shared_ptr<ArchitectureConfigData> ArchitectureManager::GetArchitectureConfigData(ArchitectureType architectureType,
+                                                                                       int32_t id) const {
+    for (const auto& row : allArchitectureConfigData)
+        if (row->architectureType == static_cast<int32_t>(architectureType) && row->id == id) return row;
     return nullptr;
+}
+
+std::shared_ptr<ArchitectureConfigData> ArchitectureManager::GetArchitectureConfigData(ArchitectureType architectureType) const {
+    for (const auto& row : allArchitectureConfigData)
+        if (row->architectureType == static_cast<int32_t>(architectureType)) return row;
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<ArchitectureConfigData>> ArchitectureManager::GetTypeAllData(int32_t type) const {
+    std::vector<std::shared_ptr<ArchitectureConfigData>> out;
+    for (const auto& row : allArchitectureConfigData)
+        if (row->architectureType == type) out.push_back(row);
+    return out;
+}
+
+namespace {
+BaseArchitectureGroup* GroupOfDistrict(const ArchitectureManager& m, int32_t districtType) {
+    switch (districtType) {
+        case 0: return m.technologyDistrictGroup.get();
+        case 1: return m.liveDistrictGroup.get();
+        case 2: return nullptr;
+        default: throw std::out_of_range("districtType");
+    }
+}
+}  // namespace
+
+void ArchitectureManager::AddArchitecture(const std::shared_ptr<ArchitectureConfigData>& data) {
+    if (!data) return;
+    if (BaseArchitectureGroup* group = GroupOfDistrict(*this, data->districtType)) group->CreateArchitectureObj(data);
+}
+
+void ArchitectureManager::RemoveArchitecture(const std::shared_ptr<ArchitectureConfigData>& data) {
+    if (!data) return;
+    if (BaseArchitectureGroup* group = GroupOfDistrict(*this, data->districtType)) group->RemoveArchitectureObj(*data);
 }
 
 }  // namespace game

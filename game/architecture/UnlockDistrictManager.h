@@ -16,6 +16,9 @@ public:
     // Takes the table and, on a new game, a closed entry for every district after the first.
     void Init();
     void InitData();
+    // Makes the covers whose level is reached tappable; the covers come with
+    // the district scene data, so there is none yet.
+    void CheckUnlockDistrict() {}
     // Focuses the camera on the first cover of that district; the covers are
     // not placed yet, so there is none to focus on.
     void MoveCameraToUnlockDistrict(int32_t id);

@@ -1,6 +1,7 @@
 #pragma once
 // The exploration levels' manager. So far: whether a level scene is shown,
-// and the guided first level's entry, whose scene comes with the levels.
+// the station side of the switch to a level and back, and the guided first
+// level's entry, whose scene comes with the levels.
 
 #include "game/core/NormalSingleton.h"
 
@@ -15,6 +16,13 @@ public:
     float levelGameSceneTotalTime = 0;
 
     float LevelGameSceneTotalTime() const { return levelGameSceneTotalTime > 0 ? levelGameSceneTotalTime : 0; }
+
+    // Before a level scene loads: the station's scene managers let go of
+    // their objects, and the exit time is stamped so that the time spent in
+    // the level is credited once, by the set-up on return.
+    void ClearGameScene();
+    // Back in the station scene: its managers are set up again, in order.
+    void OnGameSceneLoaded();
 
     // Loads the guided first level; until the level scenes exist it logs
     // that there is none and the station stays.

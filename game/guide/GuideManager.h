@@ -67,6 +67,13 @@ public:
     // Is the sub-step the pending one, to be ended by "EventGuideSubStepOver".
     bool CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
     bool canStartMaterialCollectionGuide = false;
+    // The material-collection tutorial may start; every saved step of the
+    // exhibition-hall tutorial is done.
+    void SetExhibitionValue() {
+        canStartMaterialCollectionGuide = true;
+        for (auto& step : stepDatas)
+            if (step.mainId == GuideMainStep::ExhibitionHall) step.status = GuideStepData::GuideStepStatus::Complete;
+    }
 
     void Awake() override;
 };

@@ -6,6 +6,11 @@
 namespace game {
 
 class DayTaskDlg : public ClosableDlg {};
-class MainTaskLayer : public ClosableDlg {};
+class MainTaskLayer : public ClosableDlg {
+public:
+    // Every main-line task of the current level is done; reads no field of
+    // the dialog, so it answers before the dialog was first shown.
+    static bool CheckTaskIsAllComplete();
+};
 
 }  // namespace game
