@@ -18,6 +18,7 @@
 #include "game/core/StatisticsEnums.h"
 #include "game/core/res/ResManager.h"
 #include "game/operations/SDKControl.h"
+#include "game/station/BuildData.h"
 #include "game/station/WorldData.h"
 #include "game/station/buildings/BaseBuilding.h"
 #include "game/station/buildings/BuildGlobal.h"
@@ -175,8 +176,10 @@ void BuildInfoDlg::SetData(const std::shared_ptr<BuildingConfigData>& buildingCo
     data = buildingConfigData;
     BaseBuilding* building = ShownBuilding(data.get());
     info = building ? building->constructInfo : nullptr;
+    // A row whose building is not bound (yet) reads its saved record.
+    if (!info && data) info = BuildData::Instance()->GetConstructInfoByTypeAndId(static_cast<BuildType>(data->type), data->id);
     if (!info) {
-        // No building for the row: an unbuilt record stands in so the dialog still reads.
+        // No record either: an unbuilt one stands in so the dialog still reads.
         info = std::make_shared<ConstructInfo>();
         if (data) {
             info->type = static_cast<BuildType>(data->type);
@@ -194,7 +197,8 @@ void BuildInfoDlg::UpdateDlg(bool isOnlyCurLevel) {
 
 void BuildInfoDlg::UpdateTitleText(bool) {
     if (!data) return;
-    const std::string level = isMaxLevel ? "LV.满级" : "LV." + std::to_string(info->level + 1);
+    const int32_t shown = info->level == -1 ? 1 : info->level + 1;
+    const std::string level = isMaxLevel ? "LV.满级" : "LV." + std::to_string(shown);
     if (engine::Text* t = titleText.get()) t->SetText(data->chinaName + "  <size=20>" + level + "</size>");
 }
 
