@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/config/ConfigManager.h"
+#include "game/station/RoleManager.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/roles/SpacemanTask.h"
 
@@ -42,6 +43,8 @@ void BuildManager::Awake() {
     MonoSingleton<BuildManager>::Awake();
     InitGroups();
     isInit = true;
+    // The workers follow the bound buildings (the manager creates them on its next frame).
+    RoleManager::Instance();
 }
 
 void BuildManager::OnDestroy() {
