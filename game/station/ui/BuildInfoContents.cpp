@@ -1,7 +1,5 @@
 #include "game/station/ui/BuildInfoContents.h"
 
-#include <cstdio>
-
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +19,7 @@
 #include "game/ui/CommonDlgs.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UITool.h"
 #include "game/ui/UIGlobal.h"
 
 namespace game {
@@ -36,12 +35,6 @@ void InfoSetActive(engine::Component* c, bool active) {
 }
 void InfoSetText(engine::Text* t, const std::string& text) {
     if (t) t->SetText(text);
-}
-// Floats in general format with up to seven significant digits (30, 2.5).
-std::string General(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
-    return buf;
 }
 void InfoSprite(engine::Image* image, const std::string& name) {
     engine::Ref<engine::Image> target(image);
@@ -206,21 +199,21 @@ std::vector<std::string> RestRoomInfoContent::Values(const Row& row) const {
 }
 
 std::vector<std::string> MineFieldInfoContent::Values(const Row& row) const {
-    return {General(row.productionTime) + "s", std::to_string(row.productionCount)};
+    return {UITool::FloatText(row.productionTime) + "s", std::to_string(row.productionCount)};
 }
 
 std::vector<std::string> GrazieryInfoContent::Values(const Row& row) const {
-    return {General(row.productionTime) + "s", std::to_string(row.productionCount)};
+    return {UITool::FloatText(row.productionTime) + "s", std::to_string(row.productionCount)};
 }
 
 std::vector<std::string> CropInfoContent::Values(const Row& row) const {
-    return {General(row.productionTime) + "s", std::to_string(row.productionCount)};
+    return {UITool::FloatText(row.productionTime) + "s", std::to_string(row.productionCount)};
 }
 
 bool CropInfoContent::IsFreeBuild() const { return info && info->id == 0 && info->level == -1; }
 
 std::vector<std::string> AccumulatorInfoContent::Values(const Row& row) const {
-    return {General(row.productionTime) + "s", std::to_string(row.productionCount), std::to_string(row.accommodate)};
+    return {UITool::FloatText(row.productionTime) + "s", std::to_string(row.productionCount), std::to_string(row.accommodate)};
 }
 
 // ---- the building lists ----
