@@ -41,7 +41,9 @@ void StaminaGrid::Init() {
 }
 
 std::string StaminaGrid::RecoverText(const SpacemanInfo& info) {
-    const int32_t rested = engine::Mathf::RoundToInt(info.remainSleepTime * 100 / info.totalSleepTime);
+    // Float noise must not decide a half: 0.6 of 120 s is a quotient of 0.5.
+    const double quotient = engine::Mathf::Round(static_cast<double>(info.remainSleepTime) * 100 / info.totalSleepTime, 4);
+    const int32_t rested = engine::Mathf::RoundToInt(static_cast<float>(quotient));
     return "恢复中 " + std::to_string(std::clamp(100 - rested, 0, 100)) + "%";
 }
 
