@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/TimeManager.h"
 #include "game/station/RoleData.h"
 #include "game/station/RoleManager.h"
 #include "game/station/SpaceMan.h"
@@ -436,4 +439,121 @@ TEST_F(ShippedSpacemenTest, UnlockingPlacesTheWorker) {
     EXPECT_FALSE(third->Info->isCanUse);
     EXPECT_EQ(rm->UnlockSpaceman(9, glm::vec3(0)), nullptr);
     EXPECT_EQ(rm->spacemanList.size(), 3u);
+}
+
+TEST_F(SpacemenTest, ADeadWorkerRevivesWhenItsTimeHasCome) {
+    const int64_t now = TimeManager::Instance()->CurNetTime().Ticks();
+    auto dead = [now](int32_t id, int64_t diedSecondsAgo) {
+        SpaceMan* man = Worker(id, glm::vec3(static_cast<float>(id) * 10, 0, 0));
+        man->Info->blood = 0;
+        man->Info->easterTime = 60;
+        man->Info->dieTime = now - diedSecondsAgo * TimeSpan::TicksPerSecond;
+        man->Init(man->Info);
+        return man;
+    };
+    SpaceMan* past = dead(0, 61);
+    SpaceMan* fresh = dead(1, 0);
+    EXPECT_TRUE(In<DieState>(past));
+    EXPECT_TRUE(In<DieState>(fresh));
+    Frame();
+    EXPECT_TRUE(In<IdleState>(past));
+    EXPECT_EQ(past->Info->blood, 100);
+    EventManager::Instance()->TriggerEvent(RoleEventKey::ImmediatelyRevive, int32_t{7});
+    Frame();
+    EXPECT_TRUE(In<DieState>(fresh));
+    EventManager::Instance()->TriggerEvent(RoleEventKey::ImmediatelyRevive, int32_t{1});
+    Frame();
+    EXPECT_TRUE(In<IdleState>(fresh));
+}
+
+TEST_F(ShippedSpacemenTest, TheHeadShowsTheMostUrgentItem) {
+    StationSetUp();
+    SpaceMan* man = RoleManager::Instance()->GetSpaceman(0);
+    ASSERT_NE(man, nullptr);
+    RoleCanvas* c = man->GetRoleCanvas();
+    ASSERT_NE(c, nullptr);
+    // Idle shows the talk item.
+    EXPECT_EQ(c->curHeadInfoEnum, RoleHeadInfoEnum::Talk);
+    EXPECT_TRUE(c->isRoleIdle);
+    c->ShowHeadInfo(RoleHeadInfoEnum::Stamina, {std::any(int32_t{2}), std::any(int32_t{10})});
+    EXPECT_EQ(c->curHeadInfoEnum, RoleHeadInfoEnum::Stamina);
+    EXPECT_FALSE(c->isRoleIdle);
+    EXPECT_TRUE(c->staminaGo->activeSelf());
+    EXPECT_EQ(c->staminaText->text(), "体力: 2/10");
+    c->ShowHeadInfo(RoleHeadInfoEnum::Talk);
+    EXPECT_EQ(c->curHeadInfoEnum, RoleHeadInfoEnum::Stamina);
+    EXPECT_FALSE(c->isRoleIdle);
+    c->HideHeadInfo(RoleHeadInfoEnum::Info);
+    EXPECT_EQ(c->curHeadInfoEnum, RoleHeadInfoEnum::Stamina);
+    EXPECT_TRUE(c->staminaGo->activeSelf());
+    c->HideHeadInfo(RoleHeadInfoEnum::Stamina);
+    EXPECT_EQ(c->curHeadInfoEnum, RoleHeadInfoEnum::None);
+
+    struct Bar {
+        float cur, full;
+        bool shown;
+        float fill;
+    };
+    for (const Bar& b : std::vector<Bar>{{0, 100, false, 0}, {50, 100, true, 0.5f}, {150, 100, true, 1}}) {
+        c->UpdateBlood(b.cur, b.full);
+        EXPECT_EQ(c->bloodFillImg->transform()->parent()->gameObject()->activeSelf(), b.shown) << b.cur;
+        EXPECT_FLOAT_EQ(c->bloodFillImg->fillAmount(), b.fill) << b.cur;
+    }
+}
+
+TEST_F(ShippedSpacemenTest, AnimationsCrossFadeOnce) {
+    StationSetUp();
+    SpaceMan* man = RoleManager::Instance()->GetSpaceman(0);
+    ASSERT_NE(man, nullptr);
+    engine::Animator* ani = man->GetAnimator();
+    man->PlayAni(SpacemanAniEnum::Work);
+    EXPECT_EQ(ani->GetNextAnimatorStateInfo(0).name, "work");
+    Run(0.2);
+    EXPECT_EQ(ani->GetCurrentAnimatorStateInfo(0).name, "work");
+    const float t = ani->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    man->PlayAni(SpacemanAniEnum::Work);
+    EXPECT_FALSE(ani->IsInTransition(0));
+    EXPECT_EQ(ani->GetCurrentAnimatorStateInfo(0).normalizedTime, t);
+    engine::Log::ClearLines();
+    man->PlayAni(SpacemanAniEnum::Idle);
+    EXPECT_EQ(LogCount("没有设置此类型动画：Idle"), 1);
+    EXPECT_EQ(man->curAniEnum, SpacemanAniEnum::Idle);
+}
+
+TEST_F(SpacemenTest, SteeringBendsOverObstaclesOnItsLayers) {
+    engine::GameObject* mover = engine::GameObject::Create("Mover");
+    struct Case {
+        const char* name;
+        int32_t wallLayer;  // -1: no wall
+        float wallY;
+        glm::vec3 target;
+        glm::vec3 dir;
+    };
+    const float r = std::sqrt(0.5f);
+    const std::vector<Case> cases = {
+        {"a clear way is straight", -1, 1, {10, 0, 0}, {1, 0, 0}},
+        {"right above goes up", -1, 1, {0.3f, 5, 0}, {0, 1, 0}},
+        {"right below goes down", -1, 1, {0, -5, 0.3f}, {0, -1, 0}},
+        {"a wall of another layer is not seen", 0, 1, {10, 0, 0}, {1, 0, 0}},
+        // The wall's face is at x 4.5 of a 10 run: rise and go on, k = 0.2025.
+        {"a wall on layer 8 is climbed", 8, 1, {10, 0, 0}, glm::normalize(glm::vec3(0.2025f, 0.7975f, 0))},
+        {"on layer 2 as well, towards a higher target", 2, 1, {10, 3, 0}, glm::normalize(glm::vec3(0.2025f, 0.7975f, 0))},
+        {"a raised wall over a clear level line: half up", 8, 3, {10, 6, 0}, {r, r, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* wall = nullptr;
+        if (c.wallLayer >= 0) {
+            wall = engine::GameObject::Create("Wall");
+            wall->SetLayer(c.wallLayer);
+            wall->transform()->SetPosition(glm::vec3(5, c.wallY, 0));
+            wall->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(1, 4, 4));
+        }
+        Frame();
+        const glm::vec3 d = RoleManager::GetMoveDir(mover->transform(), c.target);
+        EXPECT_NEAR(d.x, c.dir.x, 1e-3f);
+        EXPECT_NEAR(d.y, c.dir.y, 1e-3f);
+        EXPECT_NEAR(d.z, c.dir.z, 1e-3f);
+        if (wall) engine::Object::DestroyImmediate(wall);
+    }
 }
