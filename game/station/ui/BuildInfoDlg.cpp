@@ -242,6 +242,7 @@ BaseBuildInfoContent* BuildInfoDlg::AddContent(MachineType buildEnum) {
 }
 
 void BuildInfoDlg::UpdateContent(bool isOnlyCurLevel) {
+    if (!data || !info) return;
     const auto type = static_cast<MachineType>(data->machineType);
     if (!contentDictionary.count(type)) AddContent(type);
     // A building without a content (the big farm) shows none, never the last one's.
