@@ -102,6 +102,10 @@ AskedNames CollectAskedNames(const fs::path& data) {
     for (const fs::path& f : files) {
         const std::string rel = Rel(f, data);
         if (rel.rfind("art/", 0) == 0) continue;  // the catalogues themselves
+        // A sprite asset is shown under its resource path, which code builds
+        // from table values (icon + level), so each one asks for that name.
+        if (rel.rfind("resources/", 0) == 0 && EndsWith(rel, ".sprite.json"))
+            Ask(out.sprites, rel.substr(10, rel.size() - 10 - 12), rel);
         if (f.extension() == ".json") {
             std::ifstream in(f, std::ios::binary);
             try {

@@ -19,6 +19,7 @@
 #include "game/core/res/ResManager.h"
 #include "game/hangar/EnemyManager.h"
 #include "game/operations/SDKControl.h"
+#include "game/station/ui/UserAction.h"
 #include "game/station/BuildData.h"
 #include "game/station/buildings/BaseBuilding.h"
 #include "game/station/buildings/BuildGlobal.h"
@@ -73,7 +74,6 @@ void SetShown(const engine::Ref<T>& widget, bool shown) {
     if (T* w = widget.get()) w->gameObject()->SetActive(shown);
 }
 
-void Report(const std::string& text) { SDKControl::Instance()->DoStatisticsEvent("user_action", text); }
 
 }  // namespace
 
@@ -290,7 +290,7 @@ void BuildGrid::CloseStep() {
 
 void BuildGrid::OnInfoBtClick() {
     GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildGridInfoBt);
-    Report(isInMainLayer ? "点击查看详情" : "点击选择“建造列表目录”建筑查看详情");
+    ReportUserAction(isInMainLayer ? "点击查看详情" : "点击选择“建造列表目录”建筑查看详情");
     SoundManager::Instance()->Play("Button");
     BuildInfoDlgParam param;
     param.data = data;
@@ -302,7 +302,7 @@ void BuildGrid::OnInfoBtClick() {
 void BuildGrid::OnBuildBtClick() {
     GameMgr* mgr = GameMgr::Instance();
     mgr->DoBuildStatistics(*data, *info, StatisticsEnum::BuildGridBuildBt);
-    Report(isInMainLayer ? "点击建造"
+    ReportUserAction(isInMainLayer ? "点击建造"
            : info->level == -1 ? "点击选择“建造列表目录”建筑建造"
                                : "点击选择“建造列表目录”建筑升级");
     SoundManager::Instance()->Play("Button");
@@ -329,7 +329,7 @@ void BuildGrid::OnBuildBtClick() {
 
 void BuildGrid::OnCancelBtClick() {
     GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildGridCancelBuildBt);
-    Report(isInMainLayer ? "点击取消建造" : "点击“建造列表目录”取消建造");
+    ReportUserAction(isInMainLayer ? "点击取消建造" : "点击“建造列表目录”取消建造");
     SoundManager::Instance()->Play("Button");
     if (BaseBuilding* b = Building(); b && b->buildTask) {
         EventManager::Instance()->TriggerEvent(RoleEventKey::DeleteSpacemanTask, b->buildTask->id);
@@ -346,7 +346,7 @@ void BuildGrid::OnCancelBtClick() {
 void BuildGrid::OnImmediatelyBtClick() {
     GameMgr* mgr = GameMgr::Instance();
     mgr->DoBuildStatistics(*data, *info, StatisticsEnum::BuildGridImmediatelyBt);
-    Report(isInMainLayer ? "点击立即完成" : "点击“建造列表目录”立即完成");
+    ReportUserAction(isInMainLayer ? "点击立即完成" : "点击“建造列表目录”立即完成");
     SoundManager::Instance()->Play("Button");
     // Only a running job can be finished; otherwise the press takes nothing.
     if (!(info->progressRate > 0 && info->progressRate < 1)) return;

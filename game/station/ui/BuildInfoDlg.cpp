@@ -18,6 +18,7 @@
 #include "game/core/StatisticsEnums.h"
 #include "game/core/res/ResManager.h"
 #include "game/operations/SDKControl.h"
+#include "game/station/ui/UserAction.h"
 #include "game/station/BuildData.h"
 #include "game/station/WorldData.h"
 #include "game/station/buildings/BaseBuilding.h"
@@ -52,7 +53,6 @@ BaseBuilding* ShownBuilding(const BuildingConfigData* data) {
     if (!data || !BuildManager::HasInstance()) return nullptr;
     return BuildManager::Instance()->GetBuilding(static_cast<BuildType>(data->type), data->id);
 }
-void Report(const std::string& text) { SDKControl::Instance()->DoStatisticsEvent("user_action", text); }
 
 struct ContentKind {
     MachineType type;
@@ -123,7 +123,7 @@ void BuildInfoDlg::ShowNow(const BuildInfoDlgParam& p) {
     SetData(p.data);
     UpdateDlg(p.isOnlyCurLevel);
     if (p.isOnlyCurLevel && data && info) GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildInfoDlgShow);
-    Report("弹出“建筑详情界面”");
+    ReportUserAction("弹出“建筑详情界面”");
 }
 
 float BuildInfoDlg::ShowAni() {
@@ -281,7 +281,7 @@ void BuildInfoDlg::ShowBts(bool isOnlyCurLevel, float rate) {
 void BuildInfoDlg::OnBuildBtClick() {
     if (!data || !info) return;
     GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildInfoDlgBuildBt);
-    Report(std::string("点击“建筑详情界面”") + (info->level == -1 ? "建造" : "升级"));
+    ReportUserAction(std::string("点击“建筑详情界面”") + (info->level == -1 ? "建造" : "升级"));
     SoundManager::Instance()->Play("Button");
     if (static_cast<MachineType>(data->machineType) == MachineType::RestRoom && info->machineState == MachineState::Working) {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("太空舱正在工作中，无法升级"));
@@ -300,7 +300,7 @@ void BuildInfoDlg::OnBuildBtClick() {
 void BuildInfoDlg::OnCancelBtClick() {
     if (!data || !info) return;
     GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildInfoDlgCancelBt);
-    Report("点击“建筑详情界面”取消建造");
+    ReportUserAction("点击“建筑详情界面”取消建造");
     SoundManager::Instance()->Play("Button");
     if (BaseBuilding* building = ShownBuilding(data.get()); building && building->buildTask) {
         EventManager* events = EventManager::Instance();
@@ -317,7 +317,7 @@ void BuildInfoDlg::OnCancelBtClick() {
 void BuildInfoDlg::OnImmediatelyBtClick() {
     if (!data || !info) return;
     GameMgr::Instance()->DoBuildStatistics(*data, *info, StatisticsEnum::BuildInfoDlgImmediatelyBt);
-    Report("点击“建筑详情界面”立即完成");
+    ReportUserAction("点击“建筑详情界面”立即完成");
     SoundManager::Instance()->Play("CloseButton");
     // Only a running job can be finished; otherwise nothing is paid.
     if (!(info->progressRate > 0 && info->progressRate < 1)) return;
@@ -346,7 +346,7 @@ void BuildInfoDlg::OnCloseBtClick() {
         GameMgr::Instance()->DoBuildStatistics(*data, *info,
                                                showParam->isOnlyCurLevel ? StatisticsEnum::BuildInfoDlgCloseBtOnLevelUp
                                                                          : StatisticsEnum::BuildInfoDlgCloseBt);
-    Report("点击关闭按钮关闭“建筑详情界面”界面");
+    ReportUserAction("点击关闭按钮关闭“建筑详情界面”界面");
     SoundManager::Instance()->Play("CloseButton");
     UIManager::Instance()->HideLayer<BuildInfoDlg>();
 }
