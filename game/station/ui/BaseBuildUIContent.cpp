@@ -81,7 +81,9 @@ int32_t BaseBuildUIContent::CalculateDiamondNum(int32_t buildTime) {
 }
 
 void BaseBuildUIContent::WritePrice() {
-    if (BuildGrid* g = grid.get()) g->UpdateImmediatelyBtText(CalculateDiamondNum(buildTotalTime));
+    const int32_t price = CalculateDiamondNum(buildTotalTime);
+    if (BuildGrid* g = grid.get()) g->UpdateImmediatelyBtText(price);
+    if (BuildInfoDlg* d = infoDlg.get()) d->UpdateImmediatelyBtText(price);
 }
 
 void BaseBuildUIContent::CountDownTimeText() {
@@ -92,6 +94,10 @@ void BaseBuildUIContent::CountDownTimeText() {
             g->HideBts();
             if (g->isInMainLayer) g->Hide(false, nullptr);
         }
+    }
+    if (BuildInfoDlg* d = infoDlg.get()) {
+        d->UpdateImmediatelyBtText(CalculateDiamondNum(remain));
+        if (remain <= 0) d->HideBts();
     }
 }
 

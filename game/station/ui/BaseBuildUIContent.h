@@ -55,8 +55,9 @@ public:
     // Shared operations.
     bool CheckGoods(const std::vector<GoodsInfo>& goodInfoArr);
     void LackGoodsTip(GoodsType type);
-    void LackWorldLevel(bool isTechnology);
-    void ReturnBuildGoods(const std::vector<GoodsInfo>& goodsInfos);
+    // Shared with the building info dialog's contents.
+    static void LackWorldLevel(bool isTechnology);
+    static void ReturnBuildGoods(const std::vector<GoodsInfo>& goodsInfos);
     int32_t CalculateDiamondNum(int32_t buildTime);
     void CountDownTimeText();
     void SetGrid(BuildGrid* g);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "game/config/ConfigDatabases.h"
 #include "game/config/ConfigManager.h"
 #include "game/station/ui/BaseBuildUIContent.h"

@@ -56,20 +56,25 @@ const char* const kLittleBuildPath = "Prefabs/UI/Dlg/BuildInfoDlg/LittleBuild";
 
 // ---- BaseBuildInfoContent ----
 
-engine::Ref<engine::GameObject>& BaseBuildInfoContent::sTechnologyBuild() {
-    static engine::Ref<engine::GameObject> build;
-    return build;
-}
-
 void BaseBuildInfoContent::Init(BuildInfoDlg* infoDlg) {
     dlg = engine::Ref<BuildInfoDlg>(infoDlg);
     introduceText = InfoChild<engine::Text>(transform(), "IntroduceText");
+    // The build panel's block for this machine type, writing this dialog's price.
+    engine::Transform* at = transform()->Find("Content");
+    const char* block = BlockClass();
+    if (!at || !block || uiContent) return;
+    if (auto* c = dynamic_cast<BaseBuildUIContent*>(at->gameObject()->AddComponent(block))) {
+        c->Init();
+        c->SetInfoDlg(infoDlg);
+        uiContent = engine::Ref<BaseBuildUIContent>(c);
+    }
 }
 
 void BaseBuildInfoContent::SetDataAndInfo(std::shared_ptr<BuildingConfigData> configData,
                                           std::shared_ptr<ConstructInfo> constructInfo) {
     data = std::move(configData);
     info = std::move(constructInfo);
+    if (BaseBuildUIContent* c = uiContent.get()) c->SetDataAndInfo(data, info);
 }
 
 void BaseBuildInfoContent::UpdateContent(bool) { InfoSetActive(introduceText.get(), false); }
@@ -91,21 +96,10 @@ void BaseBuildInfoContent::LackGoodsTip(GoodsType type) {
     SDKControl::Instance()->DoStatisticsEvent("user_action", "弹出“建筑”升级晶石不足弹窗");
 }
 
-void BaseBuildInfoContent::LackWorldLevel(bool isTechnology) {
-    engine::Ref<engine::GameObject>& build = sTechnologyBuild();
-    if (!build) build = engine::Ref<engine::GameObject>(engine::GameObject::Find("keyanshi"));
-    if (isTechnology) {
-        UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("文明等级不足"));
-        return;
-    }
-    UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("科研室等级不足"));
-    if (engine::GameObject* go = build.get(); go && CameraManager::HasInstance())
-        CameraManager::Instance()->SetTarget(go->transform(), false, true);
-}
+void BaseBuildInfoContent::LackWorldLevel(bool isTechnology) { BaseBuildUIContent::LackWorldLevel(isTechnology); }
 
 void BaseBuildInfoContent::ReturnBuildGoods(const std::vector<GoodsInfo>& goodsInfos) {
-    for (const GoodsInfo& goods : goodsInfos)
-        if (static_cast<GoodsType>(goods.type) == GoodsType::Metal) GameMgr::Instance()->UpdateMetal(goods.count);
+    BaseBuildUIContent::ReturnBuildGoods(goodsInfos);
 }
 
 void BaseBuildInfoContent::UpdateIntroduceText(const std::string& introduce) {
@@ -113,6 +107,8 @@ void BaseBuildInfoContent::UpdateIntroduceText(const std::string& introduce) {
 }
 
 void BaseBuildInfoContent::ShowIntroduction(bool isOnlyCurLevel) {
+    // The block first: the next step's needs and the price, hidden again in the current-level view.
+    if (BaseBuildUIContent* c = uiContent.get()) c->UpdateContent();
     if (data) UpdateIntroduceText(data->desc);
     if (!isOnlyCurLevel) return;
     InfoSetActive(uiContent.get(), false);

@@ -17,6 +17,7 @@
 #include "game/config/ConfigDatabases.h"
 #include "game/core/GoodsInfo.h"
 #include "game/station/ConstructInfo.h"
+#include "game/station/ui/BaseBuildUIContent.h"
 
 namespace engine {
 class GameObject;
@@ -34,8 +35,9 @@ public:
     engine::Ref<BuildInfoDlg> dlg;
     std::shared_ptr<BuildingConfigData> data;
     std::shared_ptr<ConstructInfo> info;
-    // The embedded build panel block (on the child "Content"), when there is one.
-    engine::Ref<engine::Behaviour> uiContent;
+    // The embedded build panel block (on the child "Content"): the next
+    // step's gate, time and cost, and the finish-now price of the dialog.
+    engine::Ref<BaseBuildUIContent> uiContent;
     engine::Ref<engine::Text> introduceText;
 
     virtual void Init(BuildInfoDlg* infoDlg);
@@ -56,10 +58,9 @@ public:
     void ReturnBuildGoods(const std::vector<GoodsInfo>& goodsInfos);
     void UpdateIntroduceText(const std::string& introduce);
 
-    // The technology building's scene object, found on first need.
-    static engine::Ref<engine::GameObject>& sTechnologyBuild();
-
 protected:
+    // The registered class of the embedded block.
+    virtual const char* BlockClass() const { return nullptr; }
     void ShowIntroduction(bool isOnlyCurLevel);
 };
 
@@ -96,36 +97,42 @@ protected:
 
 class GranaryInfoContent : public LevelInfoContent<GranaryConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "GranaryContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 1; }
 };
 
 class BunkerInfoContent : public LevelInfoContent<BunkerConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "BunkerContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 1; }
 };
 
 class RestRoomInfoContent : public LevelInfoContent<RestRoomConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "RestRoomContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 2; }
 };
 
 class MineFieldInfoContent : public LevelInfoContent<MineFieldConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "MineFieldContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 2; }
 };
 
 class GrazieryInfoContent : public LevelInfoContent<GrazieryConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "GrazieryContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 2; }
 };
 
 class CropInfoContent : public LevelInfoContent<CropConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "CropContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 2; }
     // Field 0's first build is free, as in the build panel.
@@ -134,6 +141,7 @@ protected:
 
 class AccumulatorInfoContent : public LevelInfoContent<AccumulatorConfigDatabase> {
 protected:
+    const char* BlockClass() const override { return "AccumulatorContent"; }
     std::vector<std::string> Values(const Row& row) const override;
     size_t RowCount() const override { return 3; }
 };
@@ -151,6 +159,9 @@ struct BuildRowLists {
 };
 
 class FloorInfoContent : public BaseBuildInfoContent {
+protected:
+    const char* BlockClass() const override { return "FloorContent"; }
+
 public:
     // No more than this many level items are made.
     static constexpr int32_t kMaxLevelItems = 3;
@@ -175,6 +186,9 @@ private:
 };
 
 class TechnologyInfoContent : public BaseBuildInfoContent {
+protected:
+    const char* BlockClass() const override { return "TechnologyContent"; }
+
 public:
     struct MachineInfo {
         std::string icon;

@@ -1,5 +1,6 @@
 #include "MachineFixture.h"
 
+#include "engine/core/Mathf.h"
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
 #include "game/station/WorldData.h"
@@ -138,6 +139,28 @@ TEST_F(BuildInfoDlgTest, FinishNowPaysOnlyWhileABuildIsRunning) {
     Press(dlg->transform(), "ImmediatelyBt");
     EXPECT_EQ(AppData::Instance()->diamond, 3);
     EXPECT_EQ(TextAt(ui->GetLayer<NoticeDlg>()->transform(), "NoticeText"), "钻石不足");
+}
+
+TEST_F(BuildInfoDlgTest, TheEmbeddedBlockWritesTheFinishNowPriceAsTheBuildRuns) {
+    auto row = Row<EnergyBuildingConfigDatabase>("liangcang0");
+    auto info = Saved(*row, 0);
+    info->progressRate = 0.5f;
+    Open(row);
+    Run(0.1);
+    ASSERT_TRUE(dlg->curContent);
+    BaseBuildUIContent* block = dlg->curContent->uiContent.get();
+    ASSERT_TRUE(block) << "the granary's content embeds the build panel's block";
+    ASSERT_GT(block->buildTotalTime, 0);
+    const auto price = [&](float rate) {
+        return std::to_string(block->CalculateDiamondNum(
+            engine::Mathf::RoundToInt((1 - rate) * static_cast<float>(block->buildTotalTime))));
+    };
+    ASSERT_TRUE(dlg->diamondText);
+    EXPECT_EQ(dlg->diamondText->text(), price(0.5f));
+    // The price follows the running build, frame by frame.
+    info->progressRate = 0.9f;
+    Run(0.1);
+    EXPECT_EQ(dlg->diamondText->text(), price(0.9f));
 }
 
 TEST_F(BuildInfoDlgTest, ABigFarmShowsNoContentAndNoBuildButton) {
