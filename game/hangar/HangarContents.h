@@ -1,6 +1,6 @@
 #pragma once
-// The build panel blocks of the defence machines, so far without a next step
-// of their own: the block stays hidden and every check passes.
+// The build panel block of the turret machine, so far without a next step of
+// its own: the block stays hidden and every check passes.
 
 #include "game/station/ui/BaseBuildUIContent.h"
 
@@ -12,8 +12,5 @@ public:
 };
 
 class TurretContent : public HangarContent {};
-class ShipPartContent : public HangarContent {};
-class WeaponContent : public HangarContent {};
-class ShieldContent : public HangarContent {};
 
 }  // namespace game

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include <memory>
+
 #include "game/config/ConfigEnums.h"
+#include "game/config/HangarRows.h"
 #include "game/core/BaseData.h"
 
 namespace game {
@@ -52,6 +55,13 @@ public:
         for (int32_t i = 0; i < 6; ++i) weaponProperty.push_back({i, 0, static_cast<WeaponType>(i), false, 0});
     }
 
+    // The research row of the type at its saved level, or null.
+    std::shared_ptr<ShipWeaponConfigData> GetCurSelectData(WeaponType weaponType) const;
+    // The entry of the type (the list is indexed by type); throws out of range.
+    WeaponProperty& GetWeaponProperty(WeaponType weaponType);
+    // Entry 0 only.
+    bool IsUnlock() const { return !weaponProperty.empty() && weaponProperty[0].level > 0; }
+
     void VisitFields(engine::Visitor& v) {
         v("curSelect", curSelect);
         v("weaponProperty", weaponProperty);
@@ -66,6 +76,10 @@ public:
     ShieldData() {
         for (int32_t i = 0; i < 6; ++i) shieldProperty.push_back({0, 0, static_cast<ShieldType>(i), false});
     }
+
+    std::shared_ptr<ShipShieldConfigData> GetCurSelectData(ShieldType shieldType) const;
+    ShieldProperty& GetShieldProperty(ShieldType shieldType);
+    bool IsUnlock() const { return !shieldProperty.empty() && shieldProperty[0].level > 0; }
 
     void VisitFields(engine::Visitor& v) {
         v("curSelect", curSelect);

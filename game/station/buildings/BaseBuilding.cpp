@@ -348,10 +348,13 @@ void BaseBuilding::TechnologyLevelUp() {
     if (!headers) return;
     engine::Ref<BaseBuilding> self(this);
     levelUpHeader = headers->ShowClickStateHeader(HeaderState::LevelUp, LevelUpHeaderPos(), Action([self] {
-        if (!self) return;
-        engine::Log::Info("showBuildPanel " + self->buildingInfo->name);
-        EventManager::Instance()->TriggerEvent("showBuildPanel", self->buildingInfo);
+        if (self) self->OnLevelUpHeaderTap();
     }));
+}
+
+void BaseBuilding::OnLevelUpHeaderTap() {
+    engine::Log::Info("showBuildPanel " + buildingInfo->name);
+    EventManager::Instance()->TriggerEvent("showBuildPanel", buildingInfo);
 }
 
 void BaseBuilding::OnCancelBuild(Row info) {

@@ -154,6 +154,8 @@ protected:
     engine::Routine PyramidWhenLoaded();
     // Where the level-up header stands: the building itself.
     virtual engine::Transform* LevelUpHeaderPos() { return transform(); }
+    // A tap on the level-up header: the building's build panel.
+    virtual void OnLevelUpHeaderTap();
     // The restore of the visible state once both models exist.
     void RestoreState();
     bool IsOwnRow(const Row& row) const;

@@ -74,21 +74,23 @@ void BuildManager::InitGroups() {
 
 void BuildManager::Update() {
     using engine::Input;
+    // The press and release go to every component of the object under the
+    // pointer: a building, and what sits beside it (blueprint parts, the
+    // ship's explore entry).
     if (Input::GetMouseButtonDown(0)) {
         pressed = nullptr;
         if (engine::Camera* cam = engine::Camera::main()) {
             engine::GameObject* hit = engine::Physics::PickSceneObject(cam->ScreenPointToRay(Input::mousePosition()));
-            BaseBuilding* b = hit ? hit->GetComponent<BaseBuilding>() : nullptr;
-            if (b) {
-                pressed = b;
-                b->OnMouseDown();
+            if (hit) {
+                pressed = hit;
+                hit->SendMessage("OnMouseDown");
             }
         }
     }
     if (Input::GetMouseButtonUp(0) && pressed) {
-        BaseBuilding* b = pressed.get();
+        engine::GameObject* go = pressed.get();
         pressed = nullptr;
-        b->OnMouseUp();
+        go->SendMessage("OnMouseUp");
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "game/config/BuildingRows.h"
 #include "game/core/MonoSingleton.h"
@@ -47,7 +48,7 @@ public:
 private:
     void InitGroups();
     std::vector<BaseBuilding*> EnergyNamed(const char* part, bool needRecord) const;
-    engine::Ref<BaseBuilding> pressed;
+    engine::Ref<engine::GameObject> pressed;
 };
 
 }  // namespace game

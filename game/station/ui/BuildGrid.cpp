@@ -188,7 +188,6 @@ std::string BuildGrid::IconName() const {
 }
 
 void BuildGrid::UpdateIcon() {
-    if (static_cast<BuildType>(data->type) == BuildType::BuildShip) return;
     engine::Ref<engine::Image> target = iconImg;
     ResManager::Instance()->GetAssetByName<engine::SpriteAsset>(IconName(), [target](std::shared_ptr<engine::SpriteAsset> s) {
         if (engine::Image* img = target.get(); img && s) img->SetSprite(s->path);
@@ -196,7 +195,6 @@ void BuildGrid::UpdateIcon() {
 }
 
 void BuildGrid::UpdateNameLevelText() {
-    if (static_cast<BuildType>(data->type) == BuildType::BuildShip) return;
     const std::string level = isMaxLevel ? "LV.满级" : "LV." + std::to_string(info->level < 0 ? 1 : info->level + 1);
     if (engine::Text* t = nameLevelText.get()) t->SetText(data->chinaName + "  <size=20>" + level + "</size>");
     engine::Log::Info(data->chinaName + " level " + std::to_string(info->level) + " bestLevel " +
@@ -209,7 +207,9 @@ void BuildGrid::HideBts() {
 
 void BuildGrid::ShowBts(float rate) {
     HideBts();
-    if (!data || !info || static_cast<BuildType>(data->type) == BuildType::BuildShip) return;
+    // The station ship is upgraded from this panel like any building: its
+    // level-up marker opens it.
+    if (!data || !info) return;
     if (info->machineState == MachineState::Badly) {
         SetShown(info->isSendTask ? cancelRepairBt : repairBt, true);
         return;

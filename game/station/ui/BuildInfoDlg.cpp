@@ -75,6 +75,18 @@ const ContentKind kContentKinds[] = {
     {MachineType::Graziery, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Graziery", &AddAs<GrazieryInfoContent>},
     {MachineType::Floor, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Floor", &AddAs<FloorInfoContent>},
 };
+// The hangar's contents, by their registered class.
+struct NamedContentKind {
+    MachineType type;
+    const char* path;
+    const char* className;
+};
+const NamedContentKind kHangarContentKinds[] = {
+    {MachineType::Turret, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Turret", "TurretInfoContent"},
+    {MachineType::ShipPart, "Prefabs/UI/Dlg/BuildInfoDlg/Content/ShipPart", "ShipPartInfoContent"},
+    {MachineType::Weapon, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Weapon", "WeaponInfoContent"},
+    {MachineType::Shield, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Shield", "ShieldInfoContent"},
+};
 }  // namespace
 
 void BuildInfoDlg::InitProperty() {
@@ -227,15 +239,25 @@ BaseBuildInfoContent* BuildInfoDlg::AddContent(MachineType buildEnum) {
     const ContentKind* kind = nullptr;
     for (const ContentKind& k : kContentKinds)
         if (k.type == buildEnum) kind = &k;
-    if (!kind) return nullptr;
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(kind->path);
+    const NamedContentKind* named = nullptr;
+    for (const NamedContentKind& k : kHangarContentKinds)
+        if (k.type == buildEnum) named = &k;
+    if (!kind && !named) return nullptr;
+    const char* path = kind ? kind->path : named->path;
+    auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
     if (!asset || !asset->prefab) {
-        engine::Log::Error(std::string("BuildInfoDlg: the content template \"") + kind->path + "\" cannot be loaded");
+        engine::Log::Error(std::string("BuildInfoDlg: the content template \"") + path + "\" cannot be loaded");
         return nullptr;
     }
     engine::GameObject* go = engine::Instantiate(*asset->prefab, content.get());
     if (!go) return nullptr;
-    BaseBuildInfoContent* made = kind->add(go);
+    BaseBuildInfoContent* made =
+        kind ? kind->add(go) : dynamic_cast<BaseBuildInfoContent*>(go->AddComponent(named->className));
+    if (!made) {
+        engine::Log::Error(std::string("BuildInfoDlg: no content class ") + named->className);
+        engine::Object::Destroy(go);
+        return nullptr;
+    }
     made->Init(this);
     contentDictionary[buildEnum] = engine::Ref<BaseBuildInfoContent>(made);
     return made;
