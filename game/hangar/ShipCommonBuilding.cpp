@@ -28,7 +28,7 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(ShipCommonBuilding);
+ENGINE_REGISTER(ShipCommonBuilding) { r.Method("OnSetConstructInfo", &ShipCommonBuilding::OnSetConstructInfo); }
 ENGINE_REGISTER_CLASS(ShipBuilding);
 ENGINE_REGISTER_CLASS(BlueShipPartMgr);
 ENGINE_REGISTER(BlueShipPart) {
@@ -57,6 +57,10 @@ std::shared_ptr<ShipConfigData> ShipCommonBuilding::GetShipConfigData(int32_t le
     const int32_t id = buildingInfo->id;
     return dataBase->GetConfigData([id, level](const ShipConfigData& r) { return r.id == id && r.level == level; });
 }
+
+// The ship group binds before the technology building, so the level-up
+// marker is asked for again once the record is applied.
+void ShipCommonBuilding::OnSetConstructInfo() { TechnologyLevelUp(); }
 
 // Models
 

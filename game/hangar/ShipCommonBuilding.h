@@ -52,6 +52,7 @@ public:
     bool LevelAchieved() override;
     int32_t GetExp() override;
     void OnCancelBuild() override;
+    void OnSetConstructInfo();
 
     // The world experience of the level just reached.
     void AddExp();
