@@ -126,6 +126,7 @@ TEST_F(ShipBuildingTest, TheMarkerShowsAt48NotAt49AndOpensTheBuildPanel) {
 
 // Level 25 is stage 2: the dialog shows two seconds after it is asked for,
 // reports the stage 1-based, and its introduction is "ship1"'s text.
+// Closed after the civilisation level rose, it opens that level's dialog once.
 TEST_F(ShipBuildingTest, TheLevelUpDialogComesTwoSecondsLateWithTheStage) {
     ui->ShowLayer<ShipLevelUpDlg>(int32_t{25});
     ASSERT_TRUE(FramesUntil([&] { return ui->GetLayer<ShipLevelUpDlg>() != nullptr; }));
@@ -136,8 +137,19 @@ TEST_F(ShipBuildingTest, TheLevelUpDialogComesTwoSecondsLateWithTheStage) {
     Run(0.3);
     EXPECT_TRUE(UIManager::IsShowLayer(dlg));
     EXPECT_EQ(dlg->introduceText->text(), row->desc);
+    // The civilisation level rose meanwhile: its dialog follows the close, once.
+    WorldData::Instance()->worldLevel = 1;
     dlg->OnKnowBtClick();
     EXPECT_EQ(LogCount("点击确定关闭“Lv3飞船”升级界面"), 1u);
+    EXPECT_EQ(BuildGlobal::recodeLevel, 1);
+    ASSERT_TRUE(FramesUntil([&] { return UIManager::IsShowLayer(ui->GetLayer<WorldLevelUpDlg>()); }));
+    ui->HideLayer<WorldLevelUpDlg>();
+    Run(1);
+    ui->ShowLayer<ShipLevelUpDlg>(int32_t{25});
+    Run(2.1);
+    dlg->OnKnowBtClick();
+    Run(1);
+    EXPECT_FALSE(UIManager::IsShowLayer(ui->GetLayer<WorldLevelUpDlg>()));
 }
 
 // Without a next row the page hides itself, prices 0 s and lets both checks pass.
