@@ -189,3 +189,24 @@ TEST_F(ResearchTest, TheShieldRoomsFirstExperienceWaitsWhereTheWingmanRoomsIsRai
     EXPECT_EQ(WorldData::Instance()->waitAddExp, 20);
     EXPECT_EQ(LogCount("僚机建筑升至0级"), 1u);
 }
+
+// Shown again with its own room's row the shield dialog leaves its panel; with
+// another room's row it first tells the old room its panel closed.
+TEST_F(ResearchTest, TheShieldDialogAnnouncesTheOldPanelBeforeRebinding) {
+    auto shieldRow = Row<EnergyBuildingConfigDatabase>("hudun0");
+    auto otherRow = Row<EnergyBuildingConfigDatabase>("wuqi0");
+    BuildData::Instance()->constructInfos.push_back(Record(*shieldRow, 0));
+    ui->ShowLayer<ShieldDlg>(shieldRow);
+    ASSERT_TRUE(FramesUntil([&] { return ui->GetLayer<ShieldDlg>() != nullptr; }));
+    ShieldDlg* dlg = ui->GetLayer<ShieldDlg>();
+    EXPECT_EQ(dlg->Cards().size(), 6u);
+    std::vector<std::string> closed;
+    EventManager::Instance()->AddEvent("EventBuildPanelClose", this,
+                                       [&](std::shared_ptr<BuildingConfigData> r) { closed.push_back(r->name); });
+    dlg->OnShow(shieldRow);
+    EXPECT_TRUE(closed.empty());
+    dlg->OnShow(otherRow);
+    EXPECT_EQ(closed, std::vector<std::string>{"hudun0"});
+    EXPECT_EQ(dlg->buildInfo, otherRow);
+    EXPECT_EQ(dlg->buildGrid->data, otherRow);
+}
