@@ -75,14 +75,13 @@ const ContentKind kContentKinds[] = {
     {MachineType::Graziery, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Graziery", &AddAs<GrazieryInfoContent>},
     {MachineType::Floor, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Floor", &AddAs<FloorInfoContent>},
 };
-// The hangar's contents, by their registered class.
+// The station ship's and the research rooms' contents, by their registered class.
 struct NamedContentKind {
     MachineType type;
     const char* path;
     const char* className;
 };
 const NamedContentKind kHangarContentKinds[] = {
-    {MachineType::Turret, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Turret", "TurretInfoContent"},
     {MachineType::ShipPart, "Prefabs/UI/Dlg/BuildInfoDlg/Content/ShipPart", "ShipPartInfoContent"},
     {MachineType::Weapon, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Weapon", "WeaponInfoContent"},
     {MachineType::Shield, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Shield", "ShieldInfoContent"},
