@@ -170,3 +170,36 @@ TEST_F(ShipBuildingTest, AtTheTopLevelThePageHidesAndBothChecksPass) {
     EXPECT_EQ(page->timeText->text(), "92s");
     EXPECT_EQ(page->levelText1->text(), "LV1");
 }
+
+// The blueprint pieces of completed ship-type records hide at the start, the
+// others when their completion comes; a piece without a record stays.
+TEST_F(ShipBuildingTest, BlueprintPiecesHideWithTheirCompletedShipRecords) {
+    auto* data = BuildData::Instance();
+    data->constructInfos.push_back(Record(*row, 0));
+    auto part = std::make_shared<BuildingConfigData>(*row);
+    part->id = 2;
+    data->constructInfos.push_back(Record(*part, 0));
+    engine::GameObject* root = engine::GameObject::Create("BlueShip");
+    root->SetActive(false);
+    for (int32_t i = 0; i < 4; ++i) {
+        engine::GameObject* piece = engine::GameObject::Create("Part" + std::to_string(i));
+        piece->transform()->SetParent(root->transform(), false);
+        engine::GameObject::Create("BuildBefore")->transform()->SetParent(piece->transform(), false);
+    }
+    auto* mgr = root->AddComponent<BlueShipPartMgr>();
+    root->SetActive(true);
+    Frames(2);
+    auto shown = [mgr] {
+        std::string s;
+        for (const auto& p : mgr->shipPartList) s += p->gameObject()->activeSelf() ? "1" : "0";
+        return s;
+    };
+    EXPECT_EQ(shown(), "0101");
+    part->id = 1;
+    EventManager::Instance()->TriggerEvent("EventBuildComplete", part);
+    auto other = Row<EnergyBuildingConfigDatabase>("wuqi0");
+    auto machine = std::make_shared<BuildingConfigData>(*other);
+    machine->id = 3;
+    EventManager::Instance()->TriggerEvent("EventBuildComplete", machine);
+    EXPECT_EQ(shown(), "0001");
+}
