@@ -61,6 +61,18 @@ TEST_F(ShipBuildingTest, AnUpgradePaysOnlyWhenFreshAndTakesTheRemainingTime) {
     }
 }
 
+// A save with the upgrade posted but not yet marked (sent, progress 0) posts
+// the job again at start-up without paying a second time.
+TEST_F(ShipBuildingTest, ARestoredPostedUpgradeIsNotPaidAgain) {
+    auto record = Record(*row, 3);
+    record->isComplete = false;
+    record->isSendTask = true;
+    Building<ShipCommonBuilding>(row, record);
+    EXPECT_EQ(AppData::Instance()->metal, 5000);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_TRUE(record->isSendTask);
+}
+
 // From 9 the unfinished model is already stage 1; the completion tap brings
 // both models to stage 1, level 10, and the level and stage texts go once.
 TEST_F(ShipBuildingTest, CompletingNineToTenSwitchesBothStagesAndSendsEachTextOnce) {
