@@ -28,6 +28,8 @@ class Transform;
 namespace game {
 
 class BaseDistrict;
+class BuildHeader;
+class DisposeArchitecturePrefab;
 class WorkHeader;
 class OriginTipHeader;
 
@@ -43,7 +45,11 @@ public:
     engine::Ref<BaseDistrict> district;
     engine::Ref<engine::Transform> headerPos;
     engine::Ref<WorkHeader> workHeader;
+    // Only CreateBuildHeader fills it.
+    engine::Ref<BuildHeader> buildHeader;
     engine::Ref<OriginTipHeader> originTipHeader;
+    // The presentation of the current model.
+    engine::Ref<DisposeArchitecturePrefab> architecturePrefab;
     std::shared_ptr<ArchitectureInfo> architectureInfo;
     Row architectureData;
     // Seconds elapsed on the running build.
@@ -99,6 +105,7 @@ public:
     void CreateCompleteHeader();
     void CreateOriginHeader();
     void CreateWorkHeader();
+    void CreateBuildHeader();
     void ShowBuildHeader();
     void CreateArchitecture(int32_t level);
     void CutArchitecture(int32_t level);
@@ -125,6 +132,9 @@ protected:
     void ResumeBuild();
     // A header template instantiated under the header anchor.
     engine::GameObject* NewHeader(const std::string& name);
+    // Shows the kept header of a kind, or makes it from its template and keeps it.
+    template <class H>
+    void ShowHeader(engine::Ref<H>& kept, const std::string& name);
 
 private:
     void Subscribe();
