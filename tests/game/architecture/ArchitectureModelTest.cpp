@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/mesh/Renderer.h"
 #include "engine/physics/Collider.h"
@@ -89,6 +90,13 @@ TEST_F(ArchitectureModelTest, TheModelLooksFollowTheStateAndABuildPutsUpLiftMach
         EXPECT_EQ(machine->roleAni.get()->GetCurrentAnimatorStateInfo(0).IsName("work1"), true);
     }
     EXPECT_TRUE(IsBlue(model));
+    // The work animation's events switch the worker's sparks on and off.
+    auto* worker = model->liftMachines[0].get()->roleAni.get()->GetComponent<LiftMachineRole>();
+    const std::pair<double, bool> sparks[] = {{0.4, true}, {0.6, false}};
+    for (const auto& [after, shown] : sparks) {
+        Run(after);
+        EXPECT_EQ(worker->effect.get()->activeSelf(), shown) << after;
+    }
     counter->SpeedUp();
     Frames(3);
     EXPECT_TRUE(counter->architectureInfo->isTimeEnd);
@@ -215,6 +223,17 @@ TEST_F(ArchitectureModelTest, ACollectionFliesTheUnitsInAndRestartsTheProduction
     EXPECT_EQ(entry->machineProgressCount, 0);
     EXPECT_EQ(user->steel, 14);
     EXPECT_TRUE(effect->activeSelf());
+
+    // The self-collecting cycle credits each unit once and keeps none
+    // waiting (each call takes the last frame's time).
+    const float dt = engine::Time::deltaTime();
+    ASSERT_GT(dt, 0);
+    works->recodeProductTime = 0;
+    for (int32_t n = 1; n <= 2; ++n) {
+        for (float t = 0; t < works->productTime + dt / 2; t += dt) works->AutoUpdate();
+        EXPECT_EQ(user->steel, 14 + n) << n;
+        EXPECT_EQ(entry->machineProgressCount, 0) << n;
+    }
 }
 
 TEST_F(ArchitectureModelTest, TheConfirmationAndCollectHeadersStartABuildOrCollect) {
