@@ -2,6 +2,7 @@
 #include "game/architecture/BaseArchitecture.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureChangeTip.h"
@@ -50,6 +52,24 @@ ArchitectureChangeTip* CornerTip() {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Prefab> BaseArchitecture::LoadPrefab(const std::string& path) {
+    using Cache = std::unordered_map<std::string, std::shared_ptr<engine::Prefab>>;
+    static Cache* cache = nullptr;
+    if (!cache) {
+        cache = new Cache();
+        engine::Statics::OnReset([] {
+            delete cache;
+            cache = nullptr;
+        });
+    }
+    auto it = cache->find(path);
+    if (it != cache->end()) return it->second;
+    std::shared_ptr<engine::Prefab> prefab;
+    if (engine::Resources::FindFile(path))
+        if (auto asset = engine::Resources::Load<engine::PrefabAsset>(path)) prefab = asset->prefab;
+    return cache->emplace(path, std::move(prefab)).first->second;
+}
 
 // ---- binding ----
 
@@ -115,8 +135,8 @@ int32_t BaseArchitecture::GetMaxLevel(int32_t level) {
 
 void BaseArchitecture::CreateArchitecture(int32_t level) {
     if (!architectureModelParent.get()) {
-        auto asset = engine::Resources::Load<engine::PrefabAsset>(BuildTemplatePath);
-        engine::GameObject* parent = asset && asset->prefab ? engine::Instantiate(*asset->prefab, transform()) : nullptr;
+        auto prefab = LoadPrefab(BuildTemplatePath);
+        engine::GameObject* parent = prefab ? engine::Instantiate(*prefab, transform()) : nullptr;
         if (!parent) {
             parent = engine::GameObject::Create("build");
             parent->transform()->SetParent(transform(), false);
@@ -152,11 +172,8 @@ void BaseArchitecture::CutArchitecture(int32_t level) {
         const std::string path = std::string(ModelFolder) + ArchitectureTypeName(architectureInfo->architectureType) +
                                  "/BuildAfter_" + std::to_string(GetMaxLevel(level));
         // Models are scene data; a kind without one stands on its slot unseen.
-        if (engine::Resources::FindFile(path)) {
-            auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
-            if (asset && asset->prefab)
-                architectureModel = engine::Ref<engine::GameObject>(engine::Instantiate(*asset->prefab, holder->transform()));
-        }
+        if (auto prefab = LoadPrefab(path))
+            architectureModel = engine::Ref<engine::GameObject>(engine::Instantiate(*prefab, holder->transform()));
     }
     // The old model goes at the end of the frame; of the others the new one,
     // instantiated last, is kept.
@@ -257,8 +274,8 @@ void BaseArchitecture::ResumeBuild() {
 engine::GameObject* BaseArchitecture::NewHeader(const std::string& name) {
     engine::Transform* anchor = headerPos.get();
     if (!anchor) anchor = transform();
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(std::string(HeaderFolder) + name);
-    engine::GameObject* go = asset && asset->prefab ? engine::Instantiate(*asset->prefab, anchor) : nullptr;
+    auto prefab = LoadPrefab(std::string(HeaderFolder) + name);
+    engine::GameObject* go = prefab ? engine::Instantiate(*prefab, anchor) : nullptr;
     if (go) go->transform()->SetLocalPosition({0, 0, 0});
     return go;
 }

@@ -22,6 +22,7 @@
 
 namespace engine {
 class GameObject;
+class Prefab;
 class Transform;
 }  // namespace engine
 
@@ -115,6 +116,9 @@ public:
     void RemoveArchitecture();
     void ResetArchitectureTime();
     const Row& GetArchitectureData() const { return architectureData; }
+    // A template of the built-in resources, read once a run (every return
+    // to the station builds all architectures again); null when missing.
+    static std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& path);
     // The speed-up granted by the speed-up dialog.
     void SpeedUp();
     // The completion after the model's show: the level goes up by one.

@@ -1,8 +1,6 @@
 #include "game/architecture/DisposeArchitecturePrefab.h"
 
 #include "engine/anim/Animator.h"
-#include "engine/assets/Asset.h"
-#include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -85,12 +83,12 @@ void DisposeArchitecturePrefab::CutArchitectureMaterial(bool isAfter, bool off) 
 }
 
 void DisposeArchitecturePrefab::CreateMaintain() {
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(LiftMachinePath);
-    if (!asset || !asset->prefab) return;
+    auto prefab = BaseArchitecture::LoadPrefab(LiftMachinePath);
+    if (!prefab) return;
     for (const auto& anchor : liftMachinePoss) {
         engine::Transform* at = anchor.get();
         if (!at) continue;
-        engine::GameObject* machine = engine::Instantiate(*asset->prefab, at);
+        engine::GameObject* machine = engine::Instantiate(*prefab, at);
         if (!machine) continue;
         engine::Transform* t = machine->transform();
         t->SetLocalScale(t->localScale() * tempScale);
@@ -151,8 +149,7 @@ void DisposeArchitecturePrefab::IsShowUpLevelTip(bool isShow) {
     engine::GameObject* point = arrowPoint.get();
     if (!point) return;
     if (isShow && point->transform()->childCount() == 0)
-        if (auto asset = engine::Resources::Load<engine::PrefabAsset>(ArrowPath); asset && asset->prefab)
-            engine::Instantiate(*asset->prefab, point->transform());
+        if (auto prefab = BaseArchitecture::LoadPrefab(ArrowPath)) engine::Instantiate(*prefab, point->transform());
     point->SetActive(isShow);
 }
 
