@@ -11,7 +11,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiDump.h"
 #include "game/architecture/ArchitectureHeaders.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureUpLevelDlg.h"
@@ -44,6 +46,14 @@ protected:
     }
     static float Speed(DisposeArchitecturePrefab* model) {
         return model->transform()->Find("Model")->gameObject()->GetComponent<engine::Animator>()->speed();
+    }
+    // The main camera looks down at a point from the south.
+    static void LookAt(const glm::vec3& at) {
+        engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+        eye->SetTag("MainCamera");
+        eye->AddComponent<engine::Camera>();
+        eye->transform()->SetPosition(at + glm::vec3(0, 30, -30));
+        eye->transform()->LookAt(at);
     }
     // A finished build waiting for its completion tap.
     static void BuildToTheEnd(BaseArchitecture* a) {
@@ -159,11 +169,7 @@ TEST_F(ArchitectureModelTest, ATapIsAtMostFivePixelsOffTheUiAndNeedsAFreeCameraB
     Manager()->Init();
     BaseArchitecture* counter = Manager()->GetArchitectureData(ArchitectureType::Counter, 21);
     const glm::vec3 at = counter->architecturePrefab.get()->GetComponent<engine::Collider>()->bounds().center;
-    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
-    eye->SetTag("MainCamera");
-    eye->AddComponent<engine::Camera>();
-    eye->transform()->SetPosition(at + glm::vec3(0, 30, -30));
-    eye->transform()->LookAt(at);
+    LookAt(at);
     auto* cameras = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
     const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(at);
 
@@ -201,6 +207,26 @@ TEST_F(ArchitectureModelTest, ATapIsAtMostFivePixelsOffTheUiAndNeedsAFreeCameraB
         Run(1);
     }
     GuideManager::answerAsDone = true;
+}
+
+TEST_F(ArchitectureModelTest, TheCompletionButtonFloatsOverTheModelAndAPressOnItCompletes) {
+    UserData::Instance()->coin = 1000;
+    Manager()->Init();
+    BaseArchitecture* counter = Manager()->GetArchitectureData(ArchitectureType::Counter, 21);
+    LookAt(counter->transform()->position());
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+    BuildToTheEnd(counter);
+    engine::Transform* button = Under(counter, "CompleteBtn");
+    ASSERT_NE(button, nullptr);
+    const auto centre = engine::ScreenCenterOf(button->gameObject());
+    ASSERT_TRUE(centre);
+    engine::Input::InjectPointerDown(centre->x, centre->y);
+    Frame();
+    engine::Input::InjectPointerUp(centre->x, centre->y);
+    Frame();
+    EXPECT_TRUE(counter->architecturePrefab.get()->isShaderShow);
+    Run(0.6);
+    EXPECT_EQ(counter->architectureInfo->level, 1);
 }
 
 TEST_F(ArchitectureModelTest, ACollectionFliesTheUnitsInAndRestartsTheProductionEffect) {
