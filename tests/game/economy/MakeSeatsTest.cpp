@@ -61,6 +61,14 @@ TEST_F(MakeSeatsTest, ASeatFinishedWhileAwayCollectsUnitByUnitWhenTheBarFirstSho
     EXPECT_EQ(bar->itemList.size(), 1u);
 }
 
+TEST_F(MakeSeatsTest, AGoodStartedBeforeTheFirstShowGetsOneSeat) {
+    UserData::Instance()->productionLocation = 2;
+    ASSERT_TRUE(Make()->MakeGoods(*Row(1100)));
+    bar->Show();
+    EXPECT_EQ(bar->itemList.size(), 1u);
+    EXPECT_EQ(FreeText(), "1");
+}
+
 TEST_F(MakeSeatsTest, ADoubleMakingWaitsUntilBothUnitsFit) {
     UserData::Instance()->propAccommodate = 1;
     Saved(1101, 600, 600);
