@@ -5,7 +5,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(TurretContent);
 ENGINE_REGISTER_CLASS(ShipPartContent);
 ENGINE_REGISTER_CLASS(WeaponContent);
 ENGINE_REGISTER_CLASS(ShieldContent);

@@ -11,7 +11,6 @@ public:
     void UpdateContent() override;
 };
 
-class TurretContent : public HangarContent {};
 class ShipPartContent : public HangarContent {};
 class WeaponContent : public HangarContent {};
 class ShieldContent : public HangarContent {};
