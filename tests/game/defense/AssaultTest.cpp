@@ -143,13 +143,11 @@ TEST_F(AssaultTest, ShotsFlyFiftyUnitsASecondAndNumbersShowTruncated) {
     pirate->Info->moveSpeed = 0;
     // From the muzzle (0, 12, 0) to the hit point 100 units away: 2 s.
     t->Atk(pirate->transform());
-    const glm::vec3 hit = pirate->BeShootPos()->position();
     pirate->transform()->SetPosition({0, 12, 30});  // the shot keeps to where it was aimed
     Run(1.9);
     EXPECT_FLOAT_EQ(pirate->Info->blood, 500);
     Run(0.2);
     EXPECT_FLOAT_EQ(pirate->Info->blood, 473);
-    (void)hit;
 
     struct Case {
         float num;
