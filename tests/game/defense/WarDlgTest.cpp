@@ -27,6 +27,17 @@ protected:
         EXPECT_TRUE(FramesUntil([this] { return ui->GetLayer<WarDlg>() != nullptr; }));
         return ui->GetLayer<WarDlg>();
     }
+    // The first pirate of the run (a turret keeps it from flying home), with
+    // a tutorial sub-step 1 of main step 3 that may start; its check runs 120
+    // frames of 0.017 s later.
+    void FirstPirateWithAStep() {
+        AddTurret(0);
+        Enemy* pirate = AddPirate({0, 10, 40});
+        pirate->Info->moveSpeed = 0;
+        auto* step = pirate->gameObject()->AddComponent<OpenStep>();
+        step->mainId = static_cast<GuideMainStep>(3);
+        step->stepIndex = 1;
+    }
     static float X(engine::Transform* t) { return t->gameObject()->GetComponent<engine::RectTransform>()->anchoredPosition().x; }
 };
 
@@ -74,13 +85,7 @@ TEST_F(WarDlgTest, ASecondWarningWhileOneShowsNeitherShortensNorExtendsIt) {
 }
 
 TEST_F(WarDlgTest, TheFirstPiratesTutorialCheckSlowsTheClockUntilItsSubStepEnds) {
-    AddTurret(0);
-    // The check runs 120 frames of 0.017 s after the first pirate.
-    Enemy* pirate = AddPirate({0, 10, 40});
-    pirate->Info->moveSpeed = 0;
-    auto* step = pirate->gameObject()->AddComponent<OpenStep>();
-    step->mainId = static_cast<GuideMainStep>(3);
-    step->stepIndex = 1;
+    FirstPirateWithAStep();
     Run(1.9);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1);
     Run(0.3);
@@ -94,12 +99,7 @@ TEST_F(WarDlgTest, TheFirstPiratesTutorialCheckSlowsTheClockUntilItsSubStepEnds)
 }
 
 TEST_F(WarDlgTest, TheEndOfTheWarBringsTheClockBackAtTheLatest) {
-    AddTurret(0);
-    Enemy* pirate = AddPirate({0, 10, 40});
-    pirate->Info->moveSpeed = 0;
-    auto* step = pirate->gameObject()->AddComponent<OpenStep>();
-    step->mainId = static_cast<GuideMainStep>(3);
-    step->stepIndex = 1;
+    FirstPirateWithAStep();
     Run(2.5);
     ASSERT_FLOAT_EQ(engine::Time::timeScale(), 0.1f);
     EnemyManager::Instance()->ResetManager();
