@@ -219,3 +219,30 @@ TEST_F(AssaultTest, OneRetreatAmongKillsIsALoss) {
     EXPECT_EQ(TextAt(ui->GetLayer<WarResultDlg>()->transform(), "Bg/TitleText"), "防御失败");
     EXPECT_EQ(data->warScore, -40);
 }
+
+TEST_F(AssaultTest, ASavedWaveComesBackWithItsLivingPiratesOnly) {
+    AddTurret(0);
+    RoleData* data = RoleData::Instance();
+    data->initEnemyNum = 3;
+    data->defeatEnemyNum = 1;
+    for (float blood : {0.0f, 40.0f, 25.0f}) {
+        auto info = std::make_shared<EnemyInfo>();
+        info->blood = blood;
+        info->totalBlood = 50;
+        info->moveSpeed = 3.5f;
+        info->atkDistance = 3;
+        info->spawnPos = {100, 10, 80};
+        info->worldPos = {20, 10, static_cast<float>(blood)};
+        data->enemyInfoList.push_back(info);
+    }
+    manager->SetSpawnPosList();
+    manager->LoadEnemyData();
+    EXPECT_TRUE(manager->isInAssaultEvent);
+    ASSERT_EQ(data->enemyInfoList.size(), 2u);
+    ASSERT_TRUE(FramesUntil([this] { return manager->enemyList.size() == 2 && manager->blackHoleList.size() == 3; }));
+    // Made from the last record to the first.
+    EXPECT_EQ(manager->enemyList[0]->Info->blood, 25);
+    EXPECT_EQ(manager->enemyList[1]->Info->blood, 40);
+    EXPECT_EQ(data->initEnemyNum, 3);
+    EXPECT_EQ(data->defeatEnemyNum, 1);
+}

@@ -60,3 +60,15 @@ TEST_F(BattleTest, AHitSpacemanTurnsOnItsAttackerAndAKilledOneKeepsItsDeathTime)
     Frames(2);
     EXPECT_FALSE(InBattle(man));
 }
+
+TEST_F(BattleTest, AShotWithoutABulletTemplateIsSkippedWithALogLine) {
+    SpaceMan* man = AddSpaceman(0, {0, 10, 0});
+    Enemy* pirate = AddPirate({0, 10, 3}, 500);
+    auto* battle = man->GetComponent<BattleState>();
+    ASSERT_TRUE(battle->bulletTemplate);  // ours, loaded at creation
+    battle->bulletTemplate = nullptr;
+    battle->Atk(pirate->transform());
+    EXPECT_TRUE(Logged("the shot is skipped"));
+    Frames(5);
+    EXPECT_FLOAT_EQ(pirate->Info->blood, 500);
+}
