@@ -171,7 +171,7 @@ void MakeLayerItem::OnInfoBtClick() {
 void MakeLayerItem::OnMakeBtClick() {
     if (!Config) return;
     UIManager* ui = UIManager::Instance();
-    if (!MakeManager::Instance()->MakeGoods(Config)) {
+    if (!MakeManager::Instance()->MakeGoods(*Config)) {
         ui->HideLayer<MakeLayer>();
         return;
     }

@@ -297,7 +297,7 @@ void RecoveryDig::OnEndEdit(const std::string& text) {
 }
 
 void RecoveryDig::OnOkClick() {
-    if (goodsInfo) WarehouseMgr::Instance()->RecoveryGoods(goodsInfo, curNum);
+    if (goodsInfo) WarehouseMgr::Instance()->RecoveryGoods(*goodsInfo, curNum);
     UIManager::Instance()->HideLayer(this);
 }
 
