@@ -3,29 +3,25 @@
 // (name, badge, stars, cost list) and sorted by level.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 
 #include "app/Game.h"
-#include "app/SaveFile.h"
 #include "bench/common/BenchLaunch.h"
 #include "engine/core/Log.h"
 #include "game/economy/MakeLayer.h"
 #include "game/economy/WarehouseData.h"
 #include "game/economy/WarehouseMgr.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 void BM_MakeLayerRefreshGoodsList(benchmark::State& state) {
-    const fs::path save = fs::temp_directory_path() / ("station-bench-make-" + std::to_string(::getpid()));
-    fs::remove_all(save);
     std::string err;
-    if (!app::ImportSaveFile(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves/midgame.json", save, err)) {
+    const fs::path save = bench::ImportFixture("make", "midgame.json", err);
+    if (save.empty()) {
         state.SkipWithError(("import: " + err).c_str());
         return;
     }
@@ -43,10 +39,7 @@ void BM_MakeLayerRefreshGoodsList(benchmark::State& state) {
         paper->star = 2;
         data->unlockPaperList.push_back(paper);
     }
-    game::UIManager::Instance()->ShowLayer<game::MakeLayer>();
-    game::MakeLayer* dlg = nullptr;
-    for (int f = 0; f < 600 && !(dlg = game::UIManager::Instance()->GetLayer<game::MakeLayer>()); ++f) game.Frame(1.0f / 60);
-    for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
+    game::MakeLayer* dlg = bench::OpenDialog<game::MakeLayer>(game);
     if (!dlg) {
         state.SkipWithError("the making dialog did not open");
         return;
