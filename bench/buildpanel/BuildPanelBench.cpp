@@ -16,17 +16,10 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_BuildDlgUpdateGrids(benchmark::State& state) {
-    std::string err;
-    const fs::path save = bench::ImportFixture("panel", "midgame.json", err);
-    if (save.empty()) {
-        state.SkipWithError(("import: " + err).c_str());
-        return;
-    }
-    app::Game game(bench::ShippedLaunch(save));
-    if (!game.Launch()) {
-        state.SkipWithError("the game did not launch");
-        return;
-    }
+    fs::path save;
+    const auto launched = bench::LaunchOnFixture(state, "panel", "midgame.json", save);
+    if (!launched) return;
+    app::Game& game = *launched;
     for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game.Frame(1.0f / 60);
     for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
     game::BuildDlg* dlg = bench::OpenDialog<game::BuildDlg>(game);

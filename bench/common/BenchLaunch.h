@@ -3,9 +3,11 @@
 // manual clock, no network, a fixed seed; a fresh copy of a prepared save;
 // a dialog shown and waited for.
 
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "app/Game.h"
@@ -33,6 +35,24 @@ inline std::filesystem::path ImportFixture(const std::string& tag, const std::st
     fs::remove_all(save);
     if (!app::ImportSaveFile(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / fixture, save, err)) return {};
     return save;
+}
+
+// The game launched on a fresh copy of the prepared save (its folder in
+// `save`); null, with the benchmark skipped for the reason, when either fails.
+inline std::unique_ptr<app::Game> LaunchOnFixture(benchmark::State& state, const std::string& tag,
+                                                  const std::string& fixture, std::filesystem::path& save) {
+    std::string err;
+    save = ImportFixture(tag, fixture, err);
+    if (save.empty()) {
+        state.SkipWithError(("import: " + err).c_str());
+        return nullptr;
+    }
+    auto game = std::make_unique<app::Game>(ShippedLaunch(save));
+    if (!game->Launch()) {
+        state.SkipWithError("the game did not launch");
+        return nullptr;
+    }
+    return game;
 }
 
 // Shows the dialog, waits up to 600 frames for it and a second more; null

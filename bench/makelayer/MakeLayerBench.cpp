@@ -19,17 +19,10 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_MakeLayerRefreshGoodsList(benchmark::State& state) {
-    std::string err;
-    const fs::path save = bench::ImportFixture("make", "midgame.json", err);
-    if (save.empty()) {
-        state.SkipWithError(("import: " + err).c_str());
-        return;
-    }
-    app::Game game(bench::ShippedLaunch(save));
-    if (!game.Launch()) {
-        state.SkipWithError("the game did not launch");
-        return;
-    }
+    fs::path save;
+    const auto launched = bench::LaunchOnFixture(state, "make", "midgame.json", save);
+    if (!launched) return;
+    app::Game& game = *launched;
     for (int f = 0; f < 15 * 60; ++f) game.Frame(1.0f / 60);
     game::WarehouseData* data = game::WarehouseData::Instance();
     for (const auto& row : game::WarehouseMgr::Instance()->GetCfgAllGoods()) {
