@@ -23,6 +23,11 @@ std::shared_ptr<GoodsConfigData> WarehouseMgr::GetGoodsConfigById(int32_t id) {
     return goodsConfigDatabase ? goodsConfigDatabase->GetDataByKey(std::to_string(id)) : nullptr;
 }
 
+std::vector<std::shared_ptr<GoodsConfigData>> WarehouseMgr::GetCfgAllGoods() {
+    SetConfigDataBase();
+    return goodsConfigDatabase ? goodsConfigDatabase->GetAllDataArray() : std::vector<std::shared_ptr<GoodsConfigData>>{};
+}
+
 int32_t WarehouseMgr::GetUseCapacity() {
     int32_t used = 0;
     for (const auto& stack : WarehouseData::Instance()->goodsinfo) {

@@ -24,6 +24,8 @@ public:
 
     // The goods row of that id, or null.
     std::shared_ptr<GoodsConfigData> GetGoodsConfigById(int32_t id);
+    // Every goods row, in table order.
+    std::vector<std::shared_ptr<GoodsConfigData>> GetCfgAllGoods();
 
     int32_t GetUseCapacity();
     int32_t GetMaxCapacity() const;
