@@ -9,6 +9,7 @@
 #include "game/architecture/BaseArchitectureGroup.h"
 #include "game/architecture/TechnologyUpperPreviewDlg.h"
 #include "game/economy/WarehouseData.h"
+#include "game/station/ui/SpeedUpDlg.h"
 #include "tests/game/architecture/ArchitectureFixture.h"
 
 using namespace game;
@@ -25,6 +26,11 @@ protected:
     static bool Shown(engine::Transform* root, const std::string& path) {
         engine::Transform* t = root->Find(path);
         return t && t->gameObject()->activeInHierarchy();
+    }
+    // The header of that name over the architecture, pooled or fresh.
+    static engine::Transform* Header(BaseArchitecture* a, const std::string& name) {
+        engine::Transform* t = Under(a, name);
+        return t ? t : Under(a, name + "(Clone)");
     }
     static std::string SpriteAt(engine::Transform* root, const std::string& path) {
         engine::Transform* t = root->Find(path);
@@ -215,6 +221,46 @@ TEST_F(ArchitectureDialogsTest, ThePreviewShowsTheSectionsOfTheLevelItIsAskedFor
         UIManager::Instance()->HideLayer(dlg);
         Frames(3);
     }
+}
+
+TEST_F(ArchitectureDialogsTest, TheCounterIsSpedUpCompletedAndUpgradedThroughItsDialogs) {
+    UserData* user = UserData::Instance();
+    user->technologyLevel = 2;
+    user->coin = 1000;
+    user->diamond = 100;
+    Manager()->Init();
+    BaseArchitecture* counter = Manager()->GetArchitectureData(ArchitectureType::Counter, 21);
+    StartBuild(counter);
+    ASSERT_NE(Header(counter, "BuildWork"), nullptr);
+    Press(Header(counter, "BuildWork"), "Bg");
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<SpeedUpDlg>()); }));
+    Press(ui->GetLayer<SpeedUpDlg>()->transform(), "Bg/ContinueBt");
+    Run(1);
+    EXPECT_LT(user->diamond, 100);
+    EXPECT_FALSE(UIManager::IsShowLayer(ui->GetLayer<SpeedUpDlg>()));
+    ASSERT_TRUE(counter->architectureInfo->isTimeEnd);
+    ASSERT_NE(Header(counter, "CompleteBtn"), nullptr);
+    Press(Header(counter, "CompleteBtn"), "");
+    Frame();
+    EXPECT_EQ(counter->architectureInfo->level, 1);
+    EXPECT_EQ(user->deskMaxCustomerNum, 2);
+
+    // Its tap opens the upgrade dialog; the upgrade runs its timer out and is completed.
+    counter->OnByClick();
+    ASSERT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<ArchitectureUpLevelDlg>()); }));
+    auto* dlg = ui->GetLayer<ArchitectureUpLevelDlg>();
+    EXPECT_EQ(TextAt(dlg->middle.get(), "Tip1/Dot/Layout/Count/NextText"), "3");
+    const int32_t coins = user->coin;
+    Press(dlg->transform(), "Bg/Bottom/UpBtn");
+    Frames(3);
+    EXPECT_EQ(user->coin, coins - 300);
+    EXPECT_FALSE(counter->architectureInfo->isComplete);
+    Run(11);
+    ASSERT_TRUE(counter->architectureInfo->isTimeEnd);
+    Press(Header(counter, "CompleteBtn"), "");
+    Frame();
+    EXPECT_EQ(counter->architectureInfo->level, 2);
+    EXPECT_EQ(user->deskMaxCustomerNum, 3);
 }
 
 TEST_F(ArchitectureDialogsTest, ARowWhoseSlotIsMissingIsLoggedAndStandsAtTheDistrictsOrigin) {

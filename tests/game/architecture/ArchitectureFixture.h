@@ -35,6 +35,7 @@ protected:
                      fs::copy_options::recursive);
         Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
                                         {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")},
+                                        {"SpeedUpDlg", Shipped("speedupdlg_prefab", "SpeedUpDlg")},
                                         {"TechnologyUpperPreviewDlg",
                                          Shipped("technologyupperpreviewdlg_prefab", "TechnologyUpperPreviewDlg")}});
         StartRes();
