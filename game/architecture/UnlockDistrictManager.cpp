@@ -11,7 +11,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/mesh/Renderer.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/UnlockDistrictData.h"
@@ -159,6 +162,12 @@ void UnlockDistrictObj::ShowHeader() {
     }));
     header = engine::Ref<BaseHeaderBtn>(btn);
     if (!btn) return;
+    // On an overlay canvas the header layer's camera would leave the button at
+    // the middle of the screen, over the station; placed in screen pixels it
+    // stands over its cover, and off screen while the cover is.
+    auto* layer = dynamic_cast<engine::RectTransform*>(btn->transform()->parent());
+    engine::Canvas* canvas = layer ? layer->GetCanvas() : nullptr;
+    if (canvas && canvas->rootCanvas()->renderMode() == engine::RenderMode::ScreenSpaceOverlay) btn->uiCamera = {};
     const int32_t level = configData ? configData->technologyUnlock : 0;
     btn->SetText("科技" + std::to_string(level) + "级解锁");
     if (engine::Button* button = ButtonOf(btn)) button->SetInteractable(id < 1 || id > 4);
@@ -245,6 +254,19 @@ void UnlockDistrictObj::Update() {
         if (UnlockDistrictObj* cover = self.get()) cover->CheckUnlockAfter();
     }));
     EventManager::Instance()->TriggerEvent("EventCheckUnlockDistrict");
+}
+
+void UnlockDistrictObj::LateUpdate() {
+    BaseHeaderBtn* btn = header.get();
+    if (!btn) return;
+    // A button over a cover out of the camera's view would stand somewhere on
+    // the screen all the same, over the station; it shows while its cover is seen.
+    bool seen = true;
+    if (engine::Camera* cam = engine::Camera::main()) {
+        const glm::vec3 v = cam->WorldToViewportPoint(transform()->position());
+        seen = v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    }
+    if (btn->gameObject()->activeSelf() != seen) btn->gameObject()->SetActive(seen);
 }
 
 void UnlockDistrictObj::OnDestroy() {

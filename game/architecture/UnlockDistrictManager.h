@@ -48,6 +48,7 @@ public:
     void Unlock(bool isMoveCamera);
     void OnClickUnlock();
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void CheckUnlockAfter();
     void VisitFields(engine::Visitor& v) override;

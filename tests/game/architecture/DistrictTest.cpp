@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/mesh/Renderer.h"
+#include "engine/render/Camera.h"
 #include "game/architecture/UnlockDistrictData.h"
 #include "game/architecture/UnlockDistrictManager.h"
 #include "game/ui/HeaderDlg.h"
@@ -128,6 +129,25 @@ TEST_F(DistrictTest, AnOpenedCoverFadesAfterItsWaitAndTheDistrictStaysOpen) {
         EXPECT_EQ(Button(id), nullptr) << id;
     }
     EXPECT_EQ(Caption(6), "点击解锁");
+}
+
+TEST_F(DistrictTest, ACoverOutOfTheCamerasViewShowsNoButton) {
+    UserData::Instance()->technologyLevel = 4;
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    // Straight down over district 6.
+    cam->transform()->SetPosition({6, 60, 24});
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    Manager()->Init();
+    Covers()->Init();
+    Frames(2);
+    EXPECT_TRUE(Button(6)->gameObject()->activeSelf());
+    EXPECT_FALSE(Button(5)->gameObject()->activeSelf());
+    cam->transform()->SetPosition({76, 60, 8});
+    Frames(2);
+    EXPECT_FALSE(Button(6)->gameObject()->activeSelf());
+    EXPECT_TRUE(Button(5)->gameObject()->activeSelf());
 }
 
 }  // namespace
