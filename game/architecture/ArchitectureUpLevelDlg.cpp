@@ -15,6 +15,7 @@
 #include "game/architecture/ArchitectureFigures.h"
 #include "game/architecture/ArchitectureParts.h"
 #include "game/architecture/BaseArchitecture.h"
+#include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/ResEnum.h"
 #include "game/core/SoundManager.h"
@@ -23,6 +24,7 @@
 #include "game/economy/WarehouseData.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/guide/GuideManager.h"
+#include "game/ui/Extend.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
@@ -316,6 +318,20 @@ void ArchitectureUpLevelDlg::OnBuildBtn() {
     UIManager::Instance()->HideLayer(this);
     GuideStepOver(GuideMainStep::LevelUpCounter, 2, true);
     GuideStepOver(GuideMainStep::LevelUpCounter, 6, true);
+}
+
+float ArchitectureUpLevelDlg::ShowAni() {
+    SoundManager::Instance()->Play("ShowWindow");
+    CoroutineManager::Instance()->ExecuteOnce(Extend::OpenAni(transform(), [] {
+        GuideStepStart(GuideMainStep::LevelUpCounter, 2, true);
+        GuideStepStart(GuideMainStep::LevelUpCounter, 6, true);
+    }));
+    return 1;
+}
+
+float ArchitectureUpLevelDlg::HideAni() {
+    CoroutineManager::Instance()->ExecuteOnce(Extend::CloseAni(transform()));
+    return 0.4f;
 }
 
 void ArchitectureUpLevelDlg::OnCloseBtClick() {

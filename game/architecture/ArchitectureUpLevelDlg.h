@@ -122,6 +122,8 @@ public:
     void RefreshBottom();
     void OnBuildBtn();
     void OnCloseBtClick() override;
+    float ShowAni() override;
+    float HideAni() override;
 
 private:
     // Where the current picture stands below the maximum level.

@@ -19,6 +19,7 @@
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserData.h"
@@ -26,6 +27,7 @@
 #include "game/operations/LimitTimeControl.h"
 #include "game/tasks/DayTaskControl.h"
 #include "game/tasks/TaskDlgs.h"
+#include "game/ui/Extend.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/UIManager.h"
 
@@ -139,6 +141,18 @@ void TechnologyUpperPreviewDlg::UpdateData() {
         }
         if (s.title) s.title->SetActive(any);
     }
+}
+
+float TechnologyUpperPreviewDlg::ShowAni() {
+    CoroutineManager::Instance()->ExecuteOnce(Extend::OpenAni(transform()));
+    SoundManager::Instance()->Play("ShowWindow");
+    return 1;
+}
+
+float TechnologyUpperPreviewDlg::HideAni() {
+    CoroutineManager::Instance()->ExecuteOnce(Extend::CloseAni(transform()));
+    SoundManager::Instance()->Play("CloseButton");
+    return 1;
 }
 
 void TechnologyUpperPreviewDlg::OnCloseBtClick() {

@@ -59,6 +59,8 @@ public:
     void OnShow(const std::any& obj) override;
     void UpdateData();
     void OnCloseBtClick() override;
+    float ShowAni() override;
+    float HideAni() override;
 };
 
 }  // namespace game

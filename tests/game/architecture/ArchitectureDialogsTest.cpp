@@ -83,8 +83,9 @@ TEST_F(ArchitectureDialogsTest, TheUpgradeDialogComparesTheFigureTheUpgradeImpro
         EXPECT_EQ(SpriteAt(dlg->transform(), "Bg/LittleBg/Max/NextLevelIcon"), folder + "/Level2") << c.id;
         EXPECT_EQ(TextAt(dlg->transform(), "Bg/LittleBg/CurLevelIcon/CurLevelText"), "等级1") << c.id;
         EXPECT_EQ(TextAt(dlg->transform(), "Bg/LittleBg/Max/NextLevelIcon/NextLevelText"), "等级2") << c.id;
+        // Its close animation ends before the next show.
         UIManager::Instance()->HideLayer(dlg);
-        Frames(3);
+        Run(1.1);
     }
 }
 
@@ -218,8 +219,9 @@ TEST_F(ArchitectureDialogsTest, ThePreviewShowsTheSectionsOfTheLevelItIsAskedFor
             EXPECT_EQ(TextAt(caps->GetChild(0), "Bg/Layout/AfterText"), "2");
             EXPECT_TRUE(Shown(caps->GetChild(0), "Bg/Layout/UpImage"));
         }
+        // Its close animation ends before the next show.
         UIManager::Instance()->HideLayer(dlg);
-        Frames(3);
+        Run(1.1);
     }
 }
 
