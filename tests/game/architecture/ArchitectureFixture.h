@@ -31,19 +31,26 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         Tables();
-        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab/NewHeader", "Prefabs/UI/Architecture",
-                                   "Meshes/Architecture", "Materials", "Animators"})
+        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab", "Prefabs/UI/Architecture",
+                                   "Prefabs/UI/MakeLayer", "Materials", "Meshes", "Animators"})
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                      fs::copy_options::recursive);
         Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
-                                        {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")}});
+                                        {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")},
+                                        {"SpeedUpDlg", Shipped("speedupdlg_prefab", "SpeedUpDlg")},
+                                        {"TechnologyUpperPreviewDlg",
+                                         Shipped("technologyupperpreviewdlg_prefab", "TechnologyUpperPreviewDlg")}});
         StartRes();
         ui = UiRoot();
+        PlaceLayers();
         UserData::Instance()->technologyLevel = 1;
         Away(0);
         Frame();
     }
+
+    // Layers a test places under the UI root before the first frame registers them.
+    virtual void PlaceLayers() {}
 
     static std::string Shipped(const std::string& bundle, const std::string& name) {
         std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (bundle + ".assetbundle") / (name + ".prefab.json"));
