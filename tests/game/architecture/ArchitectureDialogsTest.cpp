@@ -243,7 +243,7 @@ TEST_F(ArchitectureDialogsTest, TheCounterIsSpedUpCompletedAndUpgradedThroughIts
     ASSERT_TRUE(counter->architectureInfo->isTimeEnd);
     ASSERT_NE(Header(counter, "CompleteBtn"), nullptr);
     Press(Header(counter, "CompleteBtn"), "");
-    Frame();
+    Run(0.6);  // the level rises when the completion show's pop ends
     EXPECT_EQ(counter->architectureInfo->level, 1);
     EXPECT_EQ(user->deskMaxCustomerNum, 2);
 
@@ -260,7 +260,7 @@ TEST_F(ArchitectureDialogsTest, TheCounterIsSpedUpCompletedAndUpgradedThroughIts
     Run(11);
     ASSERT_TRUE(counter->architectureInfo->isTimeEnd);
     Press(Header(counter, "CompleteBtn"), "");
-    Frame();
+    Run(0.6);
     EXPECT_EQ(counter->architectureInfo->level, 2);
     EXPECT_EQ(user->deskMaxCustomerNum, 3);
 }

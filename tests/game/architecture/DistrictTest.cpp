@@ -69,6 +69,7 @@ TEST_F(DistrictTest, CompletingTheCentreAtADistrictsLevelMakesItsCoverTappableAt
     centre->isComplete = false;
     centre->isTimeEnd = true;
     Manager()->GetArchitectureData(ArchitectureType::Technology, 0)->OnCompleteBtn();
+    Run(0.6);  // the level rises when the completion show's pop ends
     ASSERT_EQ(UserData::Instance()->technologyLevel, 3);
     for (int32_t id : {5, 6}) {
         EXPECT_EQ(Caption(id), "点击解锁") << id;
