@@ -7,6 +7,5 @@ namespace game {
 ENGINE_REGISTER_CLASS(WarehouseDig);
 ENGINE_REGISTER_CLASS(MakeLayer);
 ENGINE_REGISTER_CLASS(MakeBarLayer);
-ENGINE_REGISTER_CLASS(OfflineOrderLayer);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "game/economy/OfflineOrderLayer.h"
 #include "game/ui/ClosableDlg.h"
 
 namespace game {
@@ -14,6 +15,5 @@ enum class MakeBarBgEnum : int32_t { MainLayer = 0, OrderLayer = 1 };
 class WarehouseDig : public ClosableDlg {};
 class MakeLayer : public ClosableDlg {};
 class MakeBarLayer : public ClosableDlg {};
-class OfflineOrderLayer : public ClosableDlg {};
 
 }  // namespace game
