@@ -3,6 +3,7 @@
 #include "engine/host/HostBridge.h"
 
 #include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/economy/AddGoodsLayer.h"
 #include "game/economy/EconomyDlgs.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exploration/LevelDlgs.h"
@@ -90,6 +91,7 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<FreeDiamondDlg>("FreeDiamondDlg");
     Check<SignDlg>("SignDlg");
     Check<VideoAddGoodsLayer>("VideoAddGoodsLayer");
+    Check<AddGoodsLayer>("AddGoodsLayer");
     Check<DayTaskDlg>("DayTaskDlg");
     Check<MainTaskLayer>("MainTaskLayer");
     Check<MaterialConverterDlg>("MaterialConverterDlg");
