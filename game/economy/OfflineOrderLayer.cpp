@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,9 @@
 #include "game/core/UserCtrl.h"
 #include "game/economy/CounterManManager.h"
 #include "game/economy/Customer.h"
+#include "game/economy/MakeBt.h"
+#include "game/economy/MakeManager.h"
+#include "game/economy/WarehouseMgr.h"
 #include "game/economy/EconomyDlgs.h"
 #include "game/economy/OrderLayerCommon.h"
 #include "game/economy/OrderManager.h"
@@ -28,6 +32,7 @@
 #include "game/tasks/DayTaskControl.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/MainLayer.h"
+#include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -82,6 +87,10 @@ void OrderSubmitItem::UpdateItem(const GoodsInfo& goodsInfo) {
     UpdateTitleText(static_cast<ResEnum>(goodsInfo.type));
     if (engine::Image* icon = iconImg.get())
         icon->SetSprite(UserCtrl::Instance()->GetResSpritePath(static_cast<ResEnum>(goodsInfo.type)));
+    if (mGoodsInfo.type >= 1100)
+        MakeManager::UpdateResContent(MakeManager::Instance()->CalculateMakeNeedRes(mGoodsInfo.type), transform()->Find("ResContent"));
+    else if (engine::Transform* cost = transform()->Find("ResContent"))
+        cost->gameObject()->SetActive(false);
     UpdateEnough();
     makeBtClickCount = 0;
 }
@@ -120,8 +129,35 @@ void OrderSubmitItem::UpdateGoBtText() {
 void OrderSubmitItem::OnGoBtClick() {
     if (!layer || !layer->isCanClick) return;
     SoundManager::Instance()->Play("Button");
-    // Until the making seats take orders from here, a row sends the player to the making dialog.
-    HideLayer(true);
+    if (goBtStatus == GoBtStatus::Go) {
+        HideLayer(true);
+        return;
+    }
+    auto row = WarehouseMgr::Instance()->GetGoodsConfigById(mGoodsInfo.type);
+    MakeManager* making = MakeManager::Instance();
+    if (!row || !making->IsCanMakeGoods(*row)) {
+        HideLayer(false);
+        return;
+    }
+    GuideOver(GuideMainStep::FirstMake, 1);
+    engine::Transform* icon = iconImg.get() ? iconImg->transform() : transform();
+    MakeBt* bar = engine::World::Get().FindObjectOfType<MakeBt>();
+    engine::Transform* seat = bar ? bar->GetEmptyItem() : nullptr;
+    const glm::vec3 start = icon->position();
+    layer->GoodsFlyToMakeBar(mGoodsInfo.type, start, seat ? seat->position() : start,
+                             Action(layer, [layer = layer, row] {
+                                 if (MakeManager::Instance()->MakeGoods(*row)) {
+                                     UIManager::Instance()->ShowLayer<NoticeDlg>("你已开始制作" + row->name);
+                                     if (!OrderModel::Instance()->GetNotShowOrderArr().empty()) {
+                                         layer->OnRightBtClick();
+                                         return;
+                                     }
+                                 }
+                                 layer->CloseAndReturn();
+                             }));
+    layer->ResImgFlutter(making->CalculateMakeNeedRes(mGoodsInfo.type), start);
+    if (++makeBtClickCount >= mGoodsInfo.count)
+        if (engine::Button* b = goBt.get()) b->gameObject()->SetActive(false);
 }
 
 void OrderSubmitItem::HideLayer(bool isGoToTarget) {

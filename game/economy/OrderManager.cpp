@@ -18,7 +18,6 @@
 #include "game/economy/MakeManager.h"
 #include "game/economy/OfflineOrderLayer.h"
 #include "game/economy/SpecialOrderLayer.h"
-#include "game/economy/WarehouseMgr.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CollectDlg.h"
 #include "game/ui/MainLayer.h"
@@ -150,8 +149,7 @@ std::string OrderManager::GetOrderGoodsIconPath(const OrderInfo& order) const {
 
 int32_t OrderManager::CalculateOrderReward(const OrderConfigData& row) const {
     const int32_t count = row.orderRes.empty() ? 0 : row.orderRes.front().count;
-    auto goods = WarehouseMgr::Instance()->GetGoodsConfigById(row.resEnum);
-    return (goods ? goods->price : 0) * count;
+    return MakeManager::Instance()->CalculateGoodsCoin(row.resEnum) * count;
 }
 
 void OrderManager::CompleteOfflineOrder(const std::shared_ptr<OrderInfo>& order) {
