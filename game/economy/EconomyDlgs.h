@@ -1,23 +1,10 @@
 #pragma once
-// The warehouse, making, making-bar, blueprint and front-desk order dialogs;
-// so far each shows its template and closes.
+// The economy's dialogs: the making bar and dialog, the blueprint and the
+// warehouse dialogs, and the front-desk common order dialog, each in its own
+// header.
 
-#include <cstdint>
-
+#include "game/economy/MakeBarLayer.h"
+#include "game/economy/MakeLayer.h"
 #include "game/economy/OfflineOrderLayer.h"
-#include "game/ui/ClosableDlg.h"
-
-namespace game {
-
-// Which screen the making bar is shown with.
-enum class MakeBarBgEnum : int32_t { MainLayer = 0, OrderLayer = 1 };
-
-class WarehouseDig : public ClosableDlg {};
-class MakeLayer : public ClosableDlg {};
-class MakeBarLayer : public ClosableDlg {};
-class GetPaperLayer : public ClosableDlg {};
-class PaperDetailsDig : public ClosableDlg {};
-class GoodsDetailsDig : public ClosableDlg {};
-class RecoveryDig : public ClosableDlg {};
-
-}  // namespace game
+#include "game/economy/PaperDlgs.h"
+#include "game/economy/WarehouseDig.h"

@@ -99,6 +99,10 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<WarehouseDig>("WarehouseDig");
     Check<MakeLayer>("MakeLayer");
     Check<MakeBarLayer>("MakeBarLayer");
+    Check<GetPaperLayer>("GetPaperLayer");
+    Check<PaperDetailsDig>("PaperDetailsDig");
+    Check<GoodsDetailsDig>("GoodsDetailsDig");
+    Check<RecoveryDig>("RecoveryDig");
     Check<OfflineOrderLayer>("OfflineOrderLayer");
     Check<LevelMap>("LevelMap");
     Check<LevelTopLayer>("LevelTopLayer");
