@@ -1,0 +1,88 @@
+// A frame of the front desk: eight customers walking on the walk mesh to and
+// from their spots (one over the landing link), their bubbles, and the
+// special, resource and common dispatchers checking the desk every frame.
+// Each arrived customer is served at once, so the desk keeps eight walkers.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/storage/Storage.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/UserData.h"
+#include "game/economy/OrderManager.h"
+#include "game/economy/OrderModel.h"
+#include "game/ui/HeaderDlg.h"
+#include "game/ui/UIManager.h"
+
+using namespace engine;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void ResetDesk() {
+    World::Get().Reset();
+    Statics::ResetAll();
+    Storage::Close();
+    game::ConfigManager::DestroyInstance();
+}
+
+void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
+    ResetDesk();
+    const fs::path save = fs::temp_directory_path() / ("station-bench-desk-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    fs::create_directories(save);
+    Application::SetFolders(STATION_INSTALL_DIR, save);
+    Resources::SetInstallFolder(STATION_INSTALL_DIR);
+    Clock::SetManual(WallClock::now());
+    Settings::Set("offline", "true");
+    GameObject* root = GameObject::Create("UIManager");
+    auto* ui = root->AddComponent<game::UIManager>();
+    World::Get().Step(1.0f / 60);
+    GameObject* headers = GameObject::Create("HeaderDlg");
+    headers->transform()->SetParent(ui->rootList[0].get(), false);
+    headers->AddComponent<game::HeaderDlg>();
+    auto desk = Resources::Load<PrefabAsset>("Prefabs/Scene/FrontDesk");
+    if (desk && desk->prefab) Instantiate(*desk->prefab);
+    game::UserData* user = game::UserData::Instance();
+    user->technologyLevel = 5;
+    user->deskMaxCustomerNum = 8;
+    user->orderDispatchTime = 0;
+    game::OrderManager* manager = game::OrderManager::Instance();
+    manager->Init();
+    manager->IsStartAddOrder = true;
+    game::OrderModel* model = game::OrderModel::Instance();
+    auto serveArrived = [model, manager] {
+        for (size_t i = model->offlineOrderList.size(); i-- > 0;)
+            if (model->offlineOrderList[i]->isArriveDesk) manager->CompleteOfflineOrder(model->offlineOrderList[i]);
+    };
+    // Into the steady flow before measuring.
+    for (int i = 0; i < 600; ++i) {
+        World::Get().Step(1.0f / 60);
+        serveArrived();
+    }
+    for (auto _ : state) {
+        World::Get().Step(1.0f / 60);
+        serveArrived();
+    }
+    state.counters["customers"] = static_cast<double>(manager->personManager->customerDict.size());
+    ResetDesk();
+    fs::remove_all(save);
+}
+BENCHMARK(BM_DeskFrameWithEightWalkers)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
