@@ -21,6 +21,7 @@
 #include "engine/storage/Storage.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/UserData.h"
+#include "game/economy/Customer.h"
 #include "game/economy/OrderManager.h"
 #include "game/economy/OrderModel.h"
 #include "game/ui/HeaderDlg.h"
@@ -64,9 +65,13 @@ void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
     manager->Init();
     manager->IsStartAddOrder = true;
     game::OrderModel* model = game::OrderModel::Instance();
-    auto serveArrived = [model, manager] {
+    int64_t served = 0;
+    auto serveArrived = [model, manager, &served] {
         for (size_t i = model->offlineOrderList.size(); i-- > 0;)
-            if (model->offlineOrderList[i]->isArriveDesk) manager->CompleteOfflineOrder(model->offlineOrderList[i]);
+            if (model->offlineOrderList[i]->isArriveDesk) {
+                manager->CompleteOfflineOrder(model->offlineOrderList[i]);
+                ++served;
+            }
     };
     // Into the steady flow before measuring.
     for (int i = 0; i < 600; ++i) {
@@ -78,6 +83,11 @@ void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
         serveArrived();
     }
     state.counters["customers"] = static_cast<double>(manager->personManager->customerDict.size());
+    int32_t walking = 0;
+    for (const auto& [order, customer] : manager->personManager->customerDict)
+        if (customer.get() && customer->isMoving) ++walking;
+    state.counters["walking"] = walking;
+    state.counters["served"] = static_cast<double>(served);
     ResetDesk();
     fs::remove_all(save);
 }

@@ -152,7 +152,7 @@ int32_t OrderManager::CalculateOrderReward(const OrderConfigData& row) const {
     return MakeManager::Instance()->CalculateGoodsCoin(row.resEnum) * count;
 }
 
-void OrderManager::CompleteOfflineOrder(const std::shared_ptr<OrderInfo>& order) {
+void OrderManager::CompleteOfflineOrder(std::shared_ptr<OrderInfo> order) {
     if (!order) return;
     order->isComplete = true;
     RemoveOrderInfo(order.get());
@@ -181,7 +181,7 @@ void OrderManager::GetOrderReward(const std::shared_ptr<OrderInfo>& order) {
     PlayCoinEffect(origin);
 }
 
-void OrderManager::RefuseOrder(const std::shared_ptr<BaseOrderInfo>& order) {
+void OrderManager::RefuseOrder(std::shared_ptr<BaseOrderInfo> order) {
     if (!order) return;
     order->isRefuse = true;
     RemoveOrderInfo(order.get());

@@ -63,9 +63,10 @@ public:
 
     std::string GetOrderGoodsIconPath(const OrderInfo& order) const;
     int32_t CalculateOrderReward(const OrderConfigData& row) const;
-    void CompleteOfflineOrder(const std::shared_ptr<OrderInfo>& order);
+    // By value: the caller's pointer may live in the list the order leaves.
+    void CompleteOfflineOrder(std::shared_ptr<OrderInfo> order);
     void GetOrderReward(const std::shared_ptr<OrderInfo>& order);
-    void RefuseOrder(const std::shared_ptr<BaseOrderInfo>& order);
+    void RefuseOrder(std::shared_ptr<BaseOrderInfo> order);
     void RemoveOrderInfo(const BaseOrderInfo* order);
     void SubmitOrderNeedRes(const std::vector<GoodsInfo>& resArr);
     // Customers for every open saved order, standing at their spots.

@@ -99,7 +99,7 @@ int32_t ResOrderManager::GetProduction(ResEnum resEnum) {
     return producer ? static_cast<int32_t>(producer->curProduction) : 0;
 }
 
-void ResOrderManager::CompleteOrder(const std::shared_ptr<ResOrderInfo>& order) {
+void ResOrderManager::CompleteOrder(std::shared_ptr<ResOrderInfo> order) {
     if (!order) return;
     order->isComplete = true;
     OrderManager* manager = OrderManager::Instance();

@@ -38,7 +38,7 @@ public:
     static BaseArchitecture* GetBuild(ResEnum resEnum);
     // The producer's output per minute, truncated; 0 without a producer.
     static int32_t GetProduction(ResEnum resEnum);
-    void CompleteOrder(const std::shared_ptr<ResOrderInfo>& order);
+    void CompleteOrder(std::shared_ptr<ResOrderInfo> order);
     void GetOrderReward(const std::shared_ptr<ResOrderInfo>& order);
 };
 

@@ -57,7 +57,7 @@ std::shared_ptr<SpecialOrderInfo> SpecialOrderManager::CreatOrderInfo() const {
     return order;
 }
 
-bool SpecialOrderManager::CompleteOrder(const std::shared_ptr<SpecialOrderInfo>& order, bool isNeedSubmitCost) {
+bool SpecialOrderManager::CompleteOrder(std::shared_ptr<SpecialOrderInfo> order, bool isNeedSubmitCost) {
     if (!order) return false;
     OrderManager* manager = OrderManager::Instance();
     const auto& cost = order->configData.cost;

@@ -29,7 +29,7 @@ public:
     // Takes the cost when asked and the row has one (all or nothing); the
     // customer leaves happy. Answers whether the reward is earned: the cost
     // was taken, waived, or there was none.
-    bool CompleteOrder(const std::shared_ptr<SpecialOrderInfo>& order, bool isNeedSubmitCost);
+    bool CompleteOrder(std::shared_ptr<SpecialOrderInfo> order, bool isNeedSubmitCost);
     void GetOrderReward(const std::shared_ptr<SpecialOrderInfo>& order, bool isDoubleReward);
 };
 

@@ -130,3 +130,25 @@ TEST_F(CustomerTest, TheBubbleTurnsGreenOnceTheGoodsAreHeldAndItsLinesFallBackTo
         if (row->type == 1) row->type = 9;
     EXPECT_EQ(c->GetRandomTalk(CustomerBubbleEnum::Happy), "无话可说");
 }
+
+TEST_F(CustomerTest, CustomersServedAsTheyArriveAllWalkOutAndTheDeskKeepsFilling) {
+    Desk(8, 0);
+    Manager()->IsStartAddOrder = true;
+    int32_t served = 0;
+    for (int32_t frame = 0; frame < 60 * 60; ++frame) {
+        Frame(1.0f / 60);
+        for (size_t i = Model()->offlineOrderList.size(); i-- > 0;)
+            if (Model()->offlineOrderList[i]->isArriveDesk) {
+                Manager()->CompleteOfflineOrder(Model()->offlineOrderList[i]);
+                ++served;
+            }
+    }
+    for (const auto& [order, customer] : Persons()->customerDict) {
+        ASSERT_NE(customer.get(), nullptr);
+        if (order->isComplete) {
+            EXPECT_NE(customer->mStateEnum, CustomerStateEnum::Stand)
+                << static_cast<int32_t>(order->orderEnum) << " at " << order->deskPosIdx;
+        }
+    }
+    EXPECT_GT(served, 40);
+}
