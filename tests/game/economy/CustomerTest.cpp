@@ -5,10 +5,13 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/economy/CounterManManager.h"
 #include "game/economy/OfflineOrderLayer.h"
 #include "game/core/PoolManager.h"
 #include "game/economy/WarehouseMgr.h"
@@ -42,7 +45,15 @@ TEST_F(CustomerTest, AShipOrdersCustomerComesFromTheLandingOverTheLinkAndLeavesT
     EXPECT_EQ(c->mStateEnum, CustomerStateEnum::Moving);
     EXPECT_EQ(StateOf(c), "walk");
     EXPECT_EQ(c->headerBubble.get(), nullptr);
-    ASSERT_TRUE(Arrive(order.get()));
+    // The landing joins the desk floor over a link, crossed after a short pause.
+    bool crossed = false;
+    const double until = engine::Time::timeAsDouble() + 40;
+    while (!order->isArriveDesk && engine::Time::timeAsDouble() < until) {
+        Frame();
+        crossed = crossed || c->richAI->isOnOffMeshLink();
+    }
+    ASSERT_TRUE(order->isArriveDesk);
+    EXPECT_TRUE(crossed);
     EXPECT_LT(Flat(figure->transform()->position(), PersonManager::GetStandPos(2)), 0.3f);
     EXPECT_EQ(c->mStateEnum, CustomerStateEnum::Stand);
     ASSERT_NE(c->headerBubble.get(), nullptr);
@@ -151,4 +162,25 @@ TEST_F(CustomerTest, CustomersServedAsTheyArriveAllWalkOutAndTheDeskKeepsFilling
         }
     }
     EXPECT_GT(served, 40);
+}
+
+TEST_F(CustomerTest, TheClerkCheersThenStandsFourSecondsAfterEachCheer) {
+    auto* clerk = engine::World::Get().FindObjectOfType<CounterMan>();
+    ASSERT_NE(clerk, nullptr);
+    auto* ani = clerk->gameObject()->GetComponent<engine::Animator>();
+    auto state = [ani] { return ani->GetCurrentAnimatorStateInfo(0).name; };
+    CounterManManager* desk = CounterManManager::Instance();
+    desk->PlayTalk();
+    Frame();
+    EXPECT_EQ(state(), "juqing6");
+    desk->PlayHappy();
+    Run(2);
+    desk->PlayHappy();
+    Frame();
+    EXPECT_EQ(state(), "juqing4");
+    Run(2.1);
+    EXPECT_EQ(state(), "stand");
+    desk->PlayTalk();
+    Run(2);
+    EXPECT_EQ(state(), "stand");
 }
