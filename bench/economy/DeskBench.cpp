@@ -5,53 +5,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include "engine/assets/Resources.h"
-#include "engine/core/Application.h"
-#include "engine/core/GameObject.h"
+#include "bench/economy/EconomyBench.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Settings.h"
-#include "engine/core/Statics.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/storage/Storage.h"
-#include "game/config/ConfigManager.h"
 #include "game/core/UserData.h"
 #include "game/economy/Customer.h"
 #include "game/economy/OrderManager.h"
 #include "game/economy/OrderModel.h"
 #include "game/ui/HeaderDlg.h"
-#include "game/ui/UIManager.h"
 
 using namespace engine;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-void ResetDesk() {
-    World::Get().Reset();
-    Statics::ResetAll();
-    Storage::Close();
-    game::ConfigManager::DestroyInstance();
-}
-
 void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
-    ResetDesk();
-    const fs::path save = fs::temp_directory_path() / ("station-bench-desk-" + std::to_string(::getpid()));
-    fs::remove_all(save);
-    fs::create_directories(save);
-    Application::SetFolders(STATION_INSTALL_DIR, save);
-    Resources::SetInstallFolder(STATION_INSTALL_DIR);
-    Clock::SetManual(WallClock::now());
-    Settings::Set("offline", "true");
-    GameObject* root = GameObject::Create("UIManager");
-    auto* ui = root->AddComponent<game::UIManager>();
-    World::Get().Step(1.0f / 60);
+    economy_bench::BenchWorld world("desk");
+    game::UIManager* ui = world.ui;
     GameObject* headers = GameObject::Create("HeaderDlg");
     headers->transform()->SetParent(ui->rootList[0].get(), false);
     headers->AddComponent<game::HeaderDlg>();
@@ -88,8 +56,6 @@ void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
         if (customer.get() && customer->isMoving) ++walking;
     state.counters["walking"] = walking;
     state.counters["served"] = static_cast<double>(served);
-    ResetDesk();
-    fs::remove_all(save);
 }
 BENCHMARK(BM_DeskFrameWithEightWalkers)->Unit(benchmark::kMicrosecond);
 
