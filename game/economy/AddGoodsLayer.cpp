@@ -122,10 +122,7 @@ void AddGoodsLayer::OnShow(const std::any& obj) {
     UserCtrl* wallet = UserCtrl::Instance();
     const std::string name = wallet->GetResName(resType);
     if (engine::Text* t = titleText.get()) t->SetText(name);
-    if (engine::Image* img = resImg.get()) {
-        auto pile = wallet->GetResPileSprite(resType);
-        img->SetSprite(pile ? pile->path : std::string());
-    }
+    if (engine::Image* img = resImg.get()) img->SetSprite(wallet->GetResPileSpritePath(resType));
     if (engine::Text* t = numText.get()) t->SetText(name + "资源不足");
 }
 

@@ -1,5 +1,6 @@
 #include "game/economy/MakeBt.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/assets/Asset.h"
@@ -218,8 +219,13 @@ void MakeBt::Show() {
         isCreatSaveGoodsInfo = true;
         // A copy: a finished record may be collected while the seats are made.
         const auto saved = WarehouseData::Instance()->makingGoodsList;
-        for (const auto& record : saved)
-            if (record) OnMakeGoods(record);
+        for (const auto& record : saved) {
+            // A good started between the set-up and this show has its seat already.
+            const bool seated = std::any_of(itemList.begin(), itemList.end(), [&record](const auto& ref) {
+                return ref && ref->info == record;
+            });
+            if (record && !seated) OnMakeGoods(record);
+        }
     }
     UpdateAddImg();
 }

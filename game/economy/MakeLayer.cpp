@@ -79,7 +79,7 @@ void MakeLayerItem::Init() {
         s.Append(engine::DOScale(t, 1.2f, 0.5f)).Append(engine::DOScale(t, 1.0f, 0.5f));
         s.SetLoops(-1, engine::LoopType::Restart).SetAutoKill(false).SetOwner(this);
     }
-    EventManager::Instance()->AddEvent("PaperStarUp", this, [this](int32_t id) { OnPaperStarUp(id); });
+    EventManager::Instance()->AddEvent("PaperStarUp", this, &MakeLayerItem::OnPaperStarUp);
 }
 
 void MakeLayerItem::OnDestroy() {

@@ -84,6 +84,8 @@ void WarehouseItem::Show(const Stack& stack) {
     if (row) {
         if (engine::ParticleSystemRenderer* r = imgIconMaterial.get())
             if (const auto& material = r->material()) material->SetTexture("_particleTexture", row->icon);
+        // Our renderer draws no particles: the image under the effect shows the same icon.
+        if (engine::Image* i = imgIcon.get()) i->SetSprite(row->icon);
         if (engine::Text* t = labName.get()) t->SetText(row->name);
         if (engine::Text* t = labFlag.get()) t->SetText("科技" + std::to_string(row->lv));
     }

@@ -67,6 +67,9 @@ TEST_F(AddGoodsLayerTest, TheGoButtonNamesWhereTheResourceComesFrom) {
         const std::string name = UserCtrl::Instance()->GetResName(c.res);
         EXPECT_EQ(TextAt(dlg->transform(), "TitleText"), name);
         EXPECT_EQ(TextAt(dlg->transform(), "NumText"), name + "资源不足");
+        if (c.res == ResEnum::Steel) {
+            EXPECT_EQ(dlg->resImg->sprite(), "UIImg/GameShop/gang");
+        }
     }
     for (ResEnum res : {ResEnum::Coin, ResEnum::Diamond, ResEnum::Stamina, ResEnum::SweepTicket}) {
         Open(res);

@@ -162,3 +162,15 @@ TEST_F(MakeDlgsTest, TheBarSitsByItsHostAndRefusesToOpenTheDialogUnderTheOrders)
     Frames(2);
     EXPECT_EQ(Notice(), "");
 }
+
+TEST_F(MakeDlgsTest, AStarBoughtElsewhereReachesTheShownEntry) {
+    Paper(1101, 0);
+    Data()->paperChip = 5;
+    auto* dlg = Open<MakeLayer>();
+    Tab(dlg, 1);
+    engine::Transform* entry = Entry(dlg, 1101)->transform();
+    EXPECT_FALSE(Shown(entry, "starBox/Star0"));
+    ASSERT_TRUE(Make()->PaperStarUp(1101));
+    EXPECT_TRUE(Shown(entry, "starBox/Star0"));
+    EXPECT_FALSE(Shown(entry, "starBox/Star1"));
+}

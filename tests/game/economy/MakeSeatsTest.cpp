@@ -2,6 +2,7 @@
 
 #include "game/economy/MakeBt.h"
 #include "game/economy/OrderModel.h"
+#include "game/station/ui/SpeedUpDlg.h"
 
 using namespace game;
 using economy_test::EconomyFixture;
@@ -11,6 +12,8 @@ class MakeSeatsTest : public EconomyFixture {
 protected:
     MakeBt* bar = nullptr;
     engine::Transform* content = nullptr;
+
+    void PlaceDialogs() override { PlaceDlg<SpeedUpDlg>(ui, LayerEnum::NormalLayer, "SpeedUpDlg"); }
 
     void SetUp() override {
         EconomyFixture::SetUp();
@@ -56,6 +59,14 @@ TEST_F(MakeSeatsTest, ASeatFinishedWhileAwayCollectsUnitByUnitWhenTheBarFirstSho
     // A second show makes no second seat for the same records.
     bar->Show();
     EXPECT_EQ(bar->itemList.size(), 1u);
+}
+
+TEST_F(MakeSeatsTest, AGoodStartedBeforeTheFirstShowGetsOneSeat) {
+    UserData::Instance()->productionLocation = 2;
+    ASSERT_TRUE(Make()->MakeGoods(*Row(1100)));
+    bar->Show();
+    EXPECT_EQ(bar->itemList.size(), 1u);
+    EXPECT_EQ(FreeText(), "1");
 }
 
 TEST_F(MakeSeatsTest, ADoubleMakingWaitsUntilBothUnitsFit) {
@@ -128,4 +139,27 @@ TEST_F(MakeSeatsTest, ASpeedUpAddsHalfOrHalfAnHourUnclamped) {
         EXPECT_EQ(seat->isMakeComplete, c.complete) << c.id;
         Run(1.5);
     }
+}
+
+TEST_F(MakeSeatsTest, ATapOnAMakingSeatOffersTheSpeedUpOfItsOwnGood) {
+    bar->Show();
+    ASSERT_TRUE(Make()->MakeGoods(*Row(1102)));
+    Run(1);
+    Seat(0)->OnClick();
+    Frame();
+    auto* dlg = ui->GetLayer<SpeedUpDlg>();
+    ASSERT_TRUE(dlg && dlg->dlgParams);
+    EXPECT_TRUE(dlg->dlgParams->isMakeGoods);
+    EXPECT_EQ(dlg->dlgParams->totalTime, 4000);
+    EXPECT_NEAR(dlg->dlgParams->remainTime, 3999, 0.05);
+    const Action grant = dlg->dlgParams->speedUpCallBack;
+    grant();
+    EXPECT_NEAR(Data()->makingGoodsList[0]->makeTime, 2001, 0.05);
+    // Once the seat has moved on to another good, a late grant does nothing.
+    Data()->makingGoodsList[0]->makeTime = 4000;
+    Run(1);
+    ASSERT_TRUE(Seat(0)->IsFree);
+    ASSERT_TRUE(Make()->MakeGoods(*Row(1102)));
+    grant();
+    EXPECT_EQ(Data()->makingGoodsList[0]->makeTime, 0);
 }

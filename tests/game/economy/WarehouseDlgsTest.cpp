@@ -47,6 +47,7 @@ TEST_F(WarehouseDlgsTest, TheCellsTurnRedWhenFullAndEmptiedStacksLeaveTheList) {
     const auto& material = rare->Find("Canvas/wupinUI")->gameObject()->GetComponent<engine::ParticleSystemRenderer>()->material();
     ASSERT_NE(material, nullptr);
     EXPECT_EQ(material->GetTexture("_particleTexture"), "UIImg/Goods/jingshen2");
+    EXPECT_EQ(SpriteAt(rare, "Canvas/imgIcon"), "UIImg/Goods/jingshen2");
     // A good held without a blueprint shows no stars; with one, its stars.
     EXPECT_FALSE(Shown(rare, "starsBox/Star0"));
     Paper(1101, 2);
