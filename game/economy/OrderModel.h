@@ -16,6 +16,8 @@ namespace game {
 enum class OrderEnum : int32_t { CommonOrder = 0, SpecialOrder = 1, ResOrder = 2 };
 
 struct BaseOrderInfo {
+    virtual ~BaseOrderInfo() = default;
+
     OrderEnum orderEnum = OrderEnum::CommonOrder;
     OrderCustomerEnum customerEnum = OrderCustomerEnum::PurpleBall;
     // The desk position (0 to 7), fixed at creation.
@@ -89,7 +91,12 @@ public:
 
     int32_t TotalOrderNum() const;
     int32_t GetOrderIndex(const std::shared_ptr<OrderInfo>& info) const;
+    // Groups the common orders: all held now, then all unlocked, then the
+    // rest, each in list order; complete or refused ones are dropped.
+    void SortOrderList();
     void ResetAllOrderShow();
+    // Open common orders at the desk not yet shown since the dialog opened.
+    std::vector<std::shared_ptr<OrderInfo>> GetNotShowOrderArr() const;
     // The day's resource-order counts go back to 0.
     void OnNewDay();
     int32_t GetFreshResOrderCount(ResEnum resEnum) const;

@@ -20,6 +20,8 @@ void LevelManager::LoadGuideLevelScene() { engine::Log::Error("LevelManager: the
 
 void LevelManager::ClearGameScene() {
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+    // The customers go with the station; their orders stay open.
+    if (OrderManager::HasInstance()) OrderManager::Instance()->ClearImmediately();
     WarehouseMgr::Instance()->Clear();
     // The station scene goes with the level load; its architectures with it.
     if (ArchitectureManager::HasInstance())

@@ -40,6 +40,7 @@
 #include "game/tasks/TaskDlgs.h"
 #include "game/tasks/TaskRecords.h"
 #include "game/ui/BaseChangeTip.h"
+#include "game/ui/CameraManager.h"
 #include "game/ui/HeaderDlg.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/ResTopLayer.h"
@@ -376,7 +377,8 @@ void MainLayer::OnOrderBtClick() {
     Sound();
     if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::LevelUpTechnology, 8, true))
         GuideOver(GuideMainStep::LevelUpTechnology, 8);
-    // The camera's move to the front desk comes with the station camera.
+    // To the front desk.
+    if (CameraManager::HasInstance()) CameraManager::Instance()->SetTarget(glm::vec3(-38, 1, 3), nullptr);
 }
 
 void MainLayer::OnDayGiftBtClick() {

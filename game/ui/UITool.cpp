@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -71,9 +72,12 @@ glm::vec2 UITool::WorldPosToUIPos(const glm::vec3& worldPos, engine::RectTransfo
     if (!camera3D) return {0.0f, -1.0f};
     glm::vec3 screen = camera3D->WorldToScreenPoint(worldPos);
     glm::vec2 local(0.0f);
-    if (containRect)
-        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(containRect, {screen.x, screen.y}, uiCamera,
-                                                                         local);
+    if (!containRect) return local;
+    // An overlay canvas is the screen itself: a camera would look at it edge on.
+    auto* canvas = containRect->gameObject()->GetComponentInParent<engine::Canvas>();
+    if (canvas && canvas->rootCanvas() && canvas->rootCanvas()->renderMode() == engine::RenderMode::ScreenSpaceOverlay)
+        uiCamera = nullptr;
+    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(containRect, {screen.x, screen.y}, uiCamera, local);
     return local;
 }
 

@@ -5,6 +5,8 @@
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/economy/AddGoodsLayer.h"
 #include "game/economy/EconomyDlgs.h"
+#include "game/economy/ResOrderLayer.h"
+#include "game/economy/SpecialOrderLayer.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/operations/OperationsDlgs.h"
@@ -104,6 +106,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<GoodsDetailsDig>("GoodsDetailsDig");
     Check<RecoveryDig>("RecoveryDig");
     Check<OfflineOrderLayer>("OfflineOrderLayer");
+    Check<SpecialOrderLayer>("SpecialOrderLayer");
+    Check<ResOrderLayer>("ResOrderLayer");
     Check<LevelMap>("LevelMap");
     Check<LevelTopLayer>("LevelTopLayer");
     Check<LevelWarLayer>("LevelWarLayer");
