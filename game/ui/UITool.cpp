@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
@@ -72,9 +73,16 @@ glm::vec2 UITool::WorldPosToUIPos(const glm::vec3& worldPos, engine::RectTransfo
     glm::vec3 screen = camera3D->WorldToScreenPoint(worldPos);
     glm::vec2 local(0.0f);
     if (containRect)
-        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(containRect, {screen.x, screen.y}, uiCamera,
-                                                                         local);
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            containRect, {screen.x, screen.y}, CanvasCamera(containRect, uiCamera), local);
     return local;
+}
+
+engine::Camera* UITool::CanvasCamera(const engine::RectTransform* rect, engine::Camera* uiCamera) {
+    engine::Canvas* canvas = rect ? rect->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (canvas) canvas = canvas->rootCanvas();
+    if (canvas && canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay) return nullptr;
+    return uiCamera;
 }
 
 glm::vec3 UITool::UIPosToWorldPos(const glm::vec3& uiPostion, engine::Camera* uiCamera) {
