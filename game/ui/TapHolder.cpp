@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransformUtility.h"
 #include "game/core/PoolManager.h"
 #include "game/core/TimeManager.h"
+#include "game/ui/UITool.h"
 
 namespace game {
 
@@ -44,8 +45,8 @@ void TapHolder::CreatTapEffect() {
     go->transform()->SetParent(transform(), false);
     glm::vec2 local(0.0f);
     const glm::vec3 mouse = engine::Input::mousePosition();
-    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rectTransform.get(), {mouse.x, mouse.y},
-                                                                     uiCamera.get(), local);
+    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+        rectTransform.get(), {mouse.x, mouse.y}, UITool::CanvasCamera(rectTransform.get(), uiCamera.get()), local);
     go->transform()->SetLocalPosition({local, 0});
     go->transform()->SetLocalScale({1, 1, 1});
     engine::Ref<engine::GameObject> obj(go);

@@ -72,13 +72,17 @@ glm::vec2 UITool::WorldPosToUIPos(const glm::vec3& worldPos, engine::RectTransfo
     if (!camera3D) return {0.0f, -1.0f};
     glm::vec3 screen = camera3D->WorldToScreenPoint(worldPos);
     glm::vec2 local(0.0f);
-    if (!containRect) return local;
-    // An overlay canvas is the screen itself: a camera would look at it edge on.
-    auto* canvas = containRect->gameObject()->GetComponentInParent<engine::Canvas>();
-    if (canvas && canvas->rootCanvas() && canvas->rootCanvas()->renderMode() == engine::RenderMode::ScreenSpaceOverlay)
-        uiCamera = nullptr;
-    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(containRect, {screen.x, screen.y}, uiCamera, local);
+    if (containRect)
+        engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            containRect, {screen.x, screen.y}, CanvasCamera(containRect, uiCamera), local);
     return local;
+}
+
+engine::Camera* UITool::CanvasCamera(const engine::RectTransform* rect, engine::Camera* uiCamera) {
+    engine::Canvas* canvas = rect ? rect->GetComponentInParent<engine::Canvas>() : nullptr;
+    if (canvas) canvas = canvas->rootCanvas();
+    if (canvas && canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay) return nullptr;
+    return uiCamera;
 }
 
 glm::vec3 UITool::UIPosToWorldPos(const glm::vec3& uiPostion, engine::Camera* uiCamera) {

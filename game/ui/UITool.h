@@ -29,6 +29,10 @@ public:
     // (0, -1) when there is no 3D camera.
     static glm::vec2 WorldPosToUIPos(const glm::vec3& worldPos, engine::RectTransform* containRect,
                                      engine::Camera* uiCamera, engine::Camera* camera3D);
+    // The camera a rectangle's canvas is seen through: none for an overlay
+    // canvas, whose units are screen pixels, whatever UI camera the scene
+    // keeps beside it; else `uiCamera`.
+    static engine::Camera* CanvasCamera(const engine::RectTransform* rect, engine::Camera* uiCamera);
     // The world point 1 unit in front of the main camera under a UI position;
     // without a main camera, the screen point with z 1.
     static glm::vec3 UIPosToWorldPos(const glm::vec3& uiPostion, engine::Camera* uiCamera);

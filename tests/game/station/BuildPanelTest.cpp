@@ -410,6 +410,41 @@ TEST_F(BuildPanelTest, ATabShowsItsViewAndReportsOnlyWhenSwitchedOn) {
     }
 }
 
+TEST_F(BuildPanelTest, TheShippedTabsSwitchEachOtherOff) {
+    auto prefab = engine::Prefab::Load(std::filesystem::path(STATION_SOURCE_DIR) /
+                                       "data/bundles/builddlg_prefab.assetbundle/BuildDlg.prefab.json");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* dlg = engine::Instantiate(*prefab);
+    engine::Transform* bg = dlg->transform()->Find("Bg");
+    ASSERT_TRUE(bg);
+    // The tabs alone, without the dialog around them.
+    bg->SetParent(nullptr, false);
+    Run(0.1);
+    const char* tabs[] = {"MetalToggle", "LiveToggle", "ShipToggle", "TechnologyToggle"};
+    const char* views[] = {"MetalView", "LiveView", "ShipView", "TechnologyView"};
+    auto shown = [&] {
+        std::string s;
+        for (size_t i = 0; i < 4; ++i) {
+            const bool view = bg->Find(views[i])->gameObject()->activeSelf();
+            const bool mark = bg->Find(std::string("Toggles/") + tabs[i] + "/Bg")->gameObject()->activeSelf();
+            s += view && mark ? "V" : !view && !mark ? "-" : "?";
+        }
+        return s;
+    };
+    EXPECT_EQ(shown(), "V---");
+    for (size_t i : {2u, 1u, 3u, 0u}) {
+        engine::Log::ClearLines();
+        bg->Find(std::string("Toggles/") + tabs[i])->gameObject()->GetComponent<engine::Toggle>()->SetIsOn(true);
+        std::string expected = "----";
+        expected[i] = 'V';
+        EXPECT_EQ(shown(), expected) << tabs[i];
+        size_t reports = 0;
+        for (const auto& line : engine::Log::Lines())
+            reports += line.text.find("DoStatisticsEvent:user_action,点击“建造列表目录”") != std::string::npos;
+        EXPECT_EQ(reports, 1u) << tabs[i];
+    }
+}
+
 TEST_F(BuildPanelTest, ShowBuildPanelOpensTheOneGridDialogAndRebindsItWhileOpen) {
     LightTemplate();
     auto* dlg = PlaceDlg<BuildPanelDlg>(ui, LayerEnum::NormalLayer, "BuildPanelDlg");

@@ -1,5 +1,9 @@
 #include "tests/game/ui/HudFixture.h"
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
@@ -161,13 +165,26 @@ TEST_F(RoleDialogsTest, AStaminaItemOffersTheSpeedUpOnlyOnceTheRestHasBegunOrFor
 }
 
 TEST_F(RoleDialogsTest, TheListShowsStatesTicksTheReviveAndSelectsWithTheRig) {
-    engine::GameObject* rigGo = engine::GameObject::Create("RenderSpacemans");
-    for (const char* own : {"Camera", "Light", "BgSprite"}) Node(rigGo->transform(), own);
-    for (int i = 0; i < 3; ++i) Node(rigGo->transform(), "Role_" + std::to_string(i + 1));
-    auto* rig = rigGo->AddComponent<RenderSpacemans>();
+    // The preview rig as the station scene ships it, with its appear clips.
+    namespace fs = std::filesystem;
+    const fs::path source(STATION_SOURCE_DIR);
+    fs::create_directories(install / "Resources/Animators");
+    fs::copy_file(source / "data/resources/Animators/RoleAppear.json", install / "Resources/Animators/RoleAppear.json");
+    const engine::Json scene = engine::Json::parse(std::ifstream(source / "data/scenes/Game.json"));
+    engine::Json rigData;
+    for (const auto& root : scene["objects"])
+        if (root["name"] == "RenderSpacemans") rigData = root;
+    std::vector<std::string> errors;
+    engine::GameObject* rigGo = engine::ObjectBuilder::Build(rigData, "Game.json", nullptr, errors);
+    ASSERT_TRUE(rigGo && errors.empty()) << (errors.empty() ? "" : errors.front());
+    auto* rig = rigGo->GetComponent<RenderSpacemans>();
     EXPECT_EQ(GameMgr::Instance()->renderSpaceman.get(), rig);
     EXPECT_FALSE(rigGo->activeSelf());
-    ASSERT_EQ(rig->roleList.size(), 3u);
+    ASSERT_EQ(rig->roleList.size(), 6u);
+    auto appears = [&](size_t figure) {
+        engine::Animator* animator = rig->animatorList[figure].get();
+        return animator && animator->GetCurrentAnimatorStateInfo(0).IsName("Appear" + std::to_string(figure + 1));
+    };
 
     Write(install / "Resources/Prefabs/UI/Dlg/RoleDlg/RoleGrid.prefab.json",
           R"({"root": {"name": "RoleGrid", "components": [{"class": "RectTransform"}], "children": [
@@ -201,6 +218,7 @@ TEST_F(RoleDialogsTest, TheListShowsStatesTicksTheReviveAndSelectsWithTheRig) {
     EXPECT_TRUE(rigGo->activeSelf());
     EXPECT_TRUE(rig->roleList[0]->gameObject()->activeSelf());
     EXPECT_FALSE(rig->roleList[1]->gameObject()->activeSelf());
+    EXPECT_TRUE(appears(0));
     EXPECT_EQ(TextAt(dlg->transform(), "PropertyPanel/QualityImg/QualityText"), "特级");
     EXPECT_EQ(TextAt(dlg->transform(), "PropertyPanel/Properties/Blood/BloodText"), "血量：2.5/100");
     EXPECT_EQ(TextAt(dlg->transform(), "UnlockText"), "解锁0");
@@ -211,6 +229,7 @@ TEST_F(RoleDialogsTest, TheListShowsStatesTicksTheReviveAndSelectsWithTheRig) {
     EXPECT_EQ(dlg->selectIdx, 2);
     EXPECT_TRUE(rig->roleList[2]->gameObject()->activeSelf());
     EXPECT_FALSE(rig->roleList[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(appears(2));
     EXPECT_TRUE(dlg->gridList[0]->mask->gameObject()->activeSelf());
     EXPECT_FALSE(dlg->gridList[2]->mask->gameObject()->activeSelf());
     dlg->OnHide();

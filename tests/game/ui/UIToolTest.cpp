@@ -1,6 +1,10 @@
 #include "UiFixture.h"
 
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/UITool.h"
@@ -41,6 +45,42 @@ TEST(UIToolFormat, ChineseNumerals) {
 
 TEST(UIToolPosition, NoCameraGivesBelowTheRect) {
     EXPECT_EQ(UITool::WorldPosToUIPos({1, 2, 3}, nullptr, nullptr, nullptr), glm::vec2(0, -1));
+}
+
+// The shipped UI root is an overlay canvas with a "UICamera" beside it: a
+// world point must land where the main camera shows it, whether or not the
+// caller hands over that camera (through it, every header sat mid-screen).
+TEST_F(UiFixture, AWorldPointLandsWhereTheMainCameraShowsItOnAnOverlayCanvas) {
+    engine::Screen::SetResolution(1920, 1080);
+    engine::GameObject* main = engine::GameObject::Create("Main Camera");
+    main->SetTag("MainCamera");
+    auto* camera3D = main->AddComponent<engine::Camera>();
+    main->transform()->SetPosition({0, 0, -10});
+    engine::GameObject* root = engine::GameObject::Create("UIManager");
+    root->AddComponent<engine::RectTransform>();
+    root->AddComponent<engine::Canvas>();
+    engine::GameObject* uiCamGo = engine::GameObject::Create("UICamera");
+    uiCamGo->transform()->SetParent(root->transform(), false);
+    auto* uiCamera = uiCamGo->AddComponent<engine::Camera>();
+    uiCamera->SetOrthographic(true);
+    uiCamera->SetOrthographicSize(5.4f);
+    engine::GameObject* layer = engine::GameObject::Create("HeaderDlg");
+    auto* rect = layer->AddComponent<engine::RectTransform>();
+    rect->SetParent(root->transform(), false);
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    engine::Canvas::UpdateRootCanvases();
+    for (const glm::vec3 world : {glm::vec3(1, 2, 0), glm::vec3(-3, -1, 4)}) {
+        const glm::vec3 screen = camera3D->WorldToScreenPoint(world);
+        for (engine::Camera* held : {uiCamera, static_cast<engine::Camera*>(nullptr)}) {
+            const glm::vec2 local = UITool::WorldPosToUIPos(world, rect, held);
+            const glm::vec2 back = engine::RectTransformUtility::WorldToScreenPoint(
+                nullptr, rect->TransformPoint(glm::vec3(local, 0)));
+            EXPECT_NEAR(back.x, screen.x, 0.01f);
+            EXPECT_NEAR(back.y, screen.y, 0.01f);
+        }
+    }
 }
 
 namespace {
