@@ -45,13 +45,15 @@ UserData::UserData() {
     for (ResEnum res : {ResEnum::Diamond, ResEnum::Steel, ResEnum::Spar, ResEnum::Titanium, ResEnum::Stamina,
                         ResEnum::SweepTicket})
         advResRecodes.push_back({res, 100});
-    if (auto centre = ArchitectureData::Instance()->GetTechnologyCentre()) technologyLevel = centre->level;
-    else engine::Log::Error("UserData: the architecture record has no technology centre; technology level 0");
 }
 
 void UserData::Startup() {
     BaseData<UserData>::Startup();
     if (isInit) return;
+    // Read here, not when the record is made: a record is also made to check
+    // an imported save, and must not load another record from the store then.
+    if (auto centre = ArchitectureData::Instance()->GetTechnologyCentre()) technologyLevel = centre->level;
+    else engine::Log::Error("UserData: the architecture record has no technology centre; technology level 0");
     SetInitRes();
     auto workbench = ConfigManager::Instance().GetDatabase<WorkbenchArchitectureConfigDatabase>();
     auto workbenchRow = workbench ? workbench->GetDataByKey("1") : nullptr;

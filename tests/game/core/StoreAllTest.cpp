@@ -167,6 +167,19 @@ TEST_F(StoreAll, EveryRecordTypeIsRegisteredInTheStoreAllOrder) {
     for (size_t i = 0; i < AutoSave::Order().size(); ++i) EXPECT_EQ(records[i]->name, AutoSave::Order()[i]);
 }
 
+// Checking an imported save makes a fresh record of each type; none may load
+// another record from the store then, or the game would keep that stale copy.
+TEST_F(StoreAll, CheckingEveryRecordTypeLoadsNoRecord) {
+    engine::Statics::ResetAll();
+    for (const auto* entry : AutoSave::Records()) {
+        if (entry->name == "StoreAllProbe") continue;
+        std::vector<std::string> errors;
+        EXPECT_TRUE(entry->check(engine::Json::object(), errors)) << entry->name;
+    }
+    EXPECT_FALSE(ArchitectureData::HasInstance());
+    EXPECT_FALSE(UserData::HasInstance());
+}
+
 TEST_F(StoreAll, KilledWhileTheBatchIsOpenKeepsThePreviousStoreAll) {
     RunAndKill(
         [&](int fd) {
