@@ -1,16 +1,12 @@
 #pragma once
-// The daily-task and main-task dialogs; so far each shows its template and closes.
+// The task dialogs: the daily-task dialog so far shows its template and
+// closes; the main-line dialog is MainTaskLayer.
 
+#include "game/tasks/MainTaskLayer.h"
 #include "game/ui/ClosableDlg.h"
 
 namespace game {
 
 class DayTaskDlg : public ClosableDlg {};
-class MainTaskLayer : public ClosableDlg {
-public:
-    // Every main-line task of the current level is done; reads no field of
-    // the dialog, so it answers before the dialog was first shown.
-    static bool CheckTaskIsAllComplete();
-};
 
 }  // namespace game

@@ -4,14 +4,7 @@
 
 namespace game {
 
-AUTOSAVE_RECORD(MainLineTaskData);
 AUTOSAVE_RECORD(TaskData);
-
-std::shared_ptr<MainTaskData> MainLineTaskData::GetMainTaskData(int32_t taskId) const {
-    for (const auto& task : mainTaskData)
-        if (task && task->id == taskId) return task;
-    return nullptr;
-}
 
 std::shared_ptr<GlobalTaskData> TaskData::GetGlobalTask(int32_t taskId) const {
     for (const auto& task : globalTaskDatas)
