@@ -5,7 +5,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(DayTaskDlg);
 ENGINE_REGISTER_CLASS(MainTaskLayer);
 
 bool MainTaskLayer::CheckTaskIsAllComplete() {
