@@ -283,6 +283,8 @@ void DayTaskDlg::LoadDailyTask() {
                 auto* item = go->GetComponent<DayTaskItem>();
                 if (!item) item = go->AddComponent<DayTaskItem>();
                 item->taskId = rows[i].id;
+                // Named by the row, so that a script can find a task's item.
+                go->SetName("DayTaskItem_" + std::to_string(rows[i].id));
                 mItemList.emplace_back(item);
             }
         }
