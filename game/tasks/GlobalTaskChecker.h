@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "game/config/BuildingRows.h"
 #include "game/config/ConfigEnums.h"
 #include "game/config/TaskRows.h"
 #include "game/tasks/TaskRecords.h"
