@@ -5,6 +5,8 @@
 #include "engine/storage/SaveStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/UserData.h"
+#include "game/economy/EconomyDlgs.h"
+#include "game/exhibition/ExhibitionDlgs.h"
 #include "game/tasks/DayTaskControl.h"
 #include "game/tasks/DayTaskDlg.h"
 
@@ -156,7 +158,7 @@ protected:
             std::filesystem::copy(source / part, install / "Resources" / part,
                                   std::filesystem::copy_options::recursive | std::filesystem::copy_options::skip_existing);
         }
-        Bundles({}, {{"DayTaskDlg", Shipped("daytaskdlg_prefab", "DayTaskDlg")}});
+        Bundles({{"MakeLayer"}, {"MaterialConverterDlg"}}, {{"DayTaskDlg", Shipped("daytaskdlg_prefab", "DayTaskDlg")}});
         StartRes();
     }
     DayTaskDlg* Open() {
@@ -223,6 +225,27 @@ TEST_F(DayTaskDlgTest, AClaimMovesTheItemLastAndLightsTheBoxesItReaches) {
     Open();
     ASSERT_EQ(dlg->mItemList.size(), 3u);
     EXPECT_EQ(dlg->mItemList[2]->taskId, 3);
+}
+
+TEST_F(DayTaskDlgTest, TheGoButtonLeadsToTheTaskAndClosesTheDialog) {
+    DailyRows({DailyRow(1, 0, 9, R"({"count":5})"), DailyRow(2, 0, 4, R"({"type":6,"count":100})")});
+    UserData::Instance()->technologyLevel = 4;
+    struct Case {
+        int task;
+        bool making, converter;
+    } cases[] = {{1, true, false}, {2, false, false}};
+    for (const auto& c : cases) {
+        DayTaskDlg* dlg = Open();
+        ASSERT_NE(dlg, nullptr);
+        for (const auto& item : dlg->mItemList)
+            if (item->taskId == c.task) item->GoBtnClick();
+        Run(0.6);
+        EXPECT_FALSE(UIManager::IsShowLayer(dlg)) << c.task;
+        EXPECT_EQ(ui->IsShowLayer<MakeLayer>(), c.making) << c.task;
+        EXPECT_EQ(ui->IsShowLayer<MaterialConverterDlg>(), c.converter) << c.task;
+        if (c.making) ui->HideLayer<MakeLayer>();
+        Run(0.5);
+    }
 }
 
 }  // namespace
