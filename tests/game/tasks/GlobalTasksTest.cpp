@@ -1,5 +1,7 @@
 #include "TasksFixture.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/AppData.h"
@@ -137,6 +139,32 @@ TEST_F(GlobalTasksTest, CheckersReadTheStationsRecords) {
     GlobalTaskData task;
     task.id = 1;
     EXPECT_TRUE(TaskChecker::IsComplete(task));
+}
+
+TEST_F(GlobalTasksTest, AMissingBuildingIsSoughtPlacedFirstThenByItsFloor) {
+    auto rows = BuildData::GetConfigDataByMachineType(MachineType::Accumulator);
+    ASSERT_GE(rows.size(), 2u);
+    const BuildingConfigData& placed = *rows[0];
+    const BuildingConfigData& other = *rows[1];
+    std::shared_ptr<BuildingConfigData> floor;
+    for (const auto& f : ConfigManager::Instance().GetDatabase<FloorBuildingConfigDatabase>()->GetAllDataList())
+        if (!floor && std::find(f->unlock.begin(), f->unlock.end(), other.id) != f->unlock.end()) floor = f;
+    ASSERT_TRUE(floor);
+    auto add = [](int type, int id, int level) {
+        auto info = std::make_shared<ConstructInfo>();
+        info->type = static_cast<BuildType>(type);
+        info->id = id;
+        info->level = level;
+        BuildData::Instance()->constructInfos.push_back(info);
+        return info;
+    };
+    EXPECT_EQ(BuildTaskChecker::CandidateRank(other), 2);
+    add(floor->type, floor->id, 0);
+    EXPECT_EQ(BuildTaskChecker::CandidateRank(other), 1);
+    auto record = add(placed.type, placed.id, -1);
+    EXPECT_EQ(BuildTaskChecker::CandidateRank(placed), 0);
+    record->level = 2;
+    EXPECT_EQ(BuildTaskChecker::CandidateRank(placed), 3);
 }
 
 TEST_F(GlobalTasksTest, LevelIndexTextsParseByPart) {
