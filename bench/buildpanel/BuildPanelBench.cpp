@@ -2,12 +2,9 @@
 // mid-game save: every cell rebound, redrawn and sorted again.
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "app/Game.h"
-#include "app/SaveFile.h"
 #include "bench/common/BenchLaunch.h"
 #include "engine/core/Log.h"
 #include "game/station/buildings/BuildManager.h"
@@ -19,24 +16,13 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_BuildDlgUpdateGrids(benchmark::State& state) {
-    const fs::path save = fs::temp_directory_path() / ("station-bench-panel-" + std::to_string(::getpid()));
-    fs::remove_all(save);
-    std::string err;
-    if (!app::ImportSaveFile(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves/midgame.json", save, err)) {
-        state.SkipWithError(("import: " + err).c_str());
-        return;
-    }
-    app::Game game(bench::ShippedLaunch(save));
-    if (!game.Launch()) {
-        state.SkipWithError("the game did not launch");
-        return;
-    }
+    fs::path save;
+    const auto launched = bench::LaunchOnFixture(state, "panel", "midgame.json", save);
+    if (!launched) return;
+    app::Game& game = *launched;
     for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game.Frame(1.0f / 60);
     for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
-    game::UIManager::Instance()->ShowLayer<game::BuildDlg>();
-    game::BuildDlg* dlg = nullptr;
-    for (int f = 0; f < 600 && !(dlg = game::UIManager::Instance()->GetLayer<game::BuildDlg>()); ++f) game.Frame(1.0f / 60);
-    for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
+    game::BuildDlg* dlg = bench::OpenDialog<game::BuildDlg>(game);
     if (!dlg) {
         state.SkipWithError("the build list did not open");
         return;

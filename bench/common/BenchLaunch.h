@@ -1,10 +1,18 @@
 #pragma once
 // The launch options of the whole-game benchmarks: the shipped data, a
-// manual clock, no network, a fixed seed.
+// manual clock, no network, a fixed seed; a fresh copy of a prepared save;
+// a dialog shown and waited for.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/Game.h"
+#include "app/SaveFile.h"
+#include "game/ui/UIManager.h"
 
 namespace bench {
 
@@ -16,6 +24,46 @@ inline app::LaunchOptions ShippedLaunch(const std::filesystem::path& save) {
     o.offline = true;
     o.seed = 1;
     return o;
+}
+
+// The prepared save tests/fixtures/saves/<fixture> imported into a new
+// folder of the temporary folder named after `tag`; empty, with `err` set,
+// when it cannot be imported.
+inline std::filesystem::path ImportFixture(const std::string& tag, const std::string& fixture, std::string& err) {
+    namespace fs = std::filesystem;
+    const fs::path save = fs::temp_directory_path() / ("station-bench-" + tag + "-" + std::to_string(::getpid()));
+    fs::remove_all(save);
+    if (!app::ImportSaveFile(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / fixture, save, err)) return {};
+    return save;
+}
+
+// The game launched on a fresh copy of the prepared save (its folder in
+// `save`); null, with the benchmark skipped for the reason, when either fails.
+inline std::unique_ptr<app::Game> LaunchOnFixture(benchmark::State& state, const std::string& tag,
+                                                  const std::string& fixture, std::filesystem::path& save) {
+    std::string err;
+    save = ImportFixture(tag, fixture, err);
+    if (save.empty()) {
+        state.SkipWithError(("import: " + err).c_str());
+        return nullptr;
+    }
+    auto game = std::make_unique<app::Game>(ShippedLaunch(save));
+    if (!game->Launch()) {
+        state.SkipWithError("the game did not launch");
+        return nullptr;
+    }
+    return game;
+}
+
+// Shows the dialog, waits up to 600 frames for it and a second more; null
+// when it did not come.
+template <class T>
+T* OpenDialog(app::Game& game) {
+    game::UIManager::Instance()->ShowLayer<T>();
+    T* dlg = nullptr;
+    for (int f = 0; f < 600 && !(dlg = game::UIManager::Instance()->GetLayer<T>()); ++f) game.Frame(1.0f / 60);
+    for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
+    return dlg;
 }
 
 }  // namespace bench

@@ -43,9 +43,7 @@ engine::Ref<engine::GameObject> BuildNode(engine::Transform* root, const std::st
     return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
 }
 
-std::string TypeIcon(ArchitectureType type) {
-    return std::string(BaseArchitecture::ModelFolder) + ArchitectureTypeName(type) + "/Level1";
-}
+std::string TypeIcon(ArchitectureType type) { return LevelPicturePath(type, 1); }
 
 std::string FirstRowName(ArchitectureType type) {
     auto row = ArchitectureManager::Instance()->GetArchitectureConfigData(type);

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/core/CoroutineManager.h"
+#include "game/ui/CameraManager.h"
 
 namespace game {
 
@@ -24,7 +25,8 @@ void ArchitectureChangeTip::Refresh(BaseArchitecture* target) {
 
 void ArchitectureChangeTip::OnClick() {
     BaseChangeTip::OnClick();
-    // The camera's focus on the architecture comes with the station camera.
+    BaseArchitecture* target = architecture.get();
+    if (target && CameraManager::HasInstance()) CameraManager::Instance()->SetTarget(target->transform(), false, true);
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureHeaders.h"
 
+#include <functional>
+#include <string>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -10,12 +13,15 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/architecture/ArchitectureData.h"
+#include "game/architecture/ArchitectureUpLevelDlg.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/core/EventManager.h"
 #include "game/core/ResEnum.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/guide/GuideManager.h"
+#include "game/ui/CameraManager.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
@@ -28,6 +34,9 @@ ENGINE_REGISTER_CLASS(CompleteHeader);
 ENGINE_REGISTER_CLASS(ProductHeader);
 ENGINE_REGISTER_CLASS(OriginTipHeader);
 ENGINE_REGISTER_CLASS(MakeWorkHeader);
+ENGINE_REGISTER_CLASS(BuildHeader);
+ENGINE_REGISTER_CLASS(SelectHeader);
+ENGINE_REGISTER_CLASS(CollectHeader);
 
 namespace {
 
@@ -39,6 +48,17 @@ engine::Ref<T> PartAt(engine::Transform* root, const std::string& path) {
 
 void Show(engine::Component* c, bool on) {
     if (c) c->gameObject()->SetActive(on);
+}
+
+// Wires a button to an action on tap; none without the button.
+engine::Ref<engine::Button> Wire(engine::Transform* root, const std::string& path, std::function<void()> action) {
+    auto button = PartAt<engine::Button>(root, path);
+    if (engine::Button* b = button.get()) b->onClick().AddListener(std::move(action));
+    return button;
+}
+
+void BackFromCloseLook() {
+    if (CameraManager::HasInstance()) CameraManager::Instance()->BackFromCloseLook(nullptr, true);
 }
 
 
@@ -226,6 +246,53 @@ void OriginTipHeader::TipMove() {
     if (engine::Image* img = originImg.get())
         img->SetSprite(UserCtrl::Instance()->GetResSpritePath(static_cast<ResEnum>(cost[0].type)));
     FlyTip(originTip.get(), originTipPos, this);
+}
+
+// ---- build confirmation, selection, plain collect ----
+
+void BuildHeader::Init(BaseArchitecture* owner) {
+    architecture = engine::Ref<BaseArchitecture>(owner);
+    affirmBtn = Wire(transform(), "AffirmBtn", [this] { OnAffirmBtn(); });
+    cancelBtn = Wire(transform(), "CancelBtn", [this] { OnCancelBtn(); });
+}
+
+void BuildHeader::OnAffirmBtn() {
+    BackFromCloseLook();
+    gameObject()->SetActive(false);
+    if (ArchitectureData::Instance()->IsBuilding()) {
+        UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("有建筑正在建造中"));
+        return;
+    }
+    if (BaseArchitecture* a = architecture.get()) EventManager::Instance()->TriggerEvent("EventBuildStart", a->architectureData);
+}
+
+void BuildHeader::OnCancelBtn() {
+    gameObject()->SetActive(false);
+    BackFromCloseLook();
+}
+
+void SelectHeader::Init(BaseArchitecture* owner) {
+    architecture = engine::Ref<BaseArchitecture>(owner);
+    auto hide = [this] { gameObject()->SetActive(false); };
+    detailsBtn = Wire(transform(), "DetailsBtn", hide);
+    upLevelBtn = Wire(transform(), "UpLevelBtn", [this] { OnUpLevelBtn(); });
+    productBtn = Wire(transform(), "ProductBtn", hide);
+}
+
+void SelectHeader::OnUpLevelBtn() {
+    UIManager::Instance()->ShowLayer<ArchitectureUpLevelDlg>(architecture);
+    gameObject()->SetActive(false);
+}
+
+void CollectHeader::Init(BaseArchitecture* owner) {
+    architecture = engine::Ref<BaseArchitecture>(owner);
+    countText = PartAt<engine::Text>(transform(), "Text");
+    button = Wire(transform(), "Button", [this] { OnCollect(); });
+}
+
+void CollectHeader::OnCollect() {
+    gameObject()->SetActive(false);
+    if (BaseArchitecture* a = architecture.get()) a->OnCollectBtn();
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #pragma once
 // The world-space widgets over an architecture: build progress with its
 // speed-up button, the completion button, the production counter with its
-// collect button, and the flying cost tip.
+// collect button, and the flying cost tip; and three kept for a build
+// confirmation, a selection and a plain collect, which the game does not
+// show today.
 
 #include <string>
 
@@ -86,5 +88,37 @@ public:
 };
 
 class MakeWorkHeader : public BaseHeader {};
+
+// Confirms a build: "AffirmBtn" raises "EventBuildStart" unless a build runs.
+class BuildHeader : public BaseHeader {
+public:
+    engine::Ref<engine::Button> affirmBtn;
+    engine::Ref<engine::Button> cancelBtn;
+
+    void Init(BaseArchitecture* owner) override;
+    void OnAffirmBtn();
+    void OnCancelBtn();
+};
+
+// "UpLevelBtn" opens the upgrade dialog; the other two only close it.
+class SelectHeader : public BaseHeader {
+public:
+    engine::Ref<engine::Button> detailsBtn;
+    engine::Ref<engine::Button> upLevelBtn;
+    engine::Ref<engine::Button> productBtn;
+
+    void Init(BaseArchitecture* owner) override;
+    void OnUpLevelBtn();
+};
+
+// Its button closes it and collects the architecture's units.
+class CollectHeader : public BaseHeader {
+public:
+    engine::Ref<engine::Text> countText;
+    engine::Ref<engine::Button> button;
+
+    void Init(BaseArchitecture* owner) override;
+    void OnCollect();
+};
 
 }  // namespace game

@@ -9,9 +9,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/BaseArchitectureGroup.h"
+#include "game/architecture/DisposeArchitecturePrefab.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 
@@ -36,6 +40,24 @@ void ArchitectureManager::Init() {
             if (auto* group = child->gameObject()->GetComponent<BaseArchitectureGroup>()) group->Init();
     }
     EventManager::Instance()->TriggerEvent("EventMainTaskLevelRefresh");
+}
+
+void ArchitectureManager::Update() {
+    using engine::Input;
+    if (Input::GetMouseButtonDown(0)) {
+        pressedModel = {};
+        if (engine::Camera* cam = engine::Camera::main())
+            if (engine::GameObject* hit = engine::Physics::PickSceneObject(cam->ScreenPointToRay(Input::mousePosition())))
+                if (auto* model = hit->GetComponent<DisposeArchitecturePrefab>()) {
+                    pressedModel = engine::Ref<DisposeArchitecturePrefab>(model);
+                    model->OnMouseDown();
+                }
+    }
+    if (Input::GetMouseButtonUp(0))
+        if (DisposeArchitecturePrefab* model = pressedModel.get()) {
+            pressedModel = {};
+            model->OnMouseUp();
+        }
 }
 
 template <class Pred>

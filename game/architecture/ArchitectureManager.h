@@ -19,6 +19,7 @@ class GameObject;
 namespace game {
 
 class BaseArchitecture;
+class DisposeArchitecturePrefab;
 class LiveArchitectureGroup;
 class TechnologyDistrictGroup;
 class WorkArchitectureGroup;
@@ -39,6 +40,8 @@ public:
 
     // Builds the groups anew and raises "EventMainTaskLevelRefresh".
     void Init();
+    // Hands a press on a model's collider and its release to the model.
+    void Update() override;
 
     BaseArchitecture* GetArchitectureData(int32_t architectureType, int32_t id) const;
     BaseArchitecture* GetArchitectureData(ArchitectureType architectureType, int32_t id) const {
@@ -67,6 +70,9 @@ public:
     void RemoveArchitecture(const std::shared_ptr<ArchitectureConfigData>& data);
 
 private:
+    // The model the pointer went down on.
+    engine::Ref<DisposeArchitecturePrefab> pressedModel;
+
     template <class Pred>
     BaseArchitecture* First(Pred pred) const;
     template <class Pred>

@@ -2,6 +2,7 @@
 #include "game/architecture/BaseArchitecture.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
@@ -9,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureChangeTip.h"
@@ -16,6 +18,7 @@
 #include "game/architecture/ArchitectureUpLevelDlg.h"
 #include "game/architecture/ArchitectureHeaders.h"
 #include "game/architecture/BaseArchitectureGroup.h"
+#include "game/architecture/DisposeArchitecturePrefab.h"
 #include "game/architecture/UnlockDistrictData.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
@@ -49,6 +52,24 @@ ArchitectureChangeTip* CornerTip() {
 }
 
 }  // namespace
+
+std::shared_ptr<engine::Prefab> BaseArchitecture::LoadPrefab(const std::string& path) {
+    using Cache = std::unordered_map<std::string, std::shared_ptr<engine::Prefab>>;
+    static Cache* cache = nullptr;
+    if (!cache) {
+        cache = new Cache();
+        engine::Statics::OnReset([] {
+            delete cache;
+            cache = nullptr;
+        });
+    }
+    auto it = cache->find(path);
+    if (it != cache->end()) return it->second;
+    std::shared_ptr<engine::Prefab> prefab;
+    if (engine::Resources::FindFile(path))
+        if (auto asset = engine::Resources::Load<engine::PrefabAsset>(path)) prefab = asset->prefab;
+    return cache->emplace(path, std::move(prefab)).first->second;
+}
 
 // ---- binding ----
 
@@ -114,8 +135,8 @@ int32_t BaseArchitecture::GetMaxLevel(int32_t level) {
 
 void BaseArchitecture::CreateArchitecture(int32_t level) {
     if (!architectureModelParent.get()) {
-        auto asset = engine::Resources::Load<engine::PrefabAsset>(BuildTemplatePath);
-        engine::GameObject* parent = asset && asset->prefab ? engine::Instantiate(*asset->prefab, transform()) : nullptr;
+        auto prefab = LoadPrefab(BuildTemplatePath);
+        engine::GameObject* parent = prefab ? engine::Instantiate(*prefab, transform()) : nullptr;
         if (!parent) {
             parent = engine::GameObject::Create("build");
             parent->transform()->SetParent(transform(), false);
@@ -125,8 +146,16 @@ void BaseArchitecture::CreateArchitecture(int32_t level) {
     }
     if (level == -1) {
         CutArchitecture(level + 2);
+        if (DisposeArchitecturePrefab* model = architecturePrefab.get()) {
+            model->CutArchitectureMaterial(false, true);
+            model->PlayAni(false);
+        }
     } else if (level == 0) {
         CutArchitecture(level + 1);
+        if (DisposeArchitecturePrefab* model = architecturePrefab.get()) {
+            model->CutArchitectureMaterial(false, false);
+            model->PlayAni(false);
+        }
         CheckDistrictUnlock();
     } else {
         CutArchitecture(level);
@@ -134,24 +163,39 @@ void BaseArchitecture::CreateArchitecture(int32_t level) {
 }
 
 void BaseArchitecture::CutArchitecture(int32_t level) {
-    if (engine::GameObject* old = architectureModel.get()) engine::Object::Destroy(old);
+    engine::GameObject* old = architectureModel.get();
+    if (old) engine::Object::Destroy(old);
     architectureModel = {};
-    if (architectureInfo) {
+    architecturePrefab = {};
+    engine::GameObject* holder = architectureModelParent.get();
+    if (architectureInfo && holder) {
         const std::string path = std::string(ModelFolder) + ArchitectureTypeName(architectureInfo->architectureType) +
                                  "/BuildAfter_" + std::to_string(GetMaxLevel(level));
         // Models are scene data; a kind without one stands on its slot unseen.
-        if (engine::Resources::FindFile(path + ".prefab.json")) {
-            auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
-            if (asset && asset->prefab)
-                architectureModel = engine::Ref<engine::GameObject>(
-                    engine::Instantiate(*asset->prefab, architectureModelParent.get()->transform()));
-        }
+        if (auto prefab = LoadPrefab(path))
+            architectureModel = engine::Ref<engine::GameObject>(engine::Instantiate(*prefab, holder->transform()));
     }
+    // The old model goes at the end of the frame; of the others the new one,
+    // instantiated last, is kept.
+    if (holder)
+        for (engine::Transform* child : holder->transform()->Children())
+            if (auto* model = child->gameObject()->GetComponent<DisposeArchitecturePrefab>();
+                model && child->gameObject() != old) {
+                architecturePrefab = engine::Ref<DisposeArchitecturePrefab>(model);
+                model->Init();
+            }
     UpdateObjInMapPos();
 }
 
 void BaseArchitecture::UpperArchitectureModel() {
-    if (architectureInfo) CutArchitecture(architectureInfo->level + 1);
+    if (!architectureInfo) return;
+    CutArchitecture(architectureInfo->level + 1);
+    // Models load at once here, so the next stage's model is there already.
+    if (DisposeArchitecturePrefab* model = architecturePrefab.get()) {
+        model->CutArchitectureMaterial(false, false);
+        model->CreateMaintain();
+        model->PlayAni(false);
+    }
 }
 
 void BaseArchitecture::UpdateObjInMapPos() {
@@ -172,10 +216,11 @@ void BaseArchitecture::CheckUnlock() {
 }
 
 void BaseArchitecture::CheckUpLevel() {
-    // The up-level marker comes with the models; its condition is kept here.
-    (void)(architectureInfo && architectureInfo->level >= 1 && !architectureInfo->iSMax && ISCanUpperLevel() &&
-           UserCtrl::Instance()->IsResAllEnough(GetExpendRes(), false, false) &&
-           !ArchitectureData::Instance()->IsBuilding());
+    DisposeArchitecturePrefab* model = architecturePrefab.get();
+    if (!model) return;
+    model->IsShowUpLevelTip(architectureInfo && architectureInfo->level >= 1 && !architectureInfo->iSMax &&
+                            ISCanUpperLevel() && UserCtrl::Instance()->IsResAllEnough(GetExpendRes(), false, false) &&
+                            !ArchitectureData::Instance()->IsBuilding());
 }
 
 void BaseArchitecture::CheckDistrictUnlock() {
@@ -229,36 +274,34 @@ void BaseArchitecture::ResumeBuild() {
 engine::GameObject* BaseArchitecture::NewHeader(const std::string& name) {
     engine::Transform* anchor = headerPos.get();
     if (!anchor) anchor = transform();
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(std::string(HeaderFolder) + name);
-    engine::GameObject* go = asset && asset->prefab ? engine::Instantiate(*asset->prefab, anchor) : nullptr;
+    auto prefab = LoadPrefab(std::string(HeaderFolder) + name);
+    engine::GameObject* go = prefab ? engine::Instantiate(*prefab, anchor) : nullptr;
     if (go) go->transform()->SetLocalPosition({0, 0, 0});
     return go;
 }
 
-void BaseArchitecture::CreateOriginHeader() {
-    if (OriginTipHeader* tip = originTipHeader.get()) {
-        tip->gameObject()->SetActive(true);
-    } else if (engine::GameObject* go = NewHeader("OriginTipHeader")) {
-        auto* header = go->GetComponent<OriginTipHeader>();
-        if (!header) header = go->AddComponent<OriginTipHeader>();
-        originTipHeader = engine::Ref<OriginTipHeader>(header);
-        header->Init(this);
-    }
-    if (OriginTipHeader* tip = originTipHeader.get()) tip->TipMove();
-}
-
-void BaseArchitecture::CreateWorkHeader() {
-    if (WorkHeader* header = workHeader.get()) {
+template <class H>
+void BaseArchitecture::ShowHeader(engine::Ref<H>& kept, const std::string& name) {
+    if (H* header = kept.get()) {
         header->gameObject()->SetActive(true);
         return;
     }
-    if (engine::GameObject* go = NewHeader("BuildWork")) {
-        auto* header = go->GetComponent<WorkHeader>();
-        if (!header) header = go->AddComponent<WorkHeader>();
-        workHeader = engine::Ref<WorkHeader>(header);
+    if (engine::GameObject* go = NewHeader(name)) {
+        auto* header = go->GetComponent<H>();
+        if (!header) header = go->AddComponent<H>();
+        kept = engine::Ref<H>(header);
         header->Init(this);
     }
 }
+
+void BaseArchitecture::CreateOriginHeader() {
+    ShowHeader(originTipHeader, "OriginTipHeader");
+    if (OriginTipHeader* tip = originTipHeader.get()) tip->TipMove();
+}
+
+void BaseArchitecture::CreateWorkHeader() { ShowHeader(workHeader, "BuildWork"); }
+
+void BaseArchitecture::CreateBuildHeader() { ShowHeader(buildHeader, "BuildHeader"); }
 
 void BaseArchitecture::CreateCompleteHeader() {
     if (engine::GameObject* go = NewHeader("CompleteBtn")) {
@@ -298,6 +341,7 @@ void BaseArchitecture::EndTiming() {
     architectureInfo->isTimeEnd = true;
     architectureTime = 0;
     CreateCompleteHeader();
+    if (DisposeArchitecturePrefab* model = architecturePrefab.get()) model->RemoveMaintain();
     if (ArchitectureChangeTip* tip = CornerTip()) tip->Refresh(this);
     GuideStepStart(GuideMainStep::BuildCounter, 2, false);
     GuideStepStart(GuideMainStep::BuildSteel, 7, true);
@@ -323,12 +367,17 @@ void BaseArchitecture::CheckArchitectureRate() {
     ArchitectureInfo* info = architectureInfo.get();
     if (!info || info->isComplete) return;
     info->progressRate = OutLineCompute(nextDataBuildExpendTime, info->progressRate);
+    DisposeArchitecturePrefab* model = architecturePrefab.get();
     if (info->progressRate < 1) {
         architectureTime = info->progressRate * nextDataBuildExpendTime;
         ResumeBuild();
-    } else if (info->isTimeEnd) {
-        CreateCompleteHeader();
+        model = architecturePrefab.get();
+    } else {
+        // The model of the current level waits in the blue look for its tap.
+        if (model) model->CutArchitectureMaterial(false, false);
+        if (info->isTimeEnd) CreateCompleteHeader();
     }
+    if (model) model->PlayAni(false);
 }
 
 void BaseArchitecture::OffLineCheck() {
@@ -395,8 +444,16 @@ void BaseArchitecture::SpeedUp() {
 
 void BaseArchitecture::OnCompleteBtn() {
     ScaleCamera();
-    // The model's completion show comes with the models; the level rises now.
-    CompleteAction();
+    DisposeArchitecturePrefab* model = architecturePrefab.get();
+    if (!model) {
+        // A kind without a model has no show: the level rises at once.
+        CompleteAction();
+        return;
+    }
+    engine::Ref<BaseArchitecture> self(this);
+    model->BuildComplete([self] {
+        if (BaseArchitecture* a = self.get()) a->CompleteAction();
+    });
 }
 
 void BaseArchitecture::CompleteAction() {
@@ -405,10 +462,12 @@ void BaseArchitecture::CompleteAction() {
     info->progressRate = 0;
     info->isComplete = true;
     info->level += 1;
+    if (DisposeArchitecturePrefab* model = architecturePrefab.get()) model->CutArchitectureMaterial(true, false);
     UpdateUserData();
     if (ArchitectureChangeTip* tip = CornerTip()) tip->Hide();
     EventManager::Instance()->TriggerEvent("EventCheckUpLevel");
     ClickCompleteBtnAfter();
+    if (DisposeArchitecturePrefab* model = architecturePrefab.get()) model->PlayAni(true);
     EventManager::Instance()->TriggerEvent("EventMainUpLevelTask", engine::Ref<BaseArchitecture>(this));
     if (App::HasInstance()) App::Instance()->AutoSaveData();
 }

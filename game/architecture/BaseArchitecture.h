@@ -22,12 +22,15 @@
 
 namespace engine {
 class GameObject;
+class Prefab;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
 class BaseDistrict;
+class BuildHeader;
+class DisposeArchitecturePrefab;
 class WorkHeader;
 class OriginTipHeader;
 
@@ -43,7 +46,11 @@ public:
     engine::Ref<BaseDistrict> district;
     engine::Ref<engine::Transform> headerPos;
     engine::Ref<WorkHeader> workHeader;
+    // Only CreateBuildHeader fills it.
+    engine::Ref<BuildHeader> buildHeader;
     engine::Ref<OriginTipHeader> originTipHeader;
+    // The presentation of the current model.
+    engine::Ref<DisposeArchitecturePrefab> architecturePrefab;
     std::shared_ptr<ArchitectureInfo> architectureInfo;
     Row architectureData;
     // Seconds elapsed on the running build.
@@ -99,6 +106,7 @@ public:
     void CreateCompleteHeader();
     void CreateOriginHeader();
     void CreateWorkHeader();
+    void CreateBuildHeader();
     void ShowBuildHeader();
     void CreateArchitecture(int32_t level);
     void CutArchitecture(int32_t level);
@@ -108,6 +116,9 @@ public:
     void RemoveArchitecture();
     void ResetArchitectureTime();
     const Row& GetArchitectureData() const { return architectureData; }
+    // A template of the built-in resources, read once a run (every return
+    // to the station builds all architectures again); null when missing.
+    static std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& path);
     // The speed-up granted by the speed-up dialog.
     void SpeedUp();
     // The completion after the model's show: the level goes up by one.
@@ -125,6 +136,9 @@ protected:
     void ResumeBuild();
     // A header template instantiated under the header anchor.
     engine::GameObject* NewHeader(const std::string& name);
+    // Shows the kept header of a kind, or makes it from its template and keeps it.
+    template <class H>
+    void ShowHeader(engine::Ref<H>& kept, const std::string& name);
 
 private:
     void Subscribe();

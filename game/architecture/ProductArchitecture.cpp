@@ -11,12 +11,16 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureHeaders.h"
+#include "game/architecture/DisposeArchitecturePrefab.h"
 #include "game/core/EventManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UserConst.h"
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
 #include "game/guide/GuideManager.h"
+#include "game/ui/CollectDlg.h"
+#include "game/ui/ResTopLayer.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -112,9 +116,37 @@ void BaseProductArchitecture::OnCollectBtn() {
 
 void BaseProductArchitecture::GainRes(int32_t resCount) {
     CheckIsShow();
+    if (DisposeArchitecturePrefab* model = architecturePrefab.get()) model->PlayProductEffect();
     if (resCount == 0 && architectureInfo) resCount = architectureInfo->machineProgressCount;
-    // The units are credited as they are collected; the wallet caps them.
-    UserCtrl::Instance()->UpdateRes(static_cast<ResEnum>(GetProductType()), resCount, false);
+    if (resCount <= 0) return;
+    const auto type = static_cast<ResEnum>(GetProductType());
+    // Each landing part is credited as it lands; the wallet caps it at the capacity.
+    CollectDlg::CollectHandler credit = [type](int32_t part, bool) { UserCtrl::Instance()->UpdateRes(type, part, false); };
+    UIManager* ui = UIManager::Instance();
+    CollectDlg* fly = ui->GetLayer<CollectDlg>();
+    if (!fly) {
+        credit(resCount, true);
+        return;
+    }
+    ResTopLayer* top = ui->GetLayer<ResTopLayer>();
+    ProductHeader* header = productHeader.get();
+    const glm::vec3 origin = header ? header->transform()->position() : transform()->position();
+    fly->ShowCollect3D(type, origin, resCount, 10, credit, top ? top->GetResFlyTarget(type) : nullptr, false, 200);
+}
+
+void BaseProductArchitecture::AutoUpdate() {
+    ArchitectureInfo* info = architectureInfo.get();
+    if (!info || productTime <= 0) return;
+    recodeProductTime += engine::Time::deltaTime();
+    info->machineProgress = recodeProductTime / productTime;
+    CheckIsShow();
+    if (info->machineProgress < 1) return;
+    info->machineProgressCount += 1;
+    info->machineProgress = 0;
+    recodeProductTime = 0;
+    GainRes(0);
+    // Collected: the units leave the architecture, as a tap on the header takes them.
+    info->machineProgressCount = 0;
 }
 
 void BaseProductArchitecture::CheckProductArchitectureRate() {

@@ -112,6 +112,8 @@ public:
     void ShowProductHeader();
     void HideProductHeader();
     void OutLineEarnings();
+    // A cycle without the capacity check whose unit is collected at once.
+    void AutoUpdate();
 
     // The current level's productionCount and productionTime; none without a row.
     virtual std::optional<std::pair<int32_t, float>> CurProductionRow() const = 0;

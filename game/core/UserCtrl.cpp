@@ -329,6 +329,10 @@ std::string UserCtrl::GetResName(ResEnum resEnum) const {
 }
 
 std::shared_ptr<engine::SpriteAsset> UserCtrl::GetResPileSprite(ResEnum resEnum) const {
+    return LoadSprite(GetResPileSpritePath(resEnum));
+}
+
+std::string UserCtrl::GetResPileSpritePath(ResEnum resEnum) const {
     if (resEnum == ResEnum::Steel || resEnum == ResEnum::Spar || resEnum == ResEnum::Titanium) {
         static bool resetRegistered = false;
         if (!resetRegistered) {
@@ -341,7 +345,7 @@ std::shared_ptr<engine::SpriteAsset> UserCtrl::GetResPileSprite(ResEnum resEnum)
         UserConst::isWaitCollect = true;
     }
     const ResLook* look = LookOf(resEnum);
-    return look ? LoadSprite(look->pile) : nullptr;
+    return look ? look->pile : "";
 }
 
 std::vector<engine::Transform*> UserCtrl::GetResTopLayerTargetArr(const std::vector<GoodsInfo>& goodsInfoArr) const {

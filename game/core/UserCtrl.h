@@ -65,6 +65,8 @@ public:
     std::shared_ptr<engine::SpriteAsset> GetResSprite(ResEnum resEnum) const;
     std::string GetResName(ResEnum resEnum) const;
     std::shared_ptr<engine::SpriteAsset> GetResPileSprite(ResEnum resEnum) const;
+    // The pile picture's path (what an Image shows); empty for ids without one.
+    std::string GetResPileSpritePath(ResEnum resEnum) const;
     std::vector<engine::Transform*> GetResTopLayerTargetArr(const std::vector<GoodsInfo>& goodsInfoArr) const;
 
     // Per-frame counters of the game manager.

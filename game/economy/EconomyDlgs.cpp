@@ -4,9 +4,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(WarehouseDig);
-ENGINE_REGISTER_CLASS(MakeLayer);
-ENGINE_REGISTER_CLASS(MakeBarLayer);
 ENGINE_REGISTER_CLASS(OfflineOrderLayer);
 
 }  // namespace game

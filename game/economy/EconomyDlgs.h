@@ -1,19 +1,16 @@
 #pragma once
-// The warehouse, making, making-bar and front-desk order dialogs; so far each
-// shows its template and closes.
+// The economy's dialogs: the making bar and dialog, the blueprint and the
+// warehouse dialogs have their own headers; the front-desk order dialog so
+// far shows its template and closes.
 
-#include <cstdint>
-
+#include "game/economy/MakeBarLayer.h"
+#include "game/economy/MakeLayer.h"
+#include "game/economy/PaperDlgs.h"
+#include "game/economy/WarehouseDig.h"
 #include "game/ui/ClosableDlg.h"
 
 namespace game {
 
-// Which screen the making bar is shown with.
-enum class MakeBarBgEnum : int32_t { MainLayer = 0, OrderLayer = 1 };
-
-class WarehouseDig : public ClosableDlg {};
-class MakeLayer : public ClosableDlg {};
-class MakeBarLayer : public ClosableDlg {};
 class OfflineOrderLayer : public ClosableDlg {};
 
 }  // namespace game

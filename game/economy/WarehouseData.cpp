@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#include <string>
+
+#include "engine/core/Log.h"
 #include "game/core/AutoSave.h"
+#include "game/core/UserCtrl.h"
+#include "game/economy/AddGoodsLayer.h"
+#include "game/economy/EconomyDlgs.h"
+#include "game/economy/WarehouseMgr.h"
+#include "game/ui/MainLayer.h"
+#include "game/ui/NoticeDlg.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -20,6 +30,37 @@ std::shared_ptr<PaperInfo> WarehouseData::GetUnlockPaperInfo(int32_t resEnum) co
     for (const auto& paper : unlockPaperList)
         if (paper && paper->resEnum == resEnum) return paper;
     return nullptr;
+}
+
+bool WarehouseData::UnlockPaper(int32_t resEnum) {
+    if (IsPaperUnlock(resEnum)) {
+        engine::Log::Error("图纸已经解锁过了，id：" + std::to_string(resEnum));
+        return false;
+    }
+    auto row = WarehouseMgr::Instance()->GetGoodsConfigById(resEnum);
+    if (!row || row->paperChipArr.empty()) {
+        engine::Log::Error("WarehouseData: goods " + std::to_string(resEnum) + " has no blueprint price");
+        return false;
+    }
+    const int32_t cost = row->paperChipArr[0];
+    if (paperChip >= cost) {
+        UserCtrl::Instance()->UpdateRes(ResEnum::PaperChip, -cost, false);
+        auto paper = std::make_shared<PaperInfo>();
+        paper->resEnum = resEnum;
+        unlockPaperList.push_back(std::move(paper));
+        return true;
+    }
+    UIManager* ui = UIManager::Instance();
+    ui->ShowLayer<NoticeDlg>(std::string("图纸碎片不足"));
+    AddGoodsClass shortage;
+    shortage.resEnum = ResEnum::PaperChip;
+    shortage.callBack = [] {
+        UIManager* layers = UIManager::Instance();
+        layers->HideLayer<MakeLayer>();
+        if (MainLayer* main = layers->GetLayer<MainLayer>()) main->OnExploreBtClick();
+    };
+    ui->ShowLayer<AddGoodsLayer>(shortage);
+    return false;
 }
 
 void WarehouseData::UpdateMakingGoodsOfflineTime(float offlineTime) {

@@ -69,6 +69,9 @@ public:
 
     bool IsPaperUnlock(int32_t resEnum) const;
     std::shared_ptr<PaperInfo> GetUnlockPaperInfo(int32_t resEnum) const;
+    // Buys the blueprint with paper chips (the row's first price); short
+    // chips show the notice and the shortage dialog and take nothing.
+    bool UnlockPaper(int32_t resEnum);
     // Credits time away to every good being made, each held to 0..its total time.
     void UpdateMakingGoodsOfflineTime(float offlineTime);
     void ClearPaperInfo(int32_t resEnum);

@@ -1,12 +1,16 @@
 #include "game/economy/WarehouseMgr.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
+#include "game/economy/MakeManager.h"
 
 namespace game {
 
@@ -21,6 +25,11 @@ void WarehouseMgr::SetConfigDataBase() {
 std::shared_ptr<GoodsConfigData> WarehouseMgr::GetGoodsConfigById(int32_t id) {
     SetConfigDataBase();
     return goodsConfigDatabase ? goodsConfigDatabase->GetDataByKey(std::to_string(id)) : nullptr;
+}
+
+std::vector<std::shared_ptr<GoodsConfigData>> WarehouseMgr::GetCfgAllGoods() {
+    SetConfigDataBase();
+    return goodsConfigDatabase ? goodsConfigDatabase->GetAllDataArray() : std::vector<std::shared_ptr<GoodsConfigData>>{};
 }
 
 int32_t WarehouseMgr::GetUseCapacity() {
@@ -97,6 +106,31 @@ int32_t WarehouseMgr::GetGoodsTotalNum(int32_t resEnum) const {
     for (const auto& stack : WarehouseData::Instance()->goodsinfo)
         if (stack && stack->resEnum == resEnum) total += stack->num;
     return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+int32_t WarehouseMgr::GetGoodsPrice(const WarehouseGoodsInfo& info) {
+    const float value = static_cast<float>(MakeManager::Instance()->CalculateGoodsCoin(info.resEnum));
+    // Qualities outside 1..5 are priced as the nearest one.
+    const size_t index = static_cast<size_t>(std::clamp(info.quality, 1, 5) - 1);
+    return static_cast<int32_t>(qualityPriceRate[index] * value);
+}
+
+void WarehouseMgr::RecoveryGoods(const WarehouseGoodsInfo& info, int32_t num) {
+    // The stack may be the live record: take what the payment needs first.
+    const int32_t id = info.resEnum;
+    if (!RemoveGoodsItem(id, info.quality, num)) return;
+    std::vector<GoodsInfo> records;
+    if (auto row = GetGoodsConfigById(id)) {
+        for (const GoodsInfo& entry : row->recovery) {
+            GoodsInfo paid;
+            paid.type = entry.type;
+            paid.count = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(num) * entry.count, INT32_MIN, INT32_MAX));
+            records.push_back(paid);
+        }
+    }
+    UserCtrl* wallet = UserCtrl::Instance();
+    wallet->GetRewards2D(records, std::nullopt, wallet->GetResTopLayerTargetArr(records));
+    EventManager::Instance()->TriggerEvent("RecoverGoods");
 }
 
 }  // namespace game

@@ -24,6 +24,8 @@ public:
 
     // The goods row of that id, or null.
     std::shared_ptr<GoodsConfigData> GetGoodsConfigById(int32_t id);
+    // A new array of every goods row, in file order.
+    std::vector<std::shared_ptr<GoodsConfigData>> GetCfgAllGoods();
 
     int32_t GetUseCapacity();
     int32_t GetMaxCapacity() const;
@@ -43,6 +45,12 @@ public:
     int32_t GetGoodsTotalNum(int32_t resEnum) const;
     // 1 when any stack of the id holds a unit, else 0.
     int32_t GetGoodsNum(int32_t goodsId) const { return GetGoodsTotalNum(goodsId) > 0 ? 1 : 0; }
+    // Sale value of one unit of the stack: the quality's factor times the
+    // blueprint-boosted coin value, truncated.
+    int32_t GetGoodsPrice(const WarehouseGoodsInfo& info);
+    // Recycles `num` units of the stack's (id, quality) for the row's
+    // recovery resources, flown to the top bar; "RecoverGoods" follows.
+    void RecoveryGoods(const WarehouseGoodsInfo& info, int32_t num);
     // Nothing to release when the station scene goes.
     void Clear() {}
 };

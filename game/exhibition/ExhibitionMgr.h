@@ -42,6 +42,9 @@ public:
     void OnDestroy() override;
     // Whether some booth shows goods.
     bool CheckSignShow() const;
+    // The hall's district is open: every booth lock shows. The locks come
+    // with the booth counters' widgets; there are none yet.
+    void RefrishUnlockUi() {}
 };
 
 }  // namespace game

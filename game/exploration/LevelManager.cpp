@@ -25,6 +25,9 @@ void LevelManager::ClearGameScene() {
     if (ArchitectureManager::HasInstance())
         if (engine::GameObject* root = ArchitectureManager::Instance()->architectureParent.get())
             engine::Object::Destroy(root);
+    if (UnlockDistrictManager::HasInstance())
+        if (engine::GameObject* covers = UnlockDistrictManager::Instance()->unlockDistrict.get())
+            engine::Object::Destroy(covers);
     IsInLevelScene = true;
     if (OrderManager::HasInstance()) OrderManager::Instance()->IsStartAddOrder = false;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A floating number over a scene object (damage, healing): it pops, rises,
-// fades and returns itself to the pool "BloodText".
+// A floating damage number over the war overlay: it pops, rises, fades and
+// returns itself to the pool "BloodText".
 
 #include <cstdint>
 
@@ -13,6 +13,7 @@
 namespace engine {
 class Camera;
 class RectTransform;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -20,6 +21,8 @@ namespace game {
 class BloodText : public engine::Behaviour {
 public:
     static constexpr const char* PoolName = "BloodText";
+    // The rise of a number, in UI units.
+    static constexpr int32_t sUpDistance = 50;
 
     struct TextParams {
         int32_t num = 0;
@@ -28,9 +31,13 @@ public:
         glm::vec3 worldPos{0, 0, 0};
     };
 
-    // Taken once for all numbers: the container and the UI camera.
+    engine::Ref<engine::Text> text;
+    // Taken once for all numbers: the war overlay's rectangle and the UI camera.
     static inline engine::Ref<engine::RectTransform> sContainer;
-    static inline engine::Ref<engine::Camera> sUiCamera;
+    static inline engine::Ref<engine::Camera> sUICamera;
+
+    // Numbers go over the war overlay: without it there is nowhere to show one.
+    static bool CanShow();
 
     void Init();
     void Show(const TextParams& param);

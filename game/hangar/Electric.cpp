@@ -1,75 +1,80 @@
 #include "game/hangar/Electric.h"
 
-#include <algorithm>
-
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/config/ConfigManager.h"
 #include "game/station/RoleData.h"
-#include "game/station/buildings/EnergyBuild.h"
+#include "game/station/RoleManager.h"
+#include "game/station/buildings/ProductionMachines.h"
+#include "game/station/roles/RoleCanvas.h"
 
 namespace game {
 
 ENGINE_REGISTER(Electric) {
-    r.Method("OnSetConstructInfo", &Electric::OnSetConstructInfo);
+    r.Method("OnSetConstructInfo", static_cast<void (Electric::*)()>(&Electric::OnSetConstructInfo));
     r.Method("OnLevelUp", &Electric::OnLevelUp);
 }
 
-namespace {
-bool SameEntry(const engine::Json& j, const ElectricInfo& e) {
-    return j.is_object() && j.value("type", -1) == static_cast<int32_t>(e.type) && j.value("buildId", -1) == e.buildId;
+void Electric::Awake() {
+    accumulatorMachine = engine::Ref<AccumulatorMachine>(GetComponent<AccumulatorMachine>());
+    AddCanvas();
+    AddBeShootPos();
 }
-}  // namespace
 
-std::shared_ptr<ElectricInfo> Electric::Info() {
-    if (info) return info;
-    auto* building = GetComponent<EnergyBuild>();
-    if (!building || !building->buildingInfo) return nullptr;
-    auto made = std::make_shared<ElectricInfo>();
-    made->type = static_cast<BuildType>(building->buildingInfo->type);
-    made->buildId = building->buildingInfo->id;
-    made->level = building->constructInfo->level;
-    auto& list = RoleData::Instance()->electricInfoList;
-    for (const auto& j : list)
-        if (SameEntry(j, *made)) {
-            engine::ReadFields(j, *made);
-            info = made;
-            return info;
-        }
+void Electric::AddBeShootPos() {
+    engine::GameObject* go = engine::GameObject::Create("BeShootPos");
+    go->transform()->SetParent(transform(), false);
+    go->transform()->SetLocalPosition(glm::vec3(0, 3, 0));
+    beShootPos = engine::Ref<engine::Transform>(go->transform());
+}
+
+std::vector<std::shared_ptr<ElectricInfo>>& Electric::SavedList() { return RoleData::Instance()->electricInfoList; }
+
+bool Electric::TakeLevelRow(ElectricInfo& record, int32_t level) {
     auto db = ConfigManager::Instance().GetDatabase<AccumulatorConfigDatabase>();
-    const int32_t level = made->level < 0 ? 0 : made->level;
-    auto row = db ? db->GetConfigData([level](const AccumulatorConfigData& r) { return r.level == level; }) : nullptr;
-    made->blood = made->totalBlood = row ? static_cast<float>(row->blood) : 0;
-    info = made;
-    list.push_back(engine::WriteFields(*info));
-    return info;
+    auto row = db ? db->GetDataByKey(std::to_string(level)) : nullptr;
+    if (!row) return false;
+    record.level = level;
+    record.blood = record.totalBlood = static_cast<float>(row->blood);
+    return true;
 }
 
-void Electric::Store() {
-    if (!info) return;
-    for (auto& j : RoleData::Instance()->electricInfoList)
-        if (SameEntry(j, *info)) {
-            j = engine::WriteFields(*info);
-            return;
-        }
+void Electric::OnKilledByHit() {
+    AddBombEffect();
+    AddBreakEffect(BeShootPos(), 1);
 }
 
-bool Electric::AutoAddBlood(float amount) {
-    auto e = Info();
-    if (!e || e->blood <= 0) return false;
-    e->blood = std::clamp(e->blood + amount, 0.0f, e->totalBlood);
-    Store();
-    return e->blood >= e->totalBlood;
+void Electric::OnBreak() {
+    if (breakType == BreakType::Mild) return;
+    breakType = BreakType::Mild;
+    AddFireEffect();
+    if (auto record = BuildingRecord()) record->machineState = MachineState::Mild;
+}
+
+void Electric::OnBuildDestroy() {
+    if (breakType == BreakType::Badly) return;
+    breakType = BreakType::Badly;
+    HideCanvas();
+    PushFireEffect();
+    AddElectricEffect();
+    if (auto record = BuildingRecord()) record->machineState = MachineState::Badly;
+    if (auto* b = GetComponent<EnergyBuild>()) b->CreateBreakObj();
 }
 
 void Electric::OnMaintainOver() {
-    if (isFullBreak) return;
-    isFullBreak = true;
-    if (auto e = Info()) {
-        e->blood = e->totalBlood;
-        Store();
-    }
-    if (auto* building = GetComponent<EnergyBuild>()) building->constructInfo->machineState = MachineState::Free;
+    if (breakType == BreakType::Full) return;
+    breakType = BreakType::Full;
+    if (auto i = Info()) i->blood = i->totalBlood;
+    PushFireEffect();
+    PushElectricEffect();
+    if (auto record = BuildingRecord()) record->machineState = MachineState::Free;
+}
+
+void Electric::OnNormal() { HideCanvas(); }
+
+void Electric::OnLevelUp(int32_t level) {
+    if (auto i = Info()) TakeLevelRow(*i, level);
 }
 
 }  // namespace game

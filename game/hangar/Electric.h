@@ -1,51 +1,49 @@
 #pragma once
-// The defence part of an accumulator building: its health entry, repair
-// healing and the end of a maintenance.
+// The war part of an accumulator building: its saved health record, health
+// bar, hit anchor and break state. It takes hits but never fires.
 
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Component.h"
-#include "engine/core/Fields.h"
-#include "game/config/ConfigEnums.h"
+#include "engine/core/Object.h"
+#include "game/hangar/WarBuildUnit.h"
+#include "game/hangar/WarInfo.h"
+#include "game/hangar/WarUnit.h"
 
 namespace game {
 
-struct ElectricInfo {
-    BuildType type = BuildType::BuildEnergy;
-    int32_t buildId = 0;
-    int32_t level = 0;
-    float blood = 0;
-    float totalBlood = 0;
+class AccumulatorMachine;
 
-    void VisitFields(engine::Visitor& v) {
-        v("type", type);
-        v("buildId", buildId);
-        v("level", level);
-        v("blood", blood);
-        v("totalBlood", totalBlood);
-    }
-};
-
-class Electric : public engine::Behaviour {
+class Electric : public WarBuildUnit<ElectricInfo> {
 public:
-    // The saved entry of this accumulator, made from its level's row when
-    // the save has none; none when the building has no row yet.
-    std::shared_ptr<ElectricInfo> Info();
-    // Heals by `amount` (clamped to the whole); true once whole. False
-    // without an entry or at no health.
-    bool AutoAddBlood(float amount);
+    engine::Ref<engine::Transform> beShootPos;
+    engine::Ref<AccumulatorMachine> accumulatorMachine;
+
+    void Awake() override;
+
+    // IWarUnit
+    float AtkNum() override { return 0; }
+    WarUnitEnum UnitEnum() override { return WarUnitEnum::ElectricBuild; }
+    engine::Transform* ShootPos() override { return nullptr; }
+    engine::Transform* BeShootPos() override { return beShootPos.get(); }
+    void Atk(engine::Transform*) override {}
+
+    // IWarBuild
+    void OnNormal() override;
+    void OnBreak() override;
+    void OnBuildDestroy() override;
     // A finished repair: whole again and free to work.
-    void OnMaintainOver();
+    void OnMaintainOver() override;
+    // The record takes the new level's health.
+    void OnLevelUp(int32_t level) override;
 
-    void OnSetConstructInfo() {}
-    void OnLevelUp(int32_t) {}
+    void AddBeShootPos();
 
-    bool isFullBreak = true;
-
-private:
-    void Store();
-    std::shared_ptr<ElectricInfo> info;
+protected:
+    std::vector<std::shared_ptr<ElectricInfo>>& SavedList() override;
+    bool TakeLevelRow(ElectricInfo& record, int32_t level) override;
+    // Debris follows the explosion 1 s later.
+    void OnKilledByHit() override;
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/config/ConfigEnums.h"
 #include "game/core/BaseData.h"
 #include "game/core/SharedFields.h"
+#include "game/hangar/WarInfo.h"
 
 namespace game {
 
@@ -75,11 +76,10 @@ class RoleData : public BaseData<RoleData> {
 public:
     // Shared with the spacemen made from them.
     std::vector<std::shared_ptr<SpacemanInfo>> spacemanInfoList;
-    // The defense lists are kept as they were stored until the station
-    // defense reads them.
-    std::vector<engine::Json> enemyInfoList;
-    std::vector<engine::Json> turretInfoList;
-    std::vector<engine::Json> electricInfoList;
+    // The war records, shared with the pirates and defense buildings using them.
+    std::vector<std::shared_ptr<EnemyInfo>> enemyInfoList;
+    std::vector<std::shared_ptr<TurretInfo>> turretInfoList;
+    std::vector<std::shared_ptr<ElectricInfo>> electricInfoList;
     int32_t initEnemyNum = 0;
     int32_t defeatEnemyNum = 0;
     int32_t retreatEnemyNum = 0;

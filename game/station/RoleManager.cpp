@@ -254,7 +254,8 @@ glm::vec3 RoleManager::GetMoveDir(engine::Transform* moveTransform, const glm::v
 }
 
 void RoleManager::ShowBloodText(float num, engine::Transform* target) {
-    if (!target) return;
+    // Numbers sit on the war overlay; before a wave brought it there is none.
+    if (!target || !BloodText::CanShow()) return;
     BloodText::TextParams param;
     param.num = static_cast<int32_t>(num);
     param.worldPos = target->position() + glm::vec3(0, 3, 0);

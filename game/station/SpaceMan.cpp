@@ -15,7 +15,7 @@
 #include "game/station/buildings/BuildManager.h"
 #include "game/station/buildings/CapacityMachines.h"
 #include "game/station/buildings/QueueBuilds.h"
-#include "game/station/roles/BattleState.h"
+#include "game/hangar/BattleState.h"
 #include "game/station/roles/RoleCanvas.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/roles/RoleMacros.h"

@@ -31,7 +31,8 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(HeaderDlg);
-ENGINE_REGISTER_CLASS(BaseHeaderBtn);
+// A header's animation may end it ("RecycleSelf" as an animation event).
+ENGINE_REGISTER(BaseHeaderBtn) { r.Method("RecycleSelf", &BaseHeaderBtn::RecycleSelf); }
 ENGINE_REGISTER_CLASS(CompleteBtn);
 ENGINE_REGISTER_CLASS(BeyondBtn);
 ENGINE_REGISTER_CLASS(LevelUpBtn);

@@ -1,8 +1,12 @@
 #include "game/station/buildings/BuildingSteps.h"
 
 #include "engine/core/Transform.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MonoUtility.h"
+#include "game/core/SplashLayer.h"
+#include "game/guide/BaseGuideStep.h"
+#include "game/guide/StoryDlg.h"
 #include "game/station/buildings/BaseBuilding.h"
 #include "game/ui/CollectDlg.h"
 #include "game/ui/UIManager.h"
@@ -55,6 +59,25 @@ void ReportBuildCount(const std::vector<BaseBuilding*>& buildings, int32_t level
     else if (level == 1) text = "第" + std::to_string(count) + "个" + noun + "升至2级";
     else if (level == 2) text = "第" + std::to_string(count) + "个" + noun + "升至3级";
     if (!text.empty()) GameMgr::Instance()->DoUserBehaviourStatistics(text);
+}
+
+bool StoryOrSplashShown() {
+    UIManager* ui = UIManager::Instance();
+    return ui->IsShowLayer<StoryDlg>() || ui->IsShowLayer<SplashLayer>();
+}
+
+void StartGuideStepWhenFree(engine::Behaviour* owner, BaseGuideStep* step) {
+    if (!step) return;
+    engine::Ref<BaseGuideStep> guide(step);
+    MonoUtility::WaitUtil(
+        owner,
+        [guide] { return !guide || !StoryOrSplashShown(); },
+        [guide] {
+            if (!guide) return;
+            EventManager* events = EventManager::Instance();
+            if (guide->stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", guide->mainId, guide->stepIndex);
+            events->TriggerEvent("EventGuideSubStepStart", guide->mainId, guide->stepIndex);
+        });
 }
 
 }  // namespace game

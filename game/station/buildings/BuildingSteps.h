@@ -9,12 +9,14 @@
 #include "game/core/ResEnum.h"
 
 namespace engine {
+class Behaviour;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 
 class BaseBuilding;
+class BaseGuideStep;
 struct ConstructInfo;
 
 // Runs `then` once both models of `building` exist; nothing when the
@@ -35,5 +37,12 @@ void CreditLevelSeconds(ConstructInfo& info, float productionTime, float levelSe
 // or 2) among `buildings`: "建造第N个<noun>", "第N个<noun>升至2级" or
 // "第N个<noun>升至3级", N counting those built, past level 0 or at level 2.
 void ReportBuildCount(const std::vector<BaseBuilding*>& buildings, int32_t level, const std::string& noun);
+
+// True while the story dialog or the splash layer is shown.
+bool StoryOrSplashShown();
+
+// A building's tutorial sub-step, once neither the story nor the splash is
+// shown: its main step starts first when it is the step's first sub-step.
+void StartGuideStepWhenFree(engine::Behaviour* owner, BaseGuideStep* step);
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/station/BuildData.h"
 #include "game/station/buildings/BuildGlobal.h"
 #include "game/station/buildings/BuildingEvent.h"
+#include "game/station/buildings/BuildingSteps.h"
 
 namespace game {
 
@@ -141,6 +142,24 @@ engine::Routine EnergyBuild::CompleteAfterModels() {
     constructInfo->machineProgress = 0;
     RecyclePyramid();
     GameMgr::Instance()->DoBuildStatistics(*buildingInfo, *constructInfo, StatisticsEnum::LevelUpComplete);
+}
+
+void EnergyBuild::CompleteJob(std::function<void(bool isRepair)> rest) {
+    RecycleHeader(buildHeaderBtn);
+    ConstructInfo& info = *constructInfo;
+    const bool isRepair = info.machineState == MachineState::Badly;
+    info.isComplete = true;
+    if (!isRepair) info.level += 1;
+    info.progressRate = 0;
+    CreateBuildObj();
+    WaitForModels(this, [this, isRepair, rest] {
+        ShowBuildPart();
+        AnewSetCollider();
+        PlayFireworksEffect();
+        CheckIsTechnology();
+        TechnologyLevelUp();
+        if (rest) rest(isRepair);
+    });
 }
 
 void EnergyBuild::CheckIsTechnology() {

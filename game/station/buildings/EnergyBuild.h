@@ -4,6 +4,7 @@
 // machine are finished, and the broken model.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,11 @@ protected:
     // (ShowCompleteBtn) calls it.
     void OnCompleteTap() override;
     engine::Routine CompleteAfterModels();
+    // The completion of a job that may be a repair (the machine is Badly):
+    // the level rises unless it was one; once both new models exist they are
+    // revealed with the fireworks and the level-up offer is renewed, then
+    // `rest` runs with whether it was a repair.
+    void CompleteJob(std::function<void(bool isRepair)> rest);
     engine::Routine ShowWhenLoaded();
     // The row's entry for the next level, or none.
     const ExpendBuildInfo* NextEntry() const;

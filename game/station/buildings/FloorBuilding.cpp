@@ -10,10 +10,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MonoUtility.h"
-#include "game/core/SplashLayer.h"
 #include "game/core/res/ResManager.h"
 #include "game/guide/BaseGuideStep.h"
-#include "game/guide/StoryDlg.h"
 #include "game/operations/SDKControl.h"
 #include "game/station/buildings/BuildingSteps.h"
 #include "game/station/buildings/QueueBuilds.h"
@@ -27,10 +25,6 @@ ENGINE_REGISTER_CLASS(FloorBuilding);
 ENGINE_REGISTER_CLASS(BigFarm);
 
 namespace {
-bool StoryOrSplashShown() {
-    UIManager* ui = UIManager::Instance();
-    return ui->IsShowLayer<StoryDlg>() || ui->IsShowLayer<SplashLayer>();
-}
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* g = go.get()) g->SetActive(shown);
 }
@@ -41,14 +35,7 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
 void FloorBuilding::Start() {
     BaseBuilding::Start();
     BaseGuideStep* step = GetComponent<BaseGuideStep>();
-    if (!step || !step->CheckTrigger()) return;
-    engine::Ref<BaseGuideStep> guide(step);
-    MonoUtility::WaitUtil(this, [guide] { return !guide || !StoryOrSplashShown(); }, [guide] {
-        if (!guide) return;
-        EventManager* events = EventManager::Instance();
-        if (guide->stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", guide->mainId, guide->stepIndex);
-        events->TriggerEvent("EventGuideSubStepStart", guide->mainId, guide->stepIndex);
-    });
+    if (step && step->CheckTrigger()) StartGuideStepWhenFree(this, step);
 }
 
 void FloorBuilding::CreateBuildObj() {

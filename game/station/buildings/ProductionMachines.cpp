@@ -251,19 +251,9 @@ void AccumulatorMachine::RepairTask() {
 
 void AccumulatorMachine::SelfRepair(float dt) {
     ConstructInfo& info = *constructInfo;
-    if (Electric* e = GetElectric()) {
-        const std::shared_ptr<ElectricInfo> tower = e->Info();
-        if (tower && tower->blood > 0 && tower->blood < tower->totalBlood) {
-            repairTime += dt;
-            if (repairTime >= 0.3f) {
-                repairTime = 0;
-                const int32_t whole = static_cast<int32_t>(tower->totalBlood);
-                if (e->AutoAddBlood(static_cast<float>(whole / 10))) {
-                    info.machineState = MachineState::Free;
-                    AutoWork();
-                }
-            }
-        }
+    if (Electric* e = GetElectric(); e && e->HealTick(repairTime, dt)) {
+        info.machineState = MachineState::Free;
+        AutoWork();
     }
     if (info.machineState == MachineState::Badly && !repairBtn && !info.isSendTask) {
         info.progressRate = 0;
@@ -283,7 +273,7 @@ void AccumulatorMachine::Update() {
     if (!constructInfo) return;
     ConstructInfo& info = *constructInfo;
     const float dt = engine::Time::deltaTime();
-    if (!EnemyManager::isInAssaultEvent) {
+    if (!EnemyManager::Instance()->isInAssaultEvent) {
         SelfRepair(dt);
         if (info.level == -1) return;
     }
@@ -315,19 +305,7 @@ void AccumulatorMachine::Update() {
 }
 
 void AccumulatorMachine::OnCompleteTap() {
-    ConstructInfo& info = *constructInfo;
-    RecycleHeader(buildHeaderBtn);
-    const bool isRepair = info.machineState == MachineState::Badly;
-    info.isComplete = true;
-    if (!isRepair) info.level += 1;
-    info.progressRate = 0;
-    CreateBuildObj();
-    WaitForModels(this, [this, isRepair] {
-        ShowBuildPart();
-        AnewSetCollider();
-        PlayFireworksEffect();
-        CheckIsTechnology();
-        TechnologyLevelUp();
+    CompleteJob([this](bool isRepair) {
         ConstructInfo& record = *constructInfo;
         if (isRepair) {
             if (Electric* e = GetElectric()) e->OnMaintainOver();

@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/core/EventManager.h"
-#include "game/station/roles/BattleState.h"
+#include "game/hangar/BattleState.h"
 #include "game/station/roles/SpacemanStates.h"
 
 namespace game {

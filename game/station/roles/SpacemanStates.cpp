@@ -22,7 +22,7 @@
 #include "game/station/SpaceMan.h"
 #include "game/station/buildings/BuildManager.h"
 #include "game/station/buildings/BuildingEvent.h"
-#include "game/station/roles/BattleState.h"
+#include "game/hangar/BattleState.h"
 #include "game/station/roles/RoleCanvas.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/roles/RoleMacros.h"

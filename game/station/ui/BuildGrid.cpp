@@ -311,7 +311,7 @@ void BuildGrid::OnBuildBtClick() {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("太空舱正在工作中，无法升级"));
         return;
     }
-    if (type == MachineType::Turret && info->level >= 0 && EnemyManager::isInAssaultEvent) {
+    if (type == MachineType::Turret && info->level >= 0 && EnemyManager::Instance()->isInAssaultEvent) {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("正在战斗期间，无法升级"));
         return;
     }
@@ -371,7 +371,7 @@ void BuildGrid::OnImmediatelyBtClick() {
 void BuildGrid::OnRepairBtClick() {
     SoundManager::Instance()->Play("Button");
     GameMgr::Instance()->DoBattleStatistics(BattleStatisticsEnum::Battle8);
-    if (EnemyManager::isInAssaultEvent) {
+    if (EnemyManager::Instance()->isInAssaultEvent) {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("战斗事件中无法维修！"));
         return;
     }

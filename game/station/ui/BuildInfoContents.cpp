@@ -185,6 +185,7 @@ template class LevelInfoContent<MineFieldConfigDatabase>;
 template class LevelInfoContent<GrazieryConfigDatabase>;
 template class LevelInfoContent<CropConfigDatabase>;
 template class LevelInfoContent<AccumulatorConfigDatabase>;
+template class LevelInfoContent<TurretConfigDatabase>;
 
 std::vector<std::string> GranaryInfoContent::Values(const Row& row) const { return {std::to_string(row.accommodateCount)}; }
 

@@ -17,6 +17,7 @@
 #include "game/core/SoundManager.h"
 #include "game/core/StatisticsEnums.h"
 #include "game/core/res/ResManager.h"
+#include "game/hangar/TurretContents.h"
 #include "game/operations/SDKControl.h"
 #include "game/station/ui/UserAction.h"
 #include "game/station/BuildData.h"
@@ -71,6 +72,7 @@ const ContentKind kContentKinds[] = {
     {MachineType::MineField, "Prefabs/UI/Dlg/BuildInfoDlg/Content/MineField", &AddAs<MineFieldInfoContent>},
     {MachineType::Bunker, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Bunker", &AddAs<BunkerInfoContent>},
     {MachineType::Accumulator, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Accumulator", &AddAs<AccumulatorInfoContent>},
+    {MachineType::Turret, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Turret", &AddAs<TurretInfoContent>},
     {MachineType::Crop, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Crop", &AddAs<CropInfoContent>},
     {MachineType::Graziery, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Graziery", &AddAs<GrazieryInfoContent>},
     {MachineType::Floor, "Prefabs/UI/Dlg/BuildInfoDlg/Content/Floor", &AddAs<FloorInfoContent>},

@@ -21,76 +21,12 @@
 #include "game/exploration/LevelManager.h"
 #include "game/core/UserData.h"
 #include "game/ui/NoticeDlg.h"
-#include "tests/game/ui/HudFixture.h"
+#include "tests/game/architecture/ArchitectureFixture.h"
 
 using namespace game;
-namespace fs = std::filesystem;
+using architecture_test::ArchitectureTest;
 
 namespace {
-
-class ArchitectureTest : public ui_test::HudFixture {
-protected:
-    UIManager* ui = nullptr;
-
-    void SetUp() override {
-        HudFixture::SetUp();
-        Tables();
-        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab/NewHeader", "Prefabs/UI/Architecture"})
-            fs::create_directories(install / "Resources" / folder),
-                fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
-                     fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
-                                        {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")}});
-        StartRes();
-        ui = UiRoot();
-        UserData::Instance()->technologyLevel = 1;
-        Away(0);
-        Frame();
-    }
-
-    static std::string Shipped(const std::string& bundle, const std::string& name) {
-        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (bundle + ".assetbundle") / (name + ".prefab.json"));
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    // The stored exit time lies `seconds` before the game clock.
-    static void Away(double seconds) {
-        AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime().AddSeconds(-seconds);
-    }
-    static ArchitectureManager* Manager() { return ArchitectureManager::Instance(); }
-    // The station scene set up again: the old objects go, Init rebinds.
-    static void Reload() {
-        if (engine::GameObject* root = Manager()->architectureParent.get()) engine::Object::DestroyImmediate(root);
-        Manager()->Init();
-    }
-    static std::shared_ptr<ArchitectureInfo> Entry(ArchitectureType type, int32_t id) {
-        return ArchitectureData::Instance()->GetArchitectureInfo(static_cast<int32_t>(type), id);
-    }
-    // A saved entry put in before the scene is set up.
-    static std::shared_ptr<ArchitectureInfo> Saved(ArchitectureType type, int32_t id, DistrictType d, int32_t level) {
-        auto info = std::make_shared<ArchitectureInfo>();
-        info->architectureType = type;
-        info->id = id;
-        info->districtType = d;
-        info->level = level;
-        ArchitectureData::Instance()->architectureInfos.push_back(info);
-        return info;
-    }
-    static engine::Transform* Under(BaseArchitecture* a, const std::string& header) {
-        for (auto* t : a->GetComponentsInChildren<engine::Transform>(false))
-            if (t->gameObject()->name() == header) return t;
-        return nullptr;
-    }
-    std::string Notice() const {
-        auto* dlg = ui->GetLayer<NoticeDlg>();
-        if (!dlg || !UIManager::IsShowLayer(dlg)) return "";
-        const auto* text = std::any_cast<std::string>(&dlg->param);
-        return text ? *text : "";
-    }
-    static void StartBuild(BaseArchitecture* a) {
-        EventManager::Instance()->TriggerEvent("EventBuildStart", a->architectureData);
-        Frames(3);
-    }
-};
 
 TEST_F(ArchitectureTest, ANewGameBindsTheFourDefaultsAndASecondInitAddsNoEntry) {
     Manager()->Init();
@@ -159,7 +95,7 @@ TEST_F(ArchitectureTest, ABuildIsPaidOnceRefusedWhileAnotherRunsAndCompletedByIt
     if (!button) button = Under(counter, "CompleteBtn");
     ASSERT_NE(button, nullptr);
     button->gameObject()->GetComponent<engine::Button>()->onClick().Invoke();
-    Frame();
+    Run(0.6);
     EXPECT_EQ(counter->architectureInfo->level, 1);
     EXPECT_TRUE(counter->architectureInfo->isComplete);
     EXPECT_TRUE(counter->architectureInfo->isTimeEnd);
@@ -251,6 +187,7 @@ TEST_F(ArchitectureTest, TheFirstBuildAddsTheWholeCapacityAndAnUpgradeTheDiffere
         Frames(3);
         ASSERT_TRUE(works->architectureInfo->isTimeEnd) << level;
         works->OnCompleteBtn();
+        Run(0.6);
         EXPECT_EQ(works->architectureInfo->level, level);
         EXPECT_EQ(user->steelAccommodate, capacity) << level;
     }

@@ -464,7 +464,7 @@ TEST_F(BuildPanelTest, RefusalsTellWhyAndStartNothing) {
         info->level = c.level;
         info->isComplete = true;
         info->progressRate = 0;
-        EnemyManager::isInAssaultEvent = c.assault;
+        EnemyManager::Instance()->isInAssaultEvent = c.assault;
         BuildGlobal::technologyLevel = c.technology;
         AppData::Instance()->metal = 100000;
         Bind("liangcang0");
@@ -475,7 +475,7 @@ TEST_F(BuildPanelTest, RefusalsTellWhyAndStartNothing) {
         EXPECT_EQ(info->progressRate, 0) << c.notice;
     }
     granaryRow->machineType = 2;
-    EnemyManager::isInAssaultEvent = false;
+    EnemyManager::Instance()->isInAssaultEvent = false;
 }
 
 TEST_F(BuildPanelTest, TheRunningBuildsPriceFollowsTheCountdownUntilThePanelCloses) {

@@ -237,7 +237,7 @@ TEST_F(BuildingsTest, CompletionsLoadTheModelsOfTheNewLevel) {
         EXPECT_EQ(record->level, level);
         EXPECT_TRUE(record->isComplete);
         EXPECT_FALSE(record->isSendTask);
-        EXPECT_EQ(b->GetComponent<Turret>()->level, level);
+        EXPECT_EQ(b->GetComponent<Turret>()->Info()->level, level);
         Run(3);
     }
     // Paid once per job: 50 then 200.

@@ -135,7 +135,7 @@ TEST_F(AccumulatorTest, ARepairPostsItsJobAndItsCompletionKeepsTheLevel) {
     acc = Building<AccumulatorMachine>(row, record);
     auto* electric = acc->gameObject()->AddComponent<Electric>();
     electric->Info()->blood = 0;  // a wrecked tower waits for the repair job
-    electric->isFullBreak = false;
+    electric->breakType = BreakType::Badly;
     std::vector<std::shared_ptr<SpacemanTask>> jobs;
     EventManager::Instance()->AddEvent("SpacemanTask", this,
                                        [&jobs](std::shared_ptr<SpacemanTask> job) { jobs.push_back(job); });

@@ -3,6 +3,7 @@
 #include "engine/host/HostBridge.h"
 
 #include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/economy/AddGoodsLayer.h"
 #include "game/economy/EconomyDlgs.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exploration/LevelDlgs.h"
@@ -90,6 +91,7 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<FreeDiamondDlg>("FreeDiamondDlg");
     Check<SignDlg>("SignDlg");
     Check<VideoAddGoodsLayer>("VideoAddGoodsLayer");
+    Check<AddGoodsLayer>("AddGoodsLayer");
     Check<DayTaskDlg>("DayTaskDlg");
     Check<MainTaskLayer>("MainTaskLayer");
     Check<MaterialConverterDlg>("MaterialConverterDlg");
@@ -97,6 +99,10 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<WarehouseDig>("WarehouseDig");
     Check<MakeLayer>("MakeLayer");
     Check<MakeBarLayer>("MakeBarLayer");
+    Check<GetPaperLayer>("GetPaperLayer");
+    Check<PaperDetailsDig>("PaperDetailsDig");
+    Check<GoodsDetailsDig>("GoodsDetailsDig");
+    Check<RecoveryDig>("RecoveryDig");
     Check<OfflineOrderLayer>("OfflineOrderLayer");
     Check<LevelMap>("LevelMap");
     Check<LevelTopLayer>("LevelTopLayer");
