@@ -48,4 +48,31 @@ void LevelManager::OnGameSceneLoaded() {
     OrderManager::Instance()->IsStartAddOrder = true;
 }
 
+LevelIdx LevelManager::ConvertLevelIdx(const std::string& text) {
+    LevelIdx idx;
+    int32_t* parts[] = {&idx.bigIdx, &idx.smallIdx, &idx.branchIdx};
+    size_t start = 0;
+    for (int32_t* part : parts) {
+        const size_t end = text.find('_', start);
+        const std::string piece = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        try {
+            size_t used = 0;
+            const int32_t value = std::stoi(piece, &used);
+            if (used != piece.size()) throw std::invalid_argument(piece);
+            *part = value;
+        } catch (const std::exception&) {
+            engine::Log::Error("level index \"" + text + "\": \"" + piece + "\" is not a number");
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return idx;
+}
+
+const LevelTarget* LevelManager::GetLevelResult(const LevelIdx& idx) const {
+    for (const auto& entry : AppData::Instance()->levelResultDict)
+        if (entry.key.SameAs(idx)) return &entry.value;
+    return nullptr;
+}
+
 }  // namespace game

@@ -3,7 +3,10 @@
 // the station side of the switch to a level and back, and the guided first
 // level's entry, whose scene comes with the levels.
 
+#include <string>
+
 #include "game/core/NormalSingleton.h"
+#include "game/exploration/LevelTypes.h"
 
 namespace game {
 
@@ -27,6 +30,12 @@ public:
     // Loads the guided first level; until the level scenes exist it logs
     // that there is none and the station stays.
     void LoadGuideLevelScene();
+
+    // "3" is (3, 1, 0), "2_5" (2, 5, 0), "1_2_3_9" (1, 2, 3); a part that is
+    // not a number keeps its default and is logged.
+    static LevelIdx ConvertLevelIdx(const std::string& text);
+    // The saved result of a won level, or null.
+    const LevelTarget* GetLevelResult(const LevelIdx& idx) const;
 };
 
 }  // namespace game

@@ -6,7 +6,19 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/TimeManager.h"
+#include "game/core/App.h"
+#include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
+#include "game/architecture/ArchitectureManager.h"
+#include "game/architecture/BaseArchitecture.h"
+#include "game/economy/EconomyDlgs.h"
+#include "game/exhibition/ExhibitionDlgs.h"
+#include "game/tasks/DayTaskDlg.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/CollectDlg.h"
+#include "game/ui/MainLayer.h"
+#include "game/ui/ResTopLayer.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -210,6 +222,74 @@ void DayTaskControl::CheackGetAllReward() {
     for (const auto& [id, task] : mData.mTaskDic)
         if (task.dailyTaskState == DailyTaskState::CanComplete) ++getrewardNum;
     if (getrewardNum == 0) EventManager::Instance()->TriggerEvent(ShowRedPoint_Event, false);
+}
+
+void DayTaskControl::PayRewards(const std::vector<GoodsInfo>& rewards, engine::Transform* from, const char* logLine) {
+    UIManager* ui = UIManager::Instance();
+    CollectDlg* fly = ui->GetLayer<CollectDlg>();
+    ResTopLayer* top = ui->GetLayer<ResTopLayer>();
+    const glm::vec3 origin = from ? from->position() : glm::vec3(0);
+    for (const GoodsInfo& reward : rewards) {
+        if (reward.count <= 0) continue;
+        const auto type = static_cast<ResEnum>(reward.type);
+        UserCtrl::Instance()->UpdateRes(type, reward.count, false);
+        if (logLine) engine::Log::Info(logLine);
+        if (fly)
+            fly->ShowCollect2D(type, origin, reward.count, 5, [](int32_t, bool) {},
+                               top ? top->GetResFlyTarget(type) : nullptr, false, 200);
+    }
+}
+
+void DayTaskControl::AddReward(int32_t taskId, engine::Transform* orgainPos) {
+    if (DailTaskSchedule* task = mDailTaskSchedule(taskId)) PayRewards(task->mDailyConfig.rewardInfos, orgainPos, nullptr);
+}
+
+void DayTaskControl::AddBoxAward(int32_t id, engine::Transform* trans) {
+    if (ActiveSchedule* box = mActiveSchedule(id)) PayRewards(box->mBoxConfig.rewardInfos, trans, "获得宝箱奖励");
+}
+
+void DayTaskControl::ClaimTask(int32_t taskId, engine::Transform* orgainPos) {
+    DailTaskSchedule* task = mDailTaskSchedule(taskId);
+    if (!task || task->dailyTaskState != DailyTaskState::CanComplete) return;
+    const int32_t points = task->mDailyConfig.activityNums;
+    AddReward(taskId, orgainPos);
+    SetDailyTaskStatus(taskId, DailyTaskState::GotComplete);
+    AddActiveNum(points);
+    App::SaveAllRecords();
+}
+
+void DayTaskControl::ClaimBox(int32_t id, engine::Transform* trans) {
+    ActiveSchedule* box = mActiveSchedule(id);
+    if (!box || box->activeTaskState != DailyTaskState::CanComplete) return;
+    AddBoxAward(id, trans);
+    SetBoxTaskStatus(id, DailyTaskState::GotComplete);
+    App::SaveAllRecords();
+}
+
+namespace {
+void FocusArchitecture(ArchitectureType type, int32_t id) {
+    if (!ArchitectureManager::HasInstance() || !CameraManager::HasInstance()) return;
+    if (BaseArchitecture* target = ArchitectureManager::Instance()->GetArchitectureData(type, id))
+        CameraManager::Instance()->SetTarget(target->transform(), false, false);
+}
+}  // namespace
+
+void DayTaskControl::GoToTask(int32_t type, int32_t /*nextType*/) {
+    UIManager* ui = UIManager::Instance();
+    switch (static_cast<DailyTaskType>(type)) {
+        case DailyTaskType::Collection_Mat:
+            if (UserData::Instance()->technologyLevel > 4) ui->ShowLayer<MaterialConverterDlg>();
+            break;
+        case DailyTaskType::Complete_Order: FocusArchitecture(ArchitectureType::Counter, 21); break;
+        case DailyTaskType::Risk_Level:
+            if (MainLayer* main = ui->GetLayer<MainLayer>()) main->OnExploreBtClick();
+            break;
+        case DailyTaskType::Make_Production:
+        case DailyTaskType::Paper_Uper: ui->ShowLayer<MakeLayer>(); break;
+        case DailyTaskType::GetExhibition_Award: FocusArchitecture(ArchitectureType::ExhibitionHallCounter, 22); break;
+        default: break;
+    }
+    ui->HideLayer<DayTaskDlg>();
 }
 
 }  // namespace game

@@ -13,7 +13,13 @@
 #include "game/config/TaskRows.h"
 #include "game/core/DateTime.h"
 
+namespace engine {
+class Transform;
+}  // namespace engine
+
 namespace game {
+
+struct GoodsInfo;
 
 enum class DailyTaskState : int32_t { NoComplete = 0, CanComplete = 1, GotComplete = 2 };
 
@@ -102,6 +108,20 @@ public:
     std::vector<BoxTaskConfigData> mBoxATaskConfigs() const;
     void SetDailyTaskStatus(int32_t taskId, DailyTaskState state);
     void SetBoxTaskStatus(int32_t id, DailyTaskState state);
+    // Credits a task's rewards to the wallet at once; the fly-in from
+    // `orgainPos` to the resource bar only shows them, so a quit while it
+    // flies loses nothing.
+    void AddReward(int32_t taskId, engine::Transform* orgainPos);
+    // The same for an activity box's rewards.
+    void AddBoxAward(int32_t id, engine::Transform* trans);
+    // The claim of a claimable task: rewards, state, points, then the
+    // store-all so that the wallet and this record are stored together.
+    void ClaimTask(int32_t taskId, engine::Transform* orgainPos);
+    // The claim of a box that can be opened.
+    void ClaimBox(int32_t id, engine::Transform* trans);
+    // Leads to where an unfinished task of that type is done, then closes
+    // the daily-task dialog.
+    void GoToTask(int32_t type, int32_t nextType);
     void AddActiveNum(int32_t num);
     void GetFillPro();
     void CheckRewardIsGet();
@@ -116,6 +136,7 @@ private:
     DayTaskControl() = default;
     void BuildTasks(const std::vector<DailyTaskConfigData>& rows);
     void BuildBoxes();
+    void PayRewards(const std::vector<GoodsInfo>& rewards, engine::Transform* from, const char* logLine);
 };
 
 }  // namespace game

@@ -1,12 +1,5 @@
 #pragma once
-// The task dialogs: the daily-task dialog so far shows its template and
-// closes; the main-line dialog is MainTaskLayer.
+// The task dialogs: the daily-task dialog and the main-line dialog.
 
+#include "game/tasks/DayTaskDlg.h"
 #include "game/tasks/MainTaskLayer.h"
-#include "game/ui/ClosableDlg.h"
-
-namespace game {
-
-class DayTaskDlg : public ClosableDlg {};
-
-}  // namespace game

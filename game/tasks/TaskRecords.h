@@ -26,15 +26,40 @@ struct GlobalTaskData {
     }
 };
 
+// The global tasks: a row enters once every layer it waits for holds a
+// claimed task, and open tasks are tested again at each station event that
+// can satisfy them. The views claim; this record only adds and completes.
 class TaskData : public BaseData<TaskData> {
 public:
-    // Every task ever added, sorted by id.
+    // Every task ever added, claimed ones too, sorted by id.
     std::vector<std::shared_ptr<GlobalTaskData>> globalTaskDatas;
 
+    void Startup() override;
+    // Adds every in-use row whose awaited layers each hold a claimed task.
+    void CheckGlobalTaskData();
+    // The existing task with that id, or a new tested one; layer -1 takes the
+    // row's. Null for a layer -1 id without an in-use row.
+    std::shared_ptr<GlobalTaskData> AddGlobalTaskData(int32_t taskId, int32_t layer);
+    void OnEventBuildComplete();
+    void OnEventBuildLevelUp();
+    void OnEventGlobalTaskCheck();
+    void OnCompleteGlobalTaskData(std::shared_ptr<GlobalTaskData> task);
+    void OnEventGlobalReward(std::shared_ptr<GlobalTaskData> task);
+    bool IsRewardGlobalTaskData(int32_t layer) const;
+    std::vector<std::shared_ptr<GlobalTaskData>> GetUnRewardGlobalTaskData() const;
+    // The first claimable task, else the first open one, else null.
+    std::shared_ptr<GlobalTaskData> GetLastOrCompleteGlobalTaskData() const;
+    bool IsCompleteGlobalTaskData(int32_t id) const;
+    int32_t GetCompleteGlobalTaskCount() const;
     // The task with that id, or null.
     std::shared_ptr<GlobalTaskData> GetGlobalTask(int32_t taskId) const;
+    void CompleteGlobalTask(int32_t /*taskId*/) {}
 
     void VisitFields(engine::Visitor& v) { v("globalTaskDatas", globalTaskDatas); }
+
+private:
+    // Tests the open tasks of the list as it stood, completing each that passes.
+    void Scan();
 };
 
 }  // namespace game

@@ -1,9 +1,0 @@
-#include "game/tasks/TaskDlgs.h"
-
-#include "engine/core/ClassRegistry.h"
-
-namespace game {
-
-ENGINE_REGISTER_CLASS(DayTaskDlg);
-
-}  // namespace game
