@@ -20,6 +20,7 @@ void LevelManager::LoadGuideLevelScene() { engine::Log::Error("LevelManager: the
 
 void LevelManager::ClearGameScene() {
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+    if (ExhibitionMgr::HasInstance()) ExhibitionMgr::Instance()->Clear();
     WarehouseMgr::Instance()->Clear();
     // The station scene goes with the level load; its architectures with it.
     if (ArchitectureManager::HasInstance())
