@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Graphic.h"
 #include "game/architecture/ArchitectureBuildLayer.h"
@@ -24,6 +25,7 @@
 
 namespace game {
 
+ENGINE_REGISTER_CLASS(ShopErTalk);
 ENGINE_REGISTER_CLASS(ExhibitionAddBtn);
 ENGINE_REGISTER_CLASS(ExhibitionUnlockBtn);
 ENGINE_REGISTER_CLASS(ExhibitionLvUpBtn);
@@ -77,6 +79,48 @@ void BaseExhibitionHerder::OnEventZoomChange(float value) {
     const float s = BaseHeaderBtn::ZoomScale(value);
     vec2 = {s, s, s};
     if (isVisible) transform()->SetLocalScale(vec2 * offectSacal);
+}
+
+// ---- the talk bubble ----
+
+void ShopErTalk::Awake() {
+    if (engine::Transform* t = transform()->Find("box/labTips"))
+        labTips = engine::Ref<engine::Text>(t->gameObject()->GetComponent<engine::Text>());
+    box = engine::Ref<engine::Transform>(transform()->Find("box"));
+}
+
+void ShopErTalk::Init(engine::Transform* pos, engine::Camera* camera) {
+    BaseExhibitionHerder::Init(pos, camera);
+    offectPosition = {0, 3, 0};
+}
+
+void ShopErTalk::SetWord(const std::string& str, float timeInterval) {
+    engine::Text* label = labTips.get();
+    engine::Transform* b = box.get();
+    if (!label || !b) return;
+    label->SetText(str);
+    if (seq && seq.IsActive()) seq.Kill();
+    engine::Ref<ShopErTalk> self(this);
+    seq = engine::Tweens::NewSequence();
+    seq.Append(engine::DOScale(b, glm::vec3(0), 0.3f))
+        .AppendInterval(timeInterval)
+        .Append(engine::DOScale(b, glm::vec3(1), 0.5f))
+        .AppendInterval(timeInterval)
+        .SetOwner(this)
+        .OnKill([self] {
+            if (ShopErTalk* t = self.get()) t->seq = engine::Sequence();
+        })
+        .OnComplete([self] {
+            ShopErTalk* t = self.get();
+            if (!t) return;
+            t->seq = engine::Sequence();
+            if (engine::Transform* bx = t->box.get()) engine::DOScale(bx, glm::vec3(0), 0.3f);
+        });
+}
+
+void ShopErTalk::OnDestroyGame() {
+    if (seq && seq.IsActive()) seq.Kill();
+    BaseExhibitionHerder::OnDestroyGame();
 }
 
 // ---- the "+" ----

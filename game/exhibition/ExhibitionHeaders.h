@@ -11,11 +11,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/ui/BaseLayer.h"
 
 namespace engine {
 class Button;
 class Camera;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -59,6 +61,19 @@ public:
 
 private:
     bool mZoomBound = false;
+};
+
+// A visitor's talk bubble: the text changes at once, the box shows after a pause.
+class ShopErTalk : public BaseExhibitionHerder {
+public:
+    engine::Ref<engine::Text> labTips;
+    engine::Ref<engine::Transform> box;
+    engine::Sequence seq;
+
+    void Awake() override;
+    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override;
+    void SetWord(const std::string& str, float timeInterval);
+    void OnDestroyGame() override;
 };
 
 // The booth's "+" over an empty booth: opens the goods dialog.

@@ -1,11 +1,14 @@
 #include "game/exhibition/ExhibitionMgr.h"
 
+#include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/mesh/Material.h"
+#include "engine/mesh/Renderer.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/UnlockDistrictData.h"
@@ -202,6 +205,13 @@ void ExhibitionMgr::CreateModel(int32_t index, int32_t goodsId) {
     go->transform()->SetPosition(pos);
     go->transform()->SetLocalEulerAngles({0, 0, 0});
     go->transform()->SetLocalScale({scale, scale, scale});
+    if (row->type == 4) return;
+    // The plain model shows the goods' icon in its particles.
+    engine::Transform* wupin = go->transform()->Find("wupin");
+    if (!wupin) return;
+    auto* renderer = wupin->gameObject()->GetComponent<engine::Renderer>();
+    if (renderer && !row->icon.empty() && renderer->material()) renderer->material()->SetTexture("_particleTexture", row->icon);
+    if (auto* particles = wupin->gameObject()->GetComponent<engine::ParticleSystem>()) particles->Play();
 }
 
 void ExhibitionMgr::InitExhibitionModel(int32_t index, int32_t goodsId) { CreateModel(index, goodsId); }

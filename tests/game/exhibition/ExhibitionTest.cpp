@@ -318,3 +318,29 @@ TEST_F(HallTest, TheBoothBurstRestartsAndTheMaterialBurstDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HallTest, ANewWordKeepsTheBubbleHiddenUntilItsPauseIsOver) {
+    engine::GameObject* go = engine::GameObject::Create("ShopErTalk");
+    engine::GameObject* box = engine::GameObject::Create("box");
+    box->transform()->SetParent(go->transform(), false);
+    engine::GameObject* label = engine::GameObject::Create("labTips");
+    label->transform()->SetParent(box->transform(), false);
+    label->AddComponent<engine::Text>();
+    auto* talk = go->AddComponent<ShopErTalk>();
+    talk->SetWord("first", 5);
+    Run(2);
+    talk->SetWord("second", 5);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text(), "second");
+    Run(5.2);
+    EXPECT_NEAR(box->transform()->localScale().x, 0, 1e-4f);
+    Run(0.7);
+    EXPECT_NEAR(box->transform()->localScale().x, 1, 1e-4f);
+    // After the second pause it shrinks away.
+    Run(5.5);
+    EXPECT_NEAR(box->transform()->localScale().x, 0, 1e-4f);
+    EXPECT_FALSE(talk->seq);
+}
+
+}  // namespace
