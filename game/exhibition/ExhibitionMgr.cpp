@@ -413,8 +413,9 @@ void ExhibitionMgr::UnLockExhibitPos(int32_t id) {
 }
 
 void ExhibitionMgr::RefrishUnlockUi() {
+    // A lock that gave way to its booth stays hidden.
     for (auto& [id, lock] : mExhibitionDic)
-        if (lock) lock->SetVisible(true);
+        if (lock && !IsUnlockId(id)) lock->SetVisible(true);
 }
 
 void ExhibitionMgr::UpDataList() {

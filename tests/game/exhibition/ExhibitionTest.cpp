@@ -250,6 +250,9 @@ TEST_F(HallTest, TheFirstBuildOfACounterOpensItsBoothAndLaterLevelsReport) {
     EXPECT_EQ(engine::Log::Count("解锁23展台成功"), 1u);
     EXPECT_EQ(engine::Log::Count("Create_QT"), 1u);
     EXPECT_TRUE(hall->IsUnlockId(23));
+    // A later district opening shows only the locks still closed.
+    hall->RefrishUnlockUi();
+    EXPECT_FALSE(Booth(1).exhibitionUnlockBtn->isVisible);
 
     Counter(24)->architectureInfo->level = 3;
     Counter(24)->UpdateUserData();
