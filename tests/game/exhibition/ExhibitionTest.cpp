@@ -12,6 +12,7 @@
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/UnlockDistrictData.h"
 #include "game/core/UserData.h"
+#include "game/exhibition/ExhibitionDlgs.h"
 #include "game/ui/HeaderDlg.h"
 #include "tests/game/exhibition/HallFixture.h"
 
@@ -73,6 +74,14 @@ TEST_F(HallTest, EachBoothShowsTheWidgetsOfItsState) {
     EXPECT_FALSE(hall->IsClickAdd(2));
     hall->RefrishUnlockUi();
     EXPECT_TRUE(Booth(2).exhibitionUnlockBtn->isVisible);
+}
+
+TEST_F(HallTest, TheAddButtonSelectsItsBoothAndOpensTheGoodsDialog) {
+    Station(1, 1, 1);
+    ASSERT_TRUE(Booth(2).addBtn);
+    Press(Booth(2).addBtn->transform(), "btn");
+    EXPECT_EQ(Hall0()->selectIndex, 2);
+    EXPECT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<ExhibitionDlg>()); }));
 }
 
 TEST_F(HallTest, TheMiddleBoothShowsTheMiddleModel) {
