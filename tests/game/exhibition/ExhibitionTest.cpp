@@ -7,12 +7,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Graphic.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/UnlockDistrictData.h"
 #include "game/core/UserData.h"
 #include "game/exhibition/ExhibitionDlgs.h"
+#include "game/guide/GuideManager.h"
+#include "game/ui/CameraManager.h"
 #include "game/ui/HeaderDlg.h"
 #include "tests/game/exhibition/HallFixture.h"
 
@@ -272,6 +275,29 @@ TEST_F(HallTest, TheFirstBuildOfACounterOpensItsBoothAndLaterLevelsReport) {
     // A counter without a lock only says so.
     hall->UnLockExhibitPos(22);
     EXPECT_EQ(engine::Log::Count("未包含该ID"), 1u);
+}
+
+TEST_F(HallTest, TheCamerasReturnStartsTheHallTutorialOnce) {
+    Station(1, 0, 1);
+    engine::GameObject* eye = engine::GameObject::Create("Main Camera");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<engine::Camera>();
+    eye->transform()->SetPosition({60, 30, -30});
+    eye->AddComponent<CameraManager>();
+    std::vector<std::pair<GuideMainStep, int32_t>> started;
+    EventManager::Instance()->AddEvent("EventGuideSubStepStart", this,
+                                       [&started](GuideMainStep m, int32_t s) { started.emplace_back(m, s); });
+    GuideManager::answerAsDone = false;
+    GuideManager::Instance()->stepDatas.clear();
+    Counter(23)->ScaleCamera();
+    Run(4);
+    EXPECT_EQ(started, (std::vector<std::pair<GuideMainStep, int32_t>>{{GuideMainStep::ExhibitionHall, 1}}));
+    // Once begun, a later build does not start it again.
+    GuideManager::Instance()->isStartedExhibitionHallGuide = true;
+    Counter(22)->ScaleCamera();
+    Run(4);
+    EXPECT_EQ(started.size(), 1u);
+    GuideManager::answerAsDone = true;
 }
 
 TEST_F(HallTest, TheCounterRowsFollowTheLevelAndMarkTheLast) {
