@@ -29,6 +29,7 @@ ENGINE_REGISTER_CLASS(ShopErTalk);
 ENGINE_REGISTER_CLASS(ExhibitionAddBtn);
 ENGINE_REGISTER_CLASS(ExhibitionUnlockBtn);
 ENGINE_REGISTER_CLASS(ExhibitionLvUpBtn);
+ENGINE_REGISTER_CLASS(ExhibitioSelectBtn);
 ENGINE_REGISTER_CLASS(ExhibitionHeaderDlg);
 
 namespace {
@@ -191,6 +192,19 @@ void ExhibitionLvUpBtn::OnInit(const std::any& d) {
     offsetY = 200;
     data = d;
     if (const auto* a = std::any_cast<std::vector<int32_t>>(&d)) arr = *a;
+}
+
+// ---- the select button ----
+
+void ExhibitioSelectBtn::Init(engine::Transform* pos, engine::Camera* camera) {
+    BaseExhibitionHerder::Init(pos, camera);
+    Extension::CsButtonAddListener(ChildButton(transform(), "btn"), std::function<void()>([this] { OnClick(); }));
+    offsetY = 0;
+    offectPos = {50, 0, 50};
+}
+
+void ExhibitioSelectBtn::OnInit(const std::any& data) {
+    if (const auto* i = std::any_cast<int32_t>(&data)) index = *i;
 }
 
 // ---- the dialog ----

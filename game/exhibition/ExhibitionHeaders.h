@@ -113,6 +113,16 @@ public:
     void OnInit(const std::any& data) override;
 };
 
+// A select button that removes itself when pressed; nothing creates it.
+class ExhibitioSelectBtn : public BaseExhibitionHerder {
+public:
+    int32_t index = 0;
+
+    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override;
+    void OnInit(const std::any& data) override;
+    void OnClick() { OnDestroyGame(); }
+};
+
 class ExhibitionHeaderDlg : public BaseLayer {
 public:
     engine::Ref<engine::Camera> uiCamera;

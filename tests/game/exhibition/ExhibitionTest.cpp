@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -162,6 +163,12 @@ TEST_F(HallTest, APileAwardsIncomeTimesFiveTimesTheCounterFactorPastFiveSeconds)
     // maxIncome never caps the pile.
     Run(60, 0.25f);
     EXPECT_EQ(pile->curCoin, 165 + 12 * 15);
+    // The tutorial's shortened tick lands an award past its own period.
+    pile->interval = 0;
+    pile->GuideTempRefrishiUI(-1);
+    EXPECT_EQ(pile->curCoin, 345 + 15);
+    EXPECT_FLOAT_EQ(pile->interval, engine::Time::deltaTime() - 5);
+    pile->curCoin = 345;
     // A fraction truncates.
     WarehouseMgr::Instance()->GetGoodsConfigById(Dagger)->income = 0.3f;
     Counter(22)->rows.curData->addIncrement = 1;
