@@ -476,9 +476,12 @@ void ExhibitionMgr::Clear() {
             BoothInfo& r = *(*boothInfos)[i];
             if (ExhibitionAddBtn* w = r.addBtn.get()) w->OnDestroyGame();
             if (ExhibitionLvUpBtn* w = r.lvUpBtn.get()) w->OnDestroyGame();
+            // The coins wait for the return; the new set-up makes a new
+            // pile, so the old one goes rather than piling up hidden.
             if (ExhibitionCoin* pile = r.coinBnt.get()) {
                 SetTempDic(i, pile->curCoin);
                 pile->SetVisible(false);
+                pile->OnDestroyGame();
             }
             if (ExhibitionUnlockBtn* w = r.exhibitionUnlockBtn.get()) w->OnDestroyGame();
         }

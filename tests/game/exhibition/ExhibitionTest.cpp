@@ -242,10 +242,12 @@ TEST_F(HallTest, ATripToALevelAndBackShowsEachPilesCoinsPlusOneAward) {
     const int32_t award0 = Booth(0).coinBnt->GetExhibitionAward();
     const int32_t award2 = Booth(2).coinBnt->GetExhibitionAward();
     ASSERT_GT(award0, 0);
+    engine::Ref<ExhibitionCoin> oldPile = Booth(0).coinBnt;
     hall->Clear();
     EXPECT_FALSE(hall->IsGame);
     EXPECT_FALSE(hall->boothInfos);
     Frame();
+    EXPECT_FALSE(oldPile);
     Reload();
     SetUpHall();
     EXPECT_EQ(Booth(0).coinBnt->curCoin, 20 + award0);
