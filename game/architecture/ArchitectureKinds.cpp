@@ -7,6 +7,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "game/architecture/TechnologyUpperPreviewDlg.h"
 #include "game/architecture/UnlockDistrictManager.h"
@@ -15,6 +16,7 @@
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
 #include "game/economy/CounterManManager.h"
+#include "game/exhibition/ExhibitionMgr.h"
 #include "game/guide/GuideManager.h"
 #include "game/tasks/TaskDlgs.h"
 #include "game/ui/CameraManager.h"
@@ -131,6 +133,36 @@ void MaterialConverterArchitecture::UpdateUserData() {
     };
     curProduction = perMinute(rows.curData);
     nextProduction = perMinute(rows.nextData);
+}
+
+// ---- exhibition counter ----
+
+void ExhibitionHallCounterArchitecture::ClickCompleteBtnAfter() {
+    const int32_t level = architectureInfo ? architectureInfo->level : 0;
+    const int32_t id = architectureInfo ? architectureInfo->id : 0;
+    if (level == 1) {
+        ExhibitionMgr::Instance()->UnLockExhibitPos(id);
+        engine::Log::Info("解锁" + std::to_string(id) + "展台成功");
+        GameMgr::Instance()->DoGameStatisticsEvent("Create_QT", "Create_QT", "1");
+    } else {
+        GameMgr::Instance()->DoGameStatisticsEvent("QT_Lv", std::to_string(id), std::to_string(level));
+    }
+    ExhibitionMgr::Instance()->UpDataList();
+    LevelArchitecture::ClickCompleteBtnAfter();
+}
+
+engine::Routine ExhibitionHallCounterArchitecture::ReturnCamera() {
+    co_yield engine::WaitForSeconds(2);
+    if (CameraManager::HasInstance())
+        CameraManager::Instance()->BackFromCloseLook(
+            [] {
+                GuideManager* guide = GuideManager::Instance();
+                if (guide->IsCompleteMainGuide(GuideMainStep::ExhibitionHall) || guide->isStartedExhibitionHallGuide)
+                    return;
+                EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::ExhibitionHall, 1);
+            },
+            true);
+    UIManager::Instance()->ShowLayer<MainLayer>();
 }
 
 // ---- factory ----

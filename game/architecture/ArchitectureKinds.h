@@ -88,7 +88,19 @@ public:
 // their own behaviour with those subsystems.
 class TurretArchitecture : public LevelArchitecture<TurretArchitectureConfigDatabase> {};
 class MetalDivertorArchitecture : public LevelArchitecture<MetalDivertorArchitectureConfigDatabase> {};
-class ExhibitionHallCounterArchitecture : public LevelArchitecture<ExhibitionHallCounterArchitectureConfigDatabase> {};
+// A booth's counter: level 1 opens the booth, and its row's addIncrement
+// scales the booth's coin awards.
+class ExhibitionHallCounterArchitecture : public LevelArchitecture<ExhibitionHallCounterArchitectureConfigDatabase> {
+public:
+    // Never set: the counter produces nothing itself.
+    float curProduction = 0;
+    float nextProduction = 0;
+
+    void ClickCompleteBtnAfter() override;
+    engine::Routine ReturnCamera() override;
+    // The factor of the booth's award; 0 without a row.
+    float AddIncrement() const { return rows.curData ? rows.curData->addIncrement : 0.0f; }
+};
 
 // Adds the class of the kind to the object; None adds nothing and answers
 // null; a value outside the kinds throws std::out_of_range ("type").

@@ -7,6 +7,8 @@
 namespace game {
 
 class MaterialConverterDlg : public ClosableDlg {};
+// The booth's goods dialog; so far it shows its template and closes.
+class ExhibitionDlg : public ClosableDlg {};
 // Its closing gives the first-purchase gift its daily showing.
 class ExhibitionOffLineDig : public ClosableDlg {
 public:

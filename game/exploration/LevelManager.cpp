@@ -22,6 +22,7 @@ void LevelManager::ClearGameScene() {
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
     // The customers go with the station; their orders stay open.
     if (OrderManager::HasInstance()) OrderManager::Instance()->ClearImmediately();
+    if (ExhibitionMgr::HasInstance()) ExhibitionMgr::Instance()->Clear();
     WarehouseMgr::Instance()->Clear();
     // The station scene goes with the level load; its architectures with it.
     if (ArchitectureManager::HasInstance())

@@ -67,6 +67,8 @@ public:
     // Is the sub-step the pending one, to be ended by "EventGuideSubStepOver".
     bool CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
     bool canStartMaterialCollectionGuide = false;
+    // The exhibition-hall tutorial has begun in this run.
+    bool isStartedExhibitionHallGuide = false;
     // The material-collection tutorial may start; every saved step of the
     // exhibition-hall tutorial is done.
     void SetExhibitionValue() {
