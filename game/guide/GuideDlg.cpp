@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -260,6 +261,45 @@ void GuideDlg::SetMaskBgVisible(bool visible) { SetShown(maskBg, visible); }
 
 void GuideDlg::SetHandToCenter() {
     if (engine::GameObject* finger = guideAni.get()) finger->transform()->SetLocalPosition(glm::vec3(0));
+}
+
+// ---- bubble ----
+
+void GuideDlg::ShowBubble(engine::Transform* trans, const std::string& desc, Action callBack) {
+    ShowBubble(trans, desc, 2, std::move(callBack), nullptr);
+}
+
+void GuideDlg::ShowBubble(engine::Transform* trans, const std::string& desc, float maskScale, Action callBack,
+                          engine::Camera* targetCamera) {
+    Open();
+    engine::Transform* bubble = bubbleTip.get();
+    if (!bubble || !trans) return;
+    glm::vec3 at;
+    if (IsUIObj(trans)) {
+        at = transform()->InverseTransformPoint(trans->position());
+    } else {
+        auto* rect = dynamic_cast<engine::RectTransform*>(transform());
+        const glm::vec2 p = targetCamera ? UITool::WorldPosToUIPos(trans->position(), rect, UiCamera(), targetCamera)
+                                         : UITool::WorldPosToUIPos(trans->position(), rect, UiCamera());
+        at = {p.x, p.y, 0.0f};
+    }
+    if (callBack) {
+        if (auto* button = bubble->gameObject()->GetComponent<engine::Button>()) {
+            button->onClick().RemoveAllListeners();
+            engine::Ref<engine::Button> self(button);
+            button->onClick().AddListener(this, [callBack, self] {
+                callBack();
+                if (self) self->onClick().RemoveAllListeners();
+            });
+        }
+    }
+    bubble->SetLocalPosition(at + glm::vec3(0, 50, 0));
+    bubble->gameObject()->SetActive(true);
+    if (engine::Transform* t = bubble->Find("Text"))
+        if (auto* text = t->gameObject()->GetComponent<engine::Text>()) text->SetText(desc);
+    bubble->SetLocalScale(glm::vec3(0));
+    engine::DOScale(bubble, 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
+    SetMaskBg(maskScale, bubble, true, 0);
 }
 
 // ---- finger ----

@@ -4,6 +4,8 @@
 // steps compose these parts per sub-step; its template carries the opening
 // tutorial's step components, which it sets up and starts.
 
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
@@ -90,6 +92,11 @@ public:
     void ShowFinger(engine::Transform* trans, const glm::vec3& offset = glm::vec3(0), bool isBindTrans = false);
     void HideFinger();
     GuideFinger* GetFinger() const;
+    // The bubble 50 units above `trans` with `desc`, its button calling
+    // `callBack` once, and the mask's hole over it.
+    void ShowBubble(engine::Transform* trans, const std::string& desc, Action callBack);
+    void ShowBubble(engine::Transform* trans, const std::string& desc, float maskScale, Action callBack,
+                    engine::Camera* targetCamera);
     // Starts the step once neither the story nor the splash shows.
     void AutoGuideStep(BaseGuideStep* step);
     static bool IsUIObj(const engine::Transform* trans);

@@ -153,6 +153,23 @@ TEST_F(GuideDlgTest, APlacedFingerIgnoresTheOffsetABoundOneFollowsAndAnotherDial
     EXPECT_EQ(guide->GetFinger()->GetTrans(), nullptr);
 }
 
+TEST_F(GuideDlgTest, ABubbleStandsAboveItsTargetEveryTimeAndItsButtonCallsBackOnce) {
+    int called = 0;
+    engine::Transform* bubble = guide->bubbleTip.get();
+    guide->ShowBubble(target->transform(), "建造", [&] { ++called; });
+    const glm::vec3 first = bubble->localPosition();
+    guide->ShowBubble(target->transform(), "建造", [&] { ++called; });
+    EXPECT_EQ(bubble->localPosition(), first);
+    EXPECT_NEAR(first.y - guide->transform()->InverseTransformPoint(target->transform()->position()).y, 50.0f, 1e-3);
+    EXPECT_EQ(TextAt(guide->transform(), "BubbleTip/Text"), "建造");
+    EXPECT_TRUE(Shown("MaskBg"));
+    Run(0.6);
+    EXPECT_NEAR(bubble->localScale().x, 1.0f, 1e-3);
+    Press(guide->transform(), "BubbleTip");
+    Press(guide->transform(), "BubbleTip");
+    EXPECT_EQ(called, 1);
+}
+
 TEST_F(GuideDlgTest, TalksTakeTheirSideAfterTheDelayAndAMissingRowShowsNone) {
     auto db = ConfigManager::Instance().GetDatabase<GuideTalkConfigDatabase>();
     ASSERT_TRUE(db);
