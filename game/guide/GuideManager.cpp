@@ -1,5 +1,6 @@
 #include "game/guide/GuideManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -45,6 +46,9 @@ std::string GuideStepData::ToString() const {
 
 void GuideManager::Awake() {
     MonoSingleton<GuideManager>::Awake();
+    // The engine reports no focus at start: its state now stands for the
+    // first report, or a quit before any focus change would store nothing.
+    isFocus = engine::Application::isFocused();
     EventManager* events = EventManager::Instance();
     events->AddEvent("EventGuideMainStepStart", this, &GuideManager::OnEventGuideMainStepStart, EventOrderEnum::First);
     events->AddEvent("EventGuideSubStepStart", this, &GuideManager::OnEventGuideSubStepStart, EventOrderEnum::First);

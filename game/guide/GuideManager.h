@@ -72,7 +72,7 @@ public:
     bool isStartedMaterialCollectionGuide = false;
     bool canStartMaterialCollectionGuide = false;
     bool canStartExhibitionGuide = false;
-    // The last focus state the platform reported.
+    // The last focus state the platform reported; at creation the engine's.
     bool isFocus = false;
     // The side guides were closed at quit in this run.
     bool isNext = false;
@@ -98,6 +98,9 @@ public:
     // The material-collection tutorial may start; the exhibition-hall
     // tutorial counts as done.
     void SetExhibitionValue();
+
+    // Puts a station building's construction back to unbuilt.
+    static void ClearConstructionProgress(int32_t buildType, int32_t id);
 
     // Stores the list and "GuideIsAllComplete".
     void AutoSaveData();

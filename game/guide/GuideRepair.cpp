@@ -17,6 +17,7 @@
 #include "game/core/UserData.h"
 #include "game/economy/WarehouseData.h"
 #include "game/guide/GuideManager.h"
+#include "game/station/BuildData.h"
 
 namespace game {
 
@@ -93,6 +94,15 @@ void RefundPaper(int32_t paperId) {
 }
 
 }  // namespace
+
+void GuideManager::ClearConstructionProgress(int32_t buildType, int32_t id) {
+    auto info = BuildData::Instance()->GetConstructInfoByTypeAndId(static_cast<BuildType>(buildType), id);
+    if (!info) return;
+    info->progressRate = 0;
+    info->level = -1;
+    info->isSendTask = false;
+    info->isComplete = false;
+}
 
 bool GuideManager::HasStarted(GuideMainStep mainStep) const {
     for (const auto& s : stepDatas)

@@ -3,7 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Selectable.h"
+#include "game/config/ConfigDatabases.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/UserData.h"
+#include "game/guide/GuideTestBtn.h"
+#include "game/tasks/TaskRecords.h"
 #include "engine/storage/SaveStore.h"
 #include "tests/game/guide/GuideFixture.h"
 
@@ -75,7 +83,7 @@ TEST_F(GuideFixture, OnlyTheLastMainStepEndsTheTutorialAndTheHallCountsDoneWhenC
 TEST_F(GuideFixture, AFocusLossStoresTheListAndAQuitAfterItOnlyTheSideGuideFlags) {
     GuideManager* g = With({Rec(0, 0, Status::Complete), Rec(11, 0, Status::Start)});
     g->canStartExhibitionGuide = true;
-    g->OnApplicationFocus(true);
+    // No focus report yet: the game has the focus from its start.
     g->OnApplicationQuit();
     // With the focus, a quit stores the list but not the side-guide flags.
     auto stored = engine::SaveStore::Current().LoadJson(GuideManager::SaveKey);
@@ -118,6 +126,42 @@ TEST_F(GuideFixture, AnsweringDoneKeepsANewSaveOutOfTheTutorialAndStoresNothing)
     g->OnApplicationFocus(false);
     g->OnApplicationQuit();
     EXPECT_FALSE(engine::SaveStore::Current().HasKey(GuideManager::SaveKey));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuideFixture, TheDeveloperButtonDoesNothingWithoutTheDebugSetting) {
+    auto db = ConfigManager::Instance().GetDatabase<MainTaskConfigDatabase>();
+    ASSERT_TRUE(db);
+    auto* tasks = MainLineTaskData::Instance();
+    for (const auto& row : db->GetAllDataList()) {
+        auto task = std::make_shared<MainTaskData>();
+        task->id = row->id;
+        task->status = TaskStatus::Reward;
+        tasks->mainTaskData.push_back(task);
+    }
+    UserData::Instance()->technologyLevel = 1;
+    UserData::Instance()->coin = 5;
+    engine::GameObject* go = engine::GameObject::Create("guideTestBtn");
+    auto* button = go->AddComponent<engine::Button>();
+    go->AddComponent<guideTestBtn>();
+    GuideManager* g = With({});
+
+    button->onClick().Invoke();
+    EXPECT_EQ(UserData::Instance()->coin, 5);
+    EXPECT_EQ(tasks->mainTaskData.front()->status, TaskStatus::Reward);
+
+    engine::Settings::Set("debug_tools", "true");
+    button->onClick().Invoke();
+    EXPECT_EQ(UserData::Instance()->coin, 2000);
+    EXPECT_EQ(UserData::Instance()->converterMaterial, 10000);
+    for (const auto& row : db->GetAllDataList())
+        EXPECT_EQ(tasks->GetMainTaskData(row->id)->status,
+                  row->technologyLevel == 1 ? TaskStatus::Complete : TaskStatus::Reward)
+            << row->id;
+    EXPECT_FALSE(g->isAllComplete) << "the hall's end is not the tutorial's";
 }
 
 }  // namespace
