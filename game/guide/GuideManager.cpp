@@ -1,16 +1,60 @@
 #include "game/guide/GuideManager.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/EventManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(GuideManager);
 
+namespace {
+
+constexpr const char* kGuideStepNames[] = {"PlatformVisit",  "BuildCounter",       "FirstCustomer",    "FirstMake",
+                                           "FirstOrder",     "BuildSteel",         "LevelUpTechnology", "BuildProductionUnits",
+                                           "UnlockPaper",    "LevelUpCounter",     "LevelUpWorkbench", "ExhibitionHall",
+                                           "MaterialCollection"};
+constexpr GuideMainStep kLastGuideMainStep = GuideMainStep::MaterialCollection;
+
+const char* GuideStatusName(GuideStepData::GuideStepStatus s) {
+    switch (s) {
+        case GuideStepData::GuideStepStatus::None: return "None";
+        case GuideStepData::GuideStepStatus::Start: return "Start";
+        case GuideStepData::GuideStepStatus::Complete: return "Complete";
+    }
+    return "";
+}
+
+bool PrefFlag(const char* key) { return engine::Preferences::GetInt(key, 0) == 1; }
+
+std::string BoolText(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+const char* GuideMainStepName(GuideMainStep step) {
+    const auto i = static_cast<int32_t>(step);
+    return i >= 0 && i <= static_cast<int32_t>(kLastGuideMainStep) ? kGuideStepNames[i] : "";
+}
+
+std::string GuideStepData::ToString() const {
+    return std::string("mainId: ") + GuideMainStepName(mainId) + ", stepIndex: " + std::to_string(stepIndex) +
+           ", status: " + GuideStatusName(status);
+}
+
 void GuideManager::Awake() {
     MonoSingleton<GuideManager>::Awake();
+    // The engine reports no focus at start: its state now stands for the
+    // first report, or a quit before any focus change would store nothing.
+    isFocus = engine::Application::isFocused();
+    EventManager* events = EventManager::Instance();
+    events->AddEvent("EventGuideMainStepStart", this, &GuideManager::OnEventGuideMainStepStart, EventOrderEnum::First);
+    events->AddEvent("EventGuideSubStepStart", this, &GuideManager::OnEventGuideSubStepStart, EventOrderEnum::First);
+    events->AddEvent("EventGuideMainStepOver", this, &GuideManager::OnEventGuideMainStepOver, EventOrderEnum::First);
+    events->AddEvent("EventGuideSubStepOver", this, &GuideManager::OnEventGuideSubStepOver, EventOrderEnum::First);
+
     engine::SaveStore& store = engine::SaveStore::Current();
     if (auto data = store.LoadJson(SaveKey)) {
         engine::Log::Info("Init Save Data");
@@ -24,14 +68,32 @@ void GuideManager::Awake() {
         } else {
             engine::Log::Error(std::string("GuideManager: the record \"") + SaveKey + "\" is not a list; nothing was read");
         }
-        isAllComplete = engine::Preferences::GetInt("GuideIsAllComplete", 0) == 1;
+        isAllComplete = PrefFlag("GuideIsAllComplete");
+        isStartedExhibitionHallGuide = PrefFlag("isStartedExhibitionHallGuide");
+        isStartedMaterialCollectionGuide = PrefFlag("isStartedMaterialCollectionGuide");
+        canStartMaterialCollectionGuide = PrefFlag("canStartMaterialCollectionGuide");
+        canStartExhibitionGuide = PrefFlag("canStartExhibitionGuide");
+        engine::Log::Info("是否解锁展厅引导" + BoolText(isStartedExhibitionHallGuide));
+        engine::Log::Info("是否解锁展厅引导1" + BoolText(canStartExhibitionGuide));
     }
     if (answerAsDone) isAllComplete = true;
     if (stepDatas.empty()) {
         engine::Log::Info("New Data");
         stepDatas.push_back(GuideStepData{});
     }
+    PreDealStepData();
 }
+
+void GuideManager::OnDestroy() {
+    EventManager* events = EventManager::Instance();
+    events->DelEvent("EventGuideMainStepStart", this, &GuideManager::OnEventGuideMainStepStart);
+    events->DelEvent("EventGuideSubStepStart", this, &GuideManager::OnEventGuideSubStepStart);
+    events->DelEvent("EventGuideMainStepOver", this, &GuideManager::OnEventGuideMainStepOver);
+    events->DelEvent("EventGuideSubStepOver", this, &GuideManager::OnEventGuideSubStepOver);
+    MonoSingleton<GuideManager>::OnDestroy();
+}
+
+// ---- gates ----
 
 bool GuideManager::IsCompleteGuide(GuideMainStep mainId, int32_t stepIndex) const {
     if (answerAsDone) return true;
@@ -60,16 +122,107 @@ bool GuideManager::CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool is
            !IsCompleteGuide(mainStep, stepIdx);
 }
 
-}  // namespace game
-
-namespace game {
-
 bool GuideManager::CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const {
     if (answerAsDone) return false;
     if (IsCompleteGuide(mainStep, stepIdx)) return false;
     if (stepIdx > 0) return IsCompleteGuide(mainStep, stepIdx - 1);
     return mainStep == GuideMainStep::PlatformVisit || isAutoTrigger ||
            IsCompleteMainGuide(static_cast<GuideMainStep>(static_cast<int32_t>(mainStep) - 1));
+}
+
+GuideStepData::GuideStepStatus GuideManager::GetMinStepStatus(GuideMainStep mainId, int32_t stepIndex) const {
+    for (const auto& s : stepDatas)
+        if (s.mainId == mainId && s.stepIndex == stepIndex) return s.status;
+    return GuideStepData::GuideStepStatus::None;
+}
+
+// ---- records ----
+
+GuideStepData& GuideManager::GetGuideStepData(GuideMainStep mainId, int32_t stepIndex) {
+    for (auto& s : stepDatas)
+        if (s.mainId == mainId && s.stepIndex == stepIndex) return s;
+    stepDatas.push_back(GuideStepData{mainId, stepIndex, false, GuideStepData::GuideStepStatus::None});
+    return stepDatas.back();
+}
+
+void GuideManager::SetMainStepStatus(GuideMainStep mainStep, GuideStepData::GuideStepStatus status, bool markLast) {
+    for (auto& s : stepDatas) {
+        if (s.mainId != mainStep) continue;
+        s.status = status;
+        if (markLast) s.isLastStep = true;
+    }
+}
+
+void GuideManager::SetExhibitionValue() {
+    canStartMaterialCollectionGuide = true;
+    SetMainStepStatus(GuideMainStep::ExhibitionHall, GuideStepData::GuideStepStatus::Complete, true);
+}
+
+// ---- events ----
+
+void GuideManager::OnEventGuideMainStepStart(GuideMainStep, int32_t) {}
+void GuideManager::OnEventGuideSubStepStart(GuideMainStep, int32_t) {}
+void GuideManager::OnEventGuideSubStepOver(GuideMainStep, int32_t) {}
+
+void GuideManager::OnEventGuideMainStepOver(GuideMainStep mainId, int32_t) {
+    // Only the end of the last main step ends the tutorial.
+    if (static_cast<int32_t>(mainId) >= static_cast<int32_t>(kLastGuideMainStep)) isAllComplete = true;
+}
+
+// ---- saving ----
+
+void GuideManager::AutoSaveData() {
+    if (stepDatas.empty()) {
+        engine::Log::Info("stepDatas==null");
+        return;
+    }
+    engine::Json list = engine::Json::array();
+    for (auto& step : stepDatas) list.push_back(engine::WriteFields(step));
+    engine::SaveStore::Current().StoreJson(SaveKey, list);
+    engine::Preferences::SetInt("GuideIsAllComplete", isAllComplete ? 1 : 0);
+}
+
+void GuideManager::AutoSaveData1() {
+    engine::Preferences::SetInt("isStartedExhibitionHallGuide", isStartedExhibitionHallGuide ? 1 : 0);
+    engine::Preferences::SetInt("isStartedMaterialCollectionGuide", isStartedMaterialCollectionGuide ? 1 : 0);
+    engine::Preferences::SetInt("canStartMaterialCollectionGuide", canStartMaterialCollectionGuide ? 1 : 0);
+    engine::Preferences::SetInt("canStartExhibitionGuide", canStartExhibitionGuide ? 1 : 0);
+}
+
+void GuideManager::CompleteAreNewGuide() {
+    if (isNext) return;
+    isNext = true;
+    CompleteAllSubStep(GuideMainStep::ExhibitionHall);
+    CompleteAllSubStep(GuideMainStep::MaterialCollection);
+}
+
+void GuideManager::CompleteAllSubStep(GuideMainStep mainStep) {
+    if (mainStep == GuideMainStep::ExhibitionHall && canStartExhibitionGuide) {
+        isStartedExhibitionHallGuide = true;
+        SetMainStepStatus(mainStep, GuideStepData::GuideStepStatus::Complete, true);
+    } else if (mainStep == GuideMainStep::MaterialCollection && canStartMaterialCollectionGuide) {
+        isStartedMaterialCollectionGuide = true;
+        SetMainStepStatus(mainStep, GuideStepData::GuideStepStatus::Complete, true);
+    }
+    engine::Log::Info("是否完成展厅收集1" + BoolText(IsCompleteMainGuide(GuideMainStep::ExhibitionHall)));
+    engine::Log::Info("是否完成展厅收集1" + BoolText(isStartedMaterialCollectionGuide));
+}
+
+void GuideManager::OnApplicationFocus(bool focus) {
+    isFocus = focus;
+    // Answering "done", there is no progress worth keeping.
+    if (!focus && !answerAsDone) AutoSaveData();
+}
+
+void GuideManager::OnApplicationQuit() {
+    if (answerAsDone) return;
+    if (isFocus) {
+        AutoSaveData();
+        return;
+    }
+    // The list was stored when the focus went; only the flags are new.
+    CompleteAreNewGuide();
+    AutoSaveData1();
 }
 
 }  // namespace game

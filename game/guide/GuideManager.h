@@ -1,9 +1,12 @@
 #pragma once
 // The tutorial's progress: one record per (main step, sub-step), loaded from
-// the save store, and the gates features ask before they start or end a
-// sub-step. So far the progress list and the gates.
+// the save store, the gates features ask before they start or end a
+// sub-step, saving on focus loss and at quit, and the repair on start of a
+// main step the player left half played.
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Fields.h"
@@ -28,6 +31,8 @@ enum class GuideMainStep : int32_t {
     MaterialCollection = 12,
 };
 
+const char* GuideMainStepName(GuideMainStep step);
+
 struct GuideStepData {
     enum class GuideStepStatus : int32_t { None = 0, Start = 1, Complete = 2 };
 
@@ -35,6 +40,9 @@ struct GuideStepData {
     int32_t stepIndex = 0;
     bool isLastStep = false;
     GuideStepStatus status = GuideStepStatus::None;
+
+    // "mainId: PlatformVisit, stepIndex: 0, status: None"
+    std::string ToString() const;
 
     void VisitFields(engine::Visitor& v) {
         v("mainId", mainId);
@@ -48,15 +56,28 @@ class GuideManager : public MonoSingleton<GuideManager> {
 public:
     static constexpr const char* SaveKey = "GuideStepData";
 
-    // Until the tutorial's steps exist the gates answer as if it were done:
-    // every step complete, none to start or end. Tests switch it off to see
-    // the gates over the saved records.
+    // While the opening steps are not built the gates answer as if the
+    // tutorial were done: every step complete, none to start or end, and no
+    // repair. Tests switch it off to see the gates over the saved records.
     static inline bool answerAsDone = true;
 
-    // In creation order.
+    // Gives a claimed main-line task's reward back and makes it claimable;
+    // unset, the repair asks the task records. Tests put their own here.
+    static inline std::function<void(int32_t)> rollbackMainTask;
+
+    // In creation order (the order matters for IsCompleteMainGuide).
     std::vector<GuideStepData> stepDatas;
     bool isAllComplete = false;
+    bool isStartedExhibitionHallGuide = false;
+    bool isStartedMaterialCollectionGuide = false;
+    bool canStartMaterialCollectionGuide = false;
+    bool canStartExhibitionGuide = false;
+    // The last focus state the platform reported; at creation the engine's.
+    bool isFocus = false;
+    // The side guides were closed at quit in this run.
+    bool isNext = false;
 
+    // The gates: pure queries; a missing record is not complete.
     // The record of the pair exists and is complete.
     bool IsCompleteGuide(GuideMainStep mainId, int32_t stepIndex) const;
     // The first record of the main step marked last is complete.
@@ -65,19 +86,49 @@ public:
     // May the sub-step start now.
     bool CheckTrigger(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
     // Is the sub-step the pending one, to be ended by "EventGuideSubStepOver".
+    // It does not ask whether the sub-step was ever started.
     bool CheckTriggerOver(GuideMainStep mainStep, int32_t stepIdx, bool isAutoTrigger) const;
-    bool canStartMaterialCollectionGuide = false;
-    // The exhibition-hall tutorial has begun in this run.
-    bool isStartedExhibitionHallGuide = false;
-    // The material-collection tutorial may start; every saved step of the
-    // exhibition-hall tutorial is done.
-    void SetExhibitionValue() {
-        canStartMaterialCollectionGuide = true;
-        for (auto& step : stepDatas)
-            if (step.mainId == GuideMainStep::ExhibitionHall) step.status = GuideStepData::GuideStepStatus::Complete;
-    }
+    // The pair's status; None without a record.
+    GuideStepData::GuideStepStatus GetMinStepStatus(GuideMainStep mainId, int32_t stepIndex) const;
+
+    // The pair's record, appended (None, not last) when missing. The address
+    // holds until the next record is appended.
+    GuideStepData& GetGuideStepData(GuideMainStep mainId, int32_t stepIndex);
+
+    // The material-collection tutorial may start; the exhibition-hall
+    // tutorial counts as done.
+    void SetExhibitionValue();
+
+    // Puts a station building's construction back to unbuilt.
+    static void ClearConstructionProgress(int32_t buildType, int32_t id);
+
+    // Stores the list and "GuideIsAllComplete".
+    void AutoSaveData();
+    // Stores the four side-guide flags.
+    void AutoSaveData1();
+    // Once a run: an allowed side guide the player leaves is not offered again.
+    void CompleteAreNewGuide();
+    void CompleteAllSubStep(GuideMainStep mainStep);
+
+    // The repair of a start: unfinished main steps 0 to 8 are replayed from
+    // their sub-step 0, and what the interrupted one changed is undone.
+    void PreDealStepData();
 
     void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnApplicationQuit() override;
+
+private:
+    void OnEventGuideMainStepStart(GuideMainStep mainId, int32_t stepIndex);
+    void OnEventGuideSubStepStart(GuideMainStep mainId, int32_t stepIndex);
+    void OnEventGuideMainStepOver(GuideMainStep mainId, int32_t stepIndex);
+    void OnEventGuideSubStepOver(GuideMainStep mainId, int32_t stepIndex);
+
+    void ResetAllSubStepData(GuideMainStep mainStep);
+    void MarkMainStepDone(GuideMainStep mainStep);
+    void SetMainStepStatus(GuideMainStep mainStep, GuideStepData::GuideStepStatus status, bool markLast);
+    bool HasStarted(GuideMainStep mainStep) const;
 };
 
 }  // namespace game
