@@ -137,10 +137,13 @@ TEST_F(GuideFixture, TheDeveloperButtonDoesNothingWithoutTheDebugSetting) {
     ASSERT_TRUE(db);
     auto* tasks = MainLineTaskData::Instance();
     for (const auto& row : db->GetAllDataList()) {
-        auto task = std::make_shared<MainTaskData>();
-        task->id = row->id;
+        auto task = tasks->GetMainTaskData(row->id);
+        if (!task) {
+            task = std::make_shared<MainTaskData>();
+            task->id = row->id;
+            tasks->mainTaskData.push_back(task);
+        }
         task->status = TaskStatus::Reward;
-        tasks->mainTaskData.push_back(task);
     }
     UserData::Instance()->technologyLevel = 1;
     UserData::Instance()->coin = 5;
