@@ -174,3 +174,45 @@ TEST_F(LevelTest, ATripClearsTheStationOnceARetryReloadsNoSceneAndTimeAwayIsPerT
 
 }  // namespace
 }  // namespace exploration_test
+
+namespace exploration_test {
+namespace {
+
+class CameraFollowTest : public LevelFixture {};
+
+TEST_F(CameraFollowTest, SnapsOverTheShipLeadsAlongTheStickAndRestsOverItWhenReleased) {
+    Template(7, R"({"starCount": 1})", 1);
+    engine::GameObject* ship = engine::GameObject::Create("Ship");
+    ship->transform()->SetPosition({50, 0, -20});
+    RiskShipManager::Instance()->CurShip = ship;
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    auto* follow = cam->AddComponent<CameraFollow>();
+    Levels()->CameraFollow = follow;
+    Levels()->LoadShipAndLevel(Idx(9, 7));
+    EXPECT_EQ(cam->transform()->position(), glm::vec3(50, 280, -20));
+    EXPECT_FLOAT_EQ(follow->shakeTime, 0.3f);
+
+    // Full speed along +x: 100 ahead, 280 + 280 x 0.3 high.
+    RiskGlobal::slideDir = {1, 0};
+    RiskGlobal::addSpeed = 1;
+    Run(20);
+    EXPECT_NEAR(cam->transform()->position().x, 150, 0.5);
+    EXPECT_NEAR(cam->transform()->position().y, 364, 0.5);
+    EXPECT_NEAR(cam->transform()->position().z, -20, 0.01);
+
+    RiskGlobal::addSpeed = 0;
+    Run(20);
+    EXPECT_NEAR(cam->transform()->position().x, 50, 0.5);
+    EXPECT_NEAR(cam->transform()->position().y, 280, 0.5);
+
+    // A stopped level holds the camera where it is.
+    Cur()->LevelFail();
+    RiskGlobal::addSpeed = 1;
+    const glm::vec3 held = cam->transform()->position();
+    Run(2);
+    EXPECT_EQ(cam->transform()->position(), held);
+    RiskShipManager::Instance()->CurShip.reset();
+}
+
+}  // namespace
+}  // namespace exploration_test
