@@ -163,15 +163,25 @@ void LevelManager::LoadGuideLevelScene() {
     guide.bigIdx = 1;
     guide.smallIdx = 0;
     guide.branchIdx = 0;
+    // Without the level's template the station must stay as it is.
+    if (!HasLevel(guide)) return;
     LoadLevelSceneSimple(guide);
     ClearGameScene();
     RiskShipManager::Instance()->ShowShip();
 }
 
 void LevelManager::LoadLevelScene(const LevelIdx& idx) {
+    if (!HasLevel(idx)) return;
     const bool fromStation = !IsInLevelScene;
     LoadLevelSceneSimple(idx);
     if (fromStation) ClearGameScene();
+}
+
+bool LevelManager::HasLevel(const LevelIdx& idx) {
+    if (GetLevelPrefab(idx) && engine::SceneManager::HasScene(kLevelScene)) return true;
+    engine::Log::Error("LevelManager: the level " + idx.ToString() + " cannot be entered: its template " +
+                       GetLevelPrefabPath(idx) + " or the scene \"" + kLevelScene + "\" is missing");
+    return false;
 }
 
 void LevelManager::LoadLevelSceneSimple(const LevelIdx& idx) {

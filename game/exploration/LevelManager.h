@@ -86,6 +86,8 @@ public:
     float LevelGameSceneTotalTime() const;
 
 private:
+    // Whether the level's template and the level scene exist (logged when not).
+    bool HasLevel(const LevelIdx& idx);
     int32_t mLevelLoadedId = 0, mNavmeshLoadedId = 0, mGameLoadedId = 0;
 };
 

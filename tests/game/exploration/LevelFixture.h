@@ -17,6 +17,8 @@
 #include "game/exploration/CameraFollow.h"
 #include "game/exploration/RiskGlobal.h"
 #include "game/exploration/RiskShipManager.h"
+#include "game/operations/BaseSdk.h"
+#include "game/operations/SDKControl.h"
 #include "game/ui/NoticeDlg.h"
 #include "tests/game/architecture/ArchitectureFixture.h"
 #include "tests/game/ui/HudFixture.h"

@@ -216,3 +216,63 @@ TEST_F(CameraFollowTest, SnapsOverTheShipLeadsAlongTheStickAndRestsOverItWhenRel
 
 }  // namespace
 }  // namespace exploration_test
+
+namespace exploration_test {
+namespace {
+
+class RecordingSdk : public BaseSdk {
+public:
+    std::vector<std::pair<std::string, std::string>> reports;
+    void DoStatisticsLevel(const std::string& level, const std::string& status) override { reports.emplace_back(level, status); }
+};
+
+class LevelReportTest : public LevelFixture {};
+
+TEST_F(LevelReportTest, ARunIsReportedAtItsStartAndAtItsResultWithItsDuration) {
+    auto sdk = std::make_shared<RecordingSdk>();
+    SDKControl::Instance()->baseSdk = sdk;
+    Template(1, R"({"starCount": 1})", 1);
+    Levels()->LoadShipAndLevel(Idx(9, 1));
+    Run(2.5, 0.25f);
+    Levels()->LevelStatisticsOver("9_1", false);
+    Levels()->LevelStatisticsOver("9_1", true);
+    ASSERT_EQ(sdk->reports.size(), 3u);
+    for (const auto& r : sdk->reports) EXPECT_EQ(r.first, "um_plus_game_level");
+    EXPECT_EQ(sdk->reports[0].second,
+              R"({"game_level":"9_1","game_status":"0","game_duration":"0","game_user_level":"0"})");
+    EXPECT_EQ(sdk->reports[1].second,
+              R"({"game_level":"9_1","game_status":"-1","game_duration":"2500","game_user_level":"0"})");
+    EXPECT_EQ(sdk->reports[2].second,
+              R"({"game_level":"9_1","game_status":"1","game_duration":"2500","game_user_level":"0"})");
+}
+
+}  // namespace
+}  // namespace exploration_test
+
+namespace exploration_test {
+namespace {
+
+class LevelEntryTest : public LevelFixture {};
+
+TEST_F(LevelEntryTest, ALevelWithoutItsTemplateOrSceneLeavesTheStationAsItIs) {
+    Template(1, R"({"starCount": 1})", 1);
+    // Templates of 9_2 and 1_0 are missing; the scene "Level" is missing at first.
+    const std::pair<LevelIdx, bool> cases[] = {{Idx(9, 1), false}, {Idx(9, 2), true}};
+    for (const auto& [idx, withScene] : cases) {
+        if (withScene) Scenes(1);
+        const DateTime before = AppData::Instance()->outLineTime;
+        engine::Log::ClearLines();
+        Levels()->LoadLevelScene(idx);
+        EXPECT_FALSE(Levels()->IsInLevelScene) << idx.ToString();
+        EXPECT_EQ(AppData::Instance()->outLineTime, before);
+        ASSERT_FALSE(engine::Log::Lines().empty());
+        EXPECT_NE(engine::Log::Lines().back().text.find("cannot be entered"), std::string::npos);
+    }
+    Levels()->LoadGuideLevelScene();
+    EXPECT_FALSE(Levels()->IsInLevelScene);
+    Frames(3);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Level"), nullptr);
+}
+
+}  // namespace
+}  // namespace exploration_test
