@@ -145,6 +145,12 @@ void Level::OnDestroy() {
     if (levelProgress) levelProgress->DeleteEvent();
 }
 
+LevelWarLayer* Level::Hud() {
+    // The HUD's template may arrive after the run has started.
+    if (!levelWarLayer) levelWarLayer = UIManager::Instance()->GetLayer<LevelWarLayer>();
+    return levelWarLayer.get();
+}
+
 int32_t Level::GetMetalMineCount() const {
     // Ore pieces come with the level objects; a level without them has none.
     return 0;
@@ -163,7 +169,7 @@ void Level::Update() {
     timer += dt;
     secondTimer += dt;
     if (secondTimer >= 1) {
-        if (LevelWarLayer* hud = levelWarLayer.get()) {
+        if (LevelWarLayer* hud = Hud()) {
             secondTimer -= 1;
             hud->UpdateTargetUI(LevelTargetEnum::ScanTime, timer);
             hud->UpdateTargetUI(LevelTargetEnum::ExploreTime, timer);
@@ -186,7 +192,7 @@ void Level::OnExploreStar(BaseStar* star) {
 
 void Level::OnCollectMine(ResEnum, int32_t count) {
     collectMineCount += count;
-    LevelWarLayer* hud = levelWarLayer.get();
+    LevelWarLayer* hud = Hud();
     if (hud) hud->UpdateTargetUI(LevelTargetEnum::CollectCount, static_cast<float>(collectMineCount));
     if (LevelData && LevelData->levelMode == LevelMode::Limit && collectMineCount >= LevelData->collectTotalCount) {
         AppearWormhole();
@@ -206,14 +212,14 @@ void Level::AppearWormhole() {
     glm::vec3 pos = LevelData ? LevelData->endWormholePos : glm::vec3(0);
     if (pos == glm::vec3(0) && LevelData) pos = LevelData->shipPos;
     hole->transform()->SetPosition(pos);
-    if (LevelWarLayer* hud = levelWarLayer.get()) hud->ShowWormhole(hole->transform());
+    if (LevelWarLayer* hud = Hud()) hud->ShowWormhole(hole->transform());
 }
 
 void Level::OnKillMonster(BaseMonster* monster) {
     if (!monster) return;
     if (!Holds(hasKillMonsterList, monster)) {
         hasKillMonsterList.push_back(monster);
-        if (LevelWarLayer* hud = levelWarLayer.get())
+        if (LevelWarLayer* hud = Hud())
             hud->UpdateTargetUI(LevelTargetEnum::MonsterCount, static_cast<float>(hasKillMonsterList.size()));
     }
     std::erase_if(MonsterList, [monster](const engine::Ref<BaseMonster>& m) { return m.get() == monster || !m; });
@@ -261,13 +267,13 @@ void Level::StopLevel() {
     EventManager::Instance()->TriggerEvent(LevelEventKey::StopLevel);
 }
 
-LevelTarget Level::GetLevelResult() const {
+LevelTarget Level::GetLevelResult() {
     LevelTarget result;
     result.monsterCount = static_cast<int32_t>(hasKillMonsterList.size());
     result.collectCount = collectMineCount;
     result.scanTime = static_cast<int32_t>(std::trunc(levelUseTime));
     result.exploreTime = result.scanTime;
-    const LevelWarLayer* hud = levelWarLayer.get();
+    const LevelWarLayer* hud = Hud();
     result.remainHp = hud ? hud->hpRate : 0;
     return result;
 }

@@ -117,7 +117,7 @@ public:
     void LevelSuccess();
     void LevelFail();
     void StopLevel();
-    LevelTarget GetLevelResult() const;
+    LevelTarget GetLevelResult();
 
     void AppearWormhole();
     int32_t GetMetalMineCount() const;
@@ -131,6 +131,9 @@ public:
     void OnExploreStar(BaseStar* star);
     void OnShipDestroy();
     void OnCollectMine(ResEnum kind, int32_t count);
+
+    // The HUD, taken when it has arrived.
+    LevelWarLayer* Hud();
 
 private:
     engine::Routine ShowResultLater(float delay);

@@ -241,11 +241,12 @@ void LevelManager::OnNavmeshSceneLoaded(engine::Scene* scene) {
 void LevelManager::LoadShipAndLevel(const LevelIdx& idx) {
     CurLevelIdx = idx;
     RiskShipManager::Instance()->LoadShip();
-    LoadLevel(CurLevelIdx);
-    if (game::CameraFollow* follow = CameraFollow.get()) follow->Init();
+    // The layers first, so that a HUD already made hears the level's star tips.
     UIManager* ui = UIManager::Instance();
     ui->ShowLayer<RiskLayer>();
     ui->ShowLayer<LevelWarLayer>(CurLevelIdx);
+    LoadLevel(CurLevelIdx);
+    if (game::CameraFollow* follow = CameraFollow.get()) follow->Init();
 }
 
 void LevelManager::LoadLevel(const LevelIdx& idx) {

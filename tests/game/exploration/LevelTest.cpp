@@ -8,7 +8,16 @@ class LevelTest : public LevelFixture {};
 
 TEST_F(LevelTest, EnoughScannedStarsOpenTheWormholeAndEachFurtherOneAnother) {
     Template(1, R"({"levelMode": "Normal", "starCount": 2, "shipPos": [10, 0, 20], "levelTarget": {"scanTime": 60}})", 3);
+    // The HUD is up when the star tips are announced.
+    size_t tips = 0;
+    bool hudUp = false;
+    EventManager::Instance()->AddEvent("AddStarTips", this, [&](std::vector<BaseStar*> stars) {
+        tips = stars.size();
+        hudUp = UIManager::IsShowLayer(hud);
+    });
     Levels()->LoadShipAndLevel(Idx(9, 1));
+    EXPECT_EQ(tips, 3u);
+    EXPECT_TRUE(hudUp);
     Level* level = Cur();
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(Levels()->IsLevelStart());
