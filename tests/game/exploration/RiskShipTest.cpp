@@ -127,6 +127,21 @@ TEST_F(RiskShipTest, TheStickRampsTheSpeedAndABorderWallStopsTheStep) {
     EXPECT_FLOAT_EQ(RiskGlobal::addSpeed, 0);
 }
 
+TEST_F(RiskShipTest, ASharpTurnSetsIsTurnAndTheRampFallsWhileHeld) {
+    RiskGlobal::iSDraging = true;
+    RiskGlobal::addSpeed = 1;
+    Stick({0, -1});  // a half turn: 0.14 of it in one 0.02 s step is above 20 degrees
+    EXPECT_TRUE(ship->isTurn);
+    Frame();
+    EXPECT_LT(RiskGlobal::addSpeed, 1);
+    // While the attack aims the ship, the stick moves it without turning it.
+    RiskGlobal::isAttack = true;
+    const glm::quat aimed = ship->transform()->rotation();
+    Stick({-1, 0});
+    EXPECT_FALSE(ship->isTurn);
+    EXPECT_EQ(ship->transform()->rotation(), aimed);
+}
+
 TEST_F(RiskShipTest, AWallContactReboundsOnceUntilTheReboundEnds) {
     RiskGlobal::addSpeed = 1;
     engine::GameObject* wall = engine::GameObject::Create("Wall");
