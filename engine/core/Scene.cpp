@@ -358,6 +358,8 @@ std::shared_ptr<Prefab> SceneManager::LookupPrefab(const std::string& path) {
     return SS().prefabLookup ? SS().prefabLookup(path) : nullptr;
 }
 
+bool SceneManager::HasScene(const std::string& name) { return std::filesystem::exists(SS().folder / (name + ".json")); }
+
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
     Hook();
     if (World::Get().InFrame()) {

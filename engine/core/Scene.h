@@ -92,6 +92,8 @@ public:
     static void SetPrefabLookup(PrefabLookup lookup);
     static std::shared_ptr<Prefab> LookupPrefab(const std::string& path);
 
+    // Whether the scenes folder holds a scene of this name.
+    static bool HasScene(const std::string& name);
     // Loads now when called outside a frame; inside a frame, at the frame's end.
     static bool LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Progress climbs to 0.9 over the next frames and holds there until

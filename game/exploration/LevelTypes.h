@@ -32,6 +32,9 @@ struct LevelIdx {
     }
 };
 
+// The kinds of a level's targets; a met one is a star.
+enum class LevelTargetEnum : int32_t { MonsterCount = 0, CollectCount = 1, ScanTime = 2, RemainHp = 3, ExploreTime = 4 };
+
 struct LevelTarget {
     int32_t monsterCount = 0;
     int32_t collectCount = 0;
@@ -46,6 +49,12 @@ struct LevelTarget {
         v("remainHp", remainHp);
         v("exploreTime", exploreTime);
     }
+};
+
+// A target met by a run, with the run's value of that kind.
+struct SingleLevelTarget {
+    LevelTargetEnum targetEnum = LevelTargetEnum::MonsterCount;
+    float targetValue = 0;
 };
 
 // One entry of the saved results: the index is a record, not a text, so the

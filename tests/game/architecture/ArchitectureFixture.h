@@ -24,6 +24,15 @@ namespace architecture_test {
 using namespace game;
 namespace fs = std::filesystem;
 
+// The shipped templates, meshes and looks of the architectures, into `install`.
+inline void CopyArchitectureResources(const fs::path& install) {
+    for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab", "Prefabs/UI/Architecture",
+                               "Prefabs/UI/MakeLayer", "Materials", "Meshes", "Animators"})
+        fs::create_directories(install / "Resources" / folder),
+            fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
+                     fs::copy_options::recursive);
+}
+
 class ArchitectureTest : public ui_test::HudFixture {
 protected:
     UIManager* ui = nullptr;
@@ -31,11 +40,7 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         Tables();
-        for (const char* folder : {"Prefabs/Scene/Architecture", "Prefabs/UI/HeaderPrefab", "Prefabs/UI/Architecture",
-                                   "Prefabs/UI/MakeLayer", "Materials", "Meshes", "Animators"})
-            fs::create_directories(install / "Resources" / folder),
-                fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
-                     fs::copy_options::recursive);
+        CopyArchitectureResources(install);
         Bundles({{"NoticeDlg", 3}}, {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
                                         {"ArchitectureUpLevelDlg", Shipped("architectureupleveldlg_prefab", "ArchitectureUpLevelDlg")},
                                         {"SpeedUpDlg", Shipped("speedupdlg_prefab", "SpeedUpDlg")},

@@ -130,7 +130,7 @@ TEST_F(FarmTest, SetUpCreditsTheLevelSecondsAndTheTimeAwayToACropButNotToAGrazie
         {"Crop_4", 10, 40, 0.5f, MachineState::Working},
     };
     for (const auto& c : cases) {
-        LevelManager::Instance()->levelGameSceneTotalTime = c.levelSeconds;
+        LevelManager::Instance()->enterGameSceneTime = LevelManager::Instance()->levelGameSceneTime + c.levelSeconds;
         AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime().AddSeconds(-c.awaySeconds);
         BaseBuilding* b = std::string(c.name) == "Crop_4"
                               ? static_cast<BaseBuilding*>(Field<GrazieBuild>(c.name, MachineState::Working, 0.5f))

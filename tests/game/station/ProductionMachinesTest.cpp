@@ -95,7 +95,7 @@ TEST_F(AccumulatorTest, SetUpAppliesTheLevelSceneTimeThenTheTimeAway) {
         {0, 40, 1, MachineState::Free},
     };
     for (const auto& c : cases) {
-        LevelManager::Instance()->levelGameSceneTotalTime = c.levelSeconds;
+        LevelManager::Instance()->enterGameSceneTime = LevelManager::Instance()->levelGameSceneTime + c.levelSeconds;
         AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime().AddSeconds(-c.awaySeconds);
         auto record = Record(*row, 0);
         record->machineState = MachineState::Working;
