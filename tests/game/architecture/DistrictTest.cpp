@@ -137,15 +137,15 @@ TEST_F(DistrictTest, ACoverOutOfTheCamerasViewShowsNoButton) {
     engine::GameObject* cam = engine::GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<engine::Camera>();
-    // Straight down over district 6.
-    cam->transform()->SetPosition({6, 60, 24});
+    // Straight down over district 6 (the covers stand at (-165, 0, 82)).
+    cam->transform()->SetPosition({-159, 60, 106});
     cam->transform()->SetEulerAngles({90, 0, 0});
     Manager()->Init();
     Covers()->Init();
     Frames(2);
     EXPECT_TRUE(Button(6)->gameObject()->activeSelf());
     EXPECT_FALSE(Button(5)->gameObject()->activeSelf());
-    cam->transform()->SetPosition({76, 60, 8});
+    cam->transform()->SetPosition({-89, 60, 90});
     Frames(2);
     EXPECT_FALSE(Button(6)->gameObject()->activeSelf());
     EXPECT_TRUE(Button(5)->gameObject()->activeSelf());
