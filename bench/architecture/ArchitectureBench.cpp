@@ -22,6 +22,7 @@
 #include "engine/storage/Storage.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
+#include "bench/common/ResetWorld.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/AppData.h"
 #include "game/core/TimeManager.h"
@@ -34,13 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Reset() {
-    World::Get().Reset();
-    Statics::ResetAll();
-    Storage::Close();
-    Screen::Reset();
-    game::ConfigManager::DestroyInstance();
-}
+void Reset() { bench::ResetWorld(); }
 
 fs::path Start(const char* name) {
     Reset();

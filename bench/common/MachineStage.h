@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ResetWorld.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
@@ -32,14 +33,6 @@
 #include "game/ui/UIManager.h"
 
 namespace bench {
-
-inline void ResetWorld() {
-    engine::World::Get().Reset();
-    engine::Statics::ResetAll();
-    engine::Storage::Close();
-    engine::Screen::Reset();
-    game::ConfigManager::DestroyInstance();
-}
 
 template <class T>
 T* Machine(const std::string& rowName, int index, int32_t level, game::MachineState state) {

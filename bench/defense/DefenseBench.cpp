@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/ResetWorld.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
@@ -104,11 +105,7 @@ struct Stage {
 
     Stage() {
         using namespace engine;
-        World::Get().Reset();
-        Statics::ResetAll();
-        Storage::Close();
-        Screen::Reset();
-        ConfigManager::DestroyInstance();
+        bench::ResetWorld();
         save = std::filesystem::temp_directory_path() / ("station-bench-defense-" + std::to_string(::getpid()));
         std::filesystem::remove_all(save);
         std::filesystem::create_directories(save);

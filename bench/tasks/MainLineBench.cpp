@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/storage/Storage.h"
+#include "bench/common/ResetWorld.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
@@ -28,13 +29,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Reset() {
-    World::Get().Reset();
-    Statics::ResetAll();
-    Storage::Close();
-    Screen::Reset();
-    game::ConfigManager::DestroyInstance();
-}
+void Reset() { bench::ResetWorld(); }
 
 void BM_WalletGainWithTenWorkingTasks(benchmark::State& state) {
     Reset();

@@ -19,6 +19,7 @@
 #include "engine/input/Screen.h"
 #include "engine/storage/Storage.h"
 #include "game/config/ConfigDatabases.h"
+#include "bench/common/ResetWorld.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/tasks/TaskRecords.h"
@@ -31,11 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 
 void BM_GlobalTaskBuildCompleteScan(benchmark::State& state) {
-    World::Get().Reset();
-    Statics::ResetAll();
-    Storage::Close();
-    Screen::Reset();
-    game::ConfigManager::DestroyInstance();
+    bench::ResetWorld();
     const fs::path save = fs::temp_directory_path() / ("bench-tasks-" + std::to_string(::getpid()));
     fs::remove_all(save);
     fs::create_directories(save);
