@@ -10,7 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/UserData.h"
+#include "engine/ui/Graphic.h"
 #include "game/exhibition/ExhibitionRecords.h"
+#include "game/exhibition/ShowCollectTip.h"
+#include "game/exhibition/SideTips.h"
 #include "tests/game/exhibition/MineFixture.h"
 
 using namespace game;
@@ -307,10 +310,31 @@ TEST_F(MineTest, TheAirshipAndTheRaiderWaitForAPointTheyCanUse) {
     EXPECT_EQ(Raider()->mTargetPoint.get(), Mgr()->FindCollectingPoint());
 }
 
+TEST_F(MineTest, TheRaidTipAnnouncesTheRaidAndATapHidesIt) {
+    engine::GameObject* group = Node(ui->transform(), "LeftBottom");
+    auto* tip = Add<AlienShowTip>(group->transform(), "AlienShowTip");
+    Add<engine::Text>(tip->transform(), "Text");
+    Add<ShowCollectTip>(group->transform(), "ShowCollectTip");
+    tip->Init();
+    tip->transform()->SetAsLastSibling();
+    engine::GameObject* target = engine::GameObject::Create("MaterialWorkMan");
+    tip->Refresh(target->transform());
+    EXPECT_TRUE(tip->gameObject()->activeSelf());
+    EXPECT_EQ(group->transform()->GetChild(0), tip->transform());
+    EXPECT_EQ(TextAt(tip->transform(), "Text"), "外星生物来袭");
+    EXPECT_EQ(tip->mtarget.get(), target->transform());
+    tip->OnClick();
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+    tip->Refresh(target->transform());
+    tip->HideObj();
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+}
+
 struct Moment {
     const char* name;
     void (*reach)();
 };
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 const Moment kMoments[] = {
     {"WaitingToCreateTheAirship", [] { MineTest::Run(0.5f); }},
     {"TakingOff", [] { MineTest::Run(6.5f); }},
