@@ -89,6 +89,23 @@ TEST_F(MineTest, ATripMinesForTheRowsTimeCreditsTheLoadAndStartsAgainTwoSecondsL
     ASSERT_TRUE(RunUntil([&] { return mined->GetState() == EMineralPointState::Free; }, 40));
 }
 
+TEST_F(MineTest, AFullStockParksTheAirship) {
+    // Nothing in the game adds to the stock; a stock at the collector's
+    // limit (200 at level 1) still stops the trips.
+    CollectionData* data = CollectionData::Instance();
+    EXPECT_FALSE(data->ChangeMineralNum(1, -1));
+    EXPECT_EQ(data->mineralList.at(1), 0);
+    EXPECT_TRUE(data->ChangeMineralNum(1, 200));
+    Open(1);
+    Run(7.5f);
+    ASSERT_TRUE(Ship());
+    EXPECT_TRUE(Logged("当前材料已满"));
+    EXPECT_FALSE(Ship()->mIsMove);
+    Run(20);
+    EXPECT_FALSE(Mgr()->IsRecovering());
+    EXPECT_EQ(Material(), 0);
+}
+
 TEST_F(MineTest, TheTripCreditFollowsWhatTheRaiderAchieved) {
     Open(1);
     auto row = Mgr()->mNowAlienCfg();
