@@ -295,6 +295,17 @@ TEST_F(LevelRunTest, StarArrowsPointAtStarsOffTheScreenAndGoBackToThePool) {
     EXPECT_EQ(PoolManager::Instance()->Pooled(LevelWarTips::PoolSign)->size(), 3u);
 }
 
+TEST_F(LevelRunTest, AHudThatArrivesAfterTheRunStartedStillPointsAtTheStarsLeft) {
+    StartLevel(8, 3);
+    Cur()->StarArr[1]->IsExploringSuccess = true;
+    ShippedLayers();
+    LevelWarTips* tips = hud->levelWarTips.get();
+    ASSERT_EQ(tips->starTipList.size(), 2u);
+    EXPECT_TRUE(tips->isStartUpdateTips);
+    EXPECT_EQ(tips->starTipList[0]->Star.get(), Cur()->StarArr[0].get());
+    EXPECT_EQ(tips->starTipList[1]->Star.get(), Cur()->StarArr[2].get());
+}
+
 TEST_F(LevelRunTest, ANewRunReturnsTheArrowsLeftByTheLastOne) {
     ShippedLayers();
     StartLevel(6, 2);
