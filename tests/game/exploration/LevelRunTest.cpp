@@ -286,9 +286,12 @@ TEST_F(LevelRunTest, StarArrowsPointAtStarsOffTheScreenAndGoBackToThePool) {
     Frame();
     EXPECT_EQ(PoolManager::Instance()->Pooled(LevelWarTips::PoolSign)->size(), 1u);
 
-    // Leaving by the close button stops the arrows and returns them.
+    // Leaving by the close button stops the arrows and returns them, and
+    // gives no stamina back.
     UserData::Instance()->isChangeRiskGuide = true;
+    const int32_t stamina = UserData::Instance()->stamina;
     Press(hud->transform(), "CloseBt");
+    EXPECT_EQ(UserData::Instance()->stamina, stamina);
     EXPECT_TRUE(tips->starTipList.empty());
     EXPECT_FALSE(tips->isStartUpdateTips);
     Frame();
