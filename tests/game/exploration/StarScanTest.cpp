@@ -14,6 +14,9 @@
 #include "game/exploration/BaseStar.h"
 #include "game/exploration/RiskShip.h"
 #include "game/exploration/ShipExplorer.h"
+#include "game/exploration/ShipShieldGroup.h"
+#include "game/exploration/ShipTrail.h"
+#include "game/exploration/ShipWeaponGroup.h"
 #include "game/exploration/StarProgressUnit.h"
 #include "game/exploration/Wormhole.h"
 #include "tests/game/exploration/LevelFixture.h"
@@ -217,6 +220,13 @@ TEST_F(StarScanTest, TheShippedFirstLevelIsScannedAndLeftThroughItsWormhole) {
     ASSERT_NE(riskShip, nullptr);
     riskShip->Init(std::make_shared<ShipProperty>());
     ASSERT_NE(riskShip->explorer.get(), nullptr);
+    // Nothing equipped in the hangar: the ship flies bare.
+    ASSERT_NE(riskShip->shieldGroup.get(), nullptr);
+    EXPECT_EQ(riskShip->shieldGroup->transform()->childCount(), 0);
+    ASSERT_NE(riskShip->WeaponGroup.get(), nullptr);
+    EXPECT_TRUE(riskShip->WeaponGroup->weaponList.empty());
+    ASSERT_NE(riskShip->shipTrail.get(), nullptr);
+    EXPECT_FALSE(riskShip->shipTrail->addSpeedNode->gameObject()->activeSelf());
     EXPECT_EQ(ship->transform()->position(), glm::vec3(0, 0, -300));
     auto* bt = engine::bt::GlobalVariables::GetVariable<engine::Ref<engine::GameObject>>("Ship");
     ASSERT_NE(bt, nullptr);
