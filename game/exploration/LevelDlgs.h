@@ -1,31 +1,24 @@
 #pragma once
-// The level map, its top bar, the in-level HUD and the result dialog; so far
-// each shows its template and closes, and the HUD keeps what the level
-// controller reads and feeds.
+// The level map, its top bar and the result dialog; so far each shows its
+// template and closes. The in-level HUD and the control layer have their own
+// headers, included here for the callers of the level dialogs.
 
-#include "engine/core/Transform.h"
 #include "game/exploration/LevelTypes.h"
+#include "game/exploration/LevelWarLayer.h"
+#include "game/exploration/RiskLayer.h"
 #include "game/ui/ClosableDlg.h"
 
 namespace game {
 
-class LevelMap : public ClosableDlg {};
+class LevelMap : public ClosableDlg {
+public:
+    // The map stars of the current chapter won so far and to be won; both 0
+    // before the guide level is done.
+    virtual int32_t GetCurStarNum() { return 0; }
+    virtual int32_t GetMaxStarNum() { return 0; }
+};
 class LevelTopLayer : public ClosableDlg {};
 
-class LevelWarLayer : public ClosableDlg {
-public:
-    // The hull share the HUD shows; the run's result keeps it.
-    float hpRate = 1;
-
-    // A target's bar with the run's value of that kind.
-    virtual void UpdateTargetUI(LevelTargetEnum /*kind*/, float /*value*/) {}
-    virtual void CheckTimeTargetComplete(int32_t /*seconds*/) {}
-    // The little map marks the exit wormhole.
-    virtual void ShowWormhole(engine::Transform* /*wormhole*/) {}
-};
-
-// The stick layer of a level run.
-class RiskLayer : public ClosableDlg {};
 // The result of a level run.
 class LevelResult : public ClosableDlg {};
 
