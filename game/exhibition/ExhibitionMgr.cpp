@@ -324,6 +324,12 @@ void ExhibitionMgr::ClearShopEr(int32_t goodsId, int32_t index) {
     shopDic.erase(it);
 }
 
+void ExhibitionMgr::ShopErMove(int32_t goodsId, bool isCanMove) {
+    auto it = shopDic.find(goodsId);
+    if (it == shopDic.end()) return;
+    if (ShopEr* b = it->second.get()) b->isCanMove = isCanMove;
+}
+
 void ExhibitionMgr::HideTalkAndBuy() {}
 
 glm::vec3 ExhibitionMgr::GetSalePoint(int32_t areaIndex) const {

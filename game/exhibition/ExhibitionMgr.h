@@ -46,6 +46,8 @@ class ShopEr : public engine::Behaviour {
 public:
     // The booth index it came for.
     int32_t toArea = 0;
+    // While false the visitor stands still (a purchase dialog holds it).
+    bool isCanMove = true;
     virtual void OnClear() { engine::Object::Destroy(gameObject()); }
 };
 
@@ -138,6 +140,9 @@ public:
     void SellGoods(int32_t goodsId, int32_t price);
     void GetOrderReward(int32_t prce, engine::Transform* node);
     void ClearShopEr(int32_t goodsId, int32_t index);
+    // Holds (false) or frees (true) the buyer of the goods, hiding or showing
+    // its purchase bubble: the purchase dialog holds it while open.
+    void ShopErMove(int32_t goodsId, bool isCanMove);
     void HideTalkAndBuy();
     glm::vec3 GetSalePoint(int32_t areaIndex) const;
 
