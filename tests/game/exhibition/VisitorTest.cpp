@@ -23,7 +23,9 @@
 
 using namespace game;
 
-namespace {
+namespace visitor_test {
+
+namespace fs = std::filesystem;
 
 constexpr int32_t Dagger = 1100;
 constexpr int32_t Knife = 1101;
@@ -146,7 +148,9 @@ void VisitorTest::Timers(const std::vector<int32_t>& booths, float strollEvery, 
     EXPECT_FALSE(hall->shopDic.empty());
     EXPECT_LE(hall->shopDic.size(), booths.size());
     for (const auto& [id, b] : hall->shopDic)
-        if (b) EXPECT_EQ(b->GetGoodsId(), id);
+        if (b) {
+            EXPECT_EQ(b->GetGoodsId(), id);
+        }
     // A level trip stops the spawning; the timers keep their values.
     hall->Clear();
     const float held = hall->canShowNormalCouster;
@@ -163,6 +167,8 @@ TEST_F(VisitorTest, AStrollerLeavesAfterHalfItsStrollTalkingAndNeverWaits) {
     Station(1, 1, 1);
     Display(0, Dagger, 1);
     ExhibitionMgr* hall = Hall0();
+    // Only this visitor walks.
+    hall->isNeedShowShopEr = false;
     hall->CreateShopEr(0);
     ASSERT_EQ(hall->normalDic.size(), 1u);
     ShopEr* v = hall->normalDic.begin()->second.get();
@@ -353,4 +359,4 @@ TEST_F(VisitorTest, ADialogShownByNameIsTheOneItsClassFinds) {
     EXPECT_GE(engine::Log::Count("NoSuchDlg"), 1u);
 }
 
-}  // namespace
+}  // namespace visitor_test
