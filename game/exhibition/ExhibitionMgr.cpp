@@ -326,8 +326,6 @@ void ExhibitionMgr::ClearShopEr(int32_t goodsId, int32_t index) {
     if (it == shopDic.end()) return;
     if (ShopEr* b = it->second.get()) b->OnClear();
     shopDic.erase(it);
-    --testPeopleNum;
-    EventManager::Instance()->TriggerEvent("TestUikey", testPeopleNum);
 }
 
 void ExhibitionMgr::ShopErMove(int32_t goodsId, bool isCanMove) {

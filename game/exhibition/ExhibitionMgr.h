@@ -97,8 +97,6 @@ public:
     // Shorter absences earn no offline income.
     static constexpr double OFFLINE_MIN_TIME = 240;
     int32_t boothCnt = 3;
-    // Visitors in the hall, sent with "TestUikey" for a diagnostic read-out.
-    int32_t testPeopleNum = 0;
     bool IsInt = false;
     // Coins carried over a level trip, by exhibition id.
     std::map<int32_t, int32_t> tempExhibitionDic;
