@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/mesh/Material.h"
 #include "engine/mesh/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/UnlockDistrictData.h"
@@ -21,14 +22,17 @@
 #include "game/core/PoolManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
+#include "game/economy/OrderManager.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/exhibition/ExhibitionCoin.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exhibition/ExhibitionRecords.h"
 #include "game/exhibition/ShopErBuy.h"
+#include "game/exhibition/ShowPropTip.h"
 #include "game/exploration/LevelManager.h"
 #include "game/guide/GuideManager.h"
 #include "game/operations/FirstGiftControl.h"
+#include "game/ui/MainLayer.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 
@@ -312,7 +316,7 @@ void ExhibitionMgr::SellGoods(int32_t goodsId, int32_t price) {
 void ExhibitionMgr::GetOrderReward(int32_t prce, engine::Transform* node) {
     const glm::vec3 from = node ? node->position() : glm::vec3(0);
     FlyCoins(true, from, prce, [](int32_t count, bool) { UserCtrl::Instance()->UpdateCoin(count); });
-    // The orders' coin effect comes with the desk orders.
+    OrderManager::Instance()->PlayCoinEffect(from);
 }
 
 void ExhibitionMgr::ClearShopEr(int32_t goodsId, int32_t index) {
@@ -475,8 +479,11 @@ bool ExhibitionMgr::IsClickAdd(int32_t id) const {
 }
 
 void ExhibitionMgr::ShowExhibitionSign(bool isShow) {
-    // The display reminder on the main screen comes with the reminder tips.
-    (void)isShow;
+    if (!isShow) return;
+    MainLayer* main = UIManager::Instance()->GetLayer<MainLayer>();
+    engine::Transform* group = main ? main->leftBottom.get() : nullptr;
+    engine::Transform* tip = group ? group->Find("ShowPropTip") : nullptr;
+    if (auto* propTip = tip ? tip->gameObject()->GetComponent<ShowPropTip>() : nullptr) propTip->Refresh();
 }
 
 // ---- unlocking ----

@@ -5,6 +5,5 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(AlienShowTip);
-ENGINE_REGISTER_CLASS(ShowPropTip);
 
 }  // namespace game

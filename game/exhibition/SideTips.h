@@ -1,12 +1,12 @@
 #pragma once
-// The main screen's side tips of the alien raids and of props; they are
-// refreshed by the raids and the props once those exist.
+// The main screen's side tip of the alien raids, refreshed by the raids once
+// those exist; the hall's display tip is here too for its callers.
 
+#include "game/exhibition/ShowPropTip.h"
 #include "game/ui/BaseChangeTip.h"
 
 namespace game {
 
 class AlienShowTip : public BaseChangeTip {};
-class ShowPropTip : public BaseChangeTip {};
 
 }  // namespace game
