@@ -11,6 +11,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "game/exhibition/ExhibitionDlg.h"
 #include "game/architecture/UnlockDistrictData.h"
 #include "game/core/EventManager.h"
 #include "game/exhibition/MyRVOAgent.h"
@@ -357,6 +359,52 @@ TEST_F(VisitorTest, ADialogShownByNameIsTheOneItsClassFinds) {
     Frames(5);
     EXPECT_EQ(manager->GetLayerByName("NoSuchDlg"), nullptr);
     EXPECT_GE(engine::Log::Count("NoSuchDlg"), 1u);
+}
+
+TEST_F(VisitorTest, ABoothTakesATapOnlyOnceItShowedGoodsAndNotAfterADrag) {
+    Station(1, 1, 1);
+    ExhibitionMgr* hall = Hall0();
+    BoothPoint* booth = (*hall->boothPoints)[1].get();
+    auto release = [booth](float dx) {
+        // The pointer's position reaches the input on the next frame.
+        engine::Input::InjectPointerMove(100, 100);
+        Frame();
+        booth->OnMouseDown();
+        engine::Input::InjectPointerMove(100 + dx, 100);
+        Frame();
+        booth->OnMouseUp();
+        Frames(3);
+    };
+    auto shown = [this] { return UIManager::IsShowLayer(ui->GetLayer<ExhibitionDlg>()); };
+    // Never showed goods: its "+" is the way in.
+    release(0);
+    EXPECT_FALSE(shown());
+    Display(1, Knife, 1);
+    // 6 px between press and release is a drag.
+    release(6);
+    EXPECT_FALSE(shown());
+    hall->selectIndex = 0;
+    release(5);
+    EXPECT_TRUE(FramesUntil(shown));
+    EXPECT_EQ(hall->selectIndex, 1);
+}
+
+TEST_F(VisitorTest, AVisitorWithNothingToSayOnItsGoodsShowsNoBubble) {
+    Station(1, 1, 1);
+    Display(0, Dagger, 1);
+    ExhibitionMgr* hall = Hall0();
+    hall->isNeedShowShopEr = false;
+    hall->CreateShopEr(0);
+    ShopEr* v = hall->normalDic.begin()->second.get();
+    // Goods of a type the remarks do not cover.
+    auto silent = std::make_shared<GoodsConfigData>(*v->orderinfo->cfg);
+    silent->type = 99;
+    v->orderinfo->cfg = silent;
+    Fsm(v)->Enter(EShopErState::Stroll);
+    Run(12, 0.05f);
+    EXPECT_FALSE(v->talkItem);
+    EXPECT_EQ(ShopTalkManger::Instance()->TalkAward(99), "");
+    EXPECT_FALSE(ShopTalkManger::Instance()->TalkAward(2).empty());
 }
 
 }  // namespace visitor_test
