@@ -15,6 +15,7 @@
 #include "game/economy/BargainManager.h"
 #include "game/exhibition/ExhibitionDescDig.h"
 #include "game/exhibition/ExhibitionDlg.h"
+#include "game/exhibition/ShopErBuy.h"
 #include "game/exhibition/ShopErOrderInfo.h"
 #include "game/exhibition/ShopErOrderLayer.h"
 #include "game/exhibition/ShopErTalkLayer.h"
@@ -65,8 +66,9 @@ protected:
         order->cfg = WarehouseMgr::Instance()->GetGoodsConfigById(goods);
         return order;
     }
+    // As the buyer's bubble opens it: by name.
     ShopErOrderLayer* OpenOrder(const std::shared_ptr<ShopErOrderInfo>& order) {
-        ui->ShowLayer<ShopErOrderLayer>(order);
+        ui->ShowLayerByName(ShopErBuy::OrderLayerName, order);
         EXPECT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<ShopErOrderLayer>()); }));
         return ui->GetLayer<ShopErOrderLayer>();
     }
@@ -167,6 +169,8 @@ TEST_F(HallDialogsTest, ASwapIsRefusedWhileABuyerWaits) {
     WarehouseMgr::Instance()->AddGoodsItem(Knife, 3, 1);
     Display(0, Dagger, 2);
     Buyer(0, Dagger, OrderCustomerEnum::AnimeGirl);
+    ShopEr* buyer = Hall0()->shopDic[Dagger].get();
+    buyer->buyItem = engine::Ref<ShopErBuy>(engine::GameObject::Create("bubble")->AddComponent<ShopErBuy>());
     ASSERT_TRUE(Hall0()->IsBuyCoustomer());
     ExhibitionDlg* dlg = OpenGoods(0);
     Press(Row(dlg, Knife)->transform(), "btnChange");
