@@ -170,8 +170,8 @@ TEST_F(HallDialogsTest, ASwapIsRefusedWhileABuyerWaits) {
     WarehouseMgr::Instance()->AddGoodsItem(Knife, 3, 1);
     Display(0, Dagger, 2);
     Buyer(0, Dagger, OrderCustomerEnum::AnimeGirl);
-    ShopEr* buyer = Hall0()->shopDic[Dagger].get();
-    buyer->buyItem = engine::Ref<ShopErBuy>(engine::GameObject::Create("bubble")->AddComponent<ShopErBuy>());
+    // Standing at the booth with its purchase bubble.
+    Hall0()->shopDic[Dagger]->ShowBuy();
     ASSERT_TRUE(Hall0()->IsBuyCoustomer());
     ExhibitionDlg* dlg = OpenGoods(0);
     Press(Row(dlg, Knife)->transform(), "btnChange");

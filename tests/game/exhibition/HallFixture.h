@@ -55,6 +55,7 @@ protected:
         Write(dir + "ExhibitionAddBtn.prefab.json", Widget("ExhibitionAddBtn", Button("btn")));
         Write(dir + "ExhibitionUnlockBtn.prefab.json", Widget("ExhibitionUnlockBtn", Button("btn") + "," + Label("Text")));
         Write(dir + "ExhibitionLvUpBtn.prefab.json", Widget("ExhibitionLvUpBtn", Button("btn")));
+        Write(dir + "ShopErBuy.prefab.json", Widget("ShopErBuy", Button("btn")));
         Write(res + "/Prefabs/UI/CoinAddEffect2.prefab.json",
               Widget("CoinAddEffect2", R"({"name": "imgIcon", "components": [{"class": "RectTransform"}, {"class": "Image"}]},)"
                                        R"({"name": "effect", "components": [{"class": "RectTransform"}]},)" +
