@@ -15,6 +15,8 @@
 #include "game/economy/BargainManager.h"
 #include "game/exhibition/ExhibitionDescDig.h"
 #include "game/exhibition/ExhibitionDlg.h"
+#include "game/exhibition/ShopEr.h"
+#include "game/exhibition/ShopErBuy.h"
 #include "game/exhibition/ShopErOrderInfo.h"
 #include "game/exhibition/ShopErOrderLayer.h"
 #include "game/exhibition/ShopErTalkLayer.h"
@@ -65,8 +67,9 @@ protected:
         order->cfg = WarehouseMgr::Instance()->GetGoodsConfigById(goods);
         return order;
     }
+    // As the buyer's bubble opens it: by name.
     ShopErOrderLayer* OpenOrder(const std::shared_ptr<ShopErOrderInfo>& order) {
-        ui->ShowLayer<ShopErOrderLayer>(order);
+        ui->ShowLayerByName(ShopErBuy::OrderLayerName, order);
         EXPECT_TRUE(FramesUntil([this] { return UIManager::IsShowLayer(ui->GetLayer<ShopErOrderLayer>()); }));
         return ui->GetLayer<ShopErOrderLayer>();
     }
@@ -245,6 +248,23 @@ TEST_F(HallDialogsTest, TheBargainDrawStaysWithinTheDrawableGroupsAndEnds) {
     EXPECT_TRUE(talks.GetTalkDataArr(2).empty());
     talks.mDataArr.clear();
     EXPECT_TRUE(talks.GetTalkDataArr(0).empty());
+}
+
+TEST_F(HallDialogsTest, AVisitorsRemarkIsOneOfItsGoodsTypeAndNoneWithout) {
+    ShopTalkManger* remarks = ShopTalkManger::Instance();
+    auto remark = [](int32_t type, std::string text) {
+        auto row = std::make_shared<ShopTalkConfigData>();
+        row->type = type;
+        row->describe = std::move(text);
+        return row;
+    };
+    remarks->mListTalk = {remark(1, "好看"), remark(2, "结实"), remark(1, "真亮")};
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) seen.insert(remarks->TalkAward(1));
+    EXPECT_EQ(seen, (std::set<std::string>{"好看", "真亮"}));
+    EXPECT_EQ(remarks->TalkAward(3), "");
+    remarks->mListTalk.clear();
+    EXPECT_EQ(remarks->TalkAward(2), "");
 }
 
 TEST_F(HallDialogsTest, AnswersMoveTheFavourAndThePriceAndLeadThroughTheTalk) {
