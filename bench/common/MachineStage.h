@@ -71,14 +71,7 @@ struct MachineStage {
 
     explicit MachineStage(const std::string& name) {
         using namespace engine;
-        ResetWorld();
-        save = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        std::filesystem::create_directories(save);
-        Application::SetFolders(STATION_INSTALL_DIR, save);
-        Resources::SetInstallFolder(STATION_INSTALL_DIR);
-        Clock::SetManual(WallClock::now());
-        Settings::Set("offline", "true");
+        save = FreshWorld(name);
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>()->SetFieldOfView(25);

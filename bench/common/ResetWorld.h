@@ -1,7 +1,17 @@
 #pragma once
-// Puts the engine and the game's singletons back to nothing between benchmark set-ups.
+// Puts the engine and the game's singletons back to nothing between benchmark
+// set-ups, and starts a fresh world on the shipped data.
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Statics.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
 #include "engine/storage/Storage.h"
@@ -15,6 +25,20 @@ inline void ResetWorld() {
     engine::Storage::Close();
     engine::Screen::Reset();
     game::ConfigManager::DestroyInstance();
+}
+
+// A reset world on the shipped data with a new, empty save folder of its own
+// (named after `name` and the process), a manual clock and no network.
+inline std::filesystem::path FreshWorld(const std::string& name) {
+    ResetWorld();
+    const auto save = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    std::filesystem::create_directories(save);
+    engine::Application::SetFolders(STATION_INSTALL_DIR, save);
+    engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+    engine::Clock::SetManual(engine::WallClock::now());
+    engine::Settings::Set("offline", "true");
+    return save;
 }
 
 }  // namespace bench

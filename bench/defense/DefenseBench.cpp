@@ -105,14 +105,7 @@ struct Stage {
 
     Stage() {
         using namespace engine;
-        bench::ResetWorld();
-        save = std::filesystem::temp_directory_path() / ("station-bench-defense-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(save);
-        std::filesystem::create_directories(save);
-        Application::SetFolders(STATION_INSTALL_DIR, save);
-        Resources::SetInstallFolder(STATION_INSTALL_DIR);
-        Clock::SetManual(WallClock::now());
-        Settings::Set("offline", "true");
+        save = bench::FreshWorld("station-bench-defense");
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->AddComponent<Camera>()->SetFieldOfView(25);

@@ -4,7 +4,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/architecture/BaseArchitecture.h"
-#include "game/core/CoroutineManager.h"
 #include "game/ui/CameraManager.h"
 
 namespace game {
@@ -12,10 +11,7 @@ namespace game {
 ENGINE_REGISTER_CLASS(ArchitectureChangeTip);
 
 void ArchitectureChangeTip::Refresh(BaseArchitecture* target) {
-    TipSort();
-    gameObject()->SetActive(true);
-    Play("tip_in");
-    if (gameObject()->activeInHierarchy()) CoroutineManager::Instance()->ExecuteOnce(PlayStand());
+    SlideIn();
     architecture = engine::Ref<BaseArchitecture>(target);
     if (!target) return;
     const bool built = target->architectureInfo && target->architectureInfo->level > 0;

@@ -38,6 +38,8 @@ void OrderManager::Init() {
     specialOrderManager->Init();
     resOrderManager = std::make_unique<ResOrderManager>();
     resOrderManager->Init();
+    bargainManager = std::make_unique<BargainManager>();
+    bargainManager->Init();
 }
 
 void OrderManager::SetConfigDataArr() {

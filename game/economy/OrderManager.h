@@ -18,6 +18,7 @@
 #include "game/core/Callback.h"
 #include "game/core/GoodsInfo.h"
 #include "game/core/MonoSingleton.h"
+#include "game/economy/BargainManager.h"
 #include "game/economy/OrderModel.h"
 #include "game/economy/PersonManager.h"
 #include "game/economy/ResOrderManager.h"
@@ -43,6 +44,8 @@ public:
     std::unique_ptr<PersonManager> personManager;
     std::unique_ptr<SpecialOrderManager> specialOrderManager;
     std::unique_ptr<ResOrderManager> resOrderManager;
+    // The hall buyers' bargain talks.
+    std::unique_ptr<BargainManager> bargainManager;
     // While false the frame tick dispatches nothing; start-up sets it.
     bool IsStartAddOrder = false;
     engine::Ref<engine::GameObject> coinBombGo;

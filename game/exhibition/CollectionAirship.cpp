@@ -72,7 +72,7 @@ void CollectionAirship::Init() {
     if (!mProHeader)
         if (auto* dlg = UIManager::Instance()->GetLayer<ExhibitionHeaderDlg>())
             mProHeader = engine::Ref<CollectionProHeader>(
-                dynamic_cast<CollectionProHeader*>(dlg->AddItem(transform(), CollectionProHeader::TemplatePath)));
+                dlg->AddItem<CollectionProHeader>(CollectionProHeader::TemplatePath, transform()));
     timeInterval = GuideManager::Instance()->CheckTrigger(GuideMainStep::MaterialCollection, 4, false) ? 0.0f : 5.0f;
     transform()->SetLocalPosition(mOriginPos);
     if (CollectionProHeader* h = mProHeader.get()) h->SetVisible(false);

@@ -42,7 +42,7 @@ void EneryAttack::Init(std::shared_ptr<AlienEneryConfigData> cfg) {
     auto* dlg = UIManager::Instance()->GetLayer<ExhibitionHeaderDlg>();
     if (dlg) {
         mProHeader = engine::Ref<AlienProHeader>(
-            dynamic_cast<AlienProHeader*>(dlg->AddItem(transform(), AlienProHeader::TemplatePath)));
+            dlg->AddItem<AlienProHeader>(AlienProHeader::TemplatePath, transform()));
         if (AlienProHeader* h = mProHeader.get()) h->SetVisible(false);
     }
     mCfg = std::move(cfg);

@@ -7,7 +7,6 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(MaterialConverterDlg);
 ENGINE_REGISTER_CLASS(ExhibitionOffLineDig);
-ENGINE_REGISTER_CLASS(ExhibitionDlg);
 
 void ExhibitionOffLineDig::OnCloseBtClick() {
     ClosableDlg::OnCloseBtClick();

@@ -119,6 +119,16 @@ void ShopErTalk::SetWord(const std::string& str, float timeInterval) {
         });
 }
 
+ShopErTalk* ShopErTalk::ShowOver(engine::Ref<ShopErTalk>& item, engine::Transform* node) {
+    if (ShopErTalk* t = item.get()) {
+        t->SetVisible(true);
+        return t;
+    }
+    auto* dlg = UIManager::Instance()->GetLayer<ExhibitionHeaderDlg>();
+    item = engine::Ref<ShopErTalk>(dlg ? dynamic_cast<ShopErTalk*>(dlg->CreateItem(node, EExhibitionHeader::Talk)) : nullptr);
+    return item.get();
+}
+
 void ShopErTalk::OnDestroyGame() {
     if (seq && seq.IsActive()) seq.Kill();
     BaseExhibitionHerder::OnDestroyGame();
@@ -224,10 +234,10 @@ std::string ExhibitionHeaderDlg::TemplatePath(EExhibitionHeader type) {
 }
 
 BaseExhibitionHerder* ExhibitionHeaderDlg::CreateItem(engine::Transform* tr, EExhibitionHeader type) {
-    return AddItem(tr, TemplatePath(type));
+    return CreateFrom(TemplatePath(type), tr);
 }
 
-BaseExhibitionHerder* ExhibitionHeaderDlg::AddItem(engine::Transform* tr, const std::string& path) {
+BaseExhibitionHerder* ExhibitionHeaderDlg::CreateFrom(const std::string& path, engine::Transform* tr) {
     auto asset = path.empty() ? nullptr : engine::Resources::Load<engine::PrefabAsset>(path);
     if (!asset || !asset->prefab) {
         engine::Log::Error("ExhibitionHeaderDlg: the template \"" + path + "\" is missing");
@@ -247,6 +257,11 @@ BaseExhibitionHerder* ExhibitionHeaderDlg::AddItem(engine::Transform* tr, const 
 void ExhibitionHeaderDlg::OnShow(const std::any& obj) {
     BaseLayer::OnShow(obj);
     Init();
+}
+
+void ExhibitionHeaderDlg::OnClose() {
+    UIManager* ui = UIManager::Instance();
+    ui->HideLayer(ui->GetLayerByName("ExhibitionDescDig"));
 }
 
 void ExhibitionHeaderDlg::Init() { uiCamera = engine::Ref<engine::Camera>(engine::Camera::FindByName("UICamera")); }

@@ -74,6 +74,10 @@ public:
     void Init(engine::Transform* partPos, engine::Camera* uiCamera) override;
     void SetWord(const std::string& str, float timeInterval);
     void OnDestroyGame() override;
+
+    // The bubble over a figure: made through the header dialog the first
+    // time, shown again later. Null without the dialog or its template.
+    static ShopErTalk* ShowOver(engine::Ref<ShopErTalk>& item, engine::Transform* node);
 };
 
 // The booth's "+" over an empty booth: opens the goods dialog.
@@ -130,11 +134,19 @@ public:
     static std::string TemplatePath(EExhibitionHeader type);
     // Null when the kind has no template.
     BaseExhibitionHerder* CreateItem(engine::Transform* tr, EExhibitionHeader type);
-    // A widget from the template at `path`, following `tr`; null, with an
-    // error naming the path, when the template is missing or has no widget.
-    BaseExhibitionHerder* AddItem(engine::Transform* tr, const std::string& path);
+    // Any widget class from any template; null when the template is missing
+    // or holds no T.
+    template <class T>
+    T* AddItem(const std::string& path, engine::Transform* tr) {
+        return dynamic_cast<T*>(CreateFrom(path, tr));
+    }
+    // Hides the booth's level-up dialog.
+    void OnClose();
     void OnShow(const std::any& obj) override;
     void Init();
+
+private:
+    BaseExhibitionHerder* CreateFrom(const std::string& path, engine::Transform* tr);
 };
 
 }  // namespace game

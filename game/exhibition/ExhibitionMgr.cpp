@@ -5,10 +5,13 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/mesh/Material.h"
 #include "engine/mesh/Renderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/UnlockDistrictData.h"
@@ -16,28 +19,26 @@
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
+#include "game/core/PoolManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
+#include "game/economy/OrderManager.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/exhibition/ExhibitionCoin.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exhibition/ExhibitionRecords.h"
+#include "game/exhibition/ShopErBuy.h"
+#include "game/exhibition/ShowPropTip.h"
 #include "game/exploration/LevelManager.h"
 #include "game/guide/GuideManager.h"
 #include "game/operations/FirstGiftControl.h"
+#include "game/ui/MainLayer.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(ExhibitionMgr);
-ENGINE_REGISTER_CLASS(BoothPoint);
-ENGINE_REGISTER_CLASS(ShopEr);
-
-void BoothPoint::DestroyChild() {
-    for (int32_t i = transform()->childCount() - 1; i >= 0; --i)
-        engine::Object::DestroyImmediate(transform()->GetChild(i)->gameObject());
-}
 
 // ---- set-up and tear-down ----
 
@@ -103,6 +104,7 @@ void ExhibitionMgr::InitBoothData() {
         if (bp) bp->index = i;
         (*boothPoints)[i] = engine::Ref<BoothPoint>(bp);
     }
+    InitPathPoints(hallTr.get());
     boothInfos.emplace();
     for (int32_t i = 0; i < boothCnt; ++i) boothInfos->push_back(std::make_shared<BoothInfo>());
     ExhibitionData* data = ExhibitionData::Instance();
@@ -243,6 +245,7 @@ void ExhibitionMgr::RefreshBoothUI(int32_t index, int32_t id) {
         CreatTypeUi(EExhibitionHeader::AddCoin, index);
         UnlockBooth(index);
         isNeedShowShopEr = true;
+        InitPathPoints(hallTr.get());
     }
     if (ExhibitionCoin* pile = r.coinBnt.get()) pile->SetVisible(true);
     if (ExhibitionAddBtn* add = r.addBtn.get()) add->SetVisible(false);
@@ -313,18 +316,130 @@ void ExhibitionMgr::SellGoods(int32_t goodsId, int32_t price) {
 void ExhibitionMgr::GetOrderReward(int32_t prce, engine::Transform* node) {
     const glm::vec3 from = node ? node->position() : glm::vec3(0);
     FlyCoins(true, from, prce, [](int32_t count, bool) { UserCtrl::Instance()->UpdateCoin(count); });
-    // The orders' coin effect comes with the desk orders.
+    OrderManager::Instance()->PlayCoinEffect(from);
 }
 
 void ExhibitionMgr::ClearShopEr(int32_t goodsId, int32_t index) {
-    (void)index;
-    auto it = shopDic.find(goodsId);
-    if (it == shopDic.end()) return;
-    if (ShopEr* b = it->second.get()) b->OnClear();
-    shopDic.erase(it);
+    if (index == -1) {
+        auto it = shopDic.find(goodsId);
+        if (it == shopDic.end()) return;
+        engine::Ref<ShopEr> buyer = it->second;
+        shopDic.erase(it);
+        if (ShopEr* b = buyer.get()) b->OnClear();
+        --testPeopleNum;
+        EventManager::Instance()->TriggerEvent("TestUikey", testPeopleNum);
+        return;
+    }
+    auto it = normalDic.find(index);
+    if (it == normalDic.end()) return;
+    engine::Ref<ShopEr> stroller = it->second;
+    normalDic.erase(it);
+    if (ShopEr* s = stroller.get()) s->CleanNormal();
 }
 
-void ExhibitionMgr::HideTalkAndBuy() {}
+void ExhibitionMgr::ShopErMove(int32_t goodsId, bool isCanMove) {
+    auto it = shopDic.find(goodsId);
+    if (it == shopDic.end()) return;
+    ShopEr* b = it->second.get();
+    if (!b) return;
+    b->isCanMove = isCanMove;
+    if (ShopErBuy* bubble = b->buyItem.get()) bubble->SetVisible(isCanMove);
+}
+
+void ExhibitionMgr::HideTalkAndBuy() {
+    for (auto& [id, b] : shopDic)
+        if (ShopEr* v = b.get()) v->HideTalkBoxAndBuyBox();
+    for (auto& [id, b] : normalDic)
+        if (ShopEr* v = b.get()) v->HideTalkBoxAndBuyBox();
+}
+
+// ---- waypoints and visitors ----
+
+void ExhibitionMgr::InitPathPoints(engine::Transform* tr) {
+    engine::Transform* points = tr ? tr->Find("point") : nullptr;
+    if (!points) return;
+    auto take = [this](const std::string& name) {
+        auto& p = allPointData[name];
+        if (!p) p = std::make_shared<BoothPointData>(name);
+        return p;
+    };
+    for (engine::Transform* c : points->Children()) {
+        const std::string& name = c->gameObject()->name();
+        std::shared_ptr<BoothPointData> point = take(name);
+        point->SetArea(c->gameObject()->tag());
+        point->pos = c->position();
+        if (name == "1") rightPoint = point;
+        else if (name == "9") leftPoint = point;
+        point->isUnlock = true;
+        if (c->childCount() == 0) continue;
+        const std::string& list = c->GetChild(0)->gameObject()->name();
+        size_t from = 0;
+        while (from <= list.size()) {
+            const size_t comma = std::min(list.find(',', from), list.size());
+            point->SetPoint(take(list.substr(from, comma - from)));
+            from = comma + 1;
+        }
+    }
+}
+
+ExhibitionMgr::Entrance ExhibitionMgr::DrawEntrance(int32_t index) const {
+    const auto& list = ExhibitionData::Instance()->boothList;
+    const bool open = list && index >= 0 && index < static_cast<int32_t>(list->size()) && (*list)[index].isUnlock;
+    const bool left = open && engine::Random::Range(0.0f, 10.0f) < 5;
+    engine::Transform* at = (left ? transferPoint2 : transferPoint1).get();
+    return Entrance{at ? at->position() : glm::vec3(0), left ? leftPoint : rightPoint};
+}
+
+ShopEr* ExhibitionMgr::TakeVisitor(OrderCustomerEnum& kind) {
+    kind = nameArr[engine::Random::Range(0, static_cast<int32_t>(nameArr.size()))];
+    const std::string name = VisitorName(kind);
+    engine::GameObject* go = PoolManager::Instance()->GetItem(
+        name,
+        [name]() -> engine::GameObject* {
+            auto asset = engine::Resources::Load<engine::PrefabAsset>("Prefabs/Person/" + name);
+            if (!asset || !asset->prefab) {
+                engine::Log::Error("ExhibitionMgr: the visitor template \"Prefabs/Person/" + name + "\" is missing");
+                return nullptr;
+            }
+            return engine::Instantiate(*asset->prefab);
+        },
+        true);
+    if (!go) return nullptr;
+    auto* visitor = go->GetComponent<ShopEr>();
+    return visitor ? visitor : go->AddComponent<ShopEr>();
+}
+
+void ExhibitionMgr::CreateShopEr(int32_t index) {
+    const Entrance entry = DrawEntrance(index);
+    OrderCustomerEnum kind{};
+    ShopEr* visitor = TakeVisitor(kind);
+    if (!visitor || !boothInfos) return;
+    ++tempIndex;
+    visitor->Init(entry.at, entry.point, (*boothInfos)[index], kind);
+    if (normalDic.contains(tempIndex)) return;
+    normalDic[tempIndex] = engine::Ref<ShopEr>(visitor);
+    visitor->personIndex = tempIndex;
+    visitor->IsBuyCustomer = false;
+}
+
+void ExhibitionMgr::CreatBuyShopEr(int32_t index) {
+    const Entrance entry = DrawEntrance(index);
+    if (!boothInfos) return;
+    const std::shared_ptr<BoothInfo>& booth = (*boothInfos)[index];
+    if (shopDic.contains(booth->id)) return;
+    OrderCustomerEnum kind{};
+    ShopEr* visitor = TakeVisitor(kind);
+    if (!visitor) return;
+    visitor->Init(entry.at, entry.point, booth, kind);
+    shopDic[booth->id] = engine::Ref<ShopEr>(visitor);
+    visitor->IsBuyCustomer = true;
+    visitor->personIndex = -1;
+}
+
+bool ExhibitionMgr::CanEnterGame(int32_t index) const {
+    auto it = busiesDic.find(index);
+    return it == busiesDic.end() || it->second.nowBusies < it->second.BusiesMax;
+}
 
 glm::vec3 ExhibitionMgr::GetSalePoint(int32_t areaIndex) const {
     engine::Transform* p = areaIndex >= 0 && areaIndex < 3 ? salePoints[areaIndex].get() : nullptr;
@@ -345,10 +460,12 @@ std::shared_ptr<BoothInfo> ExhibitionMgr::GetSelectBoothData() const {
 }
 
 bool ExhibitionMgr::IsBuyCoustomer() const {
-    auto r = GetSelectBoothData();
-    if (!r) return false;
-    auto it = shopDic.find(r->id);
-    return it != shopDic.end() && it->second;
+    for (const auto& [id, b] : shopDic) {
+        const ShopEr* v = b.get();
+        const ShopErBuy* bubble = v ? v->buyItem.get() : nullptr;
+        if (bubble && bubble->isVisible) return true;
+    }
+    return false;
 }
 
 void ExhibitionMgr::ClickShowExhibition(int32_t index) {
@@ -362,8 +479,11 @@ bool ExhibitionMgr::IsClickAdd(int32_t id) const {
 }
 
 void ExhibitionMgr::ShowExhibitionSign(bool isShow) {
-    // The display reminder on the main screen comes with the reminder tips.
-    (void)isShow;
+    if (!isShow) return;
+    MainLayer* main = UIManager::Instance()->GetLayer<MainLayer>();
+    engine::Transform* group = main ? main->leftBottom.get() : nullptr;
+    engine::Transform* tip = group ? group->Find("ShowPropTip") : nullptr;
+    if (auto* propTip = tip ? tip->gameObject()->GetComponent<ShowPropTip>() : nullptr) propTip->Refresh();
 }
 
 // ---- unlocking ----
@@ -452,18 +572,34 @@ void ExhibitionMgr::SetTempDic(int32_t index, int32_t coin) { tempExhibitionDic[
 
 // ---- the frame ----
 
-void ExhibitionMgr::Update() {
-    if (!IsGame || !boothInfos) return;
+void ExhibitionMgr::LateUpdate() {
+    if (!IsGame || !isNeedShowShopEr || !boothInfos) return;
+    const float dt = engine::Time::deltaTime();
     for (const auto& r : *boothInfos) {
-        ExhibitionCoin* pile = r->coinBnt.get();
-        if (r->id <= 0 || !pile) continue;
-        auto carried = tempExhibitionDic.find(r->exhibitionBoothId);
-        if (carried != tempExhibitionDic.end()) {
-            const int32_t coins = carried->second;
-            tempExhibitionDic.erase(carried);
-            pile->RefrishiTempUi(coins);
+        if (r->id <= 0) continue;
+        if (ExhibitionCoin* pile = r->coinBnt.get(); pile && pile->isVisible) {
+            auto carried = tempExhibitionDic.find(r->exhibitionBoothId);
+            if (carried != tempExhibitionDic.end()) {
+                const int32_t coins = carried->second;
+                tempExhibitionDic.erase(carried);
+                pile->RefrishiTempUi(coins);
+            } else {
+                pile->RefreshUI();
+            }
         }
-        if (pile->isVisible) pile->RefreshUI();
+        canShowNormalCouster += dt;
+        if (r->ShopErShowTime < canShowNormalCouster) {
+            canShowNormalCouster = 0;
+            CreateShopEr(r->index);
+            ++busiesDic[r->index].nowBusies;
+            ++testPeopleNum;
+            EventManager::Instance()->TriggerEvent("TestUikey", testPeopleNum);
+        }
+        canShowCouster += dt;
+        if (canShowCouster > buyCousterShowTime) {
+            canShowCouster = 0;
+            CreatBuyShopEr(r->index);
+        }
     }
 }
 
@@ -490,6 +626,7 @@ void ExhibitionMgr::Clear() {
     ++mSetUpCount;
     shopDic.clear();
     normalDic.clear();
+    allPointData.clear();
     boothInfos.reset();
     boothPoints.reset();
     IsGame = false;

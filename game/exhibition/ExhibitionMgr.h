@@ -18,7 +18,9 @@
 #include "engine/core/Routine.h"
 #include "game/core/DateTime.h"
 #include "game/core/MonoSingleton.h"
+#include "game/exhibition/BoothPoint.h"
 #include "game/exhibition/ExhibitionHeaders.h"
+#include "game/exhibition/ShopEr.h"
 
 namespace engine {
 class Transform;
@@ -32,26 +34,10 @@ class ExhibitionHallCounterArchitecture;
 class ExhibitionLvUpBtn;
 class ExhibitionUnlockBtn;
 
-// A booth's anchor in the hall model: models are its children.
-class BoothPoint : public engine::Behaviour {
-public:
-    int32_t index = 0;
-
-    // Destroys every child, the last first.
-    void DestroyChild();
-};
-
-// A visitor the hall keeps in its registries; the walking visitors build on it.
-class ShopEr : public engine::Behaviour {
-public:
-    // The booth index it came for.
-    int32_t toArea = 0;
-    virtual void OnClear() { engine::Object::Destroy(gameObject()); }
-};
-
-// Strollers at one booth.
+// Strollers spawned for one booth, against an allowance nothing enforces.
 struct BusiesPool {
-    int32_t count = 0;
+    int32_t nowBusies = 0;
+    int32_t BusiesMax = 5;
 };
 
 // One booth at run time, rebuilt when the hall is set up.
@@ -98,13 +84,30 @@ public:
     bool IsInt = false;
     // Coins carried over a level trip, by exhibition id.
     std::map<int32_t, int32_t> tempExhibitionDic;
+    // The hall's waypoint graph by waypoint name; "1" and "9" are the entries.
+    std::map<std::string, std::shared_ptr<BoothPointData>> allPointData;
+    std::shared_ptr<BoothPointData> rightPoint;
+    std::shared_ptr<BoothPointData> leftPoint;
+    // Spawn timers shared by the booths: each booth showing goods adds the
+    // frame time once more.
+    float canShowNormalCouster = 0;
+    float canShowCouster = 0;
+    float buyCousterShowTime = 60;
+    int32_t tempIndex = 0;
+    int32_t testPeopleNum = 0;
+    // The visitor kinds, the first nine customer kinds.
+    static constexpr std::array<OrderCustomerEnum, 9> nameArr = {
+        OrderCustomerEnum::PurpleBall,  OrderCustomerEnum::SpacemanRed,  OrderCustomerEnum::SpacemanBlue,
+        OrderCustomerEnum::AnimeGirl,   OrderCustomerEnum::BlackKnight,  OrderCustomerEnum::BlueNoteGirl,
+        OrderCustomerEnum::Chicken,     OrderCustomerEnum::IronMan,      OrderCustomerEnum::SpacemanOrange};
 
     // Sets the hall up when the station scene is ready, and hears the
     // returns of focus ("ExhibitionOffLine").
     void Init();
     // Leaving for a level: the piles' coins are kept for the return.
     void Clear();
-    void Update() override;
+    // Ticks the piles and spawns the visitors, after the visitors' own ticks.
+    void LateUpdate() override;
     void OnDestroy() override;
 
     // A return after the tutorial and outside a level: a short absence gives
@@ -137,7 +140,18 @@ public:
     // A sale at the agreed whole price.
     void SellGoods(int32_t goodsId, int32_t price);
     void GetOrderReward(int32_t prce, engine::Transform* node);
+    // Reads the waypoint graph of the hall template; again keeps the records.
+    void InitPathPoints(engine::Transform* tr);
+    void CreateShopEr(int32_t index);
+    // At most one buyer per goods id.
+    void CreatBuyShopEr(int32_t index);
+    bool CanEnterGame(int32_t index) const;
+    // A visitor that left, or a buyer after its sale: index -1 for a buyer,
+    // else the stroller's number.
     void ClearShopEr(int32_t goodsId, int32_t index);
+    // Holds (false) or frees (true) the buyer of the goods, hiding or showing
+    // its purchase bubble: the purchase dialog holds it while open.
+    void ShopErMove(int32_t goodsId, bool isCanMove);
     void HideTalkAndBuy();
     glm::vec3 GetSalePoint(int32_t areaIndex) const;
 
@@ -163,6 +177,14 @@ private:
 
     engine::Routine InitWhenHeadersLoaded(int32_t setUp);
     ExhibitionHallCounterArchitecture* Counter(int32_t id) const;
+    struct Entrance {
+        glm::vec3 at{0, 0, 0};
+        std::shared_ptr<BoothPointData> point;
+    };
+    // The left or the right entry, even odds, for a booth in use.
+    Entrance DrawEntrance(int32_t index) const;
+    // A visitor of a random kind, from its pool or its template.
+    ShopEr* TakeVisitor(OrderCustomerEnum& kind);
     BaseExhibitionHerder* CreateWidget(int32_t index, EExhibitionHeader kind);
     void CreateModel(int32_t index, int32_t goodsId);
 };

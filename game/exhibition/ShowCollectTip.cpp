@@ -1,20 +1,27 @@
 #include "game/exhibition/ShowCollectTip.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "engine/core/GameObject.h"
 #include "engine/ui/Graphic.h"
-#include "game/core/CoroutineManager.h"
+#include "game/exhibition/ExhibitionMgr.h"
+#include "game/ui/CameraManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(ShowCollectTip);
 
 void ShowCollectTip::Refresh() {
-    TipSort();
-    gameObject()->SetActive(true);
-    Play("tip_in");
-    if (gameObject()->activeInHierarchy()) CoroutineManager::Instance()->ExecuteOnce(PlayStand());
+    SlideIn();
     if (engine::Text* text = decText.get()) text->SetText("收取金币");
+}
+
+void ShowCollectTip::OnClick() {
+    BaseChangeTip::OnClick();
+    LookAtHall();
+}
+
+void ShowCollectTip::LookAtHall() {
+    engine::Transform* sign = ExhibitionMgr::Instance()->GetSignTrans();
+    if (sign && CameraManager::HasInstance()) CameraManager::Instance()->SetTarget(sign, false, true);
 }
 
 }  // namespace game

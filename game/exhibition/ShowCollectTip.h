@@ -9,6 +9,11 @@ class ShowCollectTip : public BaseChangeTip {
 public:
     // Moves the tip to the top of the stack and slides it in.
     void Refresh();
+    // Hides the tip and turns the camera to the hall.
+    void OnClick() override;
+
+    // The camera to the first booth, outlined.
+    static void LookAtHall();
 };
 
 }  // namespace game

@@ -10,7 +10,6 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(AlienShowTip);
-ENGINE_REGISTER_CLASS(ShowPropTip);
 
 void AlienShowTip::Refresh(engine::Transform* target) {
     TipSort();

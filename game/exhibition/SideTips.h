@@ -1,7 +1,8 @@
 #pragma once
-// The main screen's side tips of the alien raids and of props.
+// The main screen's side tips: the alien raids' and the hall's display tip.
 
 #include "engine/core/Object.h"
+#include "game/exhibition/ShowPropTip.h"
 #include "game/ui/BaseChangeTip.h"
 
 namespace engine {
@@ -19,7 +20,5 @@ public:
     void OnClick() override;
     void HideObj();
 };
-
-class ShowPropTip : public BaseChangeTip {};
 
 }  // namespace game

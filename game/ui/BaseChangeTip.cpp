@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/CoroutineManager.h"
 
 namespace game {
 
@@ -47,6 +48,13 @@ void BaseChangeTip::Restack() {
             child->SetLocalPosition({p.x, y, p.z});
         }
     }
+}
+
+void BaseChangeTip::SlideIn() {
+    TipSort();
+    gameObject()->SetActive(true);
+    Play("tip_in");
+    if (gameObject()->activeInHierarchy()) CoroutineManager::Instance()->ExecuteOnce(PlayStand());
 }
 
 void BaseChangeTip::TipSort() {

@@ -33,6 +33,8 @@ public:
     void Hide();
 
 protected:
+    // To the top of the stack, shown, sliding in, then standing.
+    void SlideIn();
     void Restack();
     void Play(const char* state);
 

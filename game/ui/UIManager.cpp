@@ -197,6 +197,58 @@ void UIManager::ShowLayer(std::type_index type, const std::string& className, Ty
     }
 }
 
+BaseLayer* UIManager::GetLayerByName(const std::string& className) const {
+    for (BaseLayer* layer : GetAllLayer())
+        if (layer->GetTypeName() == className) return layer;
+    return nullptr;
+}
+
+void UIManager::ShowLayerByName(const std::string& className, const std::any& obj) {
+    if (BaseLayer* layer = GetLayerByName(className)) {
+        ShowRegistered(layer, obj);
+        return;
+    }
+    if (std::find(mNamedLoading.begin(), mNamedLoading.end(), className) != mNamedLoading.end()) return;
+    mNamedLoading.push_back(className);
+    engine::Ref<UIManager> self(this);
+    ResManager::Instance()->GetAssetByName<engine::PrefabAsset>(
+        className, [self, className, obj](std::shared_ptr<engine::PrefabAsset> asset) {
+            if (UIManager* manager = self.get()) manager->OnNamedTemplateLoaded(className, obj, asset);
+        });
+}
+
+void UIManager::OnNamedTemplateLoaded(const std::string& className, const std::any& obj,
+                                      const std::shared_ptr<engine::PrefabAsset>& asset) {
+    std::erase(mNamedLoading, className);
+    try {
+        if (BaseLayer* layer = GetLayerByName(className)) {
+            ShowRegistered(layer, obj);
+            return;
+        }
+        if (!asset || !asset->prefab) throw std::runtime_error("the dialog template \"" + className + "\" could not be loaded");
+        engine::GameObject* go = engine::Instantiate(*asset->prefab, transform());
+        BaseLayer* layer = go ? go->GetComponent<BaseLayer>() : nullptr;
+        if (!layer || layer->GetTypeName() != className) {
+            engine::Log::Error("UIManager: the root of the template \"" + className + "\" holds no " + className);
+            if (go) engine::Object::Destroy(go);
+            return;
+        }
+        const size_t index = static_cast<size_t>(layer->layerEnum);
+        if (index >= layerDictList.size())
+            throw std::out_of_range("the template \"" + className + "\" names no layer root (" +
+                                    std::to_string(static_cast<int32_t>(layer->layerEnum)) + ")");
+        // Registered under its own class, so a typed show finds it too.
+        const BaseLayer& shown = *layer;
+        const std::type_index type = typeid(shown);
+        layerDictList[index].Set(type, layer);
+        SetStatus(type, ResStatus::Loaded);
+        layer->InitProperty();
+        ShowRegistered(layer, obj);
+    } catch (const std::exception& e) {
+        engine::Log::Error("UIManager.ShowLayerByName(" + className + "): " + e.what());
+    }
+}
+
 UIManager::PendingShow* UIManager::FindPendingShow(std::type_index type) {
     for (PendingShow& p : mPendingShows)
         if (p.type == type) return &p;

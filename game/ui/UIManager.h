@@ -88,6 +88,12 @@ public:
         HideLayer(GetLayer<T>(), std::move(callBack), isDestroy);
     }
     void HideLayer(BaseLayer* layer, Action callBack = nullptr, bool isDestroy = false);
+    // For callers that cannot include the dialog: shows it by its class
+    // name, loading its template under that name the first time. A show
+    // asked for while the template loads is dropped.
+    void ShowLayerByName(const std::string& className, const std::any& obj = {});
+    // The registered dialog of that class name, or null.
+    BaseLayer* GetLayerByName(const std::string& className) const;
 
     // The registered dialog of exactly class T, or null.
     template <class T>
@@ -130,6 +136,8 @@ private:
         bool wanted = true;
     };
     std::vector<PendingShow> mPendingShows;
+    // Class names whose template a show by name is loading.
+    std::vector<std::string> mNamedLoading;
     PendingShow* FindPendingShow(std::type_index type);
     // Marks the pending show of the class unwanted; false when none waits.
     bool CancelPendingShow(std::type_index type);
@@ -142,6 +150,8 @@ private:
                           const std::shared_ptr<engine::PrefabAsset>& asset);
     // Steps 3 to 7 of a show, for a registered dialog.
     void ShowRegistered(BaseLayer* layer, const std::any& obj);
+    void OnNamedTemplateLoaded(const std::string& className, const std::any& obj,
+                               const std::shared_ptr<engine::PrefabAsset>& asset);
     void MeasureBorder();
     engine::Routine QueueStep(float delay);
     engine::Routine DelayedCall(float delay, Action callBack);

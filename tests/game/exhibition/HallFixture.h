@@ -31,8 +31,12 @@ protected:
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                          fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}, {"ExhibitionDlg", 2}},
-                {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")}});
+        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}},
+                {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
+                 {"ExhibitionDlg", Shipped("exhibitiondlg_prefab", "ExhibitionDlg")},
+                 {"ExhibitionDescDig", Shipped("exhibitiondescdig_prefab", "ExhibitionDescDig")},
+                 {"ShopErOrderLayer", Shipped("shoperorderlayer_prefab", "ShopErOrderLayer")},
+                 {"ShopErTalkLayer", Shipped("shopertalklayer_prefab", "ShopErTalkLayer")}});
         StartRes();
         ui = UiRoot();
         UserData::Instance()->technologyLevel = 1;
@@ -43,11 +47,15 @@ protected:
         for (const char* name : {"ExhibitItem", "ExhibitItemMiddle"})
             Write(res + "/Prefabs/Scene/EhibitionModel/" + name + ".prefab.json",
                   std::string(R"({"root": {"name": ")") + name + R"(", "children": [{"name": "wupin"}]}})");
+        fs::create_directories(res + "/Prefabs/UI/Exhibition");
+        fs::copy(fs::path(STATION_SOURCE_DIR) / "data/resources/Prefabs/UI/Exhibition/ExhibitionGoodsItem.prefab.json",
+                 res + "/Prefabs/UI/Exhibition/ExhibitionGoodsItem.prefab.json");
         const std::string dir = res + "/Prefabs/UI/Exhibition/ExhHeaderPrefab/";
         Write(dir + "ExhibitionCoin.prefab.json", Widget("ExhibitionCoin", Button("btn")));
         Write(dir + "ExhibitionAddBtn.prefab.json", Widget("ExhibitionAddBtn", Button("btn")));
         Write(dir + "ExhibitionUnlockBtn.prefab.json", Widget("ExhibitionUnlockBtn", Button("btn") + "," + Label("Text")));
         Write(dir + "ExhibitionLvUpBtn.prefab.json", Widget("ExhibitionLvUpBtn", Button("btn")));
+        Write(dir + "ShopErBuy.prefab.json", Widget("ShopErBuy", Button("btn")));
         Write(res + "/Prefabs/UI/CoinAddEffect2.prefab.json",
               Widget("CoinAddEffect2", R"({"name": "imgIcon", "components": [{"class": "RectTransform"}, {"class": "Image"}]},)"
                                        R"({"name": "effect", "components": [{"class": "RectTransform"}]},)" +

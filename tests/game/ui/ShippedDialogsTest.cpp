@@ -7,7 +7,10 @@
 #include "game/economy/EconomyDlgs.h"
 #include "game/economy/ResOrderLayer.h"
 #include "game/economy/SpecialOrderLayer.h"
+#include "game/exhibition/ExhibitionDescDig.h"
 #include "game/exhibition/ExhibitionDlgs.h"
+#include "game/exhibition/ShopErOrderLayer.h"
+#include "game/exhibition/ShopErTalkLayer.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SignDlg.h"
@@ -98,6 +101,10 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<MainTaskLayer>("MainTaskLayer");
     Check<MaterialConverterDlg>("MaterialConverterDlg");
     Check<ExhibitionOffLineDig>("ExhibitionOffLineDig");
+    Check<ExhibitionDlg>("ExhibitionDlg");
+    Check<ExhibitionDescDig>("ExhibitionDescDig");
+    Check<ShopErOrderLayer>("ShopErOrderLayer");
+    Check<ShopErTalkLayer>("ShopErTalkLayer");
     Check<WarehouseDig>("WarehouseDig");
     Check<MakeLayer>("MakeLayer");
     Check<MakeBarLayer>("MakeBarLayer");
