@@ -3,32 +3,21 @@
 #include "engine/core/ClassRegistry.h"
 #include "game/economy/OrderModel.h"
 #include "game/guide/GuideDlg.h"
-#include "game/ui/CameraManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(BuildCounterGuideStep);
 
 void BuildCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    GuideDlg* dlg = ShowOverlay();
+    GuideDlg* dlg = OwnStart(main, step, true, false);
     if (!dlg) return;
     switch (step) {
-        case 0: {
-            dlg->SetBanClick();
-            engine::Ref<BuildCounterGuideStep> self(this);
-            auto point = [self] {
-                GuideDlg* overlay = Overlay();
-                if (!self || !overlay) return;
-                self->PointAtTarget(overlay, 2);
+        case 0:
+            BanAndZoom(dlg, [this](GuideDlg* overlay) {
+                PointAtTarget(overlay, 2);
                 overlay->SetTalkTip(2, 300, 0.1f, true);
-                overlay->SetCenterClick(true);
-            };
-            if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(point));
-            else point();
+            });
             break;
-        }
         case 1:
         case 2: PointAtTarget(dlg, 2); break;
         case 3:

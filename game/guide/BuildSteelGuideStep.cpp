@@ -18,10 +18,8 @@ bool BuildSteelGuideStep::UnderSteelWorks() const {
 }
 
 void BuildSteelGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
     // Shown since the earlier main steps: taken, not shown again.
-    GuideDlg* dlg = Overlay();
+    GuideDlg* dlg = OwnStart(main, step, false, false);
     if (!dlg) return;
     switch (step) {
         case 0:

@@ -31,28 +31,24 @@ void Talk(GuideDlg* dlg, int32_t talkId, bool isPlayAni, int32_t step) {
 }  // namespace
 
 void FirstCustomerGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    StepData().status = GuideStepData::GuideStepStatus::Start;
-    GuideDlg* dlg = ShowOverlay();
+    GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     switch (step) {
         case 0: {
-            dlg->SetBanClick();
-            auto talk = [] {
-                if (GuideDlg* overlay = Overlay()) Talk(overlay, 4, true, 0);
-            };
-            if (!CameraManager::HasInstance()) {
-                talk();
+            auto talk = [](GuideDlg* overlay) { Talk(overlay, 4, true, 0); };
+            engine::Transform* customer = CameraManager::HasInstance() ? DeskCustomer() : nullptr;
+            if (!customer) {
+                BanAndZoom(dlg, talk);
                 break;
             }
             // The desk lies apart from the counter in this station: the
             // camera goes to the customer first.
-            auto zoom = [talk] { CameraManager::Instance()->SetFov(25, 0.5f, Action(talk)); };
-            if (engine::Transform* customer = DeskCustomer())
-                CameraManager::Instance()->SetTarget(customer, false, Action(zoom), false);
-            else
-                zoom();
+            dlg->SetBanClick();
+            engine::Ref<FirstCustomerGuide> self(this);
+            CameraManager::Instance()->SetTarget(customer, false, Action([self, talk] {
+                GuideDlg* overlay = Overlay();
+                if (self && overlay) self->BanAndZoom(overlay, talk);
+            }), false);
             break;
         }
         case 1: Talk(dlg, 5, true, 1); break;

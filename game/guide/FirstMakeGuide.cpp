@@ -2,32 +2,21 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "game/guide/GuideDlg.h"
-#include "game/ui/CameraManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(FirstMakeGuide);
 
 void FirstMakeGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    StepData().status = GuideStepData::GuideStepStatus::Start;
-    GuideDlg* dlg = ShowOverlay();
+    GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     switch (step) {
-        case 0: {
-            dlg->SetBanClick();
-            engine::Ref<FirstMakeGuide> self(this);
-            auto point = [self] {
-                GuideDlg* overlay = Overlay();
-                if (!self || !overlay) return;
-                PointAt(overlay, 2, self->target ? self->target.get() : DeskCustomerBubble());
+        case 0:
+            BanAndZoom(dlg, [this](GuideDlg* overlay) {
+                PointAt(overlay, 2, target ? target.get() : DeskCustomerBubble());
                 overlay->SetTalkTip(8, -400, 0.11f, true);
-            };
-            if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(point));
-            else point();
+            });
             break;
-        }
         case 1: PointAtTarget(dlg, 2); break;
         case 2:
             PointAtTarget(dlg, 2);

@@ -8,10 +8,7 @@ namespace game {
 ENGINE_REGISTER_CLASS(FirstOrderGuide);
 
 void FirstOrderGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    StepData().status = GuideStepData::GuideStepStatus::Start;
-    GuideDlg* dlg = ShowOverlay();
+    GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     if (step == 0) {
         PointAt(dlg, 2, target ? target.get() : DeskCustomerBubble());

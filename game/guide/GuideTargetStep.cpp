@@ -35,11 +35,12 @@ engine::Transform* GuideTargetStep::Target() const {
     if (engine::Transform* t = target.get()) return t;
     if (targetPath.empty()) return nullptr;
     std::string rest = targetPath;
-    if (rest.rfind("../", 0) != 0) return FindFromRoot(rest);
+    auto upward = [&rest] { return rest == ".." || rest.rfind("../", 0) == 0; };
+    if (!upward()) return FindFromRoot(rest);
     engine::Transform* from = transform();
-    while (from && rest.rfind("../", 0) == 0) {
+    while (from && upward()) {
         from = from->parent();
-        rest = rest.substr(3);
+        rest = rest.size() > 3 ? rest.substr(3) : std::string();
     }
     if (!from) return nullptr;
     return rest.empty() ? from : from->Find(rest);
@@ -49,6 +50,24 @@ BaseArchitecture* GuideTargetStep::OwnArchitecture() const {
     engine::Transform* t = transform();
     for (int i = 0; i < 3 && t; ++i) t = t->parent();
     return t ? t->gameObject()->GetComponent<BaseArchitecture>() : nullptr;
+}
+
+GuideDlg* GuideTargetStep::OwnStart(GuideMainStep main, int32_t step, bool show, bool markStarted) {
+    BaseGuideStep::OnEventGuideSubStepStart(main, step);
+    if (!IsMine(main, step)) return nullptr;
+    if (markStarted) StepData().status = GuideStepData::GuideStepStatus::Start;
+    return show ? ShowOverlay() : Overlay();
+}
+
+void GuideTargetStep::BanAndZoom(GuideDlg* dlg, std::function<void(GuideDlg*)> then) {
+    dlg->SetBanClick();
+    engine::Ref<GuideTargetStep> self(this);
+    auto next = [self, then] {
+        GuideDlg* overlay = Overlay();
+        if (self && overlay && then) then(overlay);
+    };
+    if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(next));
+    else next();
 }
 
 GuideDlg* GuideTargetStep::Overlay() { return UIManager::Instance()->GetLayer<GuideDlg>(); }

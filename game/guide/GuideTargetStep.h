@@ -7,6 +7,7 @@
 // leading "../", from this component's object upwards.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -35,6 +36,12 @@ public:
     void VisitFields(engine::Visitor& v) override;
 
 protected:
+    // After the base start handler: the overlay when the pair is this step's,
+    // shown through the layer manager when `show`, the record marked started
+    // again when `markStarted`; null for another pair.
+    GuideDlg* OwnStart(GuideMainStep main, int32_t step, bool show, bool markStarted);
+    // Swallows every tap, zooms the camera in over 0.5 s, then calls `then` with the overlay.
+    void BanAndZoom(GuideDlg* dlg, std::function<void(GuideDlg*)> then);
     // The overlay (null before its template has loaded).
     static GuideDlg* Overlay();
     // The overlay shown through the layer manager.

@@ -27,24 +27,15 @@ bool LevelUpTechnologyGuideStep::UnderCentreAtLevel1() const {
 }
 
 void LevelUpTechnologyGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    GuideDlg* dlg = Overlay();
+    GuideDlg* dlg = OwnStart(main, step, false, false);
     if (!dlg) return;
     switch (step) {
-        case 0: {
-            dlg->SetBanClick();
-            engine::Ref<LevelUpTechnologyGuideStep> self(this);
-            auto point = [self] {
-                GuideDlg* overlay = Overlay();
-                if (!self || !overlay) return;
-                self->PointAtTarget(overlay, 1);
+        case 0:
+            BanAndZoom(dlg, [this](GuideDlg* overlay) {
+                PointAtTarget(overlay, 1);
                 overlay->SetTalkTip(19, 200, 0.1f, true);
-            };
-            if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(point));
-            else point();
+            });
             break;
-        }
         case 1:
             dlg->ClearAll();
             ContinueOnTap(dlg, Action([] {

@@ -38,10 +38,7 @@ engine::Routine PlatformVisitGuide::MoveAfter(float wait) {
 }
 
 void PlatformVisitGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
-    BaseGuideStep::OnEventGuideSubStepStart(main, step);
-    if (!IsMine(main, step)) return;
-    GuideDlg* dlg = ShowOverlay();
-    StepData().status = GuideStepData::GuideStepStatus::Start;
+    GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     CameraManager* camera = CameraManager::HasInstance() ? CameraManager::Instance() : nullptr;
     switch (step) {

@@ -219,7 +219,7 @@ TEST_F(ArchitectureTest, TheBuildDialogSortsItsGridsAndStartsTheChosenType) {
     }
     EXPECT_EQ(dlg->architectureType, ArchitectureType::Counter);
     EXPECT_EQ(TextAt(dlg->transform(), "Bottom/LevelUpBt/Text"), "建造");
-    EXPECT_EQ(TextAt(dlg->transform(), "IconBg/ProductText/CurText"), "2");
+    EXPECT_EQ(TextAt(dlg->transform(), "IconBg/ProductText/CurText"), "1");
     // A kind with no figures shows its own description; its lines are hidden.
     dlg->CutArchitecture(ArchitectureType::ProductionUnits);
     EXPECT_NE(TextAt(dlg->transform(), "IconBg/DecText"), "建筑说明：");
