@@ -54,7 +54,7 @@ TEST_F(ArchitectureDialogsTest, TheUpgradeDialogComparesTheFigureTheUpgradeImpro
     };
     // The steel works: 1 unit every 6 s, then every 5 s.
     const Case cases[] = {
-        {ArchitectureType::Counter, 21, "同时接受订单上限:", "2", "3", false, "", "", ""},
+        {ArchitectureType::Counter, 21, "同时接受订单上限:", "1", "3", false, "", "", ""},
         {ArchitectureType::RolledSteelProduct, 8, "生产效率:", "10/分", "12/分", true, "", "", ""},
         {ArchitectureType::Warehouse, 19, "物品存储上限:", "40", "60", false, "特殊材料存储上限:", "25", "60"},
         {ArchitectureType::ProductionUnits, 17, "", "", "", false, "", "", ""},
@@ -245,7 +245,7 @@ TEST_F(ArchitectureDialogsTest, TheCounterIsSpedUpCompletedAndUpgradedThroughIts
     Press(Header(counter, "CompleteBtn"), "");
     Run(0.6);  // the level rises when the completion show's pop ends
     EXPECT_EQ(counter->architectureInfo->level, 1);
-    EXPECT_EQ(user->deskMaxCustomerNum, 2);
+    EXPECT_EQ(user->deskMaxCustomerNum, 1);
 
     // Its tap opens the upgrade dialog; the upgrade runs its timer out and is completed.
     counter->OnByClick();

@@ -100,7 +100,7 @@ TEST_F(ArchitectureTest, ABuildIsPaidOnceRefusedWhileAnotherRunsAndCompletedByIt
     EXPECT_TRUE(counter->architectureInfo->isComplete);
     EXPECT_TRUE(counter->architectureInfo->isTimeEnd);
     EXPECT_EQ(Manager()->CheckBuildChangeArchitecture(), nullptr);
-    EXPECT_EQ(UserData::Instance()->deskMaxCustomerNum, 2);
+    EXPECT_EQ(UserData::Instance()->deskMaxCustomerNum, 1);
     EXPECT_FLOAT_EQ(UserData::Instance()->orderDispatchTime, 30);
 }
 
@@ -219,7 +219,7 @@ TEST_F(ArchitectureTest, TheBuildDialogSortsItsGridsAndStartsTheChosenType) {
     }
     EXPECT_EQ(dlg->architectureType, ArchitectureType::Counter);
     EXPECT_EQ(TextAt(dlg->transform(), "Bottom/LevelUpBt/Text"), "建造");
-    EXPECT_EQ(TextAt(dlg->transform(), "IconBg/ProductText/CurText"), "2");
+    EXPECT_EQ(TextAt(dlg->transform(), "IconBg/ProductText/CurText"), "1");
     // A kind with no figures shows its own description; its lines are hidden.
     dlg->CutArchitecture(ArchitectureType::ProductionUnits);
     EXPECT_NE(TextAt(dlg->transform(), "IconBg/DecText"), "建筑说明：");
