@@ -24,14 +24,11 @@ void StoryDlg::OnShow(const std::any& obj) {
         isInit = true;
     }
     const int32_t idx = UIData::Instance()->storyIdx;
-    if (IsPlayable(idx)) {
-        PlayStory(idx);
-        return;
-    }
-    // Played already: an empty dialog would leave the player on a blank
-    // screen, so it hides itself (once its show is over) and the main
-    // screen comes back.
     PlayStory(idx);
+    if (IsPlayable(idx) || idx <= 0) return;
+    // Every story was played: an empty dialog would leave the player on a
+    // blank screen, so it hides itself (once its show is over) and the main
+    // screen comes back.
     MonoUtility::WaitFrame(CoroutineManager::Instance(), [] {
         UIManager* ui = UIManager::Instance();
         ui->HideLayer<StoryDlg>();
