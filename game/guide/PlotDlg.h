@@ -102,6 +102,10 @@ private:
     engine::Routine UpdateGuide(glm::vec3 pos, float scale, bool is3D);
     // SetMaskBg2 at the world origin with scale 1.
     void FullCover();
+    // Clears the prompts and shows the full cover.
+    void Cover();
+    // A build phase pointing at the main screen's build button: start, done, closed.
+    void BuildPhase(int32_t step, float scale);
     // A UI element by path from the UI root; logged when missing.
     engine::Transform* UiElement(const std::string& path) const;
     // SetGuide on a UI element, nothing when it is missing.

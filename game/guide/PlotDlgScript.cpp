@@ -97,8 +97,10 @@ void PlotDlg::OnClickBg() {
             break;
         case 14:
             CloseAllUI();
-            if (engine::Transform* t = Need(accumulator, "accumulator")) SetGuide(t->position(), 2, true);
-            TeachStep() = 14;
+            if (engine::Transform* t = Need(accumulator, "accumulator")) {
+                SetGuide(t->position(), 2, true);
+                TeachStep() = 14;
+            }
             break;
         case 15:
             CloseAllUI();
@@ -215,54 +217,40 @@ engine::Routine PlotDlg::WaitShowAni() {
 
 // ---- step handlers: 1 starts the phase, 2 marks it done, 3 closes it ----
 
-void PlotDlg::TeachStep16(int32_t step) {
+void PlotDlg::Cover() {
+    CloseAllUI();
+    FullCover();
+}
+
+void PlotDlg::BuildPhase(int32_t step, float scale) {
     if (step == 1) {
-        GuideOnUi(kBuildBt, 2);
-        TeachStep() = 17;
+        GuideOnUi(kBuildBt, scale);
     } else if (step == 2) {
-        engine::Log::Info("点击完成");
-        CloseAllUI();
-        FullCover();
+        Cover();
     } else if (step == 3) {
-        CloseAllUI();
-        FullCover();
+        Cover();
         RunShared(WaitClickKnowBt());
     }
+}
+
+void PlotDlg::TeachStep16(int32_t step) {
+    if (step == 2) engine::Log::Info("点击完成");
+    BuildPhase(step, 2);
+    if (step == 1) TeachStep() = 17;
 }
 
 void PlotDlg::TeachStep40(int32_t step) {
-    if (step == 1) {
-        GuideOnUi(kBuildBt, 1.3f);
-    } else if (step == 2) {
-        CloseAllUI();
-        FullCover();
-    } else if (step == 3) {
-        CloseAllUI();
-        TeachStep() = 41;
-        FullCover();
-        RunShared(WaitClickKnowBt());
-    }
+    BuildPhase(step, 1.3f);
+    if (step == 3) TeachStep() = 41;
 }
 
-void PlotDlg::TeachStep42(int32_t step) {
-    if (step == 1) {
-        GuideOnUi(kBuildBt, 1.3f);
-    } else if (step == 2) {
-        CloseAllUI();
-        FullCover();
-    } else if (step == 3) {
-        CloseAllUI();
-        FullCover();
-        RunShared(WaitClickKnowBt());
-    }
-}
+void PlotDlg::TeachStep42(int32_t step) { BuildPhase(step, 1.3f); }
 
 void PlotDlg::TeachStep43(int32_t step) {
     if (step == 1) {
         RunShared(WaitClickQuickBt());
     } else if (step == 2) {
-        CloseAllUI();
-        FullCover();
+        Cover();
     } else if (step == 3) {
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("食物存储容量不足"));
         TeachStep() = 44;
@@ -270,23 +258,11 @@ void PlotDlg::TeachStep43(int32_t step) {
 }
 
 void PlotDlg::TeachStep44(int32_t step) {
-    if (step == 1) {
-        GuideOnUi(kBuildBt, 1.3f);
-    } else if (step == 2) {
-        TeachStep() = 45;
-        CloseAllUI();
-        FullCover();
-    } else if (step == 3) {
-        CloseAllUI();
-        FullCover();
-        RunShared(WaitClickKnowBt());
-        TeachStep() = 46;
-    }
+    if (step == 2) TeachStep() = 45;
+    BuildPhase(step, 1.3f);
+    if (step == 3) TeachStep() = 46;
 }
 
-void PlotDlg::TeachStep45() {
-    CloseAllUI();
-    FullCover();
-}
+void PlotDlg::TeachStep45() { Cover(); }
 
 }  // namespace game

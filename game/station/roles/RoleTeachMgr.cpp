@@ -75,7 +75,7 @@ void RoleTeachMgr::Step6() {
         task->walkTarget = glm::vec3(60, 10, 61);
         first->ExecuteTask(task);
     }
-    RoleManager::Instance()->UnlockSpacemanWork(1);
+    if (RoleManager::HasInstance()) RoleManager::Instance()->UnlockSpacemanWork(1);
 }
 
 }  // namespace game
