@@ -21,6 +21,7 @@
 #include "engine/physics/ui/SceneRaycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/storage/Storage.h"
+#include "game/guide/GuideManager.h"
 
 #ifndef STATION_INSTALL_DIR
 #define STATION_INSTALL_DIR "install"
@@ -108,6 +109,8 @@ bool Game::Launch() {
     Settings::LoadFile(mOptions.saveDir / "settings.json");
     for (auto& [k, v] : mOptions.settings) Settings::Set(k, v);
     if (mOptions.offline) Settings::Set("offline", "true");
+    // Whether the tutorial plays or answers as done: read once a launch.
+    game::GuideManager::answerAsDone = Settings::GetBool("guide_answers_done", true);
 
     Application::SetFolders(mOptions.installDir, mOptions.saveDir);
     Application::ClearQuitRequest();

@@ -37,6 +37,8 @@
 #include "game/exhibition/StrangerPersonMgr.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/MonsterPool.h"
+#include "game/guide/BaseGuideStep.h"
+#include "game/guide/GuideDlg.h"
 #include "game/guide/GuideManager.h"
 #include "game/operations/RecodeTimeManager.h"
 #include "game/operations/SDKControl.h"
@@ -179,6 +181,14 @@ bool SplashLayer::Init() {
     Step("TimeManager.Init", [] { TimeManager::Instance()->Init(); });
     Step("OrderManager.Init", [] { OrderManager::Instance()->Init(); });
     Step("MonsterPool.Init", [] { MonsterPool::Instance()->Init(); });
+    // The tutorial's overlay carries its steps: it is there, hidden, before
+    // the station scene raises the first of them.
+    Step("GuideDlg", [] {
+        if (GuideManager::Instance()->isAllComplete) return;
+        UIManager* ui = UIManager::Instance();
+        ui->ShowLayer<GuideDlg>();
+        ui->HideLayer<GuideDlg>();
+    });
     return true;
 }
 
@@ -291,6 +301,10 @@ void SplashLayer::OnGameSceneLoaded(engine::Scene* scene, engine::LoadSceneMode 
     UIManager* ui = UIManager::Instance();
     ui->HideLayer<SplashLayer>();
     Step("the first screen", [ui] {
+        // The overlay sets its steps up a moment after it loads; the first
+        // start must find them listening.
+        if (GuideDlg* overlay = ui->GetLayer<GuideDlg>())
+            for (BaseGuideStep* step : overlay->GetComponentsInChildren<BaseGuideStep>(true)) step->InitData();
         if (GuideManager::Instance()->CheckTrigger(GuideMainStep::PlatformVisit, 0, false))
             EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::PlatformVisit, 0);
         else

@@ -415,7 +415,9 @@ void Customer::RecycleHeaderBubble() {
 void Customer::OnBubbleClick() {
     auto task = MainLineTaskData::Instance()->GetMainTaskData(0);
     GuideManager* guide = GuideManager::Instance();
-    if (task && task->taskCount == 2 && !guide->IsCompleteMainGuide(GuideMainStep::BuildSteel)) {
+    // The steel works' lesson starts from its first sub-step only: a tap while
+    // it runs opens the order as any other.
+    if (task && task->taskCount == 2 && guide->CheckTrigger(GuideMainStep::BuildSteel, 0, true)) {
         SoundManager::Instance()->Play("ShowWindow");
         EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::BuildSteel, 0);
         if (CameraManager::HasInstance())

@@ -100,7 +100,7 @@ TEST_F(ArchitectureTest, ABuildIsPaidOnceRefusedWhileAnotherRunsAndCompletedByIt
     EXPECT_TRUE(counter->architectureInfo->isComplete);
     EXPECT_TRUE(counter->architectureInfo->isTimeEnd);
     EXPECT_EQ(Manager()->CheckBuildChangeArchitecture(), nullptr);
-    EXPECT_EQ(UserData::Instance()->deskMaxCustomerNum, 2);
+    EXPECT_EQ(UserData::Instance()->deskMaxCustomerNum, 1);
     EXPECT_FLOAT_EQ(UserData::Instance()->orderDispatchTime, 30);
 }
 

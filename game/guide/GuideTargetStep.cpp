@@ -1,0 +1,123 @@
+#include "game/guide/GuideTargetStep.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "game/architecture/BaseArchitecture.h"
+#include "game/architecture/UnlockDistrictManager.h"
+#include "game/core/EventManager.h"
+#include "game/economy/Customer.h"
+#include "game/economy/OrderModel.h"
+#include "game/guide/GuideDlg.h"
+#include "game/ui/CameraManager.h"
+#include "game/ui/HeaderDlg.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(GuideTargetStep);
+
+namespace {
+
+engine::Transform* FindFromRoot(const std::string& path) {
+    const size_t slash = path.find('/');
+    const std::string rootName = path.substr(0, slash);
+    engine::GameObject* root = engine::GameObject::Find(rootName);
+    if (!root) return nullptr;
+    engine::Transform* t = root->transform();
+    return slash == std::string::npos ? t : t->Find(path.substr(slash + 1));
+}
+
+}  // namespace
+
+engine::Transform* GuideTargetStep::Target() const {
+    if (engine::Transform* t = target.get()) return t;
+    if (targetPath.empty()) return nullptr;
+    std::string rest = targetPath;
+    if (rest.rfind("../", 0) != 0) return FindFromRoot(rest);
+    engine::Transform* from = transform();
+    while (from && rest.rfind("../", 0) == 0) {
+        from = from->parent();
+        rest = rest.substr(3);
+    }
+    if (!from) return nullptr;
+    return rest.empty() ? from : from->Find(rest);
+}
+
+BaseArchitecture* GuideTargetStep::OwnArchitecture() const {
+    engine::Transform* t = transform();
+    for (int i = 0; i < 3 && t; ++i) t = t->parent();
+    return t ? t->gameObject()->GetComponent<BaseArchitecture>() : nullptr;
+}
+
+GuideDlg* GuideTargetStep::Overlay() { return UIManager::Instance()->GetLayer<GuideDlg>(); }
+
+GuideDlg* GuideTargetStep::ShowOverlay() {
+    UIManager::Instance()->ShowLayer<GuideDlg>();
+    return Overlay();
+}
+
+void GuideTargetStep::BanCamera(bool ban) {
+    if (CameraManager::HasInstance()) CameraManager::Instance()->isBanCamera = ban;
+}
+
+void GuideTargetStep::RaiseOver(GuideMainStep main, int32_t step) {
+    EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", main, step);
+}
+
+void GuideTargetStep::RaiseStart(GuideMainStep main, int32_t step) {
+    EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", main, step);
+}
+
+void GuideTargetStep::PointAt(GuideDlg* dlg, float scale, engine::Transform* at) {
+    if (!dlg) return;
+    dlg->ClearAll();
+    dlg->SetMaskBg(scale, at, true, 0.1f);
+    dlg->SetCenterClick(true);
+}
+
+namespace {
+
+Customer* CustomerAtDesk() {
+    const auto& orders = OrderModel::Instance()->offlineOrderList;
+    const OrderInfo* first = orders.empty() ? nullptr : orders.front().get();
+    Customer* any = nullptr;
+    for (Customer* customer : engine::World::Get().FindObjectsOfType<Customer>()) {
+        engine::GameObject* bubble = customer->headerBubble.get();
+        if (!bubble || !bubble->activeInHierarchy()) continue;
+        if (first && customer->mOrderInfo.get() == first) return customer;
+        if (!any) any = customer;
+    }
+    return any;
+}
+
+}  // namespace
+
+engine::Transform* GuideTargetStep::DeskCustomerBubble() {
+    Customer* customer = CustomerAtDesk();
+    return customer ? customer->headerBubble->transform() : nullptr;
+}
+
+engine::Transform* GuideTargetStep::DeskCustomer() {
+    Customer* customer = CustomerAtDesk();
+    return customer ? customer->transform() : nullptr;
+}
+
+engine::Transform* GuideTargetStep::DistrictUnlockButton(int32_t district) {
+    UnlockDistrictObj* cover = UnlockDistrictManager::Instance()->Cover(district);
+    BaseHeaderBtn* header = cover ? cover->header.get() : nullptr;
+    return header ? header->transform() : nullptr;
+}
+
+void GuideTargetStep::ContinueOnTap(GuideDlg* dlg, Action then) {
+    if (dlg) dlg->SetBgBtClickMethod(std::move(then), true);
+}
+
+void GuideTargetStep::VisitFields(engine::Visitor& v) {
+    BaseGuideStep::VisitFields(v);
+    v("target", target);
+    v("targetPath", targetPath);
+}
+
+}  // namespace game

@@ -1,0 +1,60 @@
+#pragma once
+// A sub-step that points at something: the object its mask is centred on.
+// A target inside the overlay's template is wired as `target`; one elsewhere
+// (another dialog, a world header) is named by `targetPath`, looked up each
+// time the sub-step starts, since such objects come and go. The path runs
+// from a scene root ("UIManager/BackLayer/MainLayer/Bottom/BuildBt") or, with
+// leading "../", from this component's object upwards.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "game/core/Callback.h"
+#include "game/guide/BaseGuideStep.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class BaseArchitecture;
+class GuideDlg;
+
+class GuideTargetStep : public BaseGuideStep {
+public:
+    engine::Ref<engine::Transform> target;
+    std::string targetPath;
+
+    // The wired target, else the one `targetPath` names now; null when neither is there.
+    engine::Transform* Target() const;
+    // The architecture whose model carries this component: three parents up.
+    BaseArchitecture* OwnArchitecture() const;
+
+    void VisitFields(engine::Visitor& v) override;
+
+protected:
+    // The overlay (null before its template has loaded).
+    static GuideDlg* Overlay();
+    // The overlay shown through the layer manager.
+    static GuideDlg* ShowOverlay();
+    // Bans or frees the player's pan and zoom of the station camera.
+    static void BanCamera(bool ban);
+    static void RaiseOver(GuideMainStep main, int32_t step);
+    static void RaiseStart(GuideMainStep main, int32_t step);
+    // ClearAll, the hole over `at` with the finger 0.1 s later, and taps through the hole.
+    static void PointAt(GuideDlg* dlg, float scale, engine::Transform* at);
+    void PointAtTarget(GuideDlg* dlg, float scale) { PointAt(dlg, scale, Target()); }
+    // The order bubble of the customer standing at the desk for the first
+    // waiting order, else of any customer showing one.
+    static engine::Transform* DeskCustomerBubble();
+    // That customer (or any showing a bubble); null when none stands there.
+    static engine::Transform* DeskCustomer();
+    // The unlock button over a district's cover (a header of the header layer).
+    static engine::Transform* DistrictUnlockButton(int32_t district);
+    // A tap anywhere on the overlay (with the continue hint) calls `then`.
+    static void ContinueOnTap(GuideDlg* dlg, Action then);
+};
+
+}  // namespace game
