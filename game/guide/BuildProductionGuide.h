@@ -1,0 +1,26 @@
+#pragma once
+// The first production building (main step 7): district 3's unlock, the
+// build list to the production units, the guided speed-up and the
+// completion. The components of the sub-steps on the architecture itself
+// sit under the production units' model and act only for id 17.
+
+#include <cstdint>
+
+#include "game/config/ConfigEnums.h"
+#include "game/guide/GuideTargetStep.h"
+
+namespace game {
+
+class BuildProductionGuide : public GuideTargetStep {
+public:
+    static constexpr int32_t ProductionUnitsId = 17;
+    static constexpr int32_t ThirdDistrict = 3;
+
+    void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
+    void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
+
+    // The architecture whose model carries `step` is of `type` and `id`.
+    static bool IsUnder(const GuideTargetStep& step, ArchitectureType type, int32_t id);
+};
+
+}  // namespace game
