@@ -13,6 +13,7 @@
 #include "game/architecture/BaseArchitecture.h"
 #include "game/config/DistrictRows.h"
 #include "game/core/UserData.h"
+#include "game/economy/PaperDlgs.h"
 #include "game/guide/BuildProductionGuide.h"
 #include "game/guide/GuideDlg.h"
 #include "game/guide/LevelUpCounterGuideStep.h"
@@ -94,6 +95,26 @@ TEST_F(LaterGuideStepsTest, TabTwoEndsTheFirstPaperSubStepBeforeItsMainStepAndCh
     EXPECT_EQ(std::count(UserData::Instance()->unlockResList.begin(), UserData::Instance()->unlockResList.end(),
                          ResEnum::PaperChip),
               1);
+}
+
+TEST_F(LaterGuideStepsTest, TheGotPaperButtonStartsTheFirstMakingWhileItMayStartElseEndsItsPaperSubStep) {
+    auto* dlg = PlaceDlg<GetPaperLayer>(ui, LayerEnum::NormalLayer, "GetPaperLayer");
+    auto records = DoneBefore(8);
+    for (int32_t s = 0; s <= 4; ++s) records.push_back(Rec(8, s, Status::Complete));
+    for (bool makingMayStart : {true, false}) {
+        SCOPED_TRACE(makingMayStart);
+        if (makingMayStart) Start(DoneBefore(3));
+        else With(records);
+        engine::Log::ClearLines();
+        dlg->OnGetBtClick();
+        const auto seen = Seen();
+        const bool startedMaking = std::find(seen.begin(), seen.end(), "EventGuideSubStepStart 3,0") != seen.end();
+        const bool endedPaper = std::find(seen.begin(), seen.end(), "EventGuideSubStepOver 8,5") != seen.end();
+        EXPECT_EQ(startedMaking, makingMayStart);
+        EXPECT_EQ(endedPaper, !makingMayStart);
+    }
+    EXPECT_EQ(StatusOf(kPaper, 5), Status::Complete);
+    EXPECT_EQ(StatusOf(kPaper, 6), Status::Start) << "autoNext to the details button";
 }
 
 TEST_F(LaterGuideStepsTest, TheStarUpEndsMainStepEightAndFreesTheCamera) {
