@@ -41,14 +41,14 @@ ENGINE_REGISTER(EndShip) {
 
 namespace {
 
-constexpr const char* kWho = "EndShip";
+constexpr const char* kShipWho = "EndShip";
 
 void Shown(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* g = go.get()) g->SetActive(shown);
 }
 
 engine::Ref<engine::GameObject> Look(engine::Transform* parent, const char* path) {
-    engine::Transform* t = TeachChild(parent, path, kWho);
+    engine::Transform* t = TeachChild(parent, path, kShipWho);
     return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
 }
 
@@ -85,7 +85,7 @@ void EndShip::PlayShipBlow() {
 
 void EndShip::PlayRoleJoin() {
     engine::GameObject* man = role.get();
-    engine::Transform* cockpit = TeachChild(transform(), "jiashicang001", kWho);
+    engine::Transform* cockpit = TeachChild(transform(), "jiashicang001", kShipWho);
     if (!man || !cockpit) return;
     const glm::vec3 p = cockpit->position();
     const glm::vec3 seat(p.x, p.y - 1, p.z);

@@ -28,13 +28,13 @@ ENGINE_REGISTER_CLASS(PlotDlg);
 
 namespace {
 
-constexpr const char* kFingerTap = "jiaoxue";
+constexpr const char* kPlotFingerTap = "jiaoxue";
 
-void SetShown(engine::Transform* t, bool shown) {
+void ShowPart(engine::Transform* t, bool shown) {
     if (t) t->gameObject()->SetActive(shown);
 }
 
-engine::Ref<engine::Transform> Part(engine::Transform* root, const char* path) {
+engine::Ref<engine::Transform> PlotPart(engine::Transform* root, const char* path) {
     return engine::Ref<engine::Transform>(root->Find(path));
 }
 
@@ -69,18 +69,18 @@ engine::Transform* TeachChild(engine::Transform* parent, const std::string& path
 void PlotDlg::InitProperty() {
     BaseLayer::InitProperty();
     engine::Transform* root = transform();
-    leftTalkImg = Part(root, "LeftTalkImg");
-    rightTalkImg = Part(root, "RightTalkImg");
+    leftTalkImg = PlotPart(root, "LeftTalkImg");
+    rightTalkImg = PlotPart(root, "RightTalkImg");
     leftTalkText = PartComponent<engine::Text>(root, "LeftTalkImg/TalkAni/TalkTex/TalkText");
     rightTalkText = PartComponent<engine::Text>(root, "RightTalkImg/TalkAni/TalkTex/TalkText");
-    bg = Part(root, "Bg");
-    bubbleImg = Part(root, "BubbleImg");
+    bg = PlotPart(root, "Bg");
+    bubbleImg = PlotPart(root, "BubbleImg");
     guideAni = PartComponent<engine::Animator>(root, "GuideAni");
-    circleImg = Part(root, "CircleImg");
-    maskBg = Part(root, "MaskBg");
-    maskBg2 = Part(root, "MaskBg2");
-    clickImg = Part(root, "ClickImg");
-    taskContainer = Part(root, "TaskContainer");
+    circleImg = PlotPart(root, "CircleImg");
+    maskBg = PlotPart(root, "MaskBg");
+    maskBg2 = PlotPart(root, "MaskBg2");
+    clickImg = PlotPart(root, "ClickImg");
+    taskContainer = PlotPart(root, "TaskContainer");
     buildPanel = PartComponent<TeachBuildPanel>(root, "BuildPanel");
     if (engine::GameObject* cam = engine::GameObject::Find("UICamera"))
         uiCamera = engine::Ref<engine::Camera>(cam->GetComponent<engine::Camera>());
@@ -162,7 +162,7 @@ void PlotDlg::OnStepStart(int32_t index) {
         return;
     }
     stepIndex = index;
-    SetShown(bg.get(), true);
+    ShowPart(bg.get(), true);
     ShowFinger(false);
     const PlotConfigData row = plotConfigData[static_cast<size_t>(index)];
     EventManager::Instance()->TriggerEvent("EventPlotShowRole", row);
@@ -170,16 +170,16 @@ void PlotDlg::OnStepStart(int32_t index) {
 }
 
 void PlotDlg::ShowTalkImg(const PlotConfigData& data) {
-    SetShown(clickImg.get(), true);
+    ShowPart(clickImg.get(), true);
     engine::Transform* talk = nullptr;
     if (data.roleType == 1) {
-        SetShown(leftTalkImg.get(), false);
-        SetShown(rightTalkImg.get(), true);
+        ShowPart(leftTalkImg.get(), false);
+        ShowPart(rightTalkImg.get(), true);
         if (engine::Text* t = rightTalkText.get()) t->SetText(data.desc);
         talk = rightTalkImg.get();
     } else if (data.roleType == 0) {
-        SetShown(rightTalkImg.get(), false);
-        SetShown(leftTalkImg.get(), true);
+        ShowPart(rightTalkImg.get(), false);
+        ShowPart(leftTalkImg.get(), true);
         if (engine::Text* t = leftTalkText.get()) t->SetText(data.desc);
         talk = leftTalkImg.get();
     } else {
@@ -214,7 +214,7 @@ void PlotDlg::ShowFinger(bool shown) {
     engine::Animator* finger = guideAni.get();
     if (!finger) return;
     finger->gameObject()->SetActive(shown);
-    if (shown) finger->Play(kFingerTap);
+    if (shown) finger->Play(kPlotFingerTap);
 }
 
 void PlotDlg::SetMaskBgCenter(float scale, engine::Transform* trans, bool isGuide) {
@@ -234,14 +234,14 @@ engine::Routine PlotDlg::ShowMaskBg(engine::Ref<engine::Transform> trans, bool i
     ShowFinger(isGuide);
     if (engine::Animator* finger = guideAni.get()) {
         finger->transform()->SetLocalPosition(mask->localPosition());
-        finger->Play(kFingerTap);
+        finger->Play(kPlotFingerTap);
     }
 }
 
 void PlotDlg::SetMaskBg2(const glm::vec3& pos, float scale) {
     engine::Transform* mask = maskBg2.get();
     if (!mask) return;
-    SetShown(mask->Find("center"), scale == 1.0f);
+    ShowPart(mask->Find("center"), scale == 1.0f);
     mask->SetPosition(pos);
     mask->gameObject()->SetActive(true);
     mask->SetLocalScale(glm::vec3(scale));
@@ -318,8 +318,8 @@ void PlotDlg::OnShowComplete(engine::Transform* trans) {
     if (!teachObj) teachObj = engine::Ref<engine::Transform>(TeachSceneObject("TeachObj", "PlotDlg"));
     const int32_t teachStep = AppData::Instance()->teachStep;
     if (engine::Transform* obj = teachObj.get()) {
-        if (teachStep == 7) SetShown(obj->Find("Smoke6"), false);
-        if (teachStep == 12) SetShown(obj->Find("Smoke12"), false);
+        if (teachStep == 7) ShowPart(obj->Find("Smoke6"), false);
+        if (teachStep == 12) ShowPart(obj->Find("Smoke12"), false);
     }
 }
 

@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kWho = "PlotDlg";
+constexpr const char* kScriptWho = "PlotDlg";
 constexpr const char* kBuildBt = "BackLayer/MainLayer/BuildGrid/BtContainer/BuildBt";
 constexpr const char* kQuickBt = "BackLayer/MainLayer/BuildGrid/BtContainer/ImmediatelyGetBt";
 constexpr const char* kStarMapBt = "BackLayer/MainLayer/Bottom/StarMapBt";
@@ -35,13 +35,13 @@ int32_t& TeachStep() { return AppData::Instance()->teachStep; }
 template <class T>
 T* TeachComponent(engine::Transform* t) {
     T* c = t ? t->gameObject()->GetComponent<T>() : nullptr;
-    if (t && !c) engine::Log::Warn(std::string(kWho) + ": \"" + t->gameObject()->name() + "\" has no teaching part");
+    if (t && !c) engine::Log::Warn(std::string(kScriptWho) + ": \"" + t->gameObject()->name() + "\" has no teaching part");
     return c;
 }
 
 // A scene object of the teaching station the script needs; logged when it was not found.
 engine::Transform* Need(const engine::Ref<engine::Transform>& t, const char* what) {
-    if (!t) engine::Log::Warn(std::string(kWho) + ": the teaching station's " + what + " is missing");
+    if (!t) engine::Log::Warn(std::string(kScriptWho) + ": the teaching station's " + what + " is missing");
     return t.get();
 }
 
@@ -67,11 +67,11 @@ void PlotDlg::OnClickBg() {
             if (bg) bg->gameObject()->SetActive(false);
             if (leftTalkImg) leftTalkImg->gameObject()->SetActive(false);
             if (rightTalkImg) rightTalkImg->gameObject()->SetActive(false);
-            if (auto* ship = TeachComponent<BuildManager1>(TeachSceneObject("BuildManager", kWho)))
+            if (auto* ship = TeachComponent<BuildManager1>(TeachSceneObject("BuildManager", kScriptWho)))
                 ship->StartShowBubble();
             break;
         case 3:
-            if (auto* ship = TeachComponent<EndShip>(TeachChild(TeachSceneObject("BuildManager", kWho), "EndShip", kWho)))
+            if (auto* ship = TeachComponent<EndShip>(TeachChild(TeachSceneObject("BuildManager", kScriptWho), "EndShip", kScriptWho)))
                 ship->Init();
             OnStepOver();
             break;
@@ -88,7 +88,7 @@ void PlotDlg::OnClickBg() {
         }
         case 7:
             CloseAllUI();
-            if (engine::Transform* stand = TeachChild(Need(technologyRoom, "technology room"), "StandPos", kWho))
+            if (engine::Transform* stand = TeachChild(Need(technologyRoom, "technology room"), "StandPos", kScriptWho))
                 StartCoroutine(SetBubblePos(stand, "维修", 0, nullptr));
             break;
         case 13:
@@ -126,7 +126,7 @@ void PlotDlg::OnClickBubbleImg() {
     switch (TeachStep()) {
         case 1:
             CloseAllUI();
-            if (auto* ship = TeachComponent<BuildManager1>(TeachSceneObject("BuildManager", kWho))) ship->StartRepair();
+            if (auto* ship = TeachComponent<BuildManager1>(TeachSceneObject("BuildManager", kScriptWho))) ship->StartRepair();
             break;
         case 3:
             RoleTeachMgr::Instance()->Step1();
@@ -146,7 +146,7 @@ void PlotDlg::OnClickBubbleImg() {
         case 41:
             CloseAllUI();
             FullCover();
-            if (auto* area = TeachComponent<UnLockArea>(TeachChild(Need(buildManager, "station"), "taikongdajizuo", kWho)))
+            if (auto* area = TeachComponent<UnLockArea>(TeachChild(Need(buildManager, "station"), "taikongdajizuo", kScriptWho)))
                 area->StartRepair();
             break;
         case 42:
@@ -165,10 +165,10 @@ engine::Routine PlotDlg::WaitClickPlayer() {
     co_yield engine::WaitForSeconds(2.1f);
     SpaceMan* man = RoleManager::HasInstance() ? RoleManager::Instance()->GetSpaceman(1) : nullptr;
     if (!man) {
-        engine::Log::Warn(std::string(kWho) + ": no spaceman 1 to ask");
+        engine::Log::Warn(std::string(kScriptWho) + ": no spaceman 1 to ask");
         co_return;
     }
-    if (engine::Transform* pos = TeachChild(man->transform(), "ImagePos", kWho))
+    if (engine::Transform* pos = TeachChild(man->transform(), "ImagePos", kScriptWho))
         StartCoroutine(SetBubblePos(pos, "询问", 0, nullptr));
 }
 
@@ -200,16 +200,16 @@ engine::Routine PlotDlg::WaitShowStep9() { co_yield engine::WaitForSeconds(3.0f)
 engine::Routine PlotDlg::WaitShowAni() {
     co_yield nullptr;
     FullCover();
-    engine::Transform* room = technologyRoom ? technologyRoom.get() : TeachSceneObject("keyanshi", kWho);
+    engine::Transform* room = technologyRoom ? technologyRoom.get() : TeachSceneObject("keyanshi", kScriptWho);
     if (room) engine::DOMoveY(room, room->position().y + 2, 2.0f);
     RoleTeachMgr::Instance()->Step3();
-    Focus(TeachSceneObject("WorldCenter", kWho));
+    Focus(TeachSceneObject("WorldCenter", kScriptWho));
     CloseAllUI();
     if (engine::Transform* mask = maskBg.get()) {
         mask->gameObject()->SetActive(true);
         engine::DOScale(mask, 10.0f, 2.0f);
     }
-    engine::Transform* platform = TeachChild(TeachSceneObject("BuildManager2", kWho), "taikongdajizuo", kWho);
+    engine::Transform* platform = TeachChild(TeachSceneObject("BuildManager2", kScriptWho), "taikongdajizuo", kScriptWho);
     if (auto* animator = platform ? platform->gameObject()->GetComponent<engine::Animator>() : nullptr)
         animator->Play("dajizuo");
     TeachStep() = 9;
