@@ -302,9 +302,14 @@ void SplashLayer::OnGameSceneLoaded(engine::Scene* scene, engine::LoadSceneMode 
     ui->HideLayer<SplashLayer>();
     Step("the first screen", [ui] {
         // The overlay sets its steps up a moment after it loads; the first
-        // start must find them listening.
-        if (GuideDlg* overlay = ui->GetLayer<GuideDlg>())
+        // start must find them listening. Loaded hidden, it is put on its
+        // layer, where a step that shows it without the layer manager needs it.
+        if (GuideDlg* overlay = ui->GetLayer<GuideDlg>()) {
             for (BaseGuideStep* step : overlay->GetComponentsInChildren<BaseGuideStep>(true)) step->InitData();
+            const auto layer = static_cast<size_t>(overlay->layerEnum);
+            if (layer < ui->rootList.size() && ui->rootList[layer])
+                overlay->transform()->SetParent(ui->rootList[layer].get(), false);
+        }
         if (GuideManager::Instance()->CheckTrigger(GuideMainStep::PlatformVisit, 0, false))
             EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::PlatformVisit, 0);
         else
