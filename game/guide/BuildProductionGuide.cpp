@@ -1,10 +1,15 @@
 #include "game/guide/BuildProductionGuide.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/architecture/ArchitectureData.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
 #include "game/guide/GuideDlg.h"
+#include "game/core/CoroutineManager.h"
+#include "game/core/MonoUtility.h"
 #include "game/ui/CameraManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -18,6 +23,26 @@ bool BuildProductionGuide::IsUnder(const GuideTargetStep& step, ArchitectureType
     BaseArchitecture* own = step.OwnArchitecture();
     const auto& row = own ? own->GetArchitectureData() : nullptr;
     return row && row->architectureType == static_cast<int32_t>(type) && row->id == id;
+}
+
+void BuildProductionGuide::StepAsideUntilBuildsEnd() {
+    UIManager* ui = UIManager::Instance();
+    if (GuideDlg* dlg = Overlay()) {
+        dlg->ClearAll();
+        ui->HideLayer<GuideDlg>();
+    }
+    BanCamera(false);
+    MonoUtility::WaitUtil(
+        CoroutineManager::Instance(),
+        [] {
+            return !ArchitectureData::Instance()->IsBuilding() &&
+                   GuideManager::Instance()->CheckTrigger(kProduction, 4, false);
+        },
+        [] {
+            // Shown afresh, the dialog picks the production units and starts the sub-step.
+            UIManager* manager = UIManager::Instance();
+            manager->HideLayer<ArchitectureBuildLayer>([] { UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(); });
+        });
 }
 
 void BuildProductionGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {

@@ -19,6 +19,11 @@ public:
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 
+    // The guided build was refused because another build runs: the overlay
+    // steps aside (hidden, the camera free) and the build dialog comes back
+    // with the sub-step once no build runs and the sub-step is still pending.
+    static void StepAsideUntilBuildsEnd();
+
     // The architecture whose model carries `step` is of `type` and `id`.
     static bool IsUnder(const GuideTargetStep& step, ArchitectureType type, int32_t id);
 };

@@ -10,6 +10,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/architecture/ArchitectureData.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/config/DistrictRows.h"
 #include "game/core/UserData.h"
@@ -147,6 +149,37 @@ TEST_F(LaterGuideStepsTest, MainStepNineStartsItsWorkbenchSubStepItselfAfterTheT
     const auto over = std::find(seen.begin(), seen.end(), "EventGuideSubStepOver 9,4");
     ASSERT_NE(over, seen.end());
     EXPECT_NE(std::find(over, seen.end(), "EventGuideSubStepStart 9,5"), seen.end());
+}
+
+TEST_F(LaterGuideStepsTest, AGuidedBuildRefusedWhileAnotherRunsStepsAsideAndIsOfferedAgainAfterIt) {
+    constexpr GuideMainStep kProduction = GuideMainStep::BuildProductionUnits;
+    auto* buildDlg = PlaceDlg<ArchitectureBuildLayer>(ui, LayerEnum::NormalLayer, "ArchitectureBuildLayer");
+    auto* camera = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    auto records = DoneBefore(7);
+    for (int32_t s = 0; s <= 3; ++s) records.push_back(Rec(7, s, Status::Complete));
+    Start(records);
+    Raise("EventGuideSubStepStart", kProduction, 4);
+    ASSERT_TRUE(ui->IsShowLayer<GuideDlg>());
+    auto other = std::make_shared<ArchitectureInfo>();
+    other->isComplete = false;
+    ArchitectureData::Instance()->architectureInfos.push_back(other);
+
+    buildDlg->OnLevelUpBtn();
+    Frame();
+    EXPECT_EQ(StatusOf(kProduction, 4), Status::Start) << "not ended by a refused build";
+    EXPECT_FALSE(ui->IsShowLayer<GuideDlg>()) << "no mask keeps the player from the running build";
+    EXPECT_FALSE(camera->isBanCamera);
+    Run(2);
+    EXPECT_EQ(ui->GetStatus<ArchitectureBuildLayer>(), UIManager::ResStatus::Loaded) << "nothing offered while it runs";
+    EXPECT_FALSE(ui->IsShowLayer<ArchitectureBuildLayer>());
+
+    other->isComplete = true;
+    engine::Log::ClearLines();
+    Run(0.5);
+    EXPECT_TRUE(ui->IsShowLayer<ArchitectureBuildLayer>()) << "the build dialog comes back";
+    const auto seen = Seen();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "EventGuideSubStepStart 7,4"), seen.end());
+    EXPECT_TRUE(ui->IsShowLayer<GuideDlg>());
 }
 
 TEST_F(LaterGuideStepsTest, SubStepsOnAModelActOnlyForTheirOwnArchitecture) {
