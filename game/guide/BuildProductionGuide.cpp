@@ -25,6 +25,17 @@ bool BuildProductionGuide::IsUnder(const GuideTargetStep& step, ArchitectureType
     return row && row->architectureType == static_cast<int32_t>(type) && row->id == id;
 }
 
+void BuildProductionGuide::CentreTalk(int32_t talkId, float posY, float delay, GuideMainStep main, int32_t step,
+                                      bool seeThrough) {
+    GuideDlg* overlay = Overlay();
+    if (!overlay) return;
+    overlay->ClearAll();
+    overlay->SetHandToCenter();
+    overlay->SetTalkTip(talkId, posY, delay, true);
+    if (seeThrough) overlay->SetBgColor(engine::Color::clear());
+    ContinueOnTap(overlay, Action([main, step] { RaiseOver(main, step); }));
+}
+
 void BuildProductionGuide::StepAsideUntilBuildsEnd() {
     UIManager* ui = UIManager::Instance();
     if (GuideDlg* dlg = Overlay()) {
@@ -54,15 +65,7 @@ void BuildProductionGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t 
     switch (step) {
         case 0: {
             dlg->SetBanClick();
-            auto talk = [] {
-                GuideDlg* overlay = Overlay();
-                if (!overlay) return;
-                overlay->ClearAll();
-                overlay->SetHandToCenter();
-                overlay->SetTalkTip(25, -300, 0.1f, true);
-                overlay->SetBgColor(engine::Color::clear());
-                ContinueOnTap(overlay, Action([] { RaiseOver(kProduction, 0); }));
-            };
+            auto talk = [] { CentreTalk(25, -300, 0.1f, kProduction, 0, true); };
             if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(talk));
             else talk();
             break;

@@ -24,6 +24,10 @@ public:
     // with the sub-step once no build runs and the sub-step is still pending.
     static void StepAsideUntilBuildsEnd();
 
+    // On the overlay: the finger at the centre, talk `talkId` typed in after
+    // `delay` s, and a tap anywhere ends (main, step); `seeThrough` drops the dimming.
+    static void CentreTalk(int32_t talkId, float posY, float delay, GuideMainStep main, int32_t step, bool seeThrough);
+
     // The architecture whose model carries `step` is of `type` and `id`.
     static bool IsUnder(const GuideTargetStep& step, ArchitectureType type, int32_t id);
 };

@@ -43,14 +43,7 @@ void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32
     switch (step) {
         case 0: {
             dlg->SetBanClick();
-            auto talk = [] {
-                GuideDlg* overlay = Overlay();
-                if (!overlay) return;
-                overlay->ClearAll();
-                overlay->SetHandToCenter();
-                overlay->SetTalkTip(33, -200, 0, true);
-                ContinueOnTap(overlay, Action([] { RaiseOver(kCounter, 0); }));
-            };
+            auto talk = [] { BuildProductionGuide::CentreTalk(33, -200, 0, kCounter, 0, false); };
             auto pan = [talk] { PanTo(Counter(), Action(talk)); };
             if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(pan));
             else pan();
