@@ -9,8 +9,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/AppData.h"
+#include "game/guide/AirShipGroup.h"
 #include "game/guide/BuildManager1.h"
 #include "game/guide/EndShip.h"
+#include "game/guide/LevelEnd.h"
+#include "game/station/buildings/BuildGlobal.h"
 #include "game/guide/PlotDlg.h"
 #include "game/guide/PlotStep.h"
 #include "game/guide/TeachBuildPanel.h"
@@ -364,6 +367,44 @@ TEST_F(PlotDlgTest, TheShipSceneSpeedsUpOnceAtStartAndMovesTheCameraFromTheSecon
         Run(4.5);
     }
     EXPECT_EQ(repair->stepCount, 4) << "four positions, then nothing";
+}
+
+TEST_F(PlotDlgTest, TheShipGroupSetsUpTheFlightThatGameOverRunsToTheCutsceneShip) {
+    engine::GameObject* scene = SceneNode(nullptr, "Departure");
+    auto* flight = scene->AddComponent<LevelEnd>();
+    engine::GameObject* shipGo = SceneNode(scene->transform(), "EndShip");
+    SceneNode(shipGo->transform(), "jiashicang001")->transform()->SetPosition({-40, 70, -45});
+    engine::Animator* shipAni = Animated(shipGo, {"SpeedUp", "Run"});
+    shipGo->AddComponent<EndShip>();
+    shipGo->SetActive(false);
+    engine::GameObject* airShip = SceneNode(scene->transform(), "AirShip");
+    auto* group = SceneNode(scene->transform(), "Ships")->AddComponent<AirShipGroup>();
+    engine::GameObject* camGo = SceneNode(nullptr, "Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* camera = camGo->AddComponent<engine::Camera>();
+    camera->SetFieldOfView(60);
+    Frame();
+
+    EventManager::Instance()->TriggerEvent("EventGameOver");
+    Run(1);
+    EXPECT_TRUE(camGo->activeSelf()) << "nothing before the group sets the flight up";
+    group->InitLevel();
+    EXPECT_EQ(group->buildType, BuildType::BuildShip);
+    EXPECT_TRUE(Logged("AirShipGroup:"));
+    EXPECT_EQ(flight->center.get(), shipGo->transform()->Find("jiashicang001"));
+
+    EventManager::Instance()->TriggerEvent("EventGameOver");
+    EXPECT_FALSE(BuildGlobal::isCanRotate);
+    Run(2.5);
+    EXPECT_LT(camera->fieldOfView(), 60.0f);
+    EXPECT_TRUE(camGo->activeSelf()) << "the flight takes 5 s";
+    Run(2.7);
+    EXPECT_FALSE(camGo->activeSelf());
+    EXPECT_FLOAT_EQ(camera->fieldOfView(), 65.0f);
+    EXPECT_FALSE(airShip->activeSelf());
+    EXPECT_TRUE(shipGo->activeSelf());
+    EXPECT_EQ(State(shipAni), "Run") << "the cutscene ship set up";
+    BuildGlobal::isCanRotate = true;
 }
 
 }  // namespace
