@@ -20,6 +20,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
+#include "game/guide/BuildProductionGuide.h"
 #include "game/guide/GuideManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/NoticeDlg.h"
@@ -249,9 +250,16 @@ void ArchitectureBuildLayer::RefreshButton() {
 }
 
 void ArchitectureBuildLayer::OnLevelUpBtn() {
+    const bool busy = ArchitectureData::Instance()->IsBuilding();
     GuideStepOver(GuideMainStep::BuildCounter, 1, false);
-    if (!GuideStepOver(GuideMainStep::BuildSteel, 4, true)) GuideStepOver(GuideMainStep::BuildProductionUnits, 4, false);
-    if (ArchitectureData::Instance()->IsBuilding()) {
+    if (!GuideStepOver(GuideMainStep::BuildSteel, 4, true)) {
+        // A refused guided build must not leave the player behind the mask.
+        if (busy && GuideManager::Instance()->CheckTriggerOver(GuideMainStep::BuildProductionUnits, 4, false))
+            BuildProductionGuide::StepAsideUntilBuildsEnd();
+        else
+            GuideStepOver(GuideMainStep::BuildProductionUnits, 4, false);
+    }
+    if (busy) {
         SoundManager::Instance()->Play("Button");
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("有建筑正在建造中"));
         return;

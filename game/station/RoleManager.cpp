@@ -67,7 +67,7 @@ void RoleManager::CheckStationSetUp() {
     const auto& list = RoleData::Instance()->spacemanInfoList;
     bool anyUnlocked = false;
     for (size_t i = 0; i < list.size() && i < 2; ++i) anyUnlocked = anyUnlocked || list[i]->isUnlock;
-    if (!anyUnlocked) RoleTeachMgr::UnlockTwoSpaceman();
+    if (!anyUnlocked) RoleTeachMgr::Instance()->UnlockTwoSpaceman();
 }
 
 void RoleManager::LoadSpacemanInfoList() {

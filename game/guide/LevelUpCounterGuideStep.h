@@ -1,0 +1,30 @@
+#pragma once
+// The counter and workbench upgrades (main step 9, at technology level 3):
+// the camera to the counter, its upgrade and completion, then the pan to the
+// workbench, after which the step starts its own next sub-step. The
+// completion sub-step's component sits under the counter's model and acts
+// only for counter 21.
+
+#include <cstdint>
+
+#include "game/guide/GuideTargetStep.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class LevelUpCounterGuideStep : public GuideTargetStep {
+public:
+    static constexpr int32_t CounterId = 21;
+    static constexpr int32_t WorkbenchId = 12;
+
+    void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
+    void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
+
+    static engine::Transform* Counter();
+    static engine::Transform* Workbench();
+};
+
+}  // namespace game
