@@ -50,23 +50,25 @@ void BoothPointData::SetPoint(const std::shared_ptr<BoothPointData>& data) {
 std::shared_ptr<BoothPointData> BoothPointData::GetPoint(const BoothPointData* lastPoint,
                                                          const BoothPointData* curPoint) const {
     (void)curPoint;
-    std::vector<const std::shared_ptr<BoothPointData>*> candidates;
-    for (const auto& [name, p] : listPoint)
-        if (p && p->isUnlock && (!lastPoint || name != lastPoint->_name)) candidates.push_back(&p);
+    std::vector<std::shared_ptr<BoothPointData>> candidates;
+    for (const auto& [name, weak] : listPoint)
+        if (auto p = weak.lock(); p && p->isUnlock && (!lastPoint || name != lastPoint->_name))
+            candidates.push_back(std::move(p));
     if (candidates.empty()) {
         // A dead end: back the way the walker came, when that is open.
-        for (const auto& [name, p] : listPoint)
-            if (p && p->isUnlock) return p;
+        for (const auto& [name, weak] : listPoint)
+            if (auto p = weak.lock(); p && p->isUnlock) return p;
         return nullptr;
     }
-    return *candidates[engine::Random::Range(0, static_cast<int32_t>(candidates.size()))];
+    return candidates[engine::Random::Range(0, static_cast<int32_t>(candidates.size()))];
 }
 
 std::shared_ptr<BoothPointData> BoothPointData::Nearest(const glm::vec3& to, float bound,
                                                         const BoothPointData* except) const {
     std::shared_ptr<BoothPointData> best;
     float bestDist = bound;
-    for (const auto& [name, p] : listPoint) {
+    for (const auto& [name, weak] : listPoint) {
+        const std::shared_ptr<BoothPointData> p = weak.lock();
         if (!p || p.get() == except) continue;
         const glm::vec3 d = p->pos - to;
         const float dist = glm::dot(d, d);
@@ -91,7 +93,8 @@ std::shared_ptr<BoothPointData> BoothPointData::GetNearPoint(const BoothPointDat
 bool BoothPointData::CheckNearEnd(const glm::vec3& endPoint) const {
     const glm::vec3 self = pos - endPoint;
     const float own = glm::dot(self, self);
-    for (const auto& [name, p] : listPoint) {
+    for (const auto& [name, weak] : listPoint) {
+        const std::shared_ptr<BoothPointData> p = weak.lock();
         if (!p) continue;
         const glm::vec3 d = p->pos - endPoint;
         if (glm::dot(d, d) < own) return false;

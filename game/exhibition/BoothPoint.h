@@ -22,7 +22,8 @@ class BoothPointData {
 public:
     std::string _name;
     EArea _area = EArea::None;
-    std::vector<std::pair<std::string, std::shared_ptr<BoothPointData>>> listPoint;
+    // Weak: the graph has cycles and the manager owns every waypoint.
+    std::vector<std::pair<std::string, std::weak_ptr<BoothPointData>>> listPoint;
     // False for a name known only as someone's neighbour: never a stroll stop.
     bool isUnlock = false;
     glm::vec3 pos{0, 0, 0};
