@@ -4,10 +4,8 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(LevelMap);
 ENGINE_REGISTER_CLASS(LevelTopLayer);
 ENGINE_REGISTER_CLASS(LevelWarLayer);
 ENGINE_REGISTER_CLASS(RiskLayer);
-ENGINE_REGISTER_CLASS(LevelResult);
 
 }  // namespace game

@@ -1,15 +1,16 @@
 #pragma once
-// The level map, its top bar, the in-level HUD and the result dialog; so far
+// The level map's top bar, the in-level HUD and the stick layer; so far
 // each shows its template and closes, and the HUD keeps what the level
-// controller reads and feeds.
+// controller reads and feeds. The map and the result have their own files.
 
 #include "engine/core/Transform.h"
+#include "game/exploration/LevelMap.h"
+#include "game/exploration/LevelResult.h"
 #include "game/exploration/LevelTypes.h"
 #include "game/ui/ClosableDlg.h"
 
 namespace game {
 
-class LevelMap : public ClosableDlg {};
 class LevelTopLayer : public ClosableDlg {};
 
 class LevelWarLayer : public ClosableDlg {
@@ -26,7 +27,5 @@ public:
 
 // The stick layer of a level run.
 class RiskLayer : public ClosableDlg {};
-// The result of a level run.
-class LevelResult : public ClosableDlg {};
 
 }  // namespace game
