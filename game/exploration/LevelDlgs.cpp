@@ -5,7 +5,5 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(LevelTopLayer);
-ENGINE_REGISTER_CLASS(LevelWarLayer);
-ENGINE_REGISTER_CLASS(RiskLayer);
 
 }  // namespace game

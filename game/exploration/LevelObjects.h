@@ -1,7 +1,7 @@
 #pragma once
-// What a level wakes and stops, and the two kinds of object the level
-// controller counts. Stars and monsters grow their behaviour elsewhere; here
-// they are what the controller needs of them.
+// What a level wakes and stops, and the monsters that the level controller
+// counts. Monsters grow their behaviour elsewhere; here they are what the
+// controller needs of them. Stars: BaseStar.h.
 
 #include "engine/core/Component.h"
 
@@ -16,8 +16,7 @@ public:
     virtual void StopAction() {}
 };
 
-// A star: scanned to completion it raises "StarExplored" with itself.
-class BaseStar : public engine::Behaviour, public ILevelObj {};
+class BaseStar;
 
 // A monster: at the end of its death it raises "MonsterBeKilled" with itself.
 class BaseMonster : public engine::Behaviour, public ILevelObj {};

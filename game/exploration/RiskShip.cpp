@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/anim/Animator.h"
+#include "engine/bt/SharedVariable.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
@@ -22,6 +23,9 @@
 #include "game/exploration/LevelDlgs.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/RiskGlobal.h"
+#include "game/exploration/ShipExplorer.h"
+#include "game/exploration/ShipShieldGroup.h"
+#include "game/exploration/ShipTrail.h"
 #include "game/ui/BloodCanvas.h"
 #include "game/ui/UIManager.h"
 
@@ -68,6 +72,8 @@ void RiskShip::VisitFields(engine::Visitor& v) {
 }
 
 void RiskShip::Init(std::shared_ptr<ShipProperty> property) {
+    if (engine::Transform* t = transform()->Find("ShieldGroup")) shieldGroup = t->gameObject()->GetComponent<ShipShieldGroup>();
+    if (engine::Transform* t = transform()->Find("WeaponGroup")) WeaponGroup = t->gameObject()->GetComponent<ShipWeaponGroup>();
     if (engine::GameObject* smoke = breakSmoke.get()) smoke->SetActive(false);
     EventManager* em = EventManager::Instance();
     em->AddEvent(RiskEvent::EventJoystick, this, &RiskShip::OnValueChanged);
@@ -78,8 +84,19 @@ void RiskShip::Init(std::shared_ptr<ShipProperty> property) {
         transform()->SetPosition(data->shipPos);
     transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
     shipProperty = property ? std::move(property) : std::make_shared<ShipProperty>();
+    shipTrail = GetComponentInChildren<ShipTrail>(true);
+    if (ShipTrail* trail = shipTrail.get()) trail->Init();
+    // The monsters' trees seek the ship through this global.
+    engine::bt::GlobalVariables::SetVariableValue("Ship", gameObject());
+    explorer = GetComponentInChildren<ShipExplorer>(true);
+    if (ShipExplorer* scan = explorer.get()) {
+        scan->Init();
+        scan->exploreSpeed = 1;
+    }
     totalBlood = static_cast<float>(shipProperty->blood);
     em->TriggerEvent(RiskEvent::EventUpdateShipAddBlood, 0.0f);
+    if (ShipShieldGroup* group = shieldGroup.get()) group->Init();
+    if (ShipWeaponGroup* group = WeaponGroup.get()) group->Init(this);
     weaponPoint = transform()->Find("WeaponPoint");
 }
 
@@ -235,7 +252,10 @@ void RiskShip::ShowShipBombEffect() {
     if (engine::GameObject* bomb = Make(kBombPath, nullptr)) bomb->transform()->SetPosition(transform()->position());
 }
 
-void RiskShip::AddMove(float rate) { shipProperty->speed = (1 + rate) * shipProperty->speed; }
+void RiskShip::AddMove(float rate) {
+    shipProperty->speed = (1 + rate) * shipProperty->speed;
+    if (ShipTrail* trail = shipTrail.get()) trail->ShowAddSpeedTrail();
+}
 
 void RiskShip::AddAttack(float rate) {
     shipProperty->attack = static_cast<int32_t>(std::trunc((1 + rate) * static_cast<float>(shipProperty->attack)));

@@ -21,6 +21,10 @@ class Transform;
 namespace game {
 
 class BloodCanvas;
+class ShipExplorer;
+class ShipShieldGroup;
+class ShipTrail;
+class ShipWeaponGroup;
 
 // On the ship body: tilts it in turns.
 class Deflexion : public engine::Behaviour {
@@ -40,14 +44,18 @@ public:
     float recodeReboundTime = 0;
     float reboundInvincibleTime = 0;
     glm::vec3 direction{0, 0, 0};
+    engine::Ref<ShipExplorer> explorer;
     glm::vec3 curSpeed{0, 0, 0};
     engine::Ref<BloodCanvas> bloodCanvas;
     float totalBlood = 0;
     float tempAddBlood = 0;
+    engine::Ref<ShipShieldGroup> shieldGroup;
+    engine::Ref<ShipWeaponGroup> WeaponGroup;
     engine::Ref<engine::Transform> weaponPoint;
     engine::Ref<engine::GameObject> breakSmoke;
     engine::Ref<engine::Animator> flicker;
     bool IsAddAttack = false;
+    engine::Ref<ShipTrail> shipTrail;
 
     void Init(std::shared_ptr<ShipProperty> property);
     void Update() override;

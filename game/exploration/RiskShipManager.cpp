@@ -16,6 +16,7 @@
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskGlobal.h"
 #include "game/exploration/RiskShip.h"
+#include "game/exploration/ShipShieldGroup.h"
 #include "game/station/BuildData.h"
 
 namespace game {
@@ -103,7 +104,12 @@ void RiskShipManager::HideShip(std::function<void()> done) {
 }
 
 void RiskShipManager::UnloadShip() {
-    if (engine::GameObject* ship = CurShip.get()) engine::Object::Destroy(ship);
+    if (engine::GameObject* ship = CurShip.get()) {
+        // The wingmen fly at the scene root and go with their mount's list.
+        if (auto* riskShip = ship->GetComponent<RiskShip>())
+            if (ShipWeaponGroup* weapons = riskShip->WeaponGroup.get()) weapons->ClearAllWeapon();
+        engine::Object::Destroy(ship);
+    }
     CurShip.reset();
 }
 
