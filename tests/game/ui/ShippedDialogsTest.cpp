@@ -8,6 +8,7 @@
 #include "game/economy/ResOrderLayer.h"
 #include "game/economy/SpecialOrderLayer.h"
 #include "game/exhibition/ExhibitionDlgs.h"
+#include "game/exploration/LevelDetail.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SignDlg.h"
@@ -109,6 +110,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<SpecialOrderLayer>("SpecialOrderLayer");
     Check<ResOrderLayer>("ResOrderLayer");
     Check<LevelMap>("LevelMap");
+    Check<LevelDetail>("LevelDetail");
+    Check<LevelResult>("LevelResult");
     Check<LevelTopLayer>("LevelTopLayer");
     Check<LevelWarLayer>("LevelWarLayer");
     Check<ArchitectureBuildLayer>("ArchitectureBuildLayer");
