@@ -110,9 +110,11 @@ int DecipherFile(const std::filesystem::path& in, bool raw, std::ostream& out, s
     return 0;
 }
 
-int ValidateFolder(const std::filesystem::path& folder, std::ostream& out) {
+int ValidateFolder(const std::filesystem::path& folder, std::ostream& out, const std::filesystem::path& levels) {
     TableValidator validator(folder);
     auto findings = validator.Run();
+    if (!levels.empty())
+        for (auto& f : CheckLevelTemplates(levels)) findings.push_back(std::move(f));
     for (const auto& f : findings) out << FormatFinding(f) << "\n";
     out << "station-tables: " << findings.size() << " finding(s) in " << folder.string() << "\n";
     return findings.empty() ? 0 : 1;

@@ -15,7 +15,8 @@ int EncipherFolder(const std::filesystem::path& folder, const std::filesystem::p
                    std::ostream& err);
 // Prints the plain text of an enciphered table; `raw` keeps its CR LF line ends.
 int DecipherFile(const std::filesystem::path& in, bool raw, std::ostream& out, std::ostream& err);
-// Prints every finding; 1 when there is any.
-int ValidateFolder(const std::filesystem::path& folder, std::ostream& out);
+// Prints every finding; 1 when there is any. With `levels`, the level
+// templates of that folder are checked too.
+int ValidateFolder(const std::filesystem::path& folder, std::ostream& out, const std::filesystem::path& levels = {});
 
 }  // namespace tools

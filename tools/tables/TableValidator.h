@@ -84,4 +84,8 @@ void CheckStationTables(TableValidator& v);   // buildings, spacemen, shop, arch
 void CheckFeatureTables(TableValidator& v);   // goods, exploration, districts, exhibition, hangar
 void CheckProgressTables(TableValidator& v);  // whether the game can be won: targets, gates and sources
 
+// The level templates (Level*.prefab.json) of a folder: each has a target,
+// places at least `starCount` stars, and a `mapLength` above 0.
+std::vector<Finding> CheckLevelTemplates(const std::filesystem::path& folder);
+
 }  // namespace tools

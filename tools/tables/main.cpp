@@ -2,7 +2,7 @@
 //   encipher <plain.txt> <out.bytes>
 //   encipher-dir <data/tables> <out/Resources/Config>   (every .txt but CMakeLists.txt)
 //   decipher [--raw] <in.bytes>
-//   validate <data/tables>
+//   validate <data/tables> [--levels <data/resources/Prefabs/Level>]
 
 #include <iostream>
 
@@ -30,12 +30,14 @@ int main(int argc, char** argv) {
 
     auto* validate = app.add_subcommand("validate", "Check the plain tables of a folder");
     validate->add_option("folder", in, "Folder of plain tables")->required();
+    std::string levels;
+    validate->add_option("--levels", levels, "Folder of level templates to check as well");
 
     CLI11_PARSE(app, argc, argv);
 
     if (*encipher) return tools::EncipherFile(in, out, std::cerr);
     if (*encipherDir) return tools::EncipherFolder(in, out, std::cout, std::cerr);
     if (*decipher) return tools::DecipherFile(in, raw, std::cout, std::cerr);
-    if (*validate) return tools::ValidateFolder(in, std::cout);
+    if (*validate) return tools::ValidateFolder(in, std::cout, levels);
     return 1;
 }

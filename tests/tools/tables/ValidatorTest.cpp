@@ -189,3 +189,48 @@ TEST(ValidatorTest, FindingsNameTheRowKey) {
     tools::Finding table{"T.txt", 0, "", "required-row", "no row"};
     EXPECT_EQ(tools::FormatFinding(table), "T.txt:0: [required-row] no row");
 }
+
+// The shipped level templates pass; each broken one is named with its rule.
+TEST(ValidatorTest, LevelTemplatesNeedATargetEnoughStarsAndAMapLength) {
+    const auto shipped = std::filesystem::path(STATION_SOURCE_DIR) / "data" / "resources" / "Prefabs" / "Level";
+    auto findings = tools::CheckLevelTemplates(shipped);
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+
+    const std::string star = R"({"name": "S", "components": [{"class": "BlueStar"}]})";
+    auto level = [&](const std::string& fields, int32_t stars) {
+        std::string children;
+        for (int32_t i = 0; i < stars; ++i) children += (i ? "," : "") + star;
+        return R"({"root": {"name": "L", "components": [{"class": "Level"}, {"class": "LevelData", "fields": )" + fields +
+               R"(}], "children": [{"name": "Group", "children": [)" + children + "]}]}}";
+    };
+    struct Case {
+        std::string text;
+        const char* rule;  // none: passes
+    };
+    const Case cases[] = {
+        {level(R"({"starCount": 2, "mapLength": 1000, "levelTarget": {"scanTime": 60}})", 2), nullptr},
+        {level(R"({"starCount": 3, "mapLength": 1000, "levelTarget": {"scanTime": 60}})", 2), "level-stars"},
+        {level(R"({"starCount": 1, "mapLength": 1000, "levelTarget": {"scanTime": 0}})", 1), "level-target"},
+        {level(R"({"starCount": 1, "mapLength": 1000})", 1), "level-target"},
+        {level(R"({"starCount": 1, "mapLength": 0, "levelTarget": {"remainHp": 0.5}})", 1), "level-map"},
+        {level(R"({"starCount": 1, "levelTarget": {"remainHp": 0.5}})", 1), "level-map"},
+        {R"({"root": {"name": "L", "components": [{"class": "Level"}]}})", "level-template"},
+        {"not json", "level-template"},
+    };
+    const auto folder = std::filesystem::temp_directory_path() / ("station_levels_" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "Level1_1.prefab.json") << c.text;
+        auto got = tools::CheckLevelTemplates(folder);
+        if (!c.rule) {
+            EXPECT_TRUE(got.empty()) << c.text << "\n" << Describe(got);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << c.text << "\n" << Describe(got);
+        EXPECT_EQ(got[0].rule, c.rule) << c.text;
+        EXPECT_EQ(got[0].file, (folder / "Level1_1.prefab.json").string());
+        EXPECT_NE(got[0].message.find("level 1_1"), std::string::npos) << got[0].message;
+    }
+    std::filesystem::remove_all(folder);
+}
