@@ -14,6 +14,7 @@
 #include "game/exploration/LevelLoadCover.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/LevelResContent.h"
+#include "game/exploration/LevelTargetUI.h"
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/ui/Extend.h"
@@ -47,7 +48,8 @@ void LevelDetail::InitProperty() {
     levelTitleText = DetailPart<engine::Text>(root, "Bg/TitleText");
     exploreStaminaText = DetailPart<engine::Text>(root, "ExploreBt/NumText");
     sweepStaminaText = DetailPart<engine::Text>(root, "FreeSweepBt/NumText");
-    if (engine::Transform* t = root->Find("LevelTarget")) levelTargetUI = engine::Ref<engine::GameObject>(t->gameObject());
+    levelTargetUI = DetailPart<LevelTargetUI>(root, "LevelTarget");
+    if (LevelTargetUI* targets = levelTargetUI.get()) targets->Init();
     if (engine::Transform* t = root->Find("Res/Content")) {
         auto* content = t->gameObject()->GetComponent<LevelResContent>();
         resContent = engine::Ref<LevelResContent>(content ? content : t->gameObject()->AddComponent<LevelResContent>());
@@ -76,6 +78,8 @@ void LevelDetail::OnShow(const std::any& obj) {
     if (engine::Text* t = levelTitleText.get()) t->SetText(LevelTitle(curLevelIdx));
     LevelManager* levels = LevelManager::Instance();
     curLevelData = levels->GetLevelData(curLevelIdx);
+    if (LevelTargetUI* targets = levelTargetUI.get(); targets && curLevelData)
+        targets->Show(curLevelData->levelTarget, levels->GetLevelResult(curLevelIdx), false);
     levelConfigData = levels->GetLevelConfigData(curLevelIdx);
     UpdateResContent();
     UpdateStaminaText();

@@ -21,6 +21,7 @@ namespace game {
 
 class LevelDetailPropUI;
 class LevelResContent;
+class LevelTargetUI;
 
 class LevelDetail : public BaseLayer {
 public:
@@ -29,7 +30,7 @@ public:
     engine::Ref<engine::Text> levelTitleText;
     engine::Ref<engine::Text> exploreStaminaText;
     engine::Ref<engine::Text> sweepStaminaText;
-    engine::Ref<engine::GameObject> levelTargetUI;
+    engine::Ref<LevelTargetUI> levelTargetUI;
     engine::Ref<LevelResContent> resContent;
     engine::Ref<engine::Button> freeSweepBt;
     engine::Ref<engine::Button> ticketSweepBt;

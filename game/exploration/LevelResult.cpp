@@ -21,6 +21,7 @@
 #include "game/exploration/LevelLoadCover.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/LevelResContent.h"
+#include "game/exploration/LevelTargetUI.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/operations/SDKControl.h"
 #include "game/tasks/DayTaskControl.h"
@@ -109,7 +110,8 @@ void LevelResult::InitProperty() {
         engine::Transform* t = root->Find(path);
         return engine::Ref<engine::GameObject>(t ? t->gameObject() : nullptr);
     };
-    levelTargetUI = object("LevelTarget");
+    levelTargetUI = engine::Ref<LevelTargetUI>(Extension::CsGetComponent<LevelTargetUI>(root, "LevelTarget"));
+    if (LevelTargetUI* targets = levelTargetUI.get()) targets->Init();
     winTitle = object("WinTitle");
     loseTitle = object("LoseTitle");
     rewardGo = object("Reward");
@@ -143,6 +145,7 @@ void LevelResult::OnShow(const std::any& obj) {
     const LevelTarget result = level ? level->GetLevelResult() : LevelTarget{};
     newStarCount = static_cast<int32_t>(LevelManager::GetCompleteSingleLevelTargets(&target, &result, mIsWin).size());
     if (engine::GameObject* effect = winEffect.get()) effect->SetActive(mIsWin);
+    if (LevelTargetUI* targets = levelTargetUI.get()) targets->Show(target, &result, true);
     CheckSaveResult(target, result);
     UpdateWinLose();
     const LevelIdx idx = levels->CurLevelIdx;

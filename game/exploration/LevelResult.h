@@ -20,11 +20,12 @@ class RectTransform;
 namespace game {
 
 class LevelResContent;
+class LevelTargetUI;
 
 class LevelResult : public BaseLayer {
 public:
     engine::Ref<engine::RectTransform> bg;
-    engine::Ref<engine::GameObject> levelTargetUI;
+    engine::Ref<LevelTargetUI> levelTargetUI;
     engine::Ref<engine::GameObject> winTitle, loseTitle;
     engine::Ref<engine::GameObject> rewardGo;
     engine::Ref<LevelResContent> resContent;
