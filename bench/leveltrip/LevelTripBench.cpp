@@ -51,7 +51,11 @@ int BackToStation(app::Game& game) {
     game::LevelManager* levels = game::LevelManager::Instance();
     levels->UnloadOldLevel();
     levels->LoadGameScene(nullptr);
-    return FramesUntil(game, AtStation);
+    const int frames = FramesUntil(game, AtStation);
+    if (frames < 0) return -1;
+    // The spacemen are placed in the frame after the buildings are up.
+    game.Frame(kFrame);
+    return frames + 1;
 }
 
 // The game at its station, the level's templates loaded by a first trip.
