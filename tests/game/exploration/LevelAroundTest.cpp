@@ -99,11 +99,18 @@ TEST_F(LevelAroundTest, AWinIsStoredFirstWithAnyStarsAndLaterOnlyWithMore) {
         {"zero stars", {{true, 0, 0.1f, 100, 0, 0}, {true, 0, 0.1f, 90, 0, 0}}},
         {"a loss", {{false, 2, 0.6f, 10, -1, 0}}},
     };
+    // The main-line tasks hear each win with its level.
+    int32_t wins = 0;
+    EventManager::Instance()->AddEvent("EventMainRiskLevelTaskCount", this, [&](LevelIdx idx) {
+        if (idx.SameAs(Idx(1, 1))) ++wins;
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AppData::Instance()->levelResultDict.clear();
         for (const Run& r : c.runs) {
+            const int32_t winsBefore = wins;
             Finish(r.win, r.ore, r.hp, r.seconds);
+            EXPECT_EQ(wins - winsBefore, r.win ? 1 : 0);
             const LevelTarget* stored = Levels()->GetLevelResult(Idx(1, 1));
             if (r.storedOre < 0) {
                 EXPECT_EQ(stored, nullptr);
