@@ -9,6 +9,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/PoolManager.h"
 #include "game/exploration/Level.h"
+#include "game/exploration/LevelManager.h"
 
 namespace game {
 
@@ -41,6 +42,14 @@ void LevelWarTips::Init() {
     em->AddEvent(LevelEventKey::StopLevel, this, &LevelWarTips::OnStopLevel);
     em->AddEvent(LevelEventKey::AppearWormhole, this, &LevelWarTips::OnAppearWormhole);
     mBound = true;
+    // The HUD's template may arrive after the run has announced its stars
+    // (its first showing loads it): point at the stars still to scan.
+    Level* level = LevelManager::Instance()->CurLevel.get();
+    if (!level || !level->IsStart) return;
+    std::vector<BaseStar*> stars;
+    for (const auto& star : level->StarArr)
+        if (star && !star->IsExploringSuccess) stars.push_back(star.get());
+    OnAddStarTip(stars);
 }
 
 void LevelWarTips::OnDestroy() {

@@ -26,6 +26,7 @@
 #include "game/exploration/ShipExplorer.h"
 #include "game/exploration/ShipShieldGroup.h"
 #include "game/exploration/ShipTrail.h"
+#include "game/exploration/ShipWeaponGroup.h"
 #include "game/ui/BloodCanvas.h"
 #include "game/ui/UIManager.h"
 

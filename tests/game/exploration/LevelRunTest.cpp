@@ -286,13 +286,27 @@ TEST_F(LevelRunTest, StarArrowsPointAtStarsOffTheScreenAndGoBackToThePool) {
     Frame();
     EXPECT_EQ(PoolManager::Instance()->Pooled(LevelWarTips::PoolSign)->size(), 1u);
 
-    // Leaving by the close button stops the arrows and returns them.
+    // Leaving by the close button stops the arrows and returns them, and
+    // gives no stamina back.
     UserData::Instance()->isChangeRiskGuide = true;
+    const int32_t stamina = UserData::Instance()->stamina;
     Press(hud->transform(), "CloseBt");
+    EXPECT_EQ(UserData::Instance()->stamina, stamina);
     EXPECT_TRUE(tips->starTipList.empty());
     EXPECT_FALSE(tips->isStartUpdateTips);
     Frame();
     EXPECT_EQ(PoolManager::Instance()->Pooled(LevelWarTips::PoolSign)->size(), 3u);
+}
+
+TEST_F(LevelRunTest, AHudThatArrivesAfterTheRunStartedStillPointsAtTheStarsLeft) {
+    StartLevel(8, 3);
+    Cur()->StarArr[1]->IsExploringSuccess = true;
+    ShippedLayers();
+    LevelWarTips* tips = hud->levelWarTips.get();
+    ASSERT_EQ(tips->starTipList.size(), 2u);
+    EXPECT_TRUE(tips->isStartUpdateTips);
+    EXPECT_EQ(tips->starTipList[0]->Star.get(), Cur()->StarArr[0].get());
+    EXPECT_EQ(tips->starTipList[1]->Star.get(), Cur()->StarArr[2].get());
 }
 
 TEST_F(LevelRunTest, ANewRunReturnsTheArrowsLeftByTheLastOne) {

@@ -2,13 +2,21 @@
 // wormhole and a copper pickup do when something flies in.
 #include <cmath>
 
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/bt/SharedVariable.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/AppData.h"
 #include "game/core/GameMgr.h"
 #include "game/exploration/BaseStar.h"
+#include "game/exploration/RiskShip.h"
 #include "game/exploration/ShipExplorer.h"
+#include "game/exploration/ShipShieldGroup.h"
+#include "game/exploration/ShipTrail.h"
+#include "game/exploration/ShipWeaponGroup.h"
 #include "game/exploration/StarProgressUnit.h"
 #include "game/exploration/Wormhole.h"
 #include "tests/game/exploration/LevelFixture.h"
@@ -190,6 +198,60 @@ TEST_F(StarScanTest, TheWormholeWinsOnceForTheShipAndNothingElseEntersIt) {
         EXPECT_EQ(AppData::Instance()->copper, c.after) << c.who << " " << c.count;
         Frame();
     }
+}
+
+// The shipped level 1-1 over its own scene, templates and ship: one star
+// circled, the wormhole at the start, the ship through it, the run won.
+TEST_F(StarScanTest, TheShippedFirstLevelIsScannedAndLeftThroughItsWormhole) {
+    const fs::path shipped(STATION_INSTALL_DIR);
+    for (const char* part : {"Resources/Prefabs/Level", "Resources/Meshes/Level", "Resources/Animators"})
+        fs::copy(shipped / part, install / part, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    for (const char* scene : {"Level.json", "Navmesh1_1.json"}) fs::copy_file(shipped / "Scenes" / scene, dir / "Scenes" / scene);
+    Levels()->LoadLevelSceneSimple(Idx(1, 1));
+    ASSERT_TRUE(FramesUntil([] { return Cur() != nullptr; }));
+    ASSERT_NE(Levels()->CameraFollow.get(), nullptr);
+    // Border walls on the border layer.
+    EXPECT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 600, LevelMacros::MapBorderLayer));
+
+    auto asset = engine::Resources::Load<engine::PrefabAsset>("Prefabs/Level/Ship/RiskShip2");
+    ASSERT_TRUE(asset && asset->prefab);
+    engine::GameObject* ship = engine::Instantiate(*asset->prefab);
+    auto* riskShip = ship->GetComponent<RiskShip>();
+    ASSERT_NE(riskShip, nullptr);
+    riskShip->Init(std::make_shared<ShipProperty>());
+    ASSERT_NE(riskShip->explorer.get(), nullptr);
+    // Nothing equipped in the hangar: the ship flies bare.
+    ASSERT_NE(riskShip->shieldGroup.get(), nullptr);
+    EXPECT_EQ(riskShip->shieldGroup->transform()->childCount(), 0);
+    ASSERT_NE(riskShip->WeaponGroup.get(), nullptr);
+    EXPECT_TRUE(riskShip->WeaponGroup->weaponList.empty());
+    ASSERT_NE(riskShip->shipTrail.get(), nullptr);
+    EXPECT_FALSE(riskShip->shipTrail->addSpeedNode->gameObject()->activeSelf());
+    EXPECT_EQ(ship->transform()->position(), glm::vec3(0, 0, -300));
+    auto* bt = engine::bt::GlobalVariables::GetVariable<engine::Ref<engine::GameObject>>("Ship");
+    ASSERT_NE(bt, nullptr);
+    EXPECT_EQ(bt->value.get(), ship);
+
+    Level* level = Cur();
+    ASSERT_EQ(level->StarArr.size(), 2u);
+    BaseStar* star = level->StarArr[0].get();
+    const glm::vec3 c = star->transform()->position();
+    for (const glm::vec3& side : {glm::vec3(0, 0, -85), glm::vec3(85, 0, 0), glm::vec3(0, 0, 85), glm::vec3(-85, 0, 0)}) {
+        ship->transform()->SetPosition(c + side);
+        Run(2.1);
+    }
+    Run(0.5);
+    EXPECT_EQ(explored, 1);
+    EXPECT_TRUE(star->IsExploringSuccess);
+    // One star opens the way out, at the ship's start.
+    engine::Transform* hole = level->transform()->Find("Wormhole");
+    ASSERT_NE(hole, nullptr);
+    EXPECT_EQ(hole->position(), glm::vec3(0, 0, -300));
+    ship->transform()->SetPosition({0, 0, -300});
+    Frames(3);
+    EXPECT_TRUE(level->isWin);
+    EXPECT_FALSE(Levels()->IsLevelStart());
+    EXPECT_TRUE(UIManager::IsShowLayer(result));
 }
 
 }  // namespace
