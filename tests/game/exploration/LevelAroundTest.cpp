@@ -6,6 +6,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/core/App.h"
 #include "game/core/UserCtrl.h"
+#include "game/ui/CollectDlg.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/exploration/LevelDetail.h"
 #include "game/exploration/LevelMap.h"
@@ -62,10 +63,10 @@ protected:
     }
     // A dialog registered after the layer manager's first frame.
     template <class T>
-    T* Register(engine::GameObject* go) {
+    T* Register(engine::GameObject* go, LayerEnum layer = LayerEnum::NormalLayer) {
         T* dlg = go->AddComponent<T>();
-        dlg->layerEnum = LayerEnum::NormalLayer;
-        ui->layerDictList[static_cast<size_t>(LayerEnum::NormalLayer)].Set(typeid(T), dlg);
+        dlg->layerEnum = layer;
+        ui->layerDictList[static_cast<size_t>(layer)].Set(typeid(T), dlg);
         dlg->InitProperty();
         go->SetActive(false);
         return dlg;
@@ -172,6 +173,30 @@ TEST_F(LevelAroundTest, ARewardWaitingForTheStationIsCreditedBeforeAFocusLossSto
     LevelResult::CreditOwedRewards();
     EXPECT_EQ(Coins() - before, 110);
     EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 1);
+}
+
+TEST_F(LevelAroundTest, CoinsStillInFlightAreCreditedAtAFocusLossAndNotAgainOnLanding) {
+    engine::GameObject* layer = DlgObject("CollectDlg");
+    engine::GameObject* icon = engine::GameObject::Create("Coin");
+    icon->AddComponent<engine::RectTransform>();
+    icon->transform()->SetParent(layer->transform(), false);
+    icon->AddComponent<BaseCollect>()->type = ResEnum::Coin;
+    Register<CollectDlg>(layer, LayerEnum::TopLayer);
+    // The flights show while a HUD does.
+    ui->ShowLayer<LevelWarLayer>(Idx(1, 1));
+    App* app = App::Instance();
+    app->isCanFocusFalse = true;
+    const int32_t before = Coins();
+    LevelResult::GetRewards({GoodsInfo{0, 0, 100}}, true);
+    std::function<void()> show = Levels()->showRewardAction;
+    ASSERT_TRUE(static_cast<bool>(show));
+    show();
+    Frames(3);
+    EXPECT_LT(Coins() - before, 100);
+    app->OnApplicationFocus(false);
+    EXPECT_EQ(Coins() - before, 100);
+    Run(3);
+    EXPECT_EQ(Coins() - before, 100);
 }
 
 TEST_F(LevelAroundTest, PlayAgainAfterAWinPaysAtOnceWithGoodsInTheWarehouse) {
