@@ -114,6 +114,47 @@ TEST_F(StarScanTest, TheBeamFillsTheSegmentFacingTheShipAndTheStarIsExploredAfte
     EXPECT_EQ(explored, 1);
 }
 
+TEST_F(StarScanTest, ASecondStarMetWhileTheBeamIsOnTakesTheBeamWithoutReopeningIt) {
+    Write(install / "Resources/Prefabs/Level/Ship/ExploreLight.prefab.json",
+          R"({"root": {"name": "ExploreLight", "components": [{"class": "ExploreLight"}],
+              "children": [{"name": "StartPoint"}, {"name": "EndPoint"}]}})");
+    BaseStar* first = MakeStar({0, 0, 0});
+    ShipExplorer* scanner = MakeScanner({0, 0, -80});
+    Run(0.2);
+    ASSERT_TRUE(scanner->isOpenExplorer);
+    ExploreLight* beam = scanner->exploreLight.get();
+    ASSERT_NE(beam, nullptr);
+    BaseStar* second = MakeStar({0, 0, -180});
+    Run(0.2);
+    EXPECT_EQ(scanner->baseStar.get(), second);
+    EXPECT_TRUE(scanner->isOpenExplorer);
+    EXPECT_EQ(scanner->exploreLight.get(), beam);
+    EXPECT_TRUE(beam->isShow);
+    EXPECT_TRUE(first->isExploring);
+}
+
+TEST_F(StarScanTest, TheSixStepBarFillsOneStepACall) {
+    engine::GameObject* go = engine::GameObject::Create("Bar");
+    for (int i = 0; i < 7; ++i) {
+        Node(go->transform(), "Fill/F" + std::to_string(i));
+        Node(go->transform(), "UnFill/U" + std::to_string(i));
+    }
+    auto* bar = go->AddComponent<StarProgress>();
+    bar->Init();
+    EXPECT_FALSE(bar->fillGoArr[0]->activeSelf());
+    struct Case {
+        float progress;
+        int32_t fillIdx;
+    };
+    for (const Case& c : {Case{0.1f, 0}, Case{0.5f, 1}, Case{0.5f, 2}, Case{0.5f, 3}, Case{0.5f, 3}, Case{1, 4}}) {
+        bar->UpdateProgress(c.progress);
+        EXPECT_EQ(bar->fillIdx, c.fillIdx) << c.progress;
+    }
+    EXPECT_TRUE(bar->fillGoArr[2]->activeSelf());
+    EXPECT_FALSE(bar->unFillGoArr[2]->activeSelf());
+    EXPECT_FALSE(bar->fillGoArr[4]->activeSelf());
+}
+
 TEST_F(StarScanTest, ALeftStarKeepsItsProgressForTwentyNineSecondsAndLosesItAtThirty) {
     struct Case {
         double away;
