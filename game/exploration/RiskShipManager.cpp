@@ -16,7 +16,7 @@
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskGlobal.h"
 #include "game/exploration/RiskShip.h"
-#include "game/exploration/ShipShieldGroup.h"
+#include "game/exploration/ShipWeaponGroup.h"
 #include "game/station/BuildData.h"
 
 namespace game {
