@@ -200,10 +200,11 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         return true;
     }
     if (cmd == "drag") {
-        float x1, y1, x2, y2;
-        if (!args(4, "drag X1 Y1 X2 Y2") || !ParseFloat(w[1], x1) || !ParseFloat(w[2], y1) || !ParseFloat(w[3], x2) ||
-            !ParseFloat(w[4], y2))
-            return Fail("drag takes four numbers");
+        float x1, y1, x2, y2, hold = 0;
+        if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], x1) || !ParseFloat(w[2], y1) ||
+            !ParseFloat(w[3], x2) || !ParseFloat(w[4], y2) ||
+            (w.size() == 6 && (!ParseFloat(w[5], hold) || hold < 0 || hold > 60)))
+            return Fail("usage: drag X1 Y1 X2 Y2 [SECONDS] (held at the end 0 to 60 s before the release)");
         if (!RequireRunning("drag")) return false;
         PointerDown(x1, y1);
         Frames(1);
@@ -213,6 +214,7 @@ bool ScriptRunner::Execute(const std::string& line, int) {
             PointerMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
             Frames(1);
         }
+        Frames(static_cast<int>(std::lround(hold * 60.0f)));
         PointerUp(x2, y2);
         Frames(1);
         return true;

@@ -1,6 +1,7 @@
 #include "game/core/App.h"
 
 #include <exception>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,21 @@ namespace game {
 
 ENGINE_REGISTER(App) { r.Method("showTip", &App::showTip); }
 
+namespace {
+
+std::vector<void (*)()>& BeforeStoreHandlers() {
+    static std::vector<void (*)()> handlers;
+    return handlers;
+}
+
+void RunBeforeStoreHandlers() {
+    for (void (*handler)() : BeforeStoreHandlers()) handler();
+}
+
+}  // namespace
+
+void App::AddBeforeStoreHandler(void (*handler)()) { BeforeStoreHandlers().push_back(handler); }
+
 void App::Awake() {
     MonoSingleton<App>::Awake();
     // The channel is fixed before the host bridge first reads it.
@@ -46,6 +62,7 @@ void App::OnApplicationFocus(bool focus) {
     if (!focus) {
         AppData::Instance()->noFocusTime = TimeManager::Instance()->CurNetTime();
         AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+        RunBeforeStoreHandlers();
         AutoSaveData();
         engine::Log::Info("OnApplicationFocus 数据保存结束");
     } else {
@@ -60,6 +77,7 @@ void App::OnApplicationQuit() {
     if (ConfigManager::LoadFailed()) return;
     ExitGameAwardMgr::Instance()->AddExitGameAward();
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
+    RunBeforeStoreHandlers();
     AutoSaveData();
     engine::Log::Info("OnApplicationQuit 数据保存结束");
     engine::Log::Info("outLineTime OnApplicationQuit:" + AppData::Instance()->outLineTime.ToString());

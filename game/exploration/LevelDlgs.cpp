@@ -4,8 +4,6 @@
 
 namespace game {
 
-ENGINE_REGISTER_CLASS(LevelMap);
 ENGINE_REGISTER_CLASS(LevelTopLayer);
-ENGINE_REGISTER_CLASS(LevelResult);
 
 }  // namespace game

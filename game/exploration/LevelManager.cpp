@@ -26,6 +26,7 @@
 #include "game/exhibition/StrangerPersonMgr.h"
 #include "game/exploration/CameraFollow.h"
 #include "game/exploration/LevelDlgs.h"
+#include "game/exploration/PropManager.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/operations/SDKControl.h"
 #include "game/station/RoleManager.h"
@@ -286,6 +287,8 @@ void LevelManager::UnloadOldLevel() {
     ui->HideLayer<RiskLayer>();
     ui->HideLayer<LevelResult>();
     ui->HideLayer<LevelWarLayer>();
+    // The props chosen for a run last for that run.
+    PropManager::Instance()->ClearSelectProps();
 }
 
 void LevelManager::LoadGameScene(std::function<void()> callback) {

@@ -1,31 +1,38 @@
 #pragma once
-// The ship of a level run: made when a run starts, shown behind the loading
-// cover, shrunk away on a win and removed when the run is left. The ship's
-// model and equipment come with the ship's own code; until a ship exists the
-// manager answers at once.
+// The ship of a level run: made from the ship building's saved level when
+// the level scene is ready, shown with a start wormhole behind the loading
+// cover, shrunk into an end wormhole on a win and removed when the run is
+// left.
 
 #include <functional>
 
 #include "engine/core/GameObject.h"
-#include "game/core/NormalSingleton.h"
+#include "game/core/MonoSingleton.h"
+#include "game/exploration/ShipProperty.h"
 
 namespace game {
 
-class RiskShipManager : public NormalSingleton<RiskShipManager> {
+class RiskShipManager : public MonoSingleton<RiskShipManager> {
 public:
+    static constexpr const char* ShipPath = "Prefabs/Level/Ship/RiskShip2";
+    static constexpr const char* StartWormholePath = "Prefabs/Level/Env/Wormhole_Start";
+    static constexpr const char* EndWormholePath = "Prefabs/Level/Env/Wormhole_End";
+
     engine::Ref<engine::GameObject> CurShip;
 
-    virtual ~RiskShipManager() = default;
-    virtual void LoadShip() {}
-    virtual void ShowShip() {}
-    // Shrinks the ship away, then runs `done`.
-    virtual void HideShip(std::function<void()> done) {
-        if (done) done();
-    }
-    virtual void UnloadShip() {
-        if (engine::GameObject* go = CurShip.get()) engine::Object::Destroy(go);
-        CurShip.reset();
-    }
+    // The property of the saved ship level: its row's blood, attack and
+    // speed cut to whole numbers; the defaults without a row.
+    static ShipProperty ShipPropertyOfSavedLevel();
+
+    // A missing model is logged and leaves the current ship as it is.
+    void LoadShip();
+    // Waits until a ship exists, then scales it in at a start wormhole.
+    void ShowShip();
+    // Shrinks the ship away into an end wormhole, then runs `done`; at once
+    // without a ship.
+    void HideShip(std::function<void()> done);
+    void UnloadShip();
+    void UpdateShipSpeed(float rate);
 };
 
 }  // namespace game

@@ -254,12 +254,14 @@ TEST_F(StarScanTest, TheShippedFirstLevelIsScannedAndLeftThroughItsWormhole) {
     // Border walls on the border layer.
     EXPECT_TRUE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 600, LevelMacros::MapBorderLayer));
 
-    auto asset = engine::Resources::Load<engine::PrefabAsset>("Prefabs/Level/Ship/RiskShip2");
-    ASSERT_TRUE(asset && asset->prefab);
-    engine::GameObject* ship = engine::Instantiate(*asset->prefab);
+    // The run's ship, made by the ship manager and shown as the loading cover ends.
+    engine::GameObject* ship = RiskShipManager::Instance()->CurShip.get();
+    ASSERT_NE(ship, nullptr);
     auto* riskShip = ship->GetComponent<RiskShip>();
     ASSERT_NE(riskShip, nullptr);
-    riskShip->Init(std::make_shared<ShipProperty>());
+    RiskShipManager::Instance()->ShowShip();
+    Run(0.6);
+    EXPECT_EQ(ship->transform()->localScale(), glm::vec3(1, 1, 1));
     ASSERT_NE(riskShip->explorer.get(), nullptr);
     // Nothing equipped in the hangar: the ship flies bare.
     ASSERT_NE(riskShip->shieldGroup.get(), nullptr);
@@ -292,6 +294,9 @@ TEST_F(StarScanTest, TheShippedFirstLevelIsScannedAndLeftThroughItsWormhole) {
     Frames(3);
     EXPECT_TRUE(level->isWin);
     EXPECT_FALSE(Levels()->IsLevelStart());
+    // The result follows once the ship has shrunk into the end wormhole.
+    EXPECT_FALSE(UIManager::IsShowLayer(result));
+    Run(0.6);
     EXPECT_TRUE(UIManager::IsShowLayer(result));
 }
 

@@ -11,6 +11,7 @@
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exhibition/ShopErOrderLayer.h"
 #include "game/exhibition/ShopErTalkLayer.h"
+#include "game/exploration/LevelDetail.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SignDlg.h"
@@ -116,6 +117,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<SpecialOrderLayer>("SpecialOrderLayer");
     Check<ResOrderLayer>("ResOrderLayer");
     Check<LevelMap>("LevelMap");
+    Check<LevelDetail>("LevelDetail");
+    Check<LevelResult>("LevelResult");
     Check<LevelTopLayer>("LevelTopLayer");
     Check<LevelWarLayer>("LevelWarLayer");
     Check<ArchitectureBuildLayer>("ArchitectureBuildLayer");
