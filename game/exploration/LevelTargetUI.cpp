@@ -21,8 +21,6 @@ ENGINE_REGISTER_CLASS(PlayWarningEffect);
 
 namespace {
 
-std::string Whole(float value) { return std::to_string(static_cast<int64_t>(std::trunc(value))); }
-
 void SetShown(engine::Transform* banner, const char* path, bool on) {
     if (engine::Transform* t = banner->Find(path)) t->gameObject()->SetActive(on);
 }
@@ -54,7 +52,7 @@ std::string LevelTargetUI::BannerText(LevelTargetEnum kind, float t, float r, bo
         case LevelTargetEnum::ScanTime: return result ? "扫描时间：" + g(r) + "秒/" + g(t) + "秒" : "扫描时间：" + g(t) + "秒";
         case LevelTargetEnum::ExploreTime: return result ? "探索时间：" + g(r) + "秒/" + g(t) + "秒" : "探索时间：" + g(t) + "秒";
         case LevelTargetEnum::RemainHp:
-            return result ? "剩余血量：" + Whole(r * 100) + "%/" + Whole(t * 100) + "%" : "剩余血量：" + Whole(t * 100) + "%";
+            return result ? "剩余血量：" + WholeText(r * 100) + "%/" + WholeText(t * 100) + "%" : "剩余血量：" + WholeText(t * 100) + "%";
     }
     return "";
 }

@@ -2,12 +2,16 @@
 // The index of an exploration level and the targets or result of one run;
 // both are saved inside AppData, so their field names are a save format.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "engine/core/Fields.h"
 
 namespace game {
+
+// A target figure as the level's texts show it: the whole part only.
+inline std::string WholeText(float value) { return std::to_string(static_cast<int64_t>(std::trunc(value))); }
 
 struct LevelIdx {
     int32_t bigIdx = 1;

@@ -35,8 +35,6 @@ void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* t = text.get()) t->SetText(value);
 }
 
-std::string Whole(float value) { return std::to_string(static_cast<int64_t>(std::trunc(value))); }
-
 constexpr float kOpenWidth = 220, kMetWidth = 250, kHeight = 41;
 
 }  // namespace
@@ -97,14 +95,14 @@ void SingleLevelTargetUI::UpdateTarget(float value) {
             break;
         }
         case LevelTargetEnum::ScanTime:
-            SetText(targetText, "扫描时间:" + Whole(value) + "/" + Whole(t));
+            SetText(targetText, "扫描时间:" + WholeText(value) + "/" + WholeText(t));
             break;
         case LevelTargetEnum::ExploreTime:
-            SetText(targetText, "探索时间:" + Whole(value) + "/" + Whole(t));
+            SetText(targetText, "探索时间:" + WholeText(value) + "/" + WholeText(t));
             break;
         case LevelTargetEnum::RemainHp: {
             const float c = value * 100, target = t * 100;
-            SetText(targetText, "剩余血量:" + Whole(c) + "%/" + Whole(target) + "%");
+            SetText(targetText, "剩余血量:" + WholeText(c) + "%/" + WholeText(target) + "%");
             // The hull target follows the hull both ways and shows no banner.
             const bool met = !(c < target);
             SetMet(met);
@@ -131,8 +129,8 @@ void SingleLevelTargetUI::UpdateComplete(float value) {
     switch (mTarget.targetEnum) {
         case LevelTargetEnum::MonsterCount: tip = "目标达成：击杀" + UITool::FloatText(value) + "个怪物"; break;
         case LevelTargetEnum::CollectCount: tip = "目标达成：采集" + UITool::FloatText(value) + "个矿石"; break;
-        case LevelTargetEnum::ScanTime: tip = "目标达成：扫描时间" + Whole(value); break;
-        case LevelTargetEnum::ExploreTime: tip = "目标达成：探索时间" + Whole(value); break;
+        case LevelTargetEnum::ScanTime: tip = "目标达成：扫描时间" + WholeText(value); break;
+        case LevelTargetEnum::ExploreTime: tip = "目标达成：探索时间" + WholeText(value); break;
         case LevelTargetEnum::RemainHp: break;
     }
     if (LevelWarLayer* hud = levelWarLayer.get()) {
