@@ -31,8 +31,9 @@ protected:
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                          fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}, {"ExhibitionDlg", 2}},
-                {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")}});
+        auto shipped = ShippedDialogs();
+        shipped.emplace_back("ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer"));
+        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}, {"ExhibitionDlg", 2}, {"GiftDlg", 2}}, shipped);
         StartRes();
         ui = UiRoot();
         UserData::Instance()->technologyLevel = 1;
@@ -55,6 +56,9 @@ protected:
         WarehouseMgr::Instance()->Init();
         UserData::Instance()->propAccommodate = 100;
     }
+
+    // Shipped dialog templates a suite adds to the bundle.
+    virtual std::vector<std::pair<std::string, std::string>> ShippedDialogs() const { return {}; }
 
     void TearDown() override {
         // A failure shows what the game complained of.
