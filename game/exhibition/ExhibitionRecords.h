@@ -47,8 +47,16 @@ public:
     int32_t _collectionStationLv = 1;
     int32_t _airShipLv = 1;
     int32_t _alienEneryLv = 1;
-    // Stock per mineral id.
+    // Stock per mineral id; nothing adds to it yet.
     std::map<int32_t, int32_t> mineralList;
+
+    int32_t CollectionStationLv() const { return _collectionStationLv; }
+    int32_t AirShipLv() const { return _airShipLv; }
+    int32_t AlienEneryLv() const { return _alienEneryLv; }
+    // Once: the three levels to 1.
+    void Init();
+    // False, and the stock unchanged, when it would drop below 0.
+    bool ChangeMineralNum(int32_t id, int32_t num);
 
     void VisitFields(engine::Visitor& v) {
         v("_isInit", _isInit);

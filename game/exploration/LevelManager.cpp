@@ -201,6 +201,7 @@ void LevelManager::ClearGameScene() {
     // The customers go with the station; their orders stay open.
     if (OrderManager::HasInstance()) OrderManager::Instance()->ClearImmediately();
     if (ExhibitionMgr::HasInstance()) ExhibitionMgr::Instance()->Clear();
+    if (CollectionMgr::HasInstance()) CollectionMgr::Instance()->Clear();
     WarehouseMgr::Instance()->Clear();
     // The station scene goes with the level load; its architectures with it.
     if (ArchitectureManager::HasInstance())
