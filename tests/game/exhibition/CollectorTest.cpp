@@ -15,7 +15,7 @@
 
 using namespace game;
 
-namespace {
+namespace collector_test {
 
 class CollectorTest : public exhibition_test::HallTest {
 protected:
@@ -24,13 +24,8 @@ protected:
     }
     void SetUp() override {
         HallTest::SetUp();
-        // The shipped pile, its effect and the converter's entry.
-        for (const char* file : {"Prefabs/UI/Exhibition/ExhHeaderPrefab/ExhibitionDiamond.prefab.json",
-                                 "Prefabs/UI/CoinAddEffect1.prefab.json", "Prefabs/UI/Architecture/MaterialGridItem.prefab.json"}) {
-            fs::create_directories((install / "Resources" / file).parent_path());
-            fs::copy_file(fs::path(STATION_INSTALL_DIR) / "Resources" / file, install / "Resources" / file,
-                          fs::copy_options::overwrite_existing);
-        }
+        CopyMaterialPile();
+        CopyShipped({"Prefabs/UI/Architecture/MaterialGridItem.prefab.json"});
     }
     // The collector at `level`, the hall closed, the scene set up.
     MetalDivertorArchitecture* Collector(int32_t level) {
@@ -172,7 +167,7 @@ TEST_F(ConverterTest, AConversionSpendsTheMaterialAndCreditsPastTheCapacity) {
     Press(dlg->transform(), "Bg/btnChange");
     EXPECT_EQ(UserData::Instance()->steel, 102);
     EXPECT_EQ(UserData::Instance()->converterMaterial, 5);
-    EXPECT_EQ(engine::Log::Count("DoStatisticsEvent:Change_Material,"), 1u);
+    EXPECT_EQ(engine::Log::Count("\"Change_Material\""), 1u);
     // The amount is not worked out again: the next press is refused.
     EXPECT_EQ(dlg->fieldValue, 2);
     Press(dlg->transform(), "Bg/btnChange");
@@ -185,13 +180,14 @@ TEST_F(ConverterTest, AConversionSpendsTheMaterialAndCreditsPastTheCapacity) {
 TEST_F(ConverterTest, TooLittleMaterialKeepsTheAmountAtOneAndRefuses) {
     MaterialConverterDlg* dlg = Show(5);
     dlg->resCount = 10;
+    const int32_t steel = UserData::Instance()->steel;
     dlg->OnAddBt();
     EXPECT_EQ(dlg->fieldValue, 1);
     Press(dlg->transform(), "Bg/btnChange");
     Frames(2);
     EXPECT_EQ(Notice(), "材料不足");
     EXPECT_EQ(UserData::Instance()->converterMaterial, 5);
-    EXPECT_EQ(UserData::Instance()->steel, 0);
+    EXPECT_EQ(UserData::Instance()->steel, steel);
 }
 
-}  // namespace
+}  // namespace collector_test

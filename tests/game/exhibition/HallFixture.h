@@ -57,6 +57,20 @@ protected:
         UserData::Instance()->propAccommodate = 100;
     }
 
+    // Shipped resource files (paths under Resources) into the install folder.
+    void CopyShipped(std::initializer_list<const char*> files) const {
+        for (const char* file : files) {
+            fs::create_directories((install / "Resources" / file).parent_path());
+            fs::copy_file(fs::path(STATION_INSTALL_DIR) / "Resources" / file, install / "Resources" / file,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    // The collector's pile and its effect, as shipped.
+    void CopyMaterialPile() const {
+        CopyShipped({"Prefabs/UI/Exhibition/ExhHeaderPrefab/ExhibitionDiamond.prefab.json",
+                     "Prefabs/UI/CoinAddEffect1.prefab.json"});
+    }
+
     // Shipped dialog templates a suite adds to the bundle.
     virtual std::vector<std::pair<std::string, std::string>> ShippedDialogs() const { return {}; }
 

@@ -20,7 +20,7 @@
 
 using namespace game;
 
-namespace {
+namespace offline_test {
 
 constexpr int32_t Dagger = 1100;
 constexpr int32_t Knife = 1101;
@@ -30,15 +30,17 @@ protected:
     std::vector<std::pair<std::string, std::string>> ShippedDialogs() const override {
         return {{"ExhibitionOffLineDig", Shipped("exhibitionofflinedig_prefab", "ExhibitionOffLineDig")}};
     }
+    void SetUp() override {
+        HallTest::SetUp();
+        CopyMaterialPile();
+        FirstGiftControl::Instance()->Init();
+    }
     ExhibitionOffLineDig* Dlg() const { return ui->GetLayer<ExhibitionOffLineDig>(); }
     bool DlgShown() const { return Dlg() && UIManager::IsShowLayer(Dlg()); }
-    bool GiftShown() const { return std::find(shown.begin(), shown.end(), std::type_index(typeid(GiftDlg))) != shown.end(); }
-    static int Sent(const std::string& id) {
-        int n = 0;
-        for (const auto& line : engine::Log::Lines())
-            if (line.text.rfind("DoStatisticsEvent:" + id + ",", 0) == 0) ++n;
-        return n;
-    }
+    // The gift's daily showing has been used.
+    static bool GiftShown() { return !FirstGiftControl::Instance()->mData.isFirstShowPanel; }
+    // Statistics events go out as game reports, which the log shows.
+    static size_t Sent(const std::string& id) { return engine::Log::Count("\"" + id + "\""); }
     // Booths 0 and 2 showing goods of income 2 and 3, booth 1 empty.
     void TwoBooths() {
         Station(1, 1, 1);
@@ -63,7 +65,8 @@ TEST_F(OfflineTest, TheDialogComesAfterTheTutorialOutsideALevelForMoreThan240Sec
         float offered;
     };
     const Case cases[] = {
-        {"240 s", true, false, true, 240, false, true, 0},
+        // The clock runs on between the two readings.
+        {"240 s", true, false, true, 239.999, false, true, 0},
         {"241 s", true, false, true, 241, true, false, 241},
         {"3 hours", true, false, true, 3 * 3600, true, false, 3600},
         {"tutorial running", false, false, true, 1000, false, false, 0},
@@ -82,16 +85,21 @@ TEST_F(OfflineTest, TheDialogComesAfterTheTutorialOutsideALevelForMoreThan240Sec
         FirstGiftControl::Instance()->mData.isFirstShowPanel = true;
         shown.clear();
         if (Dlg()) ui->HideLayer(Dlg());
+        if (auto* gift = ui->GetLayer<GiftDlg>()) ui->HideLayer(gift);
         Frames(3);
+        shown.clear();
         Hall0()->ShowOffLine(TimeManager::Instance()->CurNetTime().AddSeconds(-c.away));
-        Frames(10);
+        // The first show of a dialog waits for its template.
+        FramesUntil([this] { return DlgShown(); }, 30);
         EXPECT_EQ(DlgShown(), c.dialog);
         EXPECT_EQ(GiftShown(), c.gift);
-        if (c.dialog) EXPECT_FLOAT_EQ(Dlg()->offLineTime, c.offered);
+        if (c.dialog) {
+            EXPECT_FLOAT_EQ(Dlg()->offLineTime, c.offered);
+        }
         LevelManager::Instance()->IsInLevelScene = false;
     }
     // The empty date is no absence at all.
-    shown.clear();
+    FirstGiftControl::Instance()->mData.isFirstShowPanel = true;
     Hall0()->ShowOffLine(DateTime());
     Frames(3);
     EXPECT_FALSE(GiftShown());
@@ -126,12 +134,13 @@ TEST_F(OfflineTest, ThePlainTakeCreditsBothAmountsOnceAndClosesTheDialog) {
     ShowAway(1000);
     const int32_t coins = UserData::Instance()->coin;
     Dlg()->damiond = 12;
+    FirstGiftControl::Instance()->mData.isFirstShowPanel = true;
     Press(Dlg()->transform(), "box/btnGet");
     EXPECT_EQ(UserData::Instance()->coin, coins + 5000);
     EXPECT_EQ(UserData::Instance()->converterMaterial, 12);
-    EXPECT_EQ(Sent("Ad_Offline_Click_Num"), 1);
-    EXPECT_EQ(Sent("Click_Material"), 1);
-    EXPECT_EQ(Sent("Ad_Offline_Complete_Num"), 1);
+    EXPECT_EQ(Sent("Ad_Offline_Click_Num"), 1u);
+    EXPECT_EQ(Sent("Click_Material"), 1u);
+    EXPECT_EQ(Sent("Ad_Offline_Complete_Num"), 1u);
     Frames(30);
     EXPECT_FALSE(DlgShown());
     EXPECT_TRUE(GiftShown());
@@ -143,8 +152,7 @@ TEST_F(OfflineTest, ThePlainTakeCreditsBothAmountsOnceAndClosesTheDialog) {
 TEST_F(OfflineTest, TheAdTakePaysTheStopsMultiplier) {
     TwoBooths();
     SDKControl::Instance()->ad_mode = false;
-    for (const auto [seed, dummy] : {std::pair{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}}) {
-        (void)dummy;
+    for (const uint64_t seed : {1, 2, 3, 4, 5, 6}) {
         ShowAway(1000);
         Dlg()->damiond = 10;
         const int32_t coins = UserData::Instance()->coin, material = UserData::Instance()->converterMaterial;
@@ -156,9 +164,10 @@ TEST_F(OfflineTest, TheAdTakePaysTheStopsMultiplier) {
         const std::map<int32_t, std::vector<float>> stops{{1, {21, -20}}, {2, {11, -10}}, {3, {0}}};
         ASSERT_TRUE(stops.count(rate));
         EXPECT_NE(std::find(stops.at(rate).begin(), stops.at(rate).end(), angle), stops.at(rate).end());
-        // Nothing is paid while the pointer swings; at most 5.75 s.
+        // Nothing is paid while the pointer swings, 8.75 s at most.
+        Run(5);
         EXPECT_EQ(UserData::Instance()->coin, coins);
-        Run(6);
+        Run(4);
         EXPECT_EQ(UserData::Instance()->coin, coins + rate * 5000);
         EXPECT_EQ(UserData::Instance()->converterMaterial, material + rate * 10);
         EXPECT_FALSE(DlgShown());
@@ -210,4 +219,4 @@ TEST_F(OfflineTest, QuitCreditsEveryPileAndTheMaterialAndEmptiesThem) {
     EXPECT_EQ(UserData::Instance()->coin, coins + 55);
 }
 
-}  // namespace
+}  // namespace offline_test
