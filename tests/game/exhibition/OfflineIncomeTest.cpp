@@ -106,20 +106,27 @@ TEST_F(OfflineTest, TheDialogComesAfterTheTutorialOutsideALevelForMoreThan240Sec
 }
 
 TEST_F(OfflineTest, TheOfferIsTheBoothsIncomeAndTheCollectorsRatePerMinuteForTheTimeAway) {
+    // The collector built: the mine area is open, at 15 a minute.
+    ArchitectureTest::Saved(ArchitectureType::MetalDivertor, 20, DistrictType::LiveDistrict, 1);
     TwoBooths();
+    CollectionMgr::Instance()->mBaseArchitecture =
+        engine::Ref<BaseArchitecture>(Manager()->GetArchitectureData(ArchitectureType::MetalDivertor, 20));
+    ASSERT_TRUE(CollectionMgr::Instance()->IsUnLockClooectionArea());
     CollectionMgr::Instance()->collectorProduction = 15;
     ShowAway(1000);
     EXPECT_EQ(Dlg()->coin, 5000);
-    EXPECT_EQ(Dlg()->damiond, CollectionMgr::Instance()->OfflineProdect() > 0 ? 250 : 0);
+    EXPECT_EQ(Dlg()->damiond, 250);
     engine::Transform* root = Dlg()->transform();
     EXPECT_EQ(TextAt(root, "box/labTime"), "00:16:40");
     EXPECT_EQ(TextAt(root, "box/coinCnt"), "金币X5000");
+    EXPECT_EQ(TextAt(root, "box/labCnt"), "晶石X250");
     // Each show offers its own time away, a shorter one too.
     ui->HideLayer(Dlg());
     Frames(3);
     ShowAway(500);
     EXPECT_FLOAT_EQ(Dlg()->offLineTime, 500);
     EXPECT_EQ(Dlg()->coin, 2500);
+    EXPECT_EQ(Dlg()->damiond, 125);
     EXPECT_EQ(TextAt(root, "box/labTime"), "00:08:20");
 }
 
