@@ -25,20 +25,32 @@ namespace game {
 
 class MineralPoint;
 
-// The progress ring over the mining airship.
-class CollectionProHeader : public BaseExhibitionHerder {
+// A progress ring with a mineral icon and a percentage, over the mining
+// airship or the looting raider.
+class MineProgressHeader : public BaseExhibitionHerder {
 public:
-    static constexpr const char* TemplatePath = "Prefabs/UI/HeaderPrefab/NewHeader/CollectionProHeader";
     engine::Ref<engine::Image> fillImg;
     engine::Ref<engine::Image> resImg;
     engine::Ref<engine::Text> labPro;
 
-    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override;
     using BaseExhibitionHerder::SetVisible;
+    // Shown at 0.6, hidden at 0; the ring starts again from 0.
     void SetVisible(bool isVisible) override;
     // "<floor(val * 100)>%" and the ring's fill.
     void UpdateFillImg(float val);
     void RefreshIcon(const std::string& icon);
+
+protected:
+    // The base set-up, hidden, `height` above the anchor.
+    void SetUp(engine::Transform* partPos, engine::Camera* uiCamera, float height);
+    glm::vec3 shownScale{0.6f, 0.6f, 0.6f};
+};
+
+class CollectionProHeader : public MineProgressHeader {
+public:
+    static constexpr const char* TemplatePath = "Prefabs/UI/HeaderPrefab/NewHeader/CollectionProHeader";
+
+    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override { SetUp(partPos, uiCamera, 8); }
 };
 
 class CollectionAirship : public engine::Behaviour {

@@ -14,12 +14,10 @@
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
 #include "game/config/ConfigDatabases.h"
-#include "game/exhibition/ExhibitionHeaders.h"
+#include "game/exhibition/CollectionAirship.h"
 
 namespace engine {
 class Animator;
-class Image;
-class Text;
 }  // namespace engine
 
 namespace game {
@@ -28,19 +26,12 @@ class BloodCanvas;
 class MineralPoint;
 
 // The loot ring over the looting raider.
-class AlienProHeader : public BaseExhibitionHerder {
+class AlienProHeader : public MineProgressHeader {
 public:
     static constexpr const char* TemplatePath = "Prefabs/UI/HeaderPrefab/NewHeader/AlienProHeader";
-    engine::Ref<engine::Image> fillImg;
-    engine::Ref<engine::Image> resImg;
-    engine::Ref<engine::Text> labPro;
     glm::vec3 targetPos{0.6f, 0.6f, 0.6f};
 
-    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override;
-    using BaseExhibitionHerder::SetVisible;
-    void SetVisible(bool isVisible) override;
-    void UpdateFillImg(float val);
-    void RefreshIcon(const std::string& icon);
+    void Init(engine::Transform* partPos, engine::Camera* uiCamera) override { SetUp(partPos, uiCamera, 12); }
 };
 
 // The raider. The batteries find the live one as CollectionMgr::alienEnery

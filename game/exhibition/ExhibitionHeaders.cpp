@@ -224,7 +224,10 @@ std::string ExhibitionHeaderDlg::TemplatePath(EExhibitionHeader type) {
 }
 
 BaseExhibitionHerder* ExhibitionHeaderDlg::CreateItem(engine::Transform* tr, EExhibitionHeader type) {
-    const std::string path = TemplatePath(type);
+    return AddItem(tr, TemplatePath(type));
+}
+
+BaseExhibitionHerder* ExhibitionHeaderDlg::AddItem(engine::Transform* tr, const std::string& path) {
     auto asset = path.empty() ? nullptr : engine::Resources::Load<engine::PrefabAsset>(path);
     if (!asset || !asset->prefab) {
         engine::Log::Error("ExhibitionHeaderDlg: the template \"" + path + "\" is missing");

@@ -130,6 +130,9 @@ public:
     static std::string TemplatePath(EExhibitionHeader type);
     // Null when the kind has no template.
     BaseExhibitionHerder* CreateItem(engine::Transform* tr, EExhibitionHeader type);
+    // A widget from the template at `path`, following `tr`; null, with an
+    // error naming the path, when the template is missing or has no widget.
+    BaseExhibitionHerder* AddItem(engine::Transform* tr, const std::string& path);
     void OnShow(const std::any& obj) override;
     void Init();
 };
