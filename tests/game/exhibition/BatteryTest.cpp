@@ -52,6 +52,11 @@ protected:
         auto* sphere = go->AddComponent<engine::SphereCollider>();
         sphere->SetRadius(8);
         auto* raider = go->AddComponent<EneryAttack>();
+        // It loots for longer than a test runs.
+        auto row = std::make_shared<AlienEneryConfigData>();
+        row->hp = hp;
+        row->time = 1e6f;
+        raider->mCfg = row;
         raider->totalHp = raider->tempHp = hp;
         raider->mIsCollection = true;
         CollectionMgr::Instance()->alienEnery = engine::Ref<EneryAttack>(raider);
