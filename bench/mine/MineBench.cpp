@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -77,13 +78,16 @@ void BM_MineRaidFrame(benchmark::State& state) {
             return raider && raider->mIsCollection;
         };
         for (int f = 0; f < 120 * 60 && !looting(); ++f) game.Frame(kFrame);
-        for (int f = 0; f < 30 * 60 && mine->mListLittleMonster.size() < 6; ++f) game.Frame(kFrame);
         EneryAttack* raider = mine->alienEnery.get();
         if (!looting()) {
             state.SkipWithError("no raider came to loot");
             return;
         }
         raider->totalHp = raider->tempHp = 1e9f;
+        for (int f = 0; f < 30 * 60 && mine->mListLittleMonster.size() < 6; ++f) {
+            raider->mPro = 0;
+            game.Frame(kFrame);
+        }
         BatteryAttact* gun = nullptr;
         for (auto& [id, g] : BatteryAttactMgr::Instance()->mBatterDic)
             if (g) gun = g.get();
@@ -91,9 +95,17 @@ void BM_MineRaidFrame(benchmark::State& state) {
             state.SkipWithError("no turret gun");
             return;
         }
-        // Strays aimed at the empty sky make up the 50.
-        const glm::vec3 sky = gun->transform()->position() + glm::vec3(0, 1000, 0);
-        while (Flying() < 50) gun->ShotBullet({}, sky, 0);
+        // Strays fanned out into the empty sky make up the 50; a second of
+        // flight takes them apart, as the guns' intervals space real shots.
+        const glm::vec3 from = gun->transform()->position();
+        for (int i = 0; Flying() < 50 && i < 200; ++i) {
+            const float a = 0.7f * static_cast<float>(i);
+            gun->ShotBullet({}, from + glm::vec3(400 * std::cos(a), 1000, 400 * std::sin(a)), 0);
+        }
+        for (int f = 0; f < 60; ++f) {
+            raider->mPro = 0;
+            game.Frame(kFrame);
+        }
         for (auto _ : state) {
             raider->mPro = 0;
             for (auto* b : engine::World::Get().FindObjectsOfType<EneryBullet>(false)) b->timer = 0;
