@@ -9,6 +9,7 @@
 #include "game/core/UserData.h"
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/CollectoToolMgr.h"
+#include "game/exhibition/ConvertBtShow.h"
 #include "game/exhibition/ExhibitionDiamond.h"
 #include "game/exhibition/MaterialConverterDlg.h"
 #include "tests/game/exhibition/HallFixture.h"
@@ -188,6 +189,19 @@ TEST_F(ConverterTest, TooLittleMaterialKeepsTheAmountAtOneAndRefuses) {
     EXPECT_EQ(Notice(), "材料不足");
     EXPECT_EQ(UserData::Instance()->converterMaterial, 5);
     EXPECT_EQ(UserData::Instance()->steel, steel);
+}
+
+TEST_F(ConverterTest, TheConverterButtonShowsFromLevelFiveOrOnItsEvent) {
+    for (const auto& [level, shown] : {std::pair{4, false}, {5, true}}) {
+        UserData::Instance()->technologyLevel = level;
+        engine::GameObject* bt = engine::GameObject::Create("ConvertBt");
+        bt->AddComponent<ConvertBtShow>();
+        Frame();
+        EXPECT_EQ(bt->activeSelf(), shown) << level;
+        EventManager::Instance()->TriggerEvent(ConvertBtShow::Local_key);
+        EXPECT_TRUE(bt->activeSelf()) << level;
+        engine::Object::DestroyImmediate(bt);
+    }
 }
 
 }  // namespace collector_test
