@@ -10,7 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/core/UserData.h"
+#include "engine/ui/Graphic.h"
 #include "game/exhibition/ExhibitionRecords.h"
+#include "game/exhibition/ShowCollectTip.h"
+#include "game/exhibition/SideTips.h"
 #include "tests/game/exhibition/MineFixture.h"
 
 using namespace game;
@@ -84,6 +87,23 @@ TEST_F(MineTest, ATripMinesForTheRowsTimeCreditsTheLoadAndStartsAgainTwoSecondsL
     EXPECT_TRUE(Logged("收集完成-开始飞行"));
     // The mined point grows back 30 s after mining ended.
     ASSERT_TRUE(RunUntil([&] { return mined->GetState() == EMineralPointState::Free; }, 40));
+}
+
+TEST_F(MineTest, AFullStockParksTheAirship) {
+    // Nothing in the game adds to the stock; a stock at the collector's
+    // limit (200 at level 1) still stops the trips.
+    CollectionData* data = CollectionData::Instance();
+    EXPECT_FALSE(data->ChangeMineralNum(1, -1));
+    EXPECT_EQ(data->mineralList.at(1), 0);
+    EXPECT_TRUE(data->ChangeMineralNum(1, 200));
+    Open(1);
+    Run(7.5f);
+    ASSERT_TRUE(Ship());
+    EXPECT_TRUE(Logged("当前材料已满"));
+    EXPECT_FALSE(Ship()->mIsMove);
+    Run(20);
+    EXPECT_FALSE(Mgr()->IsRecovering());
+    EXPECT_EQ(Material(), 0);
 }
 
 TEST_F(MineTest, TheTripCreditFollowsWhatTheRaiderAchieved) {
@@ -307,10 +327,31 @@ TEST_F(MineTest, TheAirshipAndTheRaiderWaitForAPointTheyCanUse) {
     EXPECT_EQ(Raider()->mTargetPoint.get(), Mgr()->FindCollectingPoint());
 }
 
+TEST_F(MineTest, TheRaidTipAnnouncesTheRaidAndATapHidesIt) {
+    engine::GameObject* group = Node(ui->transform(), "LeftBottom");
+    auto* tip = Add<AlienShowTip>(group->transform(), "AlienShowTip");
+    Add<engine::Text>(tip->transform(), "Text");
+    Add<ShowCollectTip>(group->transform(), "ShowCollectTip");
+    tip->Init();
+    tip->transform()->SetAsLastSibling();
+    engine::GameObject* target = engine::GameObject::Create("MaterialWorkMan");
+    tip->Refresh(target->transform());
+    EXPECT_TRUE(tip->gameObject()->activeSelf());
+    EXPECT_EQ(group->transform()->GetChild(0), tip->transform());
+    EXPECT_EQ(TextAt(tip->transform(), "Text"), "外星生物来袭");
+    EXPECT_EQ(tip->mtarget.get(), target->transform());
+    tip->OnClick();
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+    tip->Refresh(target->transform());
+    tip->HideObj();
+    EXPECT_FALSE(tip->gameObject()->activeSelf());
+}
+
 struct Moment {
     const char* name;
     void (*reach)();
 };
+void PrintTo(const Moment& m, std::ostream* os) { *os << m.name; }
 const Moment kMoments[] = {
     {"WaitingToCreateTheAirship", [] { MineTest::Run(0.5f); }},
     {"TakingOff", [] { MineTest::Run(6.5f); }},
