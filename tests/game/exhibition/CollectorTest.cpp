@@ -83,6 +83,26 @@ TEST_F(CollectorTest, ThePileAddsTheCountPastEachWholeStep) {
     }
 }
 
+TEST_F(CollectorTest, ThePileHidesWhileTheCollectorBuildsAndKeepsFilling) {
+    MetalDivertorArchitecture* c = Collector(1);
+    CollectionMgr::Instance()->mBaseArchitecture = engine::Ref<BaseArchitecture>(c);
+    ExhibitionDiamond* pile = Pile();
+    ASSERT_NE(pile, nullptr);
+    c->architectureInfo->isComplete = false;
+    Frame();
+    EXPECT_FALSE(pile->isVisible);
+    pile->curCoin = 0;
+    pile->interval = 0;
+    Run(6.5, 0.25f);
+    EXPECT_FLOAT_EQ(pile->curCoin, 1);
+    // The completion shows it again.
+    c->architectureInfo->isComplete = true;
+    c->architectureInfo->level = 2;
+    c->UpdateUserData();
+    c->ClickCompleteBtnAfter();
+    EXPECT_TRUE(pile->isVisible);
+}
+
 TEST_F(CollectorTest, ATapFliesTheWholeUnitsAndKeepsTheFraction) {
     Collector(1);
     ExhibitionDiamond* pile = Pile();
