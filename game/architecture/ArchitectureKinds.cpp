@@ -16,6 +16,9 @@
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
 #include "game/economy/CounterManManager.h"
+#include "game/exhibition/BatteryAttactMgr.h"
+#include "game/exhibition/CollectionMgr.h"
+#include "game/exhibition/CollectoToolMgr.h"
 #include "game/exhibition/ExhibitionMgr.h"
 #include "game/guide/GuideManager.h"
 #include "game/tasks/TaskDlgs.h"
@@ -133,6 +136,40 @@ void MaterialConverterArchitecture::UpdateUserData() {
     };
     curProduction = perMinute(rows.curData);
     nextProduction = perMinute(rows.nextData);
+}
+
+// ---- the mine area's kinds ----
+
+void TurretArchitecture::ClickCompleteBtnAfter() {
+    if (architectureInfo && architectureInfo->level == 1) CollectionMgr::Instance()->RefrishAttackTime();
+    BatteryAttactMgr::Instance()->UpdateModelList();
+    LevelArchitecture::ClickCompleteBtnAfter();
+}
+
+void MetalDivertorArchitecture::UpdateUserData() {
+    LevelArchitecture::UpdateUserData();
+    DataInit();
+}
+
+void MetalDivertorArchitecture::DataInit() {
+    // A step under a second would tick every frame: it counts as one.
+    auto perMinute = [](const auto& row) {
+        return row ? ProductionPerMinute(row->productionCount, std::max(1.0f, row->productionTime)) : 0.0f;
+    };
+    curProduction = perMinute(rows.curData);
+    nextProduction = perMinute(rows.nextData);
+    if (rows.nextData) nextDataBuildExpendTime = rows.nextData->buildExpendTime;
+    if (architectureInfo && architectureInfo->level >= 1) CollectionMgr::Instance()->collectorProduction = curProduction;
+}
+
+void MetalDivertorArchitecture::ClickCompleteBtnAfter() {
+    if (architectureInfo && architectureInfo->level == 1) {
+        engine::Log::Info("解锁矿石收集器成功");
+        CollectionMgr::Instance()->UnLockMinerArea();
+    }
+    CollectoToolMgr::Instance()->Init();
+    LevelArchitecture::ClickCompleteBtnAfter();
+    UserData::Instance()->AddUnlockRes(ResEnum::ConverterMaterial);
 }
 
 // ---- exhibition counter ----

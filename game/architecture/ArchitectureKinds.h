@@ -86,8 +86,26 @@ public:
 
 // The kinds of the exhibition hall and the mine area: their level rows here,
 // their own behaviour with those subsystems.
-class TurretArchitecture : public LevelArchitecture<TurretArchitectureConfigDatabase> {};
-class MetalDivertorArchitecture : public LevelArchitecture<MetalDivertorArchitectureConfigDatabase> {};
+// A battery of the mine area: level 1 starts the raid countdown, and a
+// completed build renews the guns.
+class TurretArchitecture : public LevelArchitecture<TurretArchitectureConfigDatabase> {
+public:
+    void ClickCompleteBtnAfter() override;
+    void DataInit() {
+        if (rows.nextData) nextDataBuildExpendTime = rows.nextData->buildExpendTime;
+    }
+};
+// The collector: level 1 opens the mine area and its material pile; the rows
+// give the material per minute.
+class MetalDivertorArchitecture : public LevelArchitecture<MetalDivertorArchitectureConfigDatabase> {
+public:
+    float curProduction = 0;
+    float nextProduction = 0;
+
+    void UpdateUserData() override;
+    void DataInit();
+    void ClickCompleteBtnAfter() override;
+};
 // A booth's counter: level 1 opens the booth, and its row's addIncrement
 // scales the booth's coin awards.
 class ExhibitionHallCounterArchitecture : public LevelArchitecture<ExhibitionHallCounterArchitectureConfigDatabase> {

@@ -1,18 +1,46 @@
 #pragma once
-// The batteries that fight alien raids. So far: the battery table.
+// The mine area's batteries: the turret architectures and their guns, started
+// and stopped together for a raid, each firing with its own level's damage
+// and interval. A turret whose build or upgrade is running fires nothing.
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
+#include "engine/core/Object.h"
 #include "game/config/ConfigDatabases.h"
 #include "game/core/MonoSingleton.h"
+#include "game/exhibition/CollectionMgr.h"
 
 namespace game {
 
-class BatteryAttactMgr : public MonoSingleton<BatteryAttactMgr> {
+class BatteryAttact;
+class TurretArchitecture;
+
+class BatteryAttactMgr : public MonoSingleton<BatteryAttactMgr>, public IRaidGuns {
 public:
-    std::shared_ptr<BatteryConfigDatabase> batteryDatabase;
+    std::shared_ptr<BatteryConfigDatabase> mBatteryConfigs;
+    // The gun of each turret, by the turret's config id.
+    std::map<int32_t, engine::Ref<BatteryAttact>> mBatterDic;
+    std::vector<engine::Ref<TurretArchitecture>> mTurretList;
 
     void Init();
+    // After a turret's build: its model, and so its gun, is new.
+    void UpdateModelList();
+    void AllAttack() override;
+    void StopAllAttack() override;
+    bool IsUnlockBattery() override;
+    int32_t TurretRate(int32_t id) const;
+    int32_t TurretHurt(int32_t id) const;
+    int32_t TurretLv(int32_t id) const;
+
+    void OnDestroy() override;
+
+private:
+    TurretArchitecture* Turret(int32_t id) const;
+    // Built, not under a build, and with its gun in place.
+    BatteryAttact* ReadyGun(TurretArchitecture* turret) const;
 };
 
 }  // namespace game

@@ -1,18 +1,37 @@
 #pragma once
-// The collection tool beside the collector architecture, holding spar for
-// the player.
+// The collector's material pile in the scene: made once the collector stands
+// at level 1, re-anchored on each new collector model, hidden while the
+// collector builds and while a level is loaded, ticked every frame.
 
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "game/core/MonoSingleton.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
+class ExhibitionDiamond;
+
 class CollectoToolMgr : public MonoSingleton<CollectoToolMgr> {
 public:
-    // Places the tool's spar header over the collector once it is built.
+    engine::Ref<ExhibitionDiamond> mExhibitionDiamond;
+    engine::Ref<engine::Camera> uiCamera;
+
     void Init();
-    // The spar the collection tool holds, emptying it; nothing before the
-    // collector is in the scene.
+    void Update() override;
+    void LateUpdate() override;
+    // Leaving the station scene.
+    void Clear();
+    // The material on the pile, emptying it; 0 without a pile.
     float GetAllDamiond();
+    void ShowExhibitionDamiond();
+
+private:
+    bool mWaiting = false;
+    engine::Routine InitWhenHeadersLoaded();
 };
 
 }  // namespace game

@@ -47,7 +47,8 @@ std::string FloatText(float val) {
     return std::string(buf, res.ptr);
 }
 
-void FlyCoins(bool is3D, const glm::vec3& from, int32_t count, std::function<void(int32_t, bool)> onCollect) {
+void FlyRes(ResEnum type, bool is3D, const glm::vec3& from, int32_t count, int32_t collectCount,
+            std::function<void(int32_t, bool)> onCollect) {
     UIManager* ui = UIManager::Instance();
     CollectDlg* dlg = ui->GetLayer<CollectDlg>();
     if (!dlg) {
@@ -55,9 +56,13 @@ void FlyCoins(bool is3D, const glm::vec3& from, int32_t count, std::function<voi
         return;
     }
     ResTopLayer* top = ui->GetLayer<ResTopLayer>();
-    engine::Transform* target = top ? top->GetResFlyTarget(ResEnum::Coin) : nullptr;
-    if (is3D) dlg->ShowCollect3D(ResEnum::Coin, from, count, 10, std::move(onCollect), target, false, 200);
-    else dlg->ShowCollect2D(ResEnum::Coin, from, count, 10, std::move(onCollect), target, false, 200);
+    engine::Transform* target = top ? top->GetResFlyTarget(type) : nullptr;
+    if (is3D) dlg->ShowCollect3D(type, from, count, collectCount, std::move(onCollect), target, false, 200);
+    else dlg->ShowCollect2D(type, from, count, collectCount, std::move(onCollect), target, false, 200);
+}
+
+void FlyCoins(bool is3D, const glm::vec3& from, int32_t count, std::function<void(int32_t, bool)> onCollect) {
+    FlyRes(ResEnum::Coin, is3D, from, count, 10, std::move(onCollect));
 }
 
 // ---- the display part ----

@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/config/ConfigDatabases.h"
+#include "game/core/ResEnum.h"
 #include "game/exhibition/ExhibitionHeaders.h"
 
 namespace engine {
@@ -73,6 +74,9 @@ class CoinAddEffect1 : public CoinAddEffect<AutoCoinAddEffect1, false> {};
 // top bar's coin counter; `onCollect` gets the parts, which add up to count.
 // Without the collect layer the whole count is handed over at once.
 void FlyCoins(bool is3D, const glm::vec3& from, int32_t count, std::function<void(int32_t, bool)> onCollect);
+// The same for any resource, in `collectCount` icons, to its counter.
+void FlyRes(ResEnum type, bool is3D, const glm::vec3& from, int32_t count, int32_t collectCount,
+            std::function<void(int32_t, bool)> onCollect);
 
 // A float's default text: whole numbers without decimals.
 std::string FloatText(float val);

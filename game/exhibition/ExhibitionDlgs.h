@@ -1,17 +1,7 @@
 #pragma once
-// The converter dialog and the hall's offline-income dialog; so far each shows
-// its template and closes. The hall's goods dialog is here for its callers.
+// The hall's dialogs: the booth's goods dialog, the converter and the offline
+// income.
 
 #include "game/exhibition/ExhibitionDlg.h"
-#include "game/ui/ClosableDlg.h"
-
-namespace game {
-
-class MaterialConverterDlg : public ClosableDlg {};
-// Its closing gives the first-purchase gift its daily showing.
-class ExhibitionOffLineDig : public ClosableDlg {
-public:
-    void OnCloseBtClick() override;
-};
-
-}  // namespace game
+#include "game/exhibition/ExhibitionOffLineDig.h"
+#include "game/exhibition/MaterialConverterDlg.h"

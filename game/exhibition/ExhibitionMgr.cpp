@@ -1,5 +1,7 @@
 #include "game/exhibition/ExhibitionMgr.h"
 
+#include <algorithm>
+
 #include "engine/anim/ParticleSystem.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
@@ -24,6 +26,7 @@
 #include "game/core/UserCtrl.h"
 #include "game/economy/OrderManager.h"
 #include "game/economy/WarehouseMgr.h"
+#include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/ExhibitionCoin.h"
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/exhibition/ExhibitionRecords.h"
@@ -638,12 +641,39 @@ void ExhibitionMgr::ShowOffLine(DateTime time) {
     if (!GuideManager::Instance()->isAllComplete || LevelManager::Instance()->IsInLevelScene) return;
     if (time.Ticks() == 0) return;
     const double t = (TimeManager::Instance()->CurNetTime() - time).TotalSeconds();
-    if (t <= OFFLINE_MIN_TIME) FirstGiftControl::Instance()->PassivityShow();
+    if (t > OFFLINE_MIN_TIME) {
+        if (ISUnlockArea() || CollectionMgr::Instance()->IsUnLockClooectionArea())
+            UIManager::Instance()->ShowLayer<ExhibitionOffLineDig>(static_cast<float>(std::min(OFFLINE_MAX_TIME, t)));
+        return;
+    }
+    FirstGiftControl::Instance()->PassivityShow();
+}
+
+float ExhibitionMgr::GetAllExhibitWorkpieceRatio() const {
+    float ratio = 0;
+    if (!boothInfos) return ratio;
+    for (const auto& r : *boothInfos) {
+        if (r->id <= 0) continue;
+        ExhibitionCoin* pile = r->coinBnt.get();
+        if (auto row = WarehouseMgr::Instance()->GetGoodsConfigById(pile && pile->cfg ? pile->cfg->id : r->id))
+            ratio += row->income;
+    }
+    return ratio;
 }
 
 float ExhibitionMgr::GetAllExhibitiCoin() {
-    // The offline income's share of the piles comes with the collection area.
-    return 0.0f;
+    // Every pile, the hidden one of a booth a sale emptied included, and the
+    // coins waiting for the return from a level.
+    int64_t sum = 0;
+    if (boothInfos)
+        for (const auto& r : *boothInfos)
+            if (ExhibitionCoin* pile = r->coinBnt.get()) {
+                sum += pile->curCoin;
+                pile->curCoin = 0;
+            }
+    for (const auto& [booth, coins] : tempExhibitionDic) sum += coins;
+    tempExhibitionDic.clear();
+    return static_cast<float>(sum);
 }
 
 }  // namespace game

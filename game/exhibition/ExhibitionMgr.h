@@ -111,8 +111,8 @@ public:
     void OnDestroy() override;
 
     // A return after the tutorial and outside a level: a short absence gives
-    // the first-purchase gift its daily showing; a longer one is the offline
-    // income's, which comes with the collection area.
+    // the first-purchase gift its daily showing; a longer one offers the
+    // offline income once the hall or the mine area is open.
     void ShowOffLine(DateTime time);
 
     void CheckData();
@@ -168,6 +168,8 @@ public:
     void UpgradeArea(int32_t index, int32_t nextId);
     void SetTempDic(int32_t index, int32_t coin);
 
+    // Coins a second: the income of the goods on show.
+    float GetAllExhibitWorkpieceRatio() const;
     // Coins piled up on the booths, emptying the piles.
     float GetAllExhibitiCoin();
 

@@ -7,10 +7,11 @@
 namespace game {
 
 void ExitGameAwardMgr::AddExitGameAward() {
-    int32_t coin = static_cast<int32_t>(ExhibitionMgr::Instance()->GetAllExhibitiCoin());
-    int32_t spar = static_cast<int32_t>(CollectoToolMgr::Instance()->GetAllDamiond());
-    if (coin > 0) UserCtrl::Instance()->UpdateRes(ResEnum::Coin, coin);
-    if (spar > 0) UserCtrl::Instance()->UpdateRes(ResEnum::Spar, spar);
+    UserCtrl* wallet = UserCtrl::Instance();
+    const auto coin = static_cast<int32_t>(ExhibitionMgr::Instance()->GetAllExhibitiCoin());
+    if (coin > 0) wallet->UpdateCoin(coin);
+    const auto material = static_cast<int32_t>(CollectoToolMgr::Instance()->GetAllDamiond());
+    if (material > 0) wallet->UpdateRes(ResEnum::ConverterMaterial, material, false);
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
-// Credits what piled up while the game ran, when it quits.
+// Credits what lies on the piles when the game quits, before the records are
+// stored.
 
 #include "game/core/NormalSingleton.h"
 
@@ -7,7 +8,7 @@ namespace game {
 
 class ExitGameAwardMgr : public NormalSingleton<ExitGameAwardMgr> {
 public:
-    // The booths' coins to the wallet, and the collection tool's spar.
+    // The booths' coins, and the collector's material as converter material.
     void AddExitGameAward();
 };
 

@@ -203,6 +203,7 @@ void LevelManager::ClearGameScene() {
     if (OrderManager::HasInstance()) OrderManager::Instance()->ClearImmediately();
     if (ExhibitionMgr::HasInstance()) ExhibitionMgr::Instance()->Clear();
     if (CollectionMgr::HasInstance()) CollectionMgr::Instance()->Clear();
+    if (CollectoToolMgr::HasInstance()) CollectoToolMgr::Instance()->Clear();
     WarehouseMgr::Instance()->Clear();
     // The station scene goes with the level load; its architectures with it.
     if (ArchitectureManager::HasInstance())

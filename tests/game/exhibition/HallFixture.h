@@ -3,6 +3,7 @@
 // architecture manager, a small hall model with its booth anchors, and the
 // widget templates, under a UI root with the header dialog placed.
 
+#include <cctype>
 #include <iostream>
 #include <string>
 
@@ -31,12 +32,14 @@ protected:
             fs::create_directories(install / "Resources" / folder),
                 fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources" / folder, install / "Resources" / folder,
                          fs::copy_options::recursive);
-        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}},
-                {{"ArchitectureBuildLayer", Shipped("architecturebuildlayer_prefab", "ArchitectureBuildLayer")},
-                 {"ExhibitionDlg", Shipped("exhibitiondlg_prefab", "ExhibitionDlg")},
-                 {"ExhibitionDescDig", Shipped("exhibitiondescdig_prefab", "ExhibitionDescDig")},
-                 {"ShopErOrderLayer", Shipped("shoperorderlayer_prefab", "ShopErOrderLayer")},
-                 {"ShopErTalkLayer", Shipped("shopertalklayer_prefab", "ShopErTalkLayer")}});
+        auto shipped = ShippedDialogs();
+        for (const char* name : {"ArchitectureBuildLayer", "ExhibitionDlg", "ExhibitionDescDig", "ShopErOrderLayer",
+                                 "ShopErTalkLayer"}) {
+            std::string bundle = name;
+            for (char& c : bundle) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            shipped.emplace_back(name, Shipped(bundle + "_prefab", name));
+        }
+        Bundles({{"NoticeDlg", 3}, {"ExhibitionHeaderDlg", 0}, {"GiftDlg", 2}}, shipped);
         StartRes();
         ui = UiRoot();
         UserData::Instance()->technologyLevel = 1;
@@ -63,6 +66,23 @@ protected:
         WarehouseMgr::Instance()->Init();
         UserData::Instance()->propAccommodate = 100;
     }
+
+    // Shipped resource files (paths under Resources) into the install folder.
+    void CopyShipped(std::initializer_list<const char*> files) const {
+        for (const char* file : files) {
+            fs::create_directories((install / "Resources" / file).parent_path());
+            fs::copy_file(fs::path(STATION_INSTALL_DIR) / "Resources" / file, install / "Resources" / file,
+                          fs::copy_options::overwrite_existing);
+        }
+    }
+    // The collector's pile and its effect, as shipped.
+    void CopyMaterialPile() const {
+        CopyShipped({"Prefabs/UI/Exhibition/ExhHeaderPrefab/ExhibitionDiamond.prefab.json",
+                     "Prefabs/UI/CoinAddEffect1.prefab.json"});
+    }
+
+    // Shipped dialog templates a suite adds to the bundle.
+    virtual std::vector<std::pair<std::string, std::string>> ShippedDialogs() const { return {}; }
 
     void TearDown() override {
         // A failure shows what the game complained of.
