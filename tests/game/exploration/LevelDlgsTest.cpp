@@ -9,6 +9,7 @@
 #include "game/economy/AddGoodsLayer.h"
 #include "game/exploration/BuyPropDlg.h"
 #include "game/exploration/LevelPause.h"
+#include "game/exploration/LevelWarPropUI.h"
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskShip.h"
 #include "game/station/BuildData.h"
@@ -166,6 +167,36 @@ TEST_F(LevelDlgsTest, DescriptionsFollowTheEffect) {
         row.effectNum = number;
         EXPECT_EQ(BuyPropDlg::DescribeText(row), text) << effect;
     }
+}
+
+TEST_F(LevelDlgsTest, ThePropListMakesOneItemPerRowFromTheFirstAndHidesTheRest) {
+    engine::GameObject* go = Node(ui->rootList[static_cast<size_t>(LayerEnum::BackLayer)].get(), "PropList");
+    Add<engine::Image>(go->transform(), "PropItem/IconImg");
+    Add<engine::Text>(go->transform(), "PropItem/EffectText");
+    auto* list = go->AddComponent<LevelWarPropUI>();
+    list->Init();
+    const auto& rows = PropManager::Instance()->dataArr;
+    ASSERT_GE(rows.size(), 3u);
+    auto shown = [go] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < go->transform()->childCount(); ++i) n += go->transform()->GetChild(i)->gameObject()->activeSelf();
+        return n;
+    };
+    list->Show({rows[0], rows[1], rows[2]});
+    ASSERT_EQ(go->transform()->childCount(), 3);
+    EXPECT_EQ(shown(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        engine::Transform* item = go->transform()->GetChild(i);
+        EXPECT_EQ(Extension::CsGetComponent<engine::Text>(item, "EffectText")->text(), PropManager::GetPropEffectStr(*rows[i]));
+        EXPECT_EQ(Extension::CsGetComponent<engine::Image>(item, "IconImg")->sprite(), PropManager::GetPropIconPath(*rows[i]));
+    }
+    list->Show({rows[2]});
+    EXPECT_EQ(go->transform()->childCount(), 3);
+    EXPECT_EQ(shown(), 1);
+    EXPECT_EQ(Extension::CsGetComponent<engine::Text>(go->transform()->GetChild(0), "EffectText")->text(),
+              PropManager::GetPropEffectStr(*rows[2]));
+    list->Show({});
+    EXPECT_EQ(shown(), 0);
 }
 
 class LevelPauseTest : public LevelDlgsTest {
