@@ -27,7 +27,7 @@ protected:
     std::shared_ptr<QuietHost> host = std::make_shared<QuietHost>();
 
     std::vector<std::string> ShippedDialogs() const override {
-        return {"LevelTopLayer", "AddGoodsLayer", "BuyPropDlg", "LevelPause"};
+        return {"LevelTopLayer", "AddGoodsLayer", "BuyPropDlg", "LevelPause", "LevelMap"};
     }
     void SetUp() override {
         LevelFixture::SetUp();
@@ -44,8 +44,11 @@ protected:
         Frame();
         return ui->GetLayer<T>();
     }
+    static engine::Text* TextOf(engine::Component* dlg, const std::string& path) {
+        return Extension::CsGetComponent<engine::Text>(dlg->transform(), path);
+    }
     static std::string TextAt(engine::Component* dlg, const std::string& path) {
-        auto* text = Extension::CsGetComponent<engine::Text>(dlg->transform(), path);
+        auto* text = TextOf(dlg, path);
         return text ? text->text() : "<missing " + path + ">";
     }
     static bool Shown(engine::Component* dlg, const std::string& path) {
@@ -99,6 +102,22 @@ TEST_F(LevelDlgsTest, TheTopBarFollowsStaminaAndTicketsWhileHiddenAndItsButtonsA
     }
     EXPECT_EQ(user->stamina, 30);
     EXPECT_EQ(user->sweepTicket, 1);
+}
+
+TEST_F(LevelDlgsTest, TheTopBarTakesTheMapsStarsWhenTheMapOpens) {
+    UserData::Instance()->isChangeRiskGuide = true;
+    auto* top = Open<LevelTopLayer>();
+    auto* map = Open<LevelMap>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(map->curMapBtArr.empty());
+    const std::string stars = "0/" + std::to_string(3 * map->curMapBtArr.size());
+    EXPECT_EQ(TextAt(top, "Star/Text"), stars);
+    // Each opening of the map sets it again.
+    ui->HideLayer<LevelMap>();
+    Run(1);
+    TextOf(top, "Star/Text")->SetText("-");
+    Open<LevelMap>();
+    EXPECT_EQ(TextAt(top, "Star/Text"), stars);
 }
 
 TEST_F(LevelDlgsTest, APurchasePaysDiamondsOfTheStoreForOnePropAndChoosesIt) {
