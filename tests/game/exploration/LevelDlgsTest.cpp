@@ -106,9 +106,11 @@ TEST_F(LevelDlgsTest, TheTopBarFollowsStaminaAndTicketsWhileHiddenAndItsButtonsA
 
 TEST_F(LevelDlgsTest, TheTopBarTakesTheMapsStarsWhenTheMapOpens) {
     UserData::Instance()->isChangeRiskGuide = true;
-    auto* top = Open<LevelTopLayer>();
+    // As from the explore button: the map first, then the bar, made only now.
     auto* map = Open<LevelMap>();
+    auto* top = Open<LevelTopLayer>();
     ASSERT_NE(map, nullptr);
+    ASSERT_NE(top, nullptr);
     ASSERT_FALSE(map->curMapBtArr.empty());
     const std::string stars = "0/" + std::to_string(3 * map->curMapBtArr.size());
     EXPECT_EQ(TextAt(top, "Star/Text"), stars);
