@@ -8,6 +8,8 @@
 #include "engine/ui/Selectable.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
+#include "game/exploration/BuyPropDlg.h"
+#include "game/exploration/LevelPause.h"
 #include "game/exploration/PropManager.h"
 #include "game/ui/Extension.h"
 #include "game/ui/NoticeDlg.h"
@@ -16,7 +18,6 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(LevelDetailPropUI);
-ENGINE_REGISTER_CLASS(BuyPropDlg);
 
 namespace {
 
@@ -101,6 +102,8 @@ void LevelDetailPropUI::TriggerPropGuide(GuideMainStep mainStep, int32_t propId)
     EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", mainStep, 0);
 }
 
+bool LevelDetailPropUI::IsInPauseDlg() { return UIManager::Instance()->IsShowLayer<LevelPause>(); }
+
 void LevelDetailPropUI::OnClick() {
     SoundManager::Instance()->Play("PropSelection");
     if (!data) return;
@@ -122,7 +125,7 @@ void LevelDetailPropUI::OnClick() {
         else props->UpdateSelectProp(data->id, isSelect);
         return;
     }
-    ui->ShowLayer<BuyPropDlg>(BuyPropDlgArgs{data->id, inPause});
+    ui->ShowLayer<BuyPropDlg>(BuyPropDlgParams{data->id, inPause});
 }
 
 }  // namespace game

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "game/config/ExplorationRows.h"
 #include "game/guide/GuideManager.h"
-#include "game/ui/ClosableDlg.h"
 
 namespace engine {
 class Image;
@@ -17,13 +16,6 @@ class Text;
 }  // namespace engine
 
 namespace game {
-
-struct BuyPropDlgArgs {
-    int32_t propId = 0;
-    bool isInPauseDlg = false;
-};
-// Buying a prop for diamonds; a later dialog of the level screens.
-class BuyPropDlg : public ClosableDlg {};
 
 class LevelDetailPropUI : public engine::Behaviour {
 public:
@@ -48,8 +40,8 @@ public:
     void UpdateCount();
     void TriggerPropGuide(GuideMainStep mainStep, int32_t propId);
     void OnClick();
-    // The level's pause dialog (with its own picks) is a later screen.
-    static bool IsInPauseDlg() { return false; }
+    // While the pause dialog shows, a tap picks for the end of the pause.
+    static bool IsInPauseDlg();
 
 private:
     void UpdateSelect();

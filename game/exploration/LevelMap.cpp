@@ -219,6 +219,7 @@ void LevelMap::OnShow(const std::any& obj) {
     ShowChapter(AppData::Instance()->chapterIdx);
     selectMapBt = engine::Ref<LevelMapBt>(GetNewestUnlockBt());
     SelectMapBt(selectMapBt.get());
+    if (LevelTopLayer* top = UIManager::Instance()->GetLayer<LevelTopLayer>()) top->UpdateStar();
 }
 
 void LevelMap::ShowChapter(int32_t chapterIdx) {

@@ -72,10 +72,14 @@ std::string PropManager::GetPropEffectStr(const PropConfigData& row) {
         case 2: format = "血量+"; break;
         default: return "";
     }
+    return std::string(format) + PercentText(row.effectNum) + "%";
+}
+
+std::string PropManager::PercentText(float fraction) {
     // A float as the game prints it: no trailing zeros.
     char number[32];
-    std::snprintf(number, sizeof number, "%g", static_cast<double>(row.effectNum * 100.0f));
-    return std::string(format) + number + "%";
+    std::snprintf(number, sizeof number, "%g", static_cast<double>(fraction * 100.0f));
+    return number;
 }
 
 void PropManager::UpdateSelectProp(int32_t id, bool isSelect) { Toggle(selectPropList, id, isSelect); }

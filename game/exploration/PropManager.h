@@ -28,6 +28,8 @@ public:
     void AddProp(int32_t id, int32_t count);
     static std::string GetPropIconPath(const PropConfigData& row);
     static std::string GetPropEffectStr(const PropConfigData& row);
+    // A boost fraction as its percentage number: 0.2 reads 20.
+    static std::string PercentText(float fraction);
     void UpdateSelectProp(int32_t id, bool isSelect);
     void ClearSelectProps() { selectPropList.clear(); }
     std::vector<int32_t> GetAllSelectProp() const { return selectPropList; }

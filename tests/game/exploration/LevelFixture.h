@@ -3,8 +3,13 @@
 // the wormhole and the scenes "Level", a navigation scene and "Game" are
 // written by each test; the level dialogs are placed under the UI root.
 
+#include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "game/architecture/ArchitectureManager.h"
@@ -39,7 +44,9 @@ protected:
         HudFixture::SetUp();
         Tables();
         architecture_test::CopyArchitectureResources(install);
-        Bundles({{"NoticeDlg", 3}});
+        std::vector<std::pair<std::string, std::string>> shipped;
+        for (const std::string& name : ShippedDialogs()) shipped.emplace_back(name, Shipped(name));
+        Bundles({{"NoticeDlg", 3}}, shipped);
         StartRes();
         ui = UiRoot();
         result = Place<LevelResult>(ui, LayerEnum::NormalLayer, "LevelResult");
@@ -49,6 +56,16 @@ protected:
         UserData::Instance()->technologyLevel = 3;
         Write(install / "Resources/Prefabs/Level/Env/Wormhole.prefab.json", R"({"root": {"name": "Wormhole"}})");
         Frame();
+    }
+
+    // Dialogs a test shows from their shipped templates.
+    virtual std::vector<std::string> ShippedDialogs() const { return {}; }
+    static std::string Shipped(const std::string& name) {
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (lower + "_prefab.assetbundle") /
+                         (name + ".prefab.json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // A level template at (9, small): its LevelData fields as JSON, and `stars` stars.

@@ -12,7 +12,9 @@
 #include "game/exhibition/ShopErOrderLayer.h"
 #include "game/exhibition/ShopErTalkLayer.h"
 #include "game/exploration/LevelDetail.h"
+#include "game/exploration/BuyPropDlg.h"
 #include "game/exploration/LevelDlgs.h"
+#include "game/exploration/LevelPause.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SignDlg.h"
 #include "game/tasks/TaskDlgs.h"
@@ -120,6 +122,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<LevelDetail>("LevelDetail");
     Check<LevelResult>("LevelResult");
     Check<LevelTopLayer>("LevelTopLayer");
+    Check<LevelPause>("LevelPause");
+    Check<BuyPropDlg>("BuyPropDlg");
     Check<LevelWarLayer>("LevelWarLayer");
     Check<ArchitectureBuildLayer>("ArchitectureBuildLayer");
 }
