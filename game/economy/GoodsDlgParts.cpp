@@ -1,6 +1,8 @@
 #include "game/economy/GoodsDlgParts.h"
 
 #include <algorithm>
+#include <charconv>
+#include <climits>
 
 #include "engine/ui/Graphic.h"
 #include "game/config/GoodsRows.h"
@@ -11,6 +13,16 @@ namespace game::goods_dlg {
 void ShowStars(engine::Transform* box, int32_t stars) {
     if (!box) return;
     for (int32_t k = 0; k < box->childCount(); ++k) ShowIf(box->GetChild(k), k < stars);
+}
+
+std::optional<int64_t> ReadWholeNumber(const std::string& text) {
+    int64_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, n);
+    if (text.empty() || at != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) return text[0] == '-' ? INT64_MIN : INT64_MAX;
+    if (ec != std::errc()) return std::nullopt;
+    return n;
 }
 
 std::string GradeBadge(int32_t lv) {

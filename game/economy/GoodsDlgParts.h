@@ -4,6 +4,7 @@
 // level, cells) and the alpha of a bought or unbought line.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -28,6 +29,10 @@ engine::Ref<T> Part(engine::Transform* root, const std::string& path) {
     engine::Transform* t = root ? root->Find(path) : nullptr;
     return engine::Ref<T>(t ? t->gameObject()->GetComponent<T>() : nullptr);
 }
+
+// An amount field's text as a whole number, or nothing when it is not one; a
+// number too long for 64 bits is as far past the limits as it can be.
+std::optional<int64_t> ReadWholeNumber(const std::string& text);
 
 inline void ShowIf(engine::Transform* t, bool show) {
     if (t) t->gameObject()->SetActive(show);

@@ -277,16 +277,13 @@ void RecoveryDig::OnReduceClick() {
 
 void RecoveryDig::OnEndEdit(const std::string& text) {
     if (!goodsInfo) return;
-    int64_t n = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, n);
-    if (text.empty() || at != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    const std::optional<int64_t> read = goods_dlg::ReadWholeNumber(text);
+    if (!read) {
         // Not a whole number: the amount stays.
         WriteAmount();
         return;
     }
-    // A whole number too long for the field is as far past the limits as it can be.
-    if (ec == std::errc::result_out_of_range) n = text[0] == '-' ? -1 : INT64_MAX;
+    const int64_t n = *read;
     if (n <= 0) {
         curNum = 1;
         WriteAmount();

@@ -161,16 +161,10 @@ void MaterialConverterDlg::OnReduceBt() {
 }
 
 void MaterialConverterDlg::OnValueChange(const std::string& text) {
-    int64_t n = 0;
-    const char* end = text.data() + text.size();
-    const auto [at, ec] = std::from_chars(text.data(), end, n);
-    if (text.empty() || at != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
-        // Not a whole number: the amount stays as it was.
-        UpdateFieldText(fieldValue);
-        return;
-    }
-    if (ec == std::errc::result_out_of_range) n = text[0] == '-' ? INT32_MIN : INT32_MAX;
-    UpdateFieldText(static_cast<int32_t>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX)));
+    const std::optional<int64_t> n = goods_dlg::ReadWholeNumber(text);
+    // Not a whole number: the amount stays as it was.
+    if (!n) return UpdateFieldText(fieldValue);
+    UpdateFieldText(static_cast<int32_t>(std::clamp<int64_t>(*n, INT32_MIN, INT32_MAX)));
 }
 
 void MaterialConverterDlg::OnChangeBt() {

@@ -1,16 +1,23 @@
-// The collector kind and its material pile, and the material converter.
+// The collector kind and its material pile, the material converter and the
+// mineral conversion dialog.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "game/architecture/ArchitectureKinds.h"
 #include "game/core/UserData.h"
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/CollectoToolMgr.h"
+#include "game/exhibition/ConversionDeviceDig.h"
 #include "game/exhibition/ConvertBtShow.h"
 #include "game/exhibition/ExhibitionDiamond.h"
+#include "game/exhibition/ExhibitionRecords.h"
 #include "game/exhibition/MaterialConverterDlg.h"
 #include "tests/game/exhibition/HallFixture.h"
 
@@ -21,12 +28,14 @@ namespace collector_test {
 class CollectorTest : public exhibition_test::HallTest {
 protected:
     std::vector<std::pair<std::string, std::string>> ShippedDialogs() const override {
-        return {{"MaterialConverterDlg", Shipped("materialconverterdlg_prefab", "MaterialConverterDlg")}};
+        return {{"MaterialConverterDlg", Shipped("materialconverterdlg_prefab", "MaterialConverterDlg")},
+                {"ConversionDeviceDig", Shipped("conversiondevicedig_prefab", "ConversionDeviceDig")}};
     }
     void SetUp() override {
         HallTest::SetUp();
         CopyMaterialPile();
-        CopyShipped({"Prefabs/UI/Architecture/MaterialGridItem.prefab.json"});
+        CopyShipped({"Prefabs/UI/Architecture/MaterialGridItem.prefab.json",
+                     "Prefabs/UI/Warehouse/ConversionDeviceItem.prefab.json"});
     }
     // The collector at `level`, the hall closed, the scene set up.
     MetalDivertorArchitecture* Collector(int32_t level) {
@@ -222,6 +231,122 @@ TEST_F(ConverterTest, TheConverterButtonShowsFromLevelFiveOrOnItsEvent) {
         EXPECT_TRUE(bt->activeSelf()) << level;
         engine::Object::DestroyImmediate(bt);
     }
+}
+
+// The shipped minerals cost 6, 7, 8, 9, 10 and 11 each and unlock at levels 1,
+// 3, 5, 6, 8 and 10.
+class ConversionDeviceTest : public CollectorTest {
+protected:
+    ConversionDeviceDig* Show(std::map<int32_t, int32_t> stock) {
+        CollectionData::Instance()->mineralList = std::move(stock);
+        ui->ShowLayer<ConversionDeviceDig>();
+        EXPECT_TRUE(FramesUntil([this] { return ui->IsShowLayer<ConversionDeviceDig>(); }, 60));
+        return ui->GetLayer<ConversionDeviceDig>();
+    }
+    // The player's edit of the amount field, ended.
+    static void Type(ConversionDeviceDig* dlg, const char* text) {
+        dlg->InputField->SetTextWithoutNotify(text);
+        dlg->OnValueChange(text);
+    }
+    static ConversionDeviceItem* Row(ConversionDeviceDig* dlg, int32_t i) {
+        return dlg->Content->GetChild(i)->gameObject()->GetComponent<ConversionDeviceItem>();
+    }
+};
+
+TEST_F(ConversionDeviceTest, TheAmountStaysBetweenOneAndWhatTheStockConverts) {
+    // 20 of the first mineral at 6 each: at most 3.
+    ConversionDeviceDig* dlg = Show({{1, 20}});
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->goodsId, 1);
+    EXPECT_EQ(dlg->goodsNum, 3);
+    engine::Transform* root = dlg->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int32_t amount;
+    };
+    const Step steps[] = {
+        {"shown", [] {}, 1},
+        {"+", [root] { Press(root, "box/btnAdd"); }, 2},
+        {"+ to the most", [root] { Press(root, "box/btnAdd"); }, 3},
+        {"+ at the most", [root] { Press(root, "box/btnAdd"); }, 3},
+        {"typed the most", [dlg] { Type(dlg, "3"); }, 3},
+        {"typed past the most", [dlg] { Type(dlg, "999"); }, 3},
+        {"typed 2", [dlg] { Type(dlg, "2"); }, 2},
+        {"-", [root] { Press(root, "box/btnReduce"); }, 1},
+        {"- at 1", [root] { Press(root, "box/btnReduce"); }, 1},
+        {"typed 0", [dlg] { Type(dlg, "0"); }, 1},
+        {"typed -5", [dlg] { Type(dlg, "-5"); }, 1},
+        {"not a number", [dlg] { Type(dlg, "2x"); }, 1},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(dlg->curNum, s.amount) << s.what;
+        EXPECT_EQ(dlg->InputField->text(), std::to_string(s.amount)) << s.what;
+    }
+    // The conversion takes nothing.
+    Press(root, "box/btnChange");
+    EXPECT_EQ(CollectionData::Instance()->mineralList[1], 20);
+}
+
+TEST_F(ConversionDeviceTest, EachMineralIsARowMaskedUntilItsLevel) {
+    UserData::Instance()->technologyLevel = 5;
+    ConversionDeviceDig* dlg = Show({});
+    ASSERT_NE(dlg, nullptr);
+    struct Expect {
+        int32_t id;
+        const char* time;
+        const char* tips;  // null: unlocked
+    };
+    const Expect rows[] = {{1, "10s", nullptr}, {2, "12s", nullptr},    {3, "14s", nullptr},
+                        {4, "16s", "6级解锁"}, {5, "18s", "8级解锁"}, {6, "20s", "10级解锁"}};
+    // A second show reuses the rows.
+    ui->HideLayer<ConversionDeviceDig>();
+    Run(1.1);
+    dlg = Show({});
+    ASSERT_EQ(dlg->Content->childCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        const Expect& r = rows[i];
+        ConversionDeviceItem* item = Row(dlg, i);
+        ASSERT_NE(item, nullptr) << i;
+        EXPECT_EQ(item->goodsId, r.id);
+        EXPECT_EQ(item->transform()->localScale().x, 1.0f) << r.id;
+        EXPECT_EQ(TextAt(item->transform(), "labNum"), r.time) << r.id;
+        EXPECT_EQ(item->imgMask->localScale().x, r.tips ? 1.0f : 0.0f) << r.id;
+        if (r.tips) {
+            EXPECT_EQ(TextAt(item->transform(), "imgMask/labTips"), r.tips) << r.id;
+        }
+        EXPECT_EQ(item->imgIcon->sprite(), "UIImg/Mineral/jingshi" + std::to_string(r.id));
+    }
+}
+
+TEST_F(ConversionDeviceTest, ATappedRowBecomesTheShownMineral) {
+    UserData::Instance()->technologyLevel = 10;
+    // 17 of the third mineral at 8 each: at most 2; none of the second.
+    ConversionDeviceDig* dlg = Show({{1, 60}, {3, 17}});
+    ASSERT_NE(dlg, nullptr);
+    engine::Transform* root = dlg->transform();
+    struct Case {
+        int32_t row;
+        const char* price;
+        int32_t most;
+        int32_t amount;
+    };
+    for (const Case c : {Case{2, "8", 2, 1}, Case{1, "7", 0, 0}, Case{0, "6", 10, 1}}) {
+        dlg->OnAdd();
+        Press(Row(dlg, c.row)->transform(), "btnBg");
+        EXPECT_EQ(dlg->goodsId, c.row + 1);
+        EXPECT_EQ(dlg->imgIcon1->sprite(), "UIImg/Mineral/jingshi" + std::to_string(c.row + 1));
+        EXPECT_EQ(TextAt(root, "box/labNum1"), c.price) << c.row;
+        EXPECT_EQ(TextAt(root, "box/labNum2"), "1") << c.row;
+        EXPECT_EQ(dlg->goodsNum, c.most) << c.row;
+        EXPECT_EQ(dlg->curNum, c.amount) << c.row;
+        EXPECT_EQ(dlg->InputField->text(), std::to_string(c.amount)) << c.row;
+    }
+    // Nothing to convert: + stays at 0.
+    Press(Row(dlg, 1)->transform(), "btnBg");
+    dlg->OnAdd();
+    EXPECT_EQ(dlg->curNum, 0);
 }
 
 }  // namespace collector_test

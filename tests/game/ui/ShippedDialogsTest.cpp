@@ -103,6 +103,7 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<DayTaskDlg>("DayTaskDlg");
     Check<MainTaskLayer>("MainTaskLayer");
     Check<MaterialConverterDlg>("MaterialConverterDlg");
+    Check<ConversionDeviceDig>("ConversionDeviceDig");
     Check<ExhibitionOffLineDig>("ExhibitionOffLineDig");
     Check<ExhibitionDlg>("ExhibitionDlg");
     Check<ExhibitionDescDig>("ExhibitionDescDig");
