@@ -60,14 +60,17 @@ void ExhibitionHallStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t st
         case 2:
             TalkThenTapOver(dlg, 1001, -300, kHall, 2);
             break;
-        case 3:
-            PointAt(dlg, 2, Target() ? Target() : AddButton());
-            dlg->SetTalkTip(1002, -300, 0.1f, false);
+        case 3: {
+            engine::Ref<ExhibitionHallStep> self(this);
+            PointWhenThere(2, 1002, -300, [self] { return !self ? nullptr : self->Target() ? self->Target() : AddButton(); });
             break;
-        case 4:
-            PointAtTarget(dlg, 2);
-            dlg->SetTalkTip(1003, 300, 0.1f, false);
+        }
+        case 4: {
+            // The exhibition dialog may still be loading when the "+" ends sub-step 3.
+            engine::Ref<ExhibitionHallStep> self(this);
+            PointWhenThere(2, 1003, 300, [self] { return self ? self->Target() : nullptr; });
             break;
+        }
         case 5: {
             engine::Transform* at = Target() ? Target() : FreeGoodsButton();
             if (!at) {

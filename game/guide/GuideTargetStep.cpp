@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/MonoUtility.h"
 #include "game/economy/Customer.h"
 #include "game/economy/OrderModel.h"
 #include "game/guide/GuideDlg.h"
@@ -150,6 +152,18 @@ void GuideTargetStep::TalkThenTapOver(GuideDlg* dlg, int32_t talkId, float posY,
 void GuideTargetStep::CameraThen(engine::Transform* at, Action arrived) {
     if (CameraManager::HasInstance() && at) CameraManager::Instance()->SetTarget(at, false, std::move(arrived), false);
     else if (arrived) arrived();
+}
+
+void GuideTargetStep::PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find) {
+    engine::Ref<GuideTargetStep> self(this);
+    MonoUtility::WaitUtil(
+        CoroutineManager::Instance(), [self, find] { return !self || find() != nullptr; },
+        [self, scale, talkId, posY, find] {
+            GuideDlg* overlay = Overlay();
+            if (!self || !overlay) return;
+            PointAt(overlay, scale, find());
+            if (talkId >= 0) overlay->SetTalkTip(talkId, posY, 0.1f, false);
+        });
 }
 
 void GuideTargetStep::ResetFinger(GuideDlg* dlg) {

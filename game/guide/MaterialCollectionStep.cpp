@@ -38,16 +38,8 @@ void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_
     GuideDlg* dlg = ShowOverlay();
     if (!dlg || step > 11) return;
     engine::Ref<MaterialCollectionStep> self(this);
-    // Mask `scale` on the target once it is there (a dialog may still be loading), then `talk`.
-    auto pointWhenThere = [self](float scale, int32_t talkId, float posY) {
-        MonoUtility::WaitUtil(
-            CoroutineManager::Instance(), [self] { return !self || self->StepTarget() != nullptr; },
-            [self, scale, talkId, posY] {
-                GuideDlg* overlay = Overlay();
-                if (!self || !overlay) return;
-                PointAt(overlay, scale, self->StepTarget());
-                if (talkId >= 0) overlay->SetTalkTip(talkId, posY, 0.1f, false);
-            });
+    auto pointWhenThere = [this, self](float scale, int32_t talkId, float posY) {
+        PointWhenThere(scale, talkId, posY, [self] { return self ? self->StepTarget() : nullptr; });
     };
     switch (step) {
         case 0: {
