@@ -22,6 +22,7 @@
 #include "game/core/UserCtrl.h"
 #include "game/guide/BuildProductionGuide.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/MaterialCollectionStep.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
@@ -260,6 +261,9 @@ void ArchitectureBuildLayer::OnLevelUpBtn() {
             GuideStepOver(GuideMainStep::BuildProductionUnits, 4, false);
     }
     if (busy) {
+        for (int32_t step : {2, 10})
+            if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::MaterialCollection, step, false))
+                MaterialCollectionStep::StepAsideUntilBuildsEnd(step);
         SoundManager::Instance()->Play("Button");
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("有建筑正在建造中"));
         return;

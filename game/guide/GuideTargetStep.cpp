@@ -4,9 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
+#include "game/core/MonoUtility.h"
 #include "game/economy/Customer.h"
 #include "game/economy/OrderModel.h"
 #include "game/guide/GuideDlg.h"
@@ -131,6 +134,42 @@ engine::Transform* GuideTargetStep::DistrictUnlockButton(int32_t district) {
 
 void GuideTargetStep::ContinueOnTap(GuideDlg* dlg, Action then) {
     if (dlg) dlg->SetBgBtClickMethod(std::move(then), true);
+}
+
+void GuideTargetStep::SeeThroughTap(GuideDlg* dlg, Action then) {
+    if (!dlg) return;
+    dlg->SetBgColor(engine::Color::clear());
+    dlg->SetBgBtClickMethod(std::move(then), true);
+}
+
+void GuideTargetStep::TalkThenTapOver(GuideDlg* dlg, int32_t talkId, float posY, GuideMainStep main, int32_t step) {
+    if (!dlg) return;
+    dlg->ClearAll();
+    dlg->SetTalkTip(talkId, posY, 0.1f, false);
+    SeeThroughTap(dlg, Action([main, step] { RaiseOver(main, step); }));
+}
+
+void GuideTargetStep::CameraThen(engine::Transform* at, Action arrived) {
+    if (CameraManager::HasInstance() && at) CameraManager::Instance()->SetTarget(at, false, std::move(arrived), false);
+    else if (arrived) arrived();
+}
+
+void GuideTargetStep::PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find) {
+    engine::Ref<GuideTargetStep> self(this);
+    MonoUtility::WaitUtil(
+        CoroutineManager::Instance(), [self, find] { return !self || find() != nullptr; },
+        [self, scale, talkId, posY, find] {
+            GuideDlg* overlay = Overlay();
+            if (!self || !overlay) return;
+            PointAt(overlay, scale, find());
+            if (talkId >= 0) overlay->SetTalkTip(talkId, posY, 0.1f, false);
+        });
+}
+
+void GuideTargetStep::ResetFinger(GuideDlg* dlg) {
+    engine::GameObject* finger = dlg ? dlg->guideAni.get() : nullptr;
+    if (auto* rect = finger ? dynamic_cast<engine::RectTransform*>(finger->transform()) : nullptr)
+        rect->SetAnchoredPosition({0.0f, 0.0f});
 }
 
 void GuideTargetStep::VisitFields(engine::Visitor& v) {

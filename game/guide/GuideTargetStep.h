@@ -62,6 +62,17 @@ protected:
     static engine::Transform* DistrictUnlockButton(int32_t district);
     // A tap anywhere on the overlay (with the continue hint) calls `then`.
     static void ContinueOnTap(GuideDlg* dlg, Action then);
+    // The overlay see-through, and a tap anywhere on it calls `then`.
+    static void SeeThroughTap(GuideDlg* dlg, Action then);
+    // ClearAll, talk `talkId` at `posY`, and a tap anywhere on the clear overlay ends (main, step).
+    static void TalkThenTapOver(GuideDlg* dlg, int32_t talkId, float posY, GuideMainStep main, int32_t step);
+    // The camera to `at`, then `arrived`; at once without a station camera or target.
+    static void CameraThen(engine::Transform* at, Action arrived);
+    // The mask `scale` on what `find` gives once it is there (a dialog may
+    // still be loading), then talk `talkId` at `posY` (none when negative id).
+    void PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find);
+    // The finger back at the overlay's centre.
+    static void ResetFinger(GuideDlg* dlg);
 };
 
 }  // namespace game

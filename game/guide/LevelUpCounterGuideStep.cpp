@@ -21,12 +21,6 @@ engine::Transform* ArchitectureObject(ArchitectureType type, int32_t id) {
     return a ? a->transform() : nullptr;
 }
 
-// The camera to `at`, then `arrived`; at once without a station camera.
-void PanTo(engine::Transform* at, Action arrived) {
-    if (CameraManager::HasInstance() && at) CameraManager::Instance()->SetTarget(at, false, std::move(arrived), false);
-    else if (arrived) arrived();
-}
-
 }  // namespace
 
 engine::Transform* LevelUpCounterGuideStep::Counter() { return ArchitectureObject(ArchitectureType::Counter, CounterId); }
@@ -44,7 +38,7 @@ void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32
         case 0: {
             dlg->SetBanClick();
             auto talk = [] { BuildProductionGuide::CentreTalk(33, -200, 0, kCounter, 0, false); };
-            auto pan = [talk] { PanTo(Counter(), Action(talk)); };
+            auto pan = [talk] { CameraThen(Counter(), Action(talk)); };
             if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(pan));
             else pan();
             break;
@@ -66,7 +60,7 @@ void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32
             ContinueOnTap(dlg, Action([] {
                 RaiseOver(kCounter, 4);
                 // The guide starts its next sub-step itself once the camera is there.
-                PanTo(Workbench(), Action([] { RaiseStart(kCounter, 5); }));
+                CameraThen(Workbench(), Action([] { RaiseStart(kCounter, 5); }));
             }));
             break;
         case 5:

@@ -1,7 +1,9 @@
 // Main steps 7 to 9 over the shipped overlay template: the paper chain from
 // the making dialog's tab, the chips added once, the last paper sub-step
 // freeing the camera, main step 9 chaining itself after the pan, and the
-// sub-steps on an architecture's model acting only for their own one.
+// sub-steps on an architecture's model acting only for their own one. Then
+// the two side guides (main steps 11 and 12) chained from start to end on
+// the events their features raise.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +22,11 @@
 #include "game/guide/GuideDlg.h"
 #include "game/guide/LevelUpCounterGuideStep.h"
 #include "game/guide/UnlockPaperGuide.h"
+#include "game/guide/ExhibitionHallStep.h"
+#include "game/guide/MaterialCollectionStep.h"
+#include "game/economy/WarehouseData.h"
+#include "game/economy/WarehouseMgr.h"
+#include "game/exhibition/CollectionMgr.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/UIManager.h"
 #include "tests/game/guide/GuideFixture.h"
@@ -73,6 +80,36 @@ protected:
         EventManager::Instance()->TriggerEvent(key, main, step);
     }
     static Status StatusOf(GuideMainStep main, int32_t step) { return GuideManager::Instance()->GetMinStepStatus(main, step); }
+    // With the guided build's sub-step started, another build runs: the build
+    // button steps the overlay aside, and the sub-step comes back with the
+    // build dialog once that build is complete.
+    void ExpectRefusedBuildStepsAside(ArchitectureBuildLayer* buildDlg, CameraManager* camera, GuideMainStep main,
+                                      int32_t step) {
+        ASSERT_TRUE(ui->IsShowLayer<GuideDlg>());
+        auto other = std::make_shared<ArchitectureInfo>();
+        other->isComplete = false;
+        ArchitectureData::Instance()->architectureInfos.push_back(other);
+
+        buildDlg->OnLevelUpBtn();
+        Frame();
+        EXPECT_EQ(StatusOf(main, step), Status::Start) << "not ended by a refused build";
+        EXPECT_FALSE(ui->IsShowLayer<GuideDlg>()) << "no mask keeps the player from the running build";
+        EXPECT_FALSE(camera->isBanCamera);
+        Run(2);
+        EXPECT_EQ(ui->GetStatus<ArchitectureBuildLayer>(), UIManager::ResStatus::Loaded) << "nothing offered while it runs";
+        EXPECT_FALSE(ui->IsShowLayer<ArchitectureBuildLayer>());
+        EXPECT_FALSE(ui->IsShowLayer<GuideDlg>());
+
+        other->isComplete = true;
+        engine::Log::ClearLines();
+        Run(1);
+        EXPECT_TRUE(ui->IsShowLayer<ArchitectureBuildLayer>()) << "the build dialog comes back";
+        const auto seen = Seen();
+        const std::string started =
+            "EventGuideSubStepStart " + std::to_string(static_cast<int32_t>(main)) + "," + std::to_string(step);
+        EXPECT_NE(std::find(seen.begin(), seen.end(), started), seen.end());
+        EXPECT_TRUE(ui->IsShowLayer<GuideDlg>());
+    }
     bool Shown(const char* path) const {
         engine::Transform* t = guide->transform()->Find(path);
         return t && t->gameObject()->activeInHierarchy();
@@ -159,27 +196,7 @@ TEST_F(LaterGuideStepsTest, AGuidedBuildRefusedWhileAnotherRunsStepsAsideAndIsOf
     for (int32_t s = 0; s <= 3; ++s) records.push_back(Rec(7, s, Status::Complete));
     Start(records);
     Raise("EventGuideSubStepStart", kProduction, 4);
-    ASSERT_TRUE(ui->IsShowLayer<GuideDlg>());
-    auto other = std::make_shared<ArchitectureInfo>();
-    other->isComplete = false;
-    ArchitectureData::Instance()->architectureInfos.push_back(other);
-
-    buildDlg->OnLevelUpBtn();
-    Frame();
-    EXPECT_EQ(StatusOf(kProduction, 4), Status::Start) << "not ended by a refused build";
-    EXPECT_FALSE(ui->IsShowLayer<GuideDlg>()) << "no mask keeps the player from the running build";
-    EXPECT_FALSE(camera->isBanCamera);
-    Run(2);
-    EXPECT_EQ(ui->GetStatus<ArchitectureBuildLayer>(), UIManager::ResStatus::Loaded) << "nothing offered while it runs";
-    EXPECT_FALSE(ui->IsShowLayer<ArchitectureBuildLayer>());
-
-    other->isComplete = true;
-    engine::Log::ClearLines();
-    Run(0.5);
-    EXPECT_TRUE(ui->IsShowLayer<ArchitectureBuildLayer>()) << "the build dialog comes back";
-    const auto seen = Seen();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "EventGuideSubStepStart 7,4"), seen.end());
-    EXPECT_TRUE(ui->IsShowLayer<GuideDlg>());
+    ExpectRefusedBuildStepsAside(buildDlg, camera, kProduction, 4);
 }
 
 TEST_F(LaterGuideStepsTest, SubStepsOnAModelActOnlyForTheirOwnArchitecture) {
@@ -219,6 +236,181 @@ TEST_F(LaterGuideStepsTest, SubStepsOnAModelActOnlyForTheirOwnArchitecture) {
         EXPECT_EQ(StatusOf(c.main, c.step), Status::Start) << "the record changes either way";
         engine::Object::DestroyImmediate(arch);
     }
+}
+
+// The hall and material-collection guides: their pile sub-steps sit on the
+// piles, here a bare object each.
+class SideGuidesTest : public LaterGuideStepsTest {
+protected:
+    CameraManager* camera = nullptr;
+    void SetUp() override {
+        LaterGuideStepsTest::SetUp();
+        camera = engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    }
+    template <class T>
+    static T* Pile(GuideMainStep main, int32_t step, bool last) {
+        auto* s = engine::GameObject::Create("Pile")->AddComponent<T>();
+        s->mainId = main;
+        s->stepIndex = step;
+        s->isLastStep = last;
+        // Awake took its record before the pair was set.
+        s->StepData().isLastStep = last;
+        return s;
+    }
+    static std::vector<GuideStepData> DoneThroughCounter() {
+        auto out = DoneThroughPaper();
+        for (int32_t s = 0; s <= 6; ++s) out.push_back(Rec(9, s, Status::Complete, s == 6));
+        return out;
+    }
+    static int32_t Held(int32_t goodsId) {
+        int32_t n = 0;
+        for (const auto& stack : WarehouseData::Instance()->goodsinfo)
+            if (stack && stack->resEnum == goodsId) n += stack->num;
+        return n;
+    }
+    // The record of (main, step) has `status`.
+    void Expect(GuideMainStep main, int32_t step, Status status) {
+        EXPECT_EQ(StatusOf(main, step), status) << static_cast<int32_t>(main) << "," << step;
+    }
+};
+
+constexpr GuideMainStep kHall = GuideMainStep::ExhibitionHall;
+constexpr GuideMainStep kMaterial = GuideMainStep::MaterialCollection;
+
+TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
+    Start(DoneThroughCounter());
+    Pile<ExhibitionHallStep>(kHall, 7, true);
+    engine::GameObject* row = engine::GameObject::Create("btnChange");
+    // The suit's row of the exhibition list, wired in place of the lookup.
+    guide->transform()->Find("Steps/11_5")->gameObject()->GetComponent<ExhibitionHallStep>()->target =
+        engine::Ref<engine::Transform>(row->transform());
+    const int32_t before = Held(ExhibitionHallStep::FreeGoodsId);
+    // The completed booth, once the camera is back.
+    Raise("EventGuideSubStepStart", kHall, 1);
+    EXPECT_TRUE(GuideManager::Instance()->canStartExhibitionGuide);
+    EXPECT_TRUE(camera->isBanCamera);
+    Run(2);
+    Press(guide->transform(), "Bg");
+    Expect(kHall, 1, Status::Complete);
+    Expect(kHall, 2, Status::Start);
+    Press(guide->transform(), "Bg");
+    Expect(kHall, 2, Status::Complete);
+    Expect(kHall, 3, Status::None);  // a frame later
+    Frame();
+    Expect(kHall, 3, Status::Start);
+    Run(2);
+    EXPECT_GT(Held(ExhibitionHallStep::FreeGoodsId), before) << "the free suit reached the warehouse";
+
+    // The booth's "+", the armour tab, the suit's "展示": each end starts the next sub-step.
+    for (int32_t step : {3, 4}) {
+        ASSERT_TRUE(GuideManager::Instance()->CheckTriggerOver(kHall, step, false));
+        Raise("EventGuideSubStepOver", kHall, step);
+        Expect(kHall, step + 1, Status::Start);
+    }
+    EXPECT_TRUE(Shown("MaskBg")) << "sub-step 5 found the suit's row";
+    Raise("EventGuideSubStepOver", kHall, 5);
+    Expect(kHall, 6, Status::Start);
+    Press(guide->transform(), "Bg");
+    Expect(kHall, 6, Status::Complete);
+    Expect(kHall, 7, Status::Start);
+    EXPECT_TRUE(Shown("MaskBg"));
+    Raise("EventGuideSubStepOver", kHall, 7);
+    EXPECT_TRUE(GuideManager::Instance()->IsCompleteMainGuide(kHall));
+    EXPECT_TRUE(GuideManager::Instance()->isStartedExhibitionHallGuide);
+    EXPECT_FALSE(ui->IsShowLayer<GuideDlg>());
+    EXPECT_FALSE(camera->isBanCamera);
+
+    // Once run, a start shows nothing and an end changes no record.
+    Raise("EventGuideSubStepStart", kHall, 1);
+    EXPECT_FALSE(Shown("Bg"));
+    Raise("EventGuideSubStepOver", kHall, 1);
+    Expect(kHall, 1, Status::Start);
+}
+
+TEST_F(SideGuidesTest, WithAFullWarehouseTheHallGuideEndsCleanlyAtTheDisplay) {
+    Start(DoneThroughCounter());
+    Pile<ExhibitionHallStep>(kHall, 7, true);
+    WarehouseMgr* store = WarehouseMgr::Instance();
+    while (store->GetRemainCapacity() > 0 && store->AddGoodsItem(1100, 1, 1)) {}
+    ASSERT_EQ(store->GetRemainCapacity(), 0);
+    Raise("EventGuideSubStepStart", kHall, 1);
+    Run(2);
+    Press(guide->transform(), "Bg");
+    engine::Log::ClearLines();
+    Press(guide->transform(), "Bg");
+    Run(2);
+    EXPECT_EQ(Held(ExhibitionHallStep::FreeGoodsId), 0);
+    Expect(kHall, 3, Status::Start);  // the guide goes on without the suit
+    Raise("EventGuideSubStepOver", kHall, 3);
+    Raise("EventGuideSubStepOver", kHall, 4);
+    // No goods row to point at: the guide ends where it stands.
+    for (int32_t step = 1; step <= 7; ++step) Expect(kHall, step, Status::Complete);
+    EXPECT_TRUE(GuideManager::Instance()->isStartedExhibitionHallGuide);
+    EXPECT_FALSE(ui->IsShowLayer<GuideDlg>());
+    EXPECT_FALSE(camera->isBanCamera);
+}
+
+TEST_F(SideGuidesTest, TheMaterialGuideRunsFromTheMineToTheTurretAndCompletesTheTutorial) {
+    PlaceDlg<ArchitectureBuildLayer>(ui, LayerEnum::NormalLayer, "ArchitectureBuildLayer");
+    Start(DoneThroughCounter());
+    Pile<MaterialCollectionStep>(kMaterial, 5, false);
+    GuideManager* g = GuideManager::Instance();
+    g->SetExhibitionValue();
+    ASSERT_TRUE(g->IsStartMainGuide(kMaterial, false));
+    Raise("EventGuideSubStepStart", kMaterial, 0);
+    Run(1);
+    Raise("EventGuideSubStepOver", kMaterial, 0);
+    // The build button's own path ends (12, 1) before it started.
+    Expect(kMaterial, 1, Status::None);
+    Raise("EventGuideSubStepOver", kMaterial, 1);
+    Expect(kMaterial, 1, Status::Complete);
+    Expect(kMaterial, 2, Status::Start);
+    struct Beat {
+        const char* event;
+        int32_t step;
+        bool tap;  // the overlay's own catcher ends it
+    };
+    const Beat beats[] = {
+        {"EventGuideSubStepOver", 2, false}, {"EventGuideSubStepStart", 3, false}, {"EventGuideSubStepOver", 3, false},
+        {"EventGuideSubStepStart", 4, false}, {nullptr, 4, true},                  {"EventGuideSubStepOver", 5, false},
+        {"EventGuideSubStepOver", 6, false}, {"EventGuideSubStepStart", 7, false}, {"EventGuideSubStepOver", 7, false},
+        {"EventGuideSubStepOver", 8, false}, {nullptr, 9, true},                   {"EventGuideSubStepOver", 10, false},
+        {"EventGuideSubStepStart", 11, false},
+    };
+    for (const Beat& b : beats) {
+        SCOPED_TRACE(b.step);
+        Run(0.5);
+        if (b.tap) Press(guide->transform(), "Bg");
+        else Raise(b.event, kMaterial, b.step);
+    }
+    Expect(kMaterial, 5, Status::Complete);
+    Expect(kMaterial, 9, Status::Complete);
+    Expect(kMaterial, 10, Status::Complete);
+    Expect(kMaterial, 11, Status::Start);
+    EXPECT_FALSE(g->isAllComplete);
+    EXPECT_FALSE(CollectionMgr::Instance()->IsAttackTime);
+    Raise("EventGuideSubStepOver", kMaterial, 11);
+    EXPECT_TRUE(g->isAllComplete);
+    EXPECT_TRUE(g->isStartedMaterialCollectionGuide);
+    EXPECT_TRUE(CollectionMgr::Instance()->IsAttackTime) << "the first raid is forced";
+    EXPECT_FALSE(camera->isBanCamera);
+
+    // Once run, the records still follow the events; nothing shows.
+    guide->ClearAll();
+    Raise("EventGuideSubStepStart", kMaterial, 3);
+    Expect(kMaterial, 3, Status::Start);
+    EXPECT_FALSE(Shown("MaskBg"));
+    Raise("EventGuideSubStepOver", kMaterial, 3);
+    Expect(kMaterial, 3, Status::Complete);
+}
+
+TEST_F(SideGuidesTest, AGuidedCollectorBuildRefusedWhileAnotherRunsStepsAsideAndReturns) {
+    auto* buildDlg = PlaceDlg<ArchitectureBuildLayer>(ui, LayerEnum::NormalLayer, "ArchitectureBuildLayer");
+    Start(DoneThroughCounter());
+    GuideManager::Instance()->SetExhibitionValue();
+    Raise("EventGuideSubStepOver", kMaterial, 1);
+    Run(0.5);
+    ExpectRefusedBuildStepsAside(buildDlg, camera, kMaterial, 2);
 }
 
 }  // namespace

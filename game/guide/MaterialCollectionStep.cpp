@@ -1,0 +1,185 @@
+#include "game/guide/MaterialCollectionStep.h"
+
+#include <string>
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "game/architecture/ArchitectureBuildLayer.h"
+#include "game/architecture/ArchitectureData.h"
+#include "game/architecture/ArchitectureManager.h"
+#include "game/architecture/BaseArchitecture.h"
+#include "game/architecture/UnlockDistrictManager.h"
+#include "game/core/CoroutineManager.h"
+#include "game/core/MonoUtility.h"
+#include "game/exhibition/CollectionAirship.h"
+#include "game/exhibition/CollectionMgr.h"
+#include "game/exhibition/ExhibitionDiamond.h"
+#include "game/guide/GuideDlg.h"
+#include "game/ui/MainLayer.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+ENGINE_REGISTER_CLASS(MaterialCollectionStep);
+
+namespace {
+
+constexpr GuideMainStep kMaterial = GuideMainStep::MaterialCollection;
+
+}  // namespace
+
+void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
+    BaseGuideStep::OnEventGuideSubStepStart(main, step);
+    if (!IsMine(main, step) || GuideManager::Instance()->isStartedMaterialCollectionGuide) return;
+    if (step == 5 && !gameObject()->activeInHierarchy()) return;
+    StepData().status = GuideStepData::GuideStepStatus::Start;
+    GuideDlg* dlg = ShowOverlay();
+    if (!dlg || step > 11) return;
+    engine::Ref<MaterialCollectionStep> self(this);
+    auto pointWhenThere = [this, self](float scale, int32_t talkId, float posY) {
+        PointWhenThere(scale, talkId, posY, [self] { return self ? self->StepTarget() : nullptr; });
+    };
+    switch (step) {
+        case 0: {
+            // This step's object is where the camera looks; in the overlay it
+            // stands for district 4's cover.
+            engine::Transform* at = DistrictUnlockButton(MineDistrict);
+            CameraThen(at ? at : transform(), Action([self] {
+                GuideDlg* overlay = Overlay();
+                if (!self || !overlay) return;
+                UnlockDistrictManager::Instance()->UnlockOneDistrict(MineDistrict);
+                engine::Transform* header = self->Target() ? self->Target() : DistrictUnlockButton(MineDistrict);
+                PointAt(overlay, 2, header);
+                overlay->SetTalkTip(1015, -300, 0.1f, false);
+            }));
+            break;
+        }
+        case 1:
+            ResetFinger(dlg);
+            pointWhenThere(2, 1007, 300);
+            break;
+        case 2: pointWhenThere(2, 1008, 300); break;
+        case 3: pointWhenThere(2, 1009, -300); break;
+        case 4:
+            CameraThen(StepTarget(), Action([] { TalkThenTapOver(Overlay(), 1010, -300, kMaterial, 4); }));
+            break;
+        case 5: {
+            engine::GameObject* look = engine::GameObject::Find(PileCameraObject);
+            if (!look) engine::Log::Warn(std::string("MaterialCollectionStep: no scene object \"") + PileCameraObject + "\"");
+            CameraThen(look ? look->transform() : nullptr, Action([self] {
+                GuideDlg* overlay = Overlay();
+                if (!self || !overlay) return;
+                if (auto* pile = self->GetComponent<ExhibitionDiamond>()) pile->GuideTempRefrishiUI(1);
+                PointAt(overlay, 2, self->Target() ? self->Target() : self->transform());
+                overlay->SetTalkTip(1011, -300, 0.1f, false);
+            }));
+            break;
+        }
+        case 6: pointWhenThere(1, 1012, -600); break;
+        case 7:
+        case 8:
+        case 11: pointWhenThere(2, -1, 0); break;
+        case 9:
+            TalkThenTapOver(dlg, 1013, -600, kMaterial, 9);
+            break;
+        case 10:
+            OpenBuildPanel();
+            pointWhenThere(2, 1014, 300);
+            break;
+        default: break;
+    }
+}
+
+void MaterialCollectionStep::OnEventGuideSubStepOver(GuideMainStep main, int32_t step) {
+    // Checked after the base hook: the records follow the events even once the guide has run.
+    BaseGuideStep::OnEventGuideSubStepOver(main, step);
+    GuideManager* guide = GuideManager::Instance();
+    if (guide->isStartedMaterialCollectionGuide || !IsMine(main, step)) return;
+    GuideDlg* dlg = Overlay();
+    if (step > 11) return;
+    if (dlg) dlg->ClearAll();
+    switch (step) {
+        case 1:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 9: RaiseStart(kMaterial, step + 1); break;
+        case 2:
+        case 3:
+        case 10:
+            if (dlg) dlg->SetBanClick();
+            break;
+        case 11:
+            BanCamera(false);
+            CollectionMgr::Instance()->NewGuideShowAlien();
+            guide->isStartedMaterialCollectionGuide = true;
+            break;
+        default: break;
+    }
+}
+
+engine::Transform* MaterialCollectionStep::CompleteButton(ArchitectureType type) {
+    engine::Transform* first = nullptr;
+    for (BaseArchitecture* a : ArchitectureManager::Instance()->GetAllArchitectureData(static_cast<int32_t>(type))) {
+        engine::Transform* anchor = a ? a->headerPos.get() : nullptr;
+        engine::Transform* button = anchor ? anchor->Find("CompleteBtn") : nullptr;
+        if (!button) continue;
+        if (button->gameObject()->activeInHierarchy()) return button;
+        if (!first) first = button;
+    }
+    return first;
+}
+
+engine::Transform* MaterialCollectionStep::StepTarget() const {
+    if (engine::Transform* t = Target()) return t;
+    switch (stepIndex) {
+        case 3: return CompleteButton(ArchitectureType::MetalDivertor);
+        case 11: return CompleteButton(ArchitectureType::Turret);
+        case 4: {
+            CollectionAirship* ship = CollectionMgr::Instance()->airShop.get();
+            return ship ? ship->transform() : nullptr;
+        }
+        default: return nullptr;
+    }
+}
+
+void MaterialCollectionStep::OpenBuildPanel() {
+    UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::Turret);
+}
+
+void MaterialCollectionStep::OpenBuildMetalDivertorPanel() {
+    UIManager::Instance()->HideLayer<MainLayer>([] {
+        engine::Log::Info("打开修建晶石收集器界面222");
+        UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
+    });
+}
+
+engine::Routine MaterialCollectionStep::StrtFirstStep(Action action) {
+    co_yield engine::WaitForSeconds(1);
+    if (action) action();
+}
+
+void MaterialCollectionStep::StepAsideUntilBuildsEnd(int32_t step) {
+    UIManager* ui = UIManager::Instance();
+    if (GuideDlg* dlg = Overlay()) dlg->ClearAll();
+    ui->HideLayer<GuideDlg>();
+    BanCamera(false);
+    MonoUtility::WaitUtil(
+        CoroutineManager::Instance(),
+        [step] { return !ArchitectureData::Instance()->IsBuilding() && GuideManager::Instance()->CheckTrigger(kMaterial, step, false); },
+        [step] {
+            UIManager::Instance()->HideLayer<ArchitectureBuildLayer>([step] {
+                // Sub-step 10 opens the dialog on the turret itself.
+                if (step == 10) return RaiseStart(kMaterial, step);
+                UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
+                MonoUtility::WaitUtil(
+                    CoroutineManager::Instance(), [] { return UIManager::Instance()->IsShowLayer<ArchitectureBuildLayer>(); },
+                    [step] { RaiseStart(kMaterial, step); });
+            });
+        });
+}
+
+}  // namespace game
