@@ -137,14 +137,19 @@ template class CoinAddEffect<AutoCoinAddEffect1, false>;
 
 // ---- the pile ----
 
+engine::GameObject* SetUpPile(BaseExhibitionHerder& pile, const char* who, const char* effectPath,
+                              std::function<void()> onClick) {
+    if (engine::Transform* btn = pile.transform()->Find("btn"))
+        Extension::CsButtonAddListener(btn->gameObject()->GetComponent<engine::Button>(), std::move(onClick));
+    auto asset = engine::Resources::Load<engine::PrefabAsset>(effectPath);
+    engine::GameObject* go = asset && asset->prefab ? engine::Instantiate(*asset->prefab, pile.transform()) : nullptr;
+    if (!go) engine::Log::Error(std::string(who) + ": the template \"" + effectPath + "\" is missing");
+    return go;
+}
+
 void ExhibitionCoin::Init(engine::Transform* pos, engine::Camera* camera) {
     BaseExhibitionHerder::Init(pos, camera);
-    if (engine::Transform* btn = transform()->Find("btn"))
-        Extension::CsButtonAddListener(btn->gameObject()->GetComponent<engine::Button>(),
-                                       std::function<void()>([this] { OnClick(); }));
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(EffectTemplatePath);
-    engine::GameObject* go = asset && asset->prefab ? engine::Instantiate(*asset->prefab, transform()) : nullptr;
-    if (!go) engine::Log::Error(std::string("ExhibitionCoin: the template \"") + EffectTemplatePath + "\" is missing");
+    engine::GameObject* go = SetUpPile(*this, "ExhibitionCoin", EffectTemplatePath, [this] { OnClick(); });
     CoinAddEffect2* fx = go ? go->GetComponent<CoinAddEffect2>() : nullptr;
     if (go && !fx) fx = go->AddComponent<CoinAddEffect2>();
     effect = engine::Ref<CoinAddEffect2>(fx);

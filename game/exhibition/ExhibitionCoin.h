@@ -83,6 +83,12 @@ std::string FloatText(float val);
 
 struct BoothInfo;
 
+// A pile's set-up shared by the coin and material piles: its "btn" calls
+// onClick, and the burst from `effectPath` is made under it (null, with an
+// error naming `who`, when the template is missing).
+engine::GameObject* SetUpPile(BaseExhibitionHerder& pile, const char* who, const char* effectPath,
+                              std::function<void()> onClick);
+
 class ExhibitionCoin : public BaseExhibitionHerder {
 public:
     static constexpr const char* EffectTemplatePath = "Prefabs/UI/CoinAddEffect2";

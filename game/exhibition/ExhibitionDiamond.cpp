@@ -45,12 +45,7 @@ float ExhibitionDiamond::addCount() const {
 
 void ExhibitionDiamond::Init(engine::Transform* pos, engine::Camera* camera) {
     BaseExhibitionHerder::Init(pos, camera);
-    if (engine::Transform* btn = transform()->Find("btn"))
-        Extension::CsButtonAddListener(btn->gameObject()->GetComponent<engine::Button>(),
-                                       std::function<void()>([this] { OnClick(); }));
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(EffectTemplatePath);
-    engine::GameObject* go = asset && asset->prefab ? engine::Instantiate(*asset->prefab, transform()) : nullptr;
-    if (!go) engine::Log::Error(std::string("ExhibitionDiamond: the template \"") + EffectTemplatePath + "\" is missing");
+    engine::GameObject* go = SetUpPile(*this, "ExhibitionDiamond", EffectTemplatePath, [this] { OnClick(); });
     CoinAddEffect1* fx = go ? go->GetComponent<CoinAddEffect1>() : nullptr;
     if (go && !fx) fx = go->AddComponent<CoinAddEffect1>();
     effect = engine::Ref<CoinAddEffect1>(fx);
