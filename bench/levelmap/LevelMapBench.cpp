@@ -4,11 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "bench/common/ResetWorld.h"
+#include "bench/common/ShippedLayer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -25,18 +24,6 @@ namespace {
 
 using namespace game;
 namespace fs = std::filesystem;
-
-template <class T>
-T* ShippedLayer(UIManager* ui, const char* file, LayerEnum layer) {
-    std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto prefab = engine::Prefab::Parse(text, file);
-    engine::GameObject* go = engine::Instantiate(*prefab, ui->rootList[static_cast<size_t>(layer)].get());
-    T* dlg = go->GetComponent<T>();
-    ui->layerDictList[static_cast<size_t>(layer)].Set(std::type_index(typeid(T)), dlg);
-    dlg->InitProperty();
-    return dlg;
-}
 
 // The first chapter's 28 rows of the level table, each won with all three
 // targets met, as buttons made from the map's first one; every level gets a
@@ -86,8 +73,8 @@ void BM_LevelMapShow(benchmark::State& state) {
     engine::World::Get().Step(0.02f);
     UserData::Instance()->technologyLevel = 9;
     UserData::Instance()->isChangeRiskGuide = true;
-    auto* map = ShippedLayer<LevelMap>(ui, "levelmap_prefab.assetbundle/LevelMap.prefab.json", LayerEnum::NormalLayer);
-    auto* top = ShippedLayer<LevelTopLayer>(ui, "leveltoplayer_prefab.assetbundle/LevelTopLayer.prefab.json",
+    auto* map = bench::ShippedLayer<LevelMap>(ui, "levelmap_prefab.assetbundle/LevelMap.prefab.json", LayerEnum::NormalLayer);
+    auto* top = bench::ShippedLayer<LevelTopLayer>(ui, "leveltoplayer_prefab.assetbundle/LevelTopLayer.prefab.json",
                                             LayerEnum::TipLayer);
     FillChapter(map);
     map->InitMapBts();
