@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/common/ResetWorld.h"
+#include "bench/common/ShippedLayer.h"
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
@@ -31,18 +32,6 @@ namespace {
 using namespace game;
 namespace fs = std::filesystem;
 
-template <class T>
-T* ShippedLayer(UIManager* ui, const char* file, LayerEnum layer) {
-    std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto prefab = engine::Prefab::Parse(text, file);
-    engine::GameObject* go = engine::Instantiate(*prefab, ui->rootList[static_cast<size_t>(layer)].get());
-    T* dlg = go->GetComponent<T>();
-    ui->layerDictList[static_cast<size_t>(layer)].Set(std::type_index(typeid(T)), dlg);
-    dlg->InitProperty();
-    return dlg;
-}
-
 engine::GameObject* Make(const char* path) {
     auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
     return asset && asset->prefab ? engine::Instantiate(*asset->prefab) : nullptr;
@@ -60,8 +49,8 @@ void BM_LevelFrame(benchmark::State& state) {
     root->AddComponent<engine::RectTransform>();
     UIManager* ui = root->AddComponent<UIManager>();
     engine::World::Get().Step(0.02f);
-    auto* stick = ShippedLayer<RiskLayer>(ui, "risklayer_prefab.assetbundle/RiskLayer.prefab.json", LayerEnum::SceneLayer);
-    auto* hud = ShippedLayer<LevelWarLayer>(ui, "levelwarlayer_prefab.assetbundle/LevelWarLayer.prefab.json", LayerEnum::BackLayer);
+    auto* stick = bench::ShippedLayer<RiskLayer>(ui, "risklayer_prefab.assetbundle/RiskLayer.prefab.json", LayerEnum::SceneLayer);
+    auto* hud = bench::ShippedLayer<LevelWarLayer>(ui, "levelwarlayer_prefab.assetbundle/LevelWarLayer.prefab.json", LayerEnum::BackLayer);
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");

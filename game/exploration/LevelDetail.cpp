@@ -6,10 +6,12 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/CoroutineManager.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserData.h"
 #include "game/exploration/LevelDetailPropUI.h"
+#include "game/exploration/LevelDetailSweepPanel.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/exploration/LevelLoadCover.h"
 #include "game/exploration/LevelManager.h"
@@ -17,6 +19,7 @@
 #include "game/exploration/LevelTargetUI.h"
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskShipManager.h"
+#include "game/exploration/SweepLayer.h"
 #include "game/ui/Extend.h"
 #include "game/ui/Extension.h"
 #include "game/ui/NoticeDlg.h"
@@ -57,7 +60,8 @@ void LevelDetail::InitProperty() {
     freeSweepBt = DetailPart<engine::Button>(root, "FreeSweepBt");
     ticketSweepBt = DetailPart<engine::Button>(root, "TicketSweepBt");
     freeCountText = DetailPart<engine::Text>(root, "FreeText");
-    if (engine::Transform* t = root->Find("SweepPanel")) sweepPanel = engine::Ref<engine::GameObject>(t->gameObject());
+    sweepPanel = DetailPart<LevelDetailSweepPanel>(root, "SweepPanel");
+    if (LevelDetailSweepPanel* panel = sweepPanel.get()) panel->Init();
     for (int32_t i = 0; i < PropSlotCount; ++i) {
         const std::string path = "Props/Prop" + std::to_string(i);
         auto* slot = Extension::CsGetComponent<LevelDetailPropUI>(root, path);
@@ -68,6 +72,8 @@ void LevelDetail::InitProperty() {
         b->onClick().AddListener(this, [this] { OnExploreBtClick(); });
     if (auto* b = Extension::CsGetComponent<engine::Button>(root, "CloseBt"))
         b->onClick().AddListener(this, [this] { OnCloseBtClick(); });
+    if (engine::Button* b = freeSweepBt.get()) b->onClick().AddListener(this, [this] { OnFreeSweepBtClick(); });
+    if (engine::Button* b = ticketSweepBt.get()) b->onClick().AddListener(this, [this] { OnTicketSweepBtClick(); });
 }
 
 void LevelDetail::OnShow(const std::any& obj) {
@@ -83,10 +89,11 @@ void LevelDetail::OnShow(const std::any& obj) {
     levelConfigData = levels->GetLevelConfigData(curLevelIdx);
     UpdateResContent();
     UpdateStaminaText();
-    UpdateSweep();
+    UpdateFreeCountText();
+    UpdateBts();
     UpdateProps();
     isClickStartBt = false;
-    if (engine::GameObject* panel = sweepPanel.get()) panel->SetActive(false);
+    if (LevelDetailSweepPanel* panel = sweepPanel.get()) panel->gameObject()->SetActive(false);
 }
 
 float LevelDetail::ShowAni() {
@@ -105,6 +112,53 @@ void LevelDetail::UpdateStaminaText() {
     const std::string cost = "-" + std::to_string(levelConfigData->needStamina);
     if (engine::Text* t = exploreStaminaText.get()) t->SetText(cost);
     if (engine::Text* t = sweepStaminaText.get()) t->SetText(cost);
+}
+
+bool LevelDetail::IsFullStar() { return LevelManager::Instance()->GetLevelStarNum(curLevelIdx) > 2; }
+
+void LevelDetail::UpdateFreeCountText() {
+    const UserData* user = UserData::Instance();
+    if (engine::Text* t = freeCountText.get())
+        t->SetText("每日免费" + std::to_string(user->sweepCount) + "/" + std::to_string(user->maxSweepCount));
+}
+
+void LevelDetail::UpdateBts() {
+    const bool free = UserData::Instance()->sweepCount > 0;
+    if (engine::Button* b = freeSweepBt.get()) b->gameObject()->SetActive(free);
+    if (engine::Button* b = ticketSweepBt.get()) b->gameObject()->SetActive(!free);
+}
+
+void LevelDetail::ShowSweepPanel() {
+    LevelDetailSweepPanel* panel = sweepPanel.get();
+    if (!panel) return;
+    panel->gameObject()->SetActive(true);
+    panel->Show(levelConfigData, curLevelIdx);
+}
+
+void LevelDetail::OnFreeSweepBtClick() {
+    SoundManager::Instance()->Play("Button");
+    UIManager* ui = UIManager::Instance();
+    if (!IsFullStar()) {
+        ui->ShowLayer<NoticeDlg>(std::string("三星通关才能扫荡!"));
+        return;
+    }
+    UserData* user = UserData::Instance();
+    if (user->sweepCount <= 0 || !levelConfigData) return;
+    if (!user->UseStamina(levelConfigData->needStamina)) {
+        ui->ShowLayer<NoticeDlg>(std::string("体力不足!"));
+        return;
+    }
+    user->sweepCount -= 1;
+    ui->ShowLayer<SweepLayer>(SweepLayer::Rewards{levelConfigData->rewardGoods});
+    UpdateBts();
+    UpdateFreeCountText();
+    EventManager::Instance()->TriggerEvent("EventMainRiskLevelTaskCount", curLevelIdx);
+}
+
+void LevelDetail::OnTicketSweepBtClick() {
+    SoundManager::Instance()->Play("Button");
+    if (IsFullStar()) ShowSweepPanel();
+    else UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("三星通关才能扫荡!"));
 }
 
 void LevelDetail::UpdateProps() {

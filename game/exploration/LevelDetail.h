@@ -1,7 +1,9 @@
 #pragma once
 // The level detail: title, targets with the stars won, the win reward, the
 // stamina cost, the six prop slots and the explore button, which spends the
-// stamina once and goes into the level behind the loading cover.
+// stamina once and goes into the level behind the loading cover. A level won
+// with three stars can be swept: free a few times a day, or for tickets
+// through the sweep panel.
 
 #include <array>
 #include <memory>
@@ -20,6 +22,7 @@ class Text;
 namespace game {
 
 class LevelDetailPropUI;
+class LevelDetailSweepPanel;
 class LevelResContent;
 class LevelTargetUI;
 
@@ -35,7 +38,7 @@ public:
     engine::Ref<engine::Button> freeSweepBt;
     engine::Ref<engine::Button> ticketSweepBt;
     engine::Ref<engine::Text> freeCountText;
-    engine::Ref<engine::GameObject> sweepPanel;
+    engine::Ref<LevelDetailSweepPanel> sweepPanel;
     std::array<engine::Ref<LevelDetailPropUI>, PropSlotCount> propSlots;
     LevelIdx curLevelIdx;
     std::shared_ptr<LevelDataFields> curLevelData;
@@ -53,8 +56,14 @@ public:
     void OnCloseBtClick();
     void UpdateResContent();
     void UpdateStaminaText();
-    // The sweep buttons and their texts belong to the sweeps.
-    void UpdateSweep() {}
+    // More than two stars won.
+    bool IsFullStar();
+    void UpdateFreeCountText();
+    // The free button while free sweeps are left today, else the ticket button.
+    void UpdateBts();
+    void ShowSweepPanel();
+    void OnFreeSweepBtClick();
+    void OnTicketSweepBtClick();
     void UpdateProps();
 
     static std::string LevelTitle(const LevelIdx& idx);

@@ -1,6 +1,6 @@
 // Around a run: the result's stored wins and its rewards, the detail's
 // explore button and prop slots, the map's buttons and the ship manager.
-#include "tests/game/exploration/LevelFixture.h"
+#include "tests/game/exploration/LevelDlgFixture.h"
 
 #include "engine/host/HostBridge.h"
 #include "engine/storage/SaveStore.h"
@@ -20,12 +20,6 @@ namespace {
 
 class LevelAroundTest : public LevelFixture {
 protected:
-    // Hosts a rewarded ad that pays only when the test says so.
-    struct QuietHost : engine::IHost {
-        engine::Json CallStatic(const std::string&, const std::string&, const std::vector<engine::Json>&) override {
-            return nullptr;
-        }
-    };
     std::shared_ptr<QuietHost> host = std::make_shared<QuietHost>();
 
     void SetUp() override {

@@ -1,5 +1,5 @@
 // The dialogs beside a run: the map's top bar, the prop purchase and the pause.
-#include "tests/game/exploration/LevelFixture.h"
+#include "tests/game/exploration/LevelDlgFixture.h"
 
 #include "engine/core/Time.h"
 #include "engine/host/HostBridge.h"
@@ -17,48 +17,10 @@
 namespace exploration_test {
 namespace {
 
-class LevelDlgsTest : public LevelFixture {
+class LevelDlgsTest : public LevelDlgFixture {
 protected:
-    struct QuietHost : engine::IHost {
-        engine::Json CallStatic(const std::string&, const std::string&, const std::vector<engine::Json>&) override {
-            return nullptr;
-        }
-    };
-    std::shared_ptr<QuietHost> host = std::make_shared<QuietHost>();
-
     std::vector<std::string> ShippedDialogs() const override {
         return {"LevelTopLayer", "AddGoodsLayer", "BuyPropDlg", "LevelPause", "LevelMap"};
-    }
-    void SetUp() override {
-        LevelFixture::SetUp();
-        engine::HostBridge::SetHost(host);
-    }
-    void TearDown() override {
-        engine::HostBridge::SetHost(nullptr);
-        LevelFixture::TearDown();
-    }
-    template <class T>
-    T* Open(const std::any& arg = {}) {
-        ui->ShowLayer<T>(arg);
-        EXPECT_TRUE(FramesUntil([this] { return ui->IsShowLayer<T>(); }));
-        Frame();
-        return ui->GetLayer<T>();
-    }
-    static engine::Text* TextOf(engine::Component* dlg, const std::string& path) {
-        return Extension::CsGetComponent<engine::Text>(dlg->transform(), path);
-    }
-    static std::string TextAt(engine::Component* dlg, const std::string& path) {
-        auto* text = TextOf(dlg, path);
-        return text ? text->text() : "<missing " + path + ">";
-    }
-    static bool Shown(engine::Component* dlg, const std::string& path) {
-        engine::Transform* t = dlg->transform()->Find(path);
-        return t && t->gameObject()->activeInHierarchy();
-    }
-    static void Click(engine::Component* dlg, const std::string& path) {
-        auto* bt = Extension::CsGetComponent<engine::Button>(dlg->transform(), path);
-        ASSERT_NE(bt, nullptr) << path;
-        bt->onClick().Invoke();
     }
     // A row of the prop table with its effect and price changed for the test.
     static void SetRow(int32_t id, int32_t effect, float number, int32_t price) {
