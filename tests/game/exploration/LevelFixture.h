@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,21 @@ protected:
         std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / (lower + "_prefab.assetbundle") /
                          (name + ".prefab.json"));
         return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // A dialog from its shipped bundle file under a second UI root, registered
+    // as the layer of its type.
+    template <class T>
+    T* ShippedLayer(const std::string& bundleFile, LayerEnum layer) {
+        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / bundleFile);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto prefab = engine::Prefab::Parse(text, bundleFile);
+        EXPECT_NE(prefab, nullptr) << bundleFile;
+        engine::GameObject* go = engine::Instantiate(*prefab, ui->rootList[static_cast<size_t>(layer)].get());
+        T* dlg = go->GetComponent<T>();
+        ui->layerDictList[static_cast<size_t>(layer)].Set(std::type_index(typeid(T)), dlg);
+        dlg->InitProperty();
+        return dlg;
     }
 
     // A level template at (9, small): its LevelData fields as JSON, and `stars` stars.

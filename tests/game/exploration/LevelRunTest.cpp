@@ -30,22 +30,10 @@ protected:
     void ShippedLayers() {
         engine::Object::DestroyImmediate(hud->gameObject());
         engine::Object::DestroyImmediate(stick->gameObject());
-        shippedHud = Shipped<LevelWarLayer>("levelwarlayer_prefab.assetbundle/LevelWarLayer.prefab.json", LayerEnum::BackLayer);
-        shippedStick = Shipped<RiskLayer>("risklayer_prefab.assetbundle/RiskLayer.prefab.json", LayerEnum::SceneLayer);
+        shippedHud = ShippedLayer<LevelWarLayer>("levelwarlayer_prefab.assetbundle/LevelWarLayer.prefab.json", LayerEnum::BackLayer);
+        shippedStick = ShippedLayer<RiskLayer>("risklayer_prefab.assetbundle/RiskLayer.prefab.json", LayerEnum::SceneLayer);
         hud = shippedHud;
         stick = shippedStick;
-    }
-    template <class T>
-    T* Shipped(const std::string& bundleFile, LayerEnum layer) {
-        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/bundles" / bundleFile);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto prefab = engine::Prefab::Parse(text, bundleFile);
-        EXPECT_NE(prefab, nullptr) << bundleFile;
-        engine::GameObject* go = engine::Instantiate(*prefab, ui->rootList[static_cast<size_t>(layer)].get());
-        T* dlg = go->GetComponent<T>();
-        ui->layerDictList[static_cast<size_t>(layer)].Set(std::type_index(typeid(T)), dlg);
-        dlg->InitProperty();
-        return dlg;
     }
     // A stick of the control layer's shape, outside any dialog.
     Joystick* MakeStick() {
