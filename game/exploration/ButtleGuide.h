@@ -37,13 +37,14 @@ public:
 
     void Init();
     void Guide1();
-    void Guide2();
-    void Guide3();
+    // Virtual: the goal zones' tests watch them.
+    virtual void Guide2();
+    virtual void Guide3();
     void Guide4();
     void Guide5(BaseStar* star);
     void TargetStart();
     // Dismisses the arrow.
-    void TargetOver();
+    virtual void TargetOver();
     void AddTipFollow(int32_t step);
 
     void VisitFields(engine::Visitor& v) override;
