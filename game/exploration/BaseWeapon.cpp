@@ -10,6 +10,7 @@
 #include "game/core/EventManager.h"
 #include "game/exploration/BaseBullet.h"
 #include "game/exploration/BulletManager.h"
+#include "game/exploration/Level.h"
 #include "game/exploration/RiskShip.h"
 #include "game/hangar/HangarRecords.h"
 
@@ -45,8 +46,8 @@ void BaseWeapon::Init(RiskShip* riskShip) {
     // The bus calls the group made last first: the setting handler's group
     // is made (or taken) before the clearing one's, so clearing runs first.
     EventManager* em = EventManager::Instance();
-    em->AddEvent(SetShipAttackTarget, this, kSetTarget, EventOrderEnum::First);
-    em->AddEvent(SetShipAttackTarget, this, kClearTarget, EventOrderEnum::First);
+    em->AddEvent(LevelEventKey::SetShipAttackTarget, this, kSetTarget, EventOrderEnum::First);
+    em->AddEvent(LevelEventKey::SetShipAttackTarget, this, kClearTarget, EventOrderEnum::First);
 }
 
 void BaseWeapon::SetFollowTrans(engine::Transform* trans) { followTransform = trans; }
@@ -67,8 +68,8 @@ void BaseWeapon::Unbind() {
     if (!mBound) return;
     mBound = false;
     EventManager* em = EventManager::Instance();
-    em->DelEvent(SetShipAttackTarget, this, kSetTarget);
-    em->DelEvent(SetShipAttackTarget, this, kClearTarget);
+    em->DelEvent(LevelEventKey::SetShipAttackTarget, this, kSetTarget);
+    em->DelEvent(LevelEventKey::SetShipAttackTarget, this, kClearTarget);
 }
 
 void BaseWeapon::OnDestroy() {

@@ -31,8 +31,6 @@ public:
     // The ship's current target; none when it has none.
     engine::Ref<engine::Transform> attackTrans;
 
-    static constexpr const char* SetShipAttackTarget = "SetShipAttackTarget";
-
     // Hears the ship's target announcements: the clearing handler runs
     // before the setting one, so the wingman's target is always the ship's.
     virtual void Init(RiskShip* riskShip);

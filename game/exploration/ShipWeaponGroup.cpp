@@ -57,7 +57,7 @@ BaseWeapon* ShipWeaponGroup::CreatOneWeapon(const engine::PrefabAsset& weapon, c
     engine::GameObject* go = weapon.prefab ? engine::Instantiate(*weapon.prefab) : nullptr;
     BaseWeapon* wingman = go ? go->GetComponent<BaseWeapon>() : nullptr;
     if (!wingman) {
-        engine::Log::Error("ShipWeaponGroup: the wingman template " + weapon.name() + " has no BaseWeapon");
+        engine::Log::Error("ShipWeaponGroup: the wingman template " + weapon.name + " has no BaseWeapon");
         if (go) engine::Object::Destroy(go);
         return nullptr;
     }
