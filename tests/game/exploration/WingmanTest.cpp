@@ -14,7 +14,9 @@
 #include "engine/core/Scene.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
+#include "engine/physics/Collider.h"
 #include "game/exploration/BaseBullet.h"
+#include "game/exploration/BaseShipAttackObj.h"
 #include "game/exploration/BulletWeapon.h"
 #include "game/exploration/FireWeapon.h"
 #include "game/exploration/RiskShip.h"
@@ -283,6 +285,30 @@ TEST_F(WingmanTest, FlameBurnsWhileThereIsATargetWithOneSoundPerPhase) {
         EXPECT_FALSE(flame->isPlaying()) << phase;
         EXPECT_FALSE(engine::AudioDevice::IsSounding("Flame_ejector"));
     }
+}
+
+// The flame's particles burn the attack object in front of the wingman at
+// the flame wingman's researched attack (level 1: 23) for the template's
+// burn time, one burn however many particles touch it.
+TEST_F(WingmanTest, FlameParticlesBurnTheAttackObjectTheyTouch) {
+    Equip(2, 1);
+    auto* w = Make<FireWeapon>("FireWeapon");
+    ASSERT_NE(w, nullptr);
+    Step(1);
+    const glm::vec3 at = w->transform()->position() + glm::vec3(0, 0, 30);
+    target->SetPosition(at);
+    target->gameObject()->SetTag("Monster");
+    target->gameObject()->AddComponent<engine::SphereCollider>()->SetRadius(5);
+    auto* monster = target->gameObject()->AddComponent<BaseShipAttackObj>();
+    Announce(target);
+    Step(8);
+    ASSERT_EQ(monster->deBuffDict.count(DeBuffEnum::Fire), 1u);
+    DeBuff* burn = monster->deBuffDict[DeBuffEnum::Fire].get();
+    ASSERT_NE(burn, nullptr);
+    EXPECT_TRUE(burn->isInDeBuff);
+    EXPECT_FLOAT_EQ(burn->deBuffParams.attack, 23);
+    EXPECT_FLOAT_EQ(burn->deBuffParams.continueTime, w->fireWeaponData.buffContinueTime);
+    EXPECT_EQ(monster->GetComponents<DeBuff>().size(), 1u);
 }
 
 }  // namespace
