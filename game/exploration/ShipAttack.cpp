@@ -26,8 +26,6 @@ ENGINE_REGISTER_CLASS(ShipAttack);
 
 namespace {
 
-bool AttackLevelRunning() { return LevelManager::Instance()->IsLevelStart(); }
-
 // Destroyed, or on its way out at the end of this frame.
 bool Gone(const engine::Ref<engine::Transform>& t) { return !t || t->IsDestroying(); }
 
@@ -80,7 +78,7 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
 }
 
 void ShipAttack::Update() {
-    if (!AttackLevelRunning() || !shipProperty) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty) return;
     if (engine::SphereCollider* near = recentSphereCollider.get()) near->SetRadius(shipProperty->recentAttackRange);
     if (engine::SphereCollider* far = farSphereCollider.get()) far->SetRadius(shipProperty->farAttackRange);
     ScaleDisplay(showRecentRangeSphere.get(), shipProperty->recentAttackRange);
@@ -113,7 +111,7 @@ void ShipAttack::Update() {
 }
 
 void ShipAttack::StartAttack() {
-    if (!AttackLevelRunning() || ColliderObj()) return;
+    if (!LevelManager::Instance()->IsLevelStart() || ColliderObj()) return;
     SetColliderObj(GainListRecentObj());
     if (engine::Transform* target = ColliderObj())
         if (LockAttackObj* lock = lockAttackObjUI.get()) lock->ResetAttackObj(target, 1);
