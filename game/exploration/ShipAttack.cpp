@@ -67,14 +67,23 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
     showFarRangeSphere = transform()->Find("farSphere");
     showRecentRangeSphere = transform()->Find("recentSphere");
     shipTrail = GetComponentInChildren<ShipTrail>(true);
-    RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
-    engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
-    lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    lockAttackObjUI = nullptr;
+    LockUI();
     attackRecentQueue.clear();
     attackFarQueue.clear();
     colliderObj = nullptr;
     recodeAttackTime = 0;
     isUpdateRotation = false;
+}
+
+LockAttackObj* ShipAttack::LockUI() {
+    // The control layer may arrive after the ship on the first trip.
+    if (!lockAttackObjUI) {
+        RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
+        engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
+        lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    }
+    return lockAttackObjUI.get();
 }
 
 void ShipAttack::Update() {
@@ -114,7 +123,7 @@ void ShipAttack::StartAttack() {
     if (!LevelManager::Instance()->IsLevelStart() || ColliderObj()) return;
     SetColliderObj(GainListRecentObj());
     if (engine::Transform* target = ColliderObj())
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->ResetAttackObj(target, 1);
+        if (LockAttackObj* lock = LockUI()) lock->ResetAttackObj(target, 1);
     isUpdateRotation = false;
 }
 
@@ -182,7 +191,7 @@ void ShipAttack::RemoveObj(engine::Transform* trans) {
     for (Queue* list : {&attackFarQueue, &attackRecentQueue}) {
         if (!Holds(*list, trans)) continue;
         RemoveObj(trans, *list);
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->RemoveAttackObj();
+        if (LockAttackObj* lock = LockUI()) lock->RemoveAttackObj();
     }
     StartAttack();
 }
