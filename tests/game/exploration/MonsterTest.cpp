@@ -18,6 +18,7 @@
 #include "game/core/PoolManager.h"
 #include "game/exploration/AttackTimeSelector.h"
 #include "game/exploration/BaseMonster.h"
+#include "game/exploration/BaseShield.h"
 #include "game/exploration/LevelMonsterSpawn.h"
 #include "game/exploration/MonsterBullet.h"
 #include "game/exploration/MonsterPool.h"
@@ -391,15 +392,21 @@ TEST_F(MonsterTest, AMonsterBulletHurtsTheShipAndStopsAtStarsButPassesOtherThing
     struct Case {
         const char* tag;
         bool launched;
-        int32_t damage;  // the ship takes
+        int32_t damage;  // the ship (or the shield) takes
         bool stops;
     };
-    const Case cases[] = {{"Ship", true, 20, true},     {"Ship", false, 0, false}, {"Star", true, 0, true},
-                          {"Barrier", false, 0, true}, {"Monster", true, 0, false}};
+    const Case cases[] = {{"Ship", true, 20, true},   {"Ship", false, 0, false},   {"Shield", true, 20, true},
+                          {"Shield", false, 0, false}, {"Star", true, 0, true},     {"Barrier", false, 0, true},
+                          {"Monster", true, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.launched ? " launched" : ""));
         shipDamage = 0;
+        // A shield's collider is a child of the shield.
+        engine::GameObject* shieldObj = engine::GameObject::Create("Shield");
+        auto* shield = shieldObj->AddComponent<BaseShield>();
+        shield->blood = shield->totalBlood = 100;
         engine::GameObject* other = engine::GameObject::Create("Other");
+        other->transform()->SetParent(shieldObj->transform(), false);
         other->SetTag(c.tag);
         auto* collider = other->AddComponent<engine::SphereCollider>();
         engine::GameObject* go = engine::GameObject::Create("BoomBullet");
@@ -407,7 +414,7 @@ TEST_F(MonsterTest, AMonsterBulletHurtsTheShipAndStopsAtStarsButPassesOtherThing
         bullet->bulletData.type = BulletType::BoomBullet;
         if (c.launched) bullet->Launch({BulletType::BoomBullet, {0, 0, 5}, {0, 0, 6}, 10, 1, 20});
         bullet->OnTriggerEnter(collider);
-        EXPECT_EQ(shipDamage, c.damage);
+        EXPECT_EQ(shipDamage + (100 - shield->blood), c.damage);
         EXPECT_EQ(!go->activeSelf(), c.stops);
         size_t sparks = 0;
         for (auto* t : engine::World::Get().FindObjectsOfType<engine::Transform>(false))
