@@ -26,8 +26,6 @@ ENGINE_REGISTER_CLASS(ShipAttack);
 
 namespace {
 
-bool AttackRunning() { return LevelManager::Instance()->IsLevelStart(); }
-
 // Destroyed, or on its way out at the end of this frame.
 bool Gone(const engine::Ref<engine::Transform>& t) { return !t || t->IsDestroying(); }
 
@@ -69,9 +67,8 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
     showFarRangeSphere = transform()->Find("farSphere");
     showRecentRangeSphere = transform()->Find("recentSphere");
     shipTrail = GetComponentInChildren<ShipTrail>(true);
-    RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
-    engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
-    lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    lockAttackObjUI = nullptr;
+    LockUI();
     attackRecentQueue.clear();
     attackFarQueue.clear();
     colliderObj = nullptr;
@@ -79,8 +76,18 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
     isUpdateRotation = false;
 }
 
+LockAttackObj* ShipAttack::LockUI() {
+    // The control layer may arrive after the ship on the first trip.
+    if (!lockAttackObjUI) {
+        RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
+        engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
+        lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    }
+    return lockAttackObjUI.get();
+}
+
 void ShipAttack::Update() {
-    if (!AttackRunning() || !shipProperty) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty) return;
     if (engine::SphereCollider* near = recentSphereCollider.get()) near->SetRadius(shipProperty->recentAttackRange);
     if (engine::SphereCollider* far = farSphereCollider.get()) far->SetRadius(shipProperty->farAttackRange);
     ScaleDisplay(showRecentRangeSphere.get(), shipProperty->recentAttackRange);
@@ -113,10 +120,10 @@ void ShipAttack::Update() {
 }
 
 void ShipAttack::StartAttack() {
-    if (!AttackRunning() || ColliderObj()) return;
+    if (!LevelManager::Instance()->IsLevelStart() || ColliderObj()) return;
     SetColliderObj(GainListRecentObj());
     if (engine::Transform* target = ColliderObj())
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->ResetAttackObj(target, 1);
+        if (LockAttackObj* lock = LockUI()) lock->ResetAttackObj(target, 1);
     isUpdateRotation = false;
 }
 
@@ -184,7 +191,7 @@ void ShipAttack::RemoveObj(engine::Transform* trans) {
     for (Queue* list : {&attackFarQueue, &attackRecentQueue}) {
         if (!Holds(*list, trans)) continue;
         RemoveObj(trans, *list);
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->RemoveAttackObj();
+        if (LockAttackObj* lock = LockUI()) lock->RemoveAttackObj();
     }
     StartAttack();
 }
