@@ -22,7 +22,6 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(Level);
 ENGINE_REGISTER_CLASS(LevelData);
-ENGINE_REGISTER_CLASS(BaseMonster);
 
 namespace {
 
