@@ -88,8 +88,11 @@ LockAttackObj* ShipAttack::LockUI() {
 
 void ShipAttack::Update() {
     if (!LevelManager::Instance()->IsLevelStart() || !shipProperty) return;
-    if (engine::SphereCollider* near = recentSphereCollider.get()) near->SetRadius(shipProperty->recentAttackRange);
-    if (engine::SphereCollider* far = farSphereCollider.get()) far->SetRadius(shipProperty->farAttackRange);
+    // A new radius rebuilds the trigger's shape: only when the range changed.
+    engine::SphereCollider* nearSphere = recentSphereCollider.get();
+    if (nearSphere && nearSphere->radius() != shipProperty->recentAttackRange) nearSphere->SetRadius(shipProperty->recentAttackRange);
+    engine::SphereCollider* farSphere = farSphereCollider.get();
+    if (farSphere && farSphere->radius() != shipProperty->farAttackRange) farSphere->SetRadius(shipProperty->farAttackRange);
     ScaleDisplay(showRecentRangeSphere.get(), shipProperty->recentAttackRange);
     ScaleDisplay(showFarRangeSphere.get(), shipProperty->farAttackRange);
 

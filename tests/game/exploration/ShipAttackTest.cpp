@@ -5,9 +5,13 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/PoolManager.h"
+#include "game/exploration/BaseMonster.h"
 #include "game/exploration/BaseShipAttackObj.h"
 #include "game/exploration/BulletManager.h"
+#include "game/exploration/LockAttackObj.h"
 #include "game/exploration/RiskShip.h"
 #include "game/exploration/ShipAttack.h"
 #include "game/exploration/ShipBullet1.h"
@@ -26,6 +30,17 @@ public:
 };
 ENGINE_REGISTER_CLASS(HitRecorder);
 
+// A monster that counts its deaths.
+class DeathCounter : public game::BaseMonster {
+public:
+    int32_t deaths = 0;
+    void Die() override {
+        ++deaths;
+        BaseMonster::Die();
+    }
+};
+ENGINE_REGISTER_CLASS(DeathCounter);
+
 
 namespace {
 
@@ -34,6 +49,7 @@ constexpr float kStep = 1.0f / 16;  // exact in binary, so timers land on whole 
 class ShipAttackTest : public LevelFixture {
 protected:
     ShipAttack* attack = nullptr;
+    LockAttackObj* reticle = nullptr;
     // What a wingman keeps from the target announcements.
     engine::Ref<engine::Transform> wingmanTarget;
     std::vector<std::string> heard;
@@ -49,6 +65,13 @@ protected:
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
         Template(8, R"({"starCount": 1, "shipPos": [0, 0, 0]})", 0);
+        // The control layer's reticle, as the shipped layer has it.
+        engine::GameObject* lock = engine::GameObject::Create("Lock");
+        lock->AddComponent<engine::RectTransform>();
+        lock->transform()->SetParent(stick->transform(), false);
+        reticle = lock->AddComponent<LockAttackObj>();
+        reticle->lockImg = lock->AddComponent<engine::Image>();
+        lock->SetActive(false);
         // Subscribed as the wingman does: the handler with a target first.
         EventManager* em = EventManager::Instance();
         em->AddEvent("SetShipAttackTarget", this, [this](engine::Transform* t) {
@@ -72,12 +95,12 @@ protected:
 
     // A shootable object of radius 12 at `pos` (a 1/16 s frame moves a ship bullet 18.75).
     template <class T = BaseShipAttackObj>
-    T* Target(const std::string& name, glm::vec3 pos, const char* tag = "Monster") {
+    T* Target(const std::string& name, glm::vec3 pos, const char* tag = "Monster", int32_t blood = 100) {
         engine::GameObject* go = engine::GameObject::Create(name);
         go->SetTag(tag);
         go->transform()->SetPosition(pos);
         go->AddComponent<engine::SphereCollider>()->SetRadius(12);
-        go->AddComponent<MonsterProprety>();
+        go->AddComponent<MonsterProprety>()->blood = blood;
         T* obj = go->AddComponent<T>();
         obj->Init();
         return obj;
@@ -148,6 +171,21 @@ TEST_F(ShipAttackTest, TheNearQueueComesFirstAndALeavingTargetIsDroppedAtOnce) {
     Step();
     Step();
     EXPECT_EQ(heard, (std::vector<std::string>{"clear", "clear"}));
+}
+
+TEST_F(ShipAttackTest, TheReticleOpensOverTheTargetAndHidesTheFrameAfterItIsSwitchedOff) {
+    auto* target = Target("Target", {0, 0, 40});
+    Step();
+    ASSERT_EQ(Locked(), target->transform());
+    EXPECT_TRUE(reticle->gameObject()->activeSelf());
+    EXPECT_EQ(reticle->attackObj.get(), target->transform());
+    EXPECT_GT(reticle->transform()->localScale().x, 2.0f);
+    Run(0.6, kStep);
+    EXPECT_FLOAT_EQ(reticle->transform()->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(reticle->lockImg->color().a, 1.0f);
+    target->gameObject()->SetActive(false);
+    engine::World::Get().Step(kStep);
+    EXPECT_FALSE(reticle->gameObject()->activeSelf());
 }
 
 TEST_F(ShipAttackTest, TheNearestEntryWinsTiesGoToTheEarlierAndVanishedEntriesGo) {
@@ -245,6 +283,25 @@ TEST_F(ShipAttackTest, BoostedBulletsSparkAsPlainOnesAndStarsStopBulletsWithoutD
     EXPECT_TRUE(star->hits.empty());
     EXPECT_TRUE(target->hits.empty());
     EXPECT_FALSE(go->activeSelf());
+}
+
+TEST_F(ShipAttackTest, AFiveHealthMonsterShotForTwentyDiesOnceLosesItsBurnAndTheShipTurnsToTheNext) {
+    auto* weak = Target<DeathCounter>("Weak", {0, 0, 40}, "Monster", 5);
+    auto* next = Target<HitRecorder>("Next", {0, 0, 100});
+    weak->SetDeBuff({DeBuffEnum::Fire, 3, 10});
+    for (int i = 0; i < 12 && weak->deaths == 0; ++i) Step();
+    // Both bullets of the volley reach it; the second finds it dead.
+    Volleys(2);
+    EXPECT_EQ(weak->deaths, 1);
+    EXPECT_EQ(weak->proprety->blood, -15);
+    EXPECT_FALSE(weak->deBuffDict.at(DeBuffEnum::Fire)->isInDeBuff);
+    EXPECT_EQ(Locked(), next->transform());
+    EXPECT_EQ(attack->attackRecentQueue.size(), 0u);
+    EXPECT_EQ(attack->attackFarQueue.size(), 1u);
+    // No tick of the ended burn, no second death.
+    Volleys(40);
+    EXPECT_EQ(weak->proprety->blood, -15);
+    EXPECT_EQ(weak->deaths, 1);
 }
 
 TEST_F(ShipAttackTest, ABurnTicksEachFullSecondAndARefreshExtendsItWithoutMovingTheTicks) {
