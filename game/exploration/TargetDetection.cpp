@@ -1,9 +1,8 @@
 #include "game/exploration/TargetDetection.h"
 
-#include <string>
-
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/exploration/ButtleGuide.h"
 #include "game/exploration/RiskLayer.h"
@@ -16,18 +15,17 @@ ENGINE_REGISTER_CLASS(TargetDetection);
 namespace {
 
 void HideTip(const char* path) {
-    RiskLayer* layer = UIManager::Instance()->GetLayer<RiskLayer>();
-    if (!layer) return;
-    if (engine::Transform* tip = layer->transform()->Find(path)) tip->gameObject()->SetActive(false);
+    RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
+    if (engine::Transform* tip = layer ? layer->transform()->Find(path) : nullptr) tip->gameObject()->SetActive(false);
 }
 
 }  // namespace
 
 void TargetDetection::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->gameObject()->CompareTag("Ship") || !gameObject()->activeInHierarchy()) return;
-    const std::string& name = gameObject()->name();
+    if (!other || !other->gameObject()->CompareTag("Ship")) return;
     engine::Transform* parent = transform()->parent();
     ButtleGuide* guide = parent ? parent->gameObject()->GetComponent<ButtleGuide>() : nullptr;
+    const std::string& name = gameObject()->name();
     if (name.find("Target1") != std::string::npos) {
         HideTip("Bg/guide1");
         if (guide) guide->TargetOver();
@@ -35,8 +33,10 @@ void TargetDetection::OnTriggerEnter(engine::Collider* other) {
         if (guide) guide->Guide2();
     } else if (name.find("Target2") != std::string::npos) {
         HideTip("Bg/guide2");
-        if (guide) guide->TargetOver();
-        if (guide) guide->Guide3();
+        if (guide) {
+            guide->TargetOver();
+            guide->Guide3();
+        }
         gameObject()->SetActive(false);
     } else if (name.find("Target3") != std::string::npos) {
         HideTip("Bg/guide3");

@@ -1,6 +1,6 @@
 #pragma once
-// A goal zone of the guided novice level: the ship's entry hides the goal's
-// tip, moves the guide on where the goal says and switches the zone off.
+// A goal zone of the guided level: the ship entering it closes its tip and
+// moves the guide on, by the target named in the zone's own name.
 
 #include "engine/core/Component.h"
 #include "engine/physics/Contacts.h"
