@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "game/exploration/BaseStar.h"
 #include "game/exploration/ButtleGuide.h"
+#include "game/exploration/LevelGuideLayer.h"
 #include "game/exploration/MapLine.h"
+#include "game/exploration/MonsterPropertyKinds.h"
 #include "game/exploration/ShipExplorer.h"
 #include "game/exploration/TargetDetection.h"
 #include "tests/game/exploration/LevelFixture.h"
@@ -159,6 +161,25 @@ TEST_F(NoviceGuideTest, TheGoalsLeadFromPointToPointToTheMonsterTheStarAndTheExi
     // The exit hides the arrow.
     guide->TargetOver();
     EXPECT_FALSE(guide->arrow->gameObject()->activeSelf());
+}
+
+TEST_F(NoviceGuideTest, TheTrainingMonsterKilledInOneHitMovesTheGuideOnceInThatFrame) {
+    engine::GameObject* training = engine::GameObject::Create("Training");
+    training->transform()->SetParent(Child("Monster")->transform(), false);
+    auto* property = training->AddComponent<StudProperty>();
+    property->blood = 5;
+    training->AddComponent<MonsterDieGuide>();
+    Child("Monster")->SetActive(true);
+    Frame();
+    EXPECT_FALSE(Child("Star")->activeSelf());
+    property->blood -= 8;
+    Frame();
+    EXPECT_EQ(Sent("完成第二步（杀怪）"), 1u);
+    EXPECT_TRUE(Child("Star")->activeSelf());
+    EXPECT_EQ(guide->endPos.get(), Zone(3)->transform());
+    Child("Star")->SetActive(false);
+    Frame();
+    EXPECT_FALSE(Child("Star")->activeSelf());
 }
 
 }  // namespace
