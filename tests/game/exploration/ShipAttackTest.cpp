@@ -304,6 +304,34 @@ TEST_F(ShipAttackTest, AFiveHealthMonsterShotForTwentyDiesOnceLosesItsBurnAndThe
     EXPECT_EQ(weak->deaths, 1);
 }
 
+TEST_F(ShipAttackTest, ASpawnersNumbersReplaceSixFieldsAndLeaveTheFullHealthOfInit) {
+    auto* obj = Target("Spawned", {0, 0, 500});
+    engine::GameObject* spawner = engine::GameObject::Create("Spawner");
+    auto* record = spawner->AddComponent<MonsterProprety>();
+    record->atk = 7;
+    record->blood = 300;
+    record->lockRange = 50;
+    record->attackTime = 2.5f;
+    record->seekSpeed = 30;
+    record->skillTriggerRange = 9;
+    record->attackRange = 44;
+    record->wanderSpeed = 12;
+    obj->SetMonsterProperty(record);
+    const MonsterProprety* p = obj->proprety.get();
+    EXPECT_EQ(p->atk, 7);
+    EXPECT_EQ(p->blood, 300);
+    EXPECT_FLOAT_EQ(p->lockRange, 50);
+    EXPECT_FLOAT_EQ(p->attackTime, 2.5f);
+    EXPECT_FLOAT_EQ(p->seekSpeed, 30);
+    EXPECT_FLOAT_EQ(p->skillTriggerRange, 9);
+    EXPECT_FLOAT_EQ(p->attackRange, 0);
+    EXPECT_FLOAT_EQ(p->wanderSpeed, 0);
+    EXPECT_EQ(p->totalBlood, 100);
+    // The base takes no health for a hit.
+    obj->Hurt(20);
+    EXPECT_EQ(p->blood, 300);
+}
+
 TEST_F(ShipAttackTest, ABurnTicksEachFullSecondAndARefreshExtendsItWithoutMovingTheTicks) {
     struct Case {
         double refreshAt;  // < 0: no refresh
