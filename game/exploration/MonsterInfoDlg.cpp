@@ -56,7 +56,8 @@ void MonsterInfoDlg::ChangeInfo() {
     if (!p) return;
     if (engine::Text* t = typeText.get()) t->SetText(p->attackType == MonsterAttackType::Near ? "近战" : "远攻");
     const std::string name = MonsterName(p->type);
-    if (name.empty()) engine::Log::Error("MonsterInfoDlg: no monster of type " + std::to_string(static_cast<int32_t>(p->type)));
+    if (name.empty())
+        engine::Log::Error("MonsterInfoDlg: no monster of type " + std::to_string(static_cast<int32_t>(p->type)));
     if (engine::Text* t = nameText.get()) t->SetText(name);
 }
 
