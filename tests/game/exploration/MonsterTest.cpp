@@ -281,6 +281,15 @@ TEST_F(MonsterTest, AKindWithoutATemplateIsSkippedAndARecordOfAnotherKindGivesIt
     EXPECT_EQ(m->proprety->blood, 33);
     EXPECT_FALSE(m->triggerDie);
     EXPECT_TRUE(engine::Log::Contains("is not a StudProperty; only the shared numbers are taken"));
+
+    // A monster back in its pool comes out again where it is asked for, switched on.
+    engine::GameObject* made = m->gameObject();
+    MonsterPool::Instance()->RecycleMonster(made);
+    Frames(1);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_EQ(MonsterPool::Instance()->AcquireMonster(MonsterType::StudMonster, {7, 0, 8}), made);
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_EQ(made->transform()->position(), glm::vec3(7, 0, 8));
 }
 
 TEST_F(MonsterTest, SeekEndsOnArrivalOnlyOffCooldown) {
