@@ -10,6 +10,9 @@ class ButtleGuide : public engine::Behaviour {
 public:
     // Dismisses the guide's target arrow.
     virtual void TargetOver() {}
+    // The second and third steps, started from the guide's goal zones.
+    virtual void Guide2() {}
+    virtual void Guide3() {}
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/UserData.h"
 #include "game/exploration/RiskGlobal.h"
+#include "game/exploration/LockAttackObj.h"
 #include "game/ui/UITool.h"
 
 namespace game {
@@ -81,7 +82,10 @@ void RiskLayer::InitProperty() {
 void RiskLayer::OnShow(const std::any& obj) {
     BaseLayer::OnShow(obj);
     // The lock-on marker starts a run without a target.
-    if (engine::GameObject* lock = lockImg.get()) lock->SetActive(false);
+    if (engine::GameObject* lock = lockImg.get()) {
+        if (LockAttackObj* reticle = lock->GetComponent<LockAttackObj>()) reticle->RemoveAttackObj();
+        lock->SetActive(false);
+    }
     if (engine::GameObject* alert = alertBox.get()) alert->SetActive(false);
     if (engine::GameObject* panels = bg.get()) panels->SetActive(!UserData::Instance()->isChangeRiskGuide);
 }

@@ -23,6 +23,7 @@
 #include "game/exploration/LevelDlgs.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/RiskGlobal.h"
+#include "game/exploration/ShipAttack.h"
 #include "game/exploration/ShipExplorer.h"
 #include "game/exploration/ShipShieldGroup.h"
 #include "game/exploration/ShipTrail.h"
@@ -85,6 +86,7 @@ void RiskShip::Init(std::shared_ptr<ShipProperty> property) {
         transform()->SetPosition(data->shipPos);
     transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
     shipProperty = property ? std::move(property) : std::make_shared<ShipProperty>();
+    if (ShipAttack* attack = GetComponent<ShipAttack>()) attack->Init(shipProperty);
     shipTrail = GetComponentInChildren<ShipTrail>(true);
     if (ShipTrail* trail = shipTrail.get()) trail->Init();
     // The monsters' trees seek the ship through this global.

@@ -1,0 +1,62 @@
+#include "game/exploration/BulletManager.h"
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "game/core/PoolManager.h"
+
+namespace game {
+
+const char* BulletTypeName(BulletType type) {
+    switch (type) {
+        case BulletType::ShipBullet1: return "ShipBullet1";
+        case BulletType::ShipBullet1AddAttack: return "ShipBullet1AddAttack";
+        case BulletType::BoomBullet: return "BoomBullet";
+        case BulletType::ElectricEelBullet: return "ElectricEelBullet";
+        case BulletType::FireBrainBullet: return "FireBrainBullet";
+        case BulletType::SillyWaveBullet: return "SillyWaveBullet";
+        case BulletType::WeaponBullet2: return "WeaponBullet2";
+    }
+    return "";
+}
+
+namespace {
+
+// A pooled object made from its template and named after its pool, so that
+// it finds its pool again when it is returned.
+engine::GameObject* MakeNamed(const std::string& path, const std::string& name) {
+    auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
+    if (!asset || !asset->prefab) return nullptr;
+    engine::GameObject* go = engine::Instantiate(*asset->prefab);
+    if (go) go->SetName(name);
+    return go;
+}
+
+}  // namespace
+
+engine::GameObject* BulletManager::GetBullet(BulletType bulletType) {
+    const std::string key = BulletTypeName(bulletType);
+    return PoolManager::Instance()->GetItem(key, [key] {
+        engine::GameObject* go = MakeNamed(BulletDir + key, key);
+        if (!go) engine::Log::Error("BulletManager: the bullet template \"" + std::string(BulletDir) + key + "\" cannot be loaded");
+        return go;
+    });
+}
+
+engine::GameObject* BulletManager::GetBulletSpark(BulletType bulletType) {
+    const std::string key = std::string(BulletTypeName(bulletType)) + "Spark";
+    return PoolManager::Instance()->GetItem(key, [key] { return MakeNamed(SparkDir + key, key); });
+}
+
+void BulletManager::RecycleBulletSpark(engine::GameObject* go) {
+    if (go) PoolManager::Instance()->PushItem(go->name(), go, 0);
+}
+
+void BulletManager::RecycleBullet(engine::GameObject* go) {
+    if (!go) return;
+    go->SetActive(false);
+    PoolManager::Instance()->PushItem(go->name(), go, 0);
+}
+
+}  // namespace game
