@@ -46,6 +46,10 @@ public:
 class BlueStarData : public BaseStarData {};
 class HotStarData : public BaseStarData {};
 class AntNestStarData : public BaseStarData {};
+class PinkStarData : public BaseStarData {};
+class PlantStarData : public BaseStarData {};
+class RedRockStarData : public BaseStarData {};
+class SpiralStarData : public BaseStarData {};
 
 struct BlackSoilStarSpeedUpData {
     float progress = 0;
@@ -116,6 +120,10 @@ class BlueStar : public BaseStar {};
 class HotStar : public BaseStar {};
 class AntNestStar : public BaseStar {};
 class BlackSoilStar : public BaseStar {};
+class PinkStar : public BaseStar {};
+class PlantStar : public BaseStar {};
+class RedRockStar : public BaseStar {};
+class SpiralStar : public BaseStar {};
 
 // Hands out its spawn entries as the scan passes their thresholds; making
 // the monsters is not settled, so the entries make none.

@@ -14,6 +14,8 @@
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
 #include "game/exploration/LevelDlgs.h"
+#include "game/exploration/MetalMine.h"
+#include "game/exploration/MeteoriteMine.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
@@ -151,8 +153,11 @@ LevelWarLayer* Level::Hud() {
 }
 
 int32_t Level::GetMetalMineCount() const {
-    // Ore pieces come with the level objects; a level without them has none.
-    return 0;
+    // Every ore pickup placed, and every piece a rock will drop.
+    auto count = static_cast<int32_t>(gameObject()->GetComponentsInChildren<MetalMine>().size());
+    for (const MeteoriteMine* rock : gameObject()->GetComponentsInChildren<MeteoriteMine>())
+        count += static_cast<int32_t>(rock->metalArr.size());
+    return count;
 }
 
 void Level::SetLevelProgress() {

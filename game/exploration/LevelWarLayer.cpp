@@ -27,7 +27,6 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(LevelWarLayer);
 ENGINE_REGISTER_CLASS(SingleLevelTargetUI);
-ENGINE_REGISTER_CLASS(LittleMap);
 
 namespace {
 
