@@ -24,7 +24,6 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(Level);
 ENGINE_REGISTER_CLASS(LevelData);
-ENGINE_REGISTER_CLASS(BaseMonster);
 
 namespace {
 

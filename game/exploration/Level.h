@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "game/core/ResEnum.h"
+#include "game/exploration/BaseMonster.h"
 #include "game/exploration/BaseStar.h"
 #include "game/exploration/LevelTypes.h"
 

@@ -26,6 +26,8 @@
 #include "game/exhibition/StrangerPersonMgr.h"
 #include "game/exploration/CameraFollow.h"
 #include "game/exploration/LevelDlgs.h"
+#include "game/exploration/MonsterPool.h"
+#include "game/exploration/MonsterProprety.h"
 #include "game/exploration/PropManager.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/operations/SDKControl.h"
@@ -279,6 +281,10 @@ void LevelManager::LoadLevel(const LevelIdx& idx) {
 void LevelManager::UnloadLevel() {
     if (Level* level = CurLevel.get()) engine::Object::DestroyImmediate(level->gameObject());
     CurLevel.reset();
+}
+
+engine::GameObject* LevelManager::CreatMonster(const MonsterProprety& proprety, const glm::vec3& pos) {
+    return MonsterPool::Instance()->AcquireMonster(proprety.type, pos);
 }
 
 void LevelManager::UnloadOldLevel() {

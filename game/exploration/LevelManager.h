@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "game/config/ExplorationRows.h"
@@ -19,6 +21,7 @@
 namespace game {
 
 class CameraFollow;
+class MonsterProprety;
 
 class LevelManager : public NormalSingleton<LevelManager> {
 public:
@@ -73,6 +76,8 @@ public:
     void LoadLevel(const LevelIdx& idx);
     void UnloadLevel();
     void UnloadOldLevel();
+    // A monster of the record's kind from the monster pool at pos; none for a kind without a template.
+    engine::GameObject* CreatMonster(const MonsterProprety& proprety, const glm::vec3& pos);
     void LoadGameScene(std::function<void()> callback);
     void OnLevelSceneLoaded(engine::Scene* scene);
     void OnNavmeshSceneLoaded(engine::Scene* scene);

@@ -1,7 +1,5 @@
 #pragma once
-// What a level wakes and stops, and the monsters that the level controller
-// counts. Monsters grow their behaviour elsewhere; here they are what the
-// controller needs of them. Stars: BaseStar.h.
+// What a level wakes and stops. Monsters: BaseMonster.h; stars: BaseStar.h.
 
 #include "engine/core/Component.h"
 
@@ -17,8 +15,5 @@ public:
 };
 
 class BaseStar;
-
-// A monster: at the end of its death it raises "MonsterBeKilled" with itself.
-class BaseMonster : public engine::Behaviour, public ILevelObj {};
 
 }  // namespace game

@@ -2,28 +2,17 @@
 // The templates the level's spawners draw monsters from, loaded once at the
 // end of the splash.
 
-#include <cstdint>
 #include <map>
 #include <memory>
 
+#include <glm/glm.hpp>
+
 #include "engine/assets/Asset.h"
+#include "engine/core/GameObject.h"
 #include "game/core/MonoSingleton.h"
+#include "game/exploration/MonsterType.h"
 
 namespace game {
-
-enum class MonsterType : int32_t {
-    StudMonster = 0,
-    TurtleMonster = 1,
-    ElectricEelMonster = 2,
-    FireBrainMonster = 3,
-    BoomMonster = 4,
-    SillyWaveMonster = 5,
-    FleaMonster = 6,
-    MagicStartMonster = 7,
-    StartEelMonster = 8,
-};
-
-const char* MonsterTypeName(MonsterType type);
 
 class MonsterPool : public MonoSingleton<MonsterPool> {
 public:
@@ -31,6 +20,12 @@ public:
 
     // Asks for the five pooled kinds' templates; each lands in monsterDic as it arrives.
     void Init();
+    // An active monster of the kind at pos, from the pool under the kind's
+    // name or made from its template; none, with a log line, for a kind
+    // without a template.
+    engine::GameObject* AcquireMonster(MonsterType type, const glm::vec3& pos);
+    // Back to the pool of its record's kind.
+    void RecycleMonster(engine::GameObject* go);
 };
 
 }  // namespace game

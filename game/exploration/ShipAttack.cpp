@@ -26,7 +26,7 @@ ENGINE_REGISTER_CLASS(ShipAttack);
 
 namespace {
 
-bool AttackRunning() { return LevelManager::Instance()->IsLevelStart(); }
+bool AttackLevelRunning() { return LevelManager::Instance()->IsLevelStart(); }
 
 // Destroyed, or on its way out at the end of this frame.
 bool Gone(const engine::Ref<engine::Transform>& t) { return !t || t->IsDestroying(); }
@@ -80,7 +80,7 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
 }
 
 void ShipAttack::Update() {
-    if (!AttackRunning() || !shipProperty) return;
+    if (!AttackLevelRunning() || !shipProperty) return;
     if (engine::SphereCollider* near = recentSphereCollider.get()) near->SetRadius(shipProperty->recentAttackRange);
     if (engine::SphereCollider* far = farSphereCollider.get()) far->SetRadius(shipProperty->farAttackRange);
     ScaleDisplay(showRecentRangeSphere.get(), shipProperty->recentAttackRange);
@@ -113,7 +113,7 @@ void ShipAttack::Update() {
 }
 
 void ShipAttack::StartAttack() {
-    if (!AttackRunning() || ColliderObj()) return;
+    if (!AttackLevelRunning() || ColliderObj()) return;
     SetColliderObj(GainListRecentObj());
     if (engine::Transform* target = ColliderObj())
         if (LockAttackObj* lock = lockAttackObjUI.get()) lock->ResetAttackObj(target, 1);
