@@ -51,7 +51,6 @@ protected:
                                            [this](float speed, int32_t damage) { bumps.emplace_back(speed, damage); });
     }
     void TearDown() override {
-        EventManager::Instance()->DelEvent(RiskEvent::EventByRebound, this);
         engine::World::Get().Reset();
         engine::Statics::ResetAll();
     }
@@ -164,6 +163,7 @@ TEST_F(MonsterKindsTest, StudAndTurtleBumps) {
     ring->SetTag("Shield");
     ring->AddComponent<engine::SphereCollider>();
     ring->transform()->SetParent(shieldObj->transform());
+    ring->transform()->SetPosition({0, 0, -20});
 
     auto* diver = Make<StudMonster>("StudMonster");
     diver->proprety->atk = 12;
@@ -186,22 +186,24 @@ TEST_F(MonsterKindsTest, StudAndTurtleBumps) {
     EXPECT_GT(glm::length(turtle->transform()->position() - before), 1);
 }
 
-// A fire brain's second attack within its own cooldown changes nothing; a
-// silly wave fires one bullet per point of its group, along each point.
+// A fire brain shoots from its attack animation, and a second attack within
+// its own cooldown changes nothing; a silly wave fires one bullet per point
+// of its group, along each point.
 TEST_F(MonsterKindsTest, FireBrainCooldownAndSillyWaveVolley) {
     auto* brain = Make<FireBrainMonster>("FireBrainMonster");
     brain->proprety->attackTime = 2;
     brain->Attack();
     Step(0.5f);
-    const float left = brain->recodeAttackTime;
-    brain->Attack();
-    EXPECT_FLOAT_EQ(brain->recodeAttackTime, left);
-    EXPECT_EQ(brain->curAttackTime, 0);
-    brain->LaunchBullet();
     auto shots = Bullets();
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0].type, BulletType::FireBrainBullet);
     EXPECT_EQ(shots[0].damage, brain->proprety->atk);
+    const float left = brain->recodeAttackTime;
+    brain->Attack();
+    EXPECT_FLOAT_EQ(brain->recodeAttackTime, left);
+    EXPECT_EQ(brain->curAttackTime, 0);
+    Step(0.3f);
+    EXPECT_EQ(Bullets().size(), 1u);
 
     engine::GameObject* go = engine::GameObject::Create("SillyWave");
     go->AddComponent<engine::SphereCollider>();
