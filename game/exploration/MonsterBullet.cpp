@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/EventManager.h"
+#include "game/exploration/BaseShield.h"
 #include "game/exploration/BulletManager.h"
 #include "game/exploration/RecycleSpark.h"
 
@@ -19,6 +20,12 @@ void MonsterBullet::OnTriggerEnter(engine::Collider* other) {
     if (go->CompareTag("Ship") && isLaunch) {
         PlaySpark(other);
         EventManager::Instance()->TriggerEvent("EventByBulletAttack", bulletData.damage);
+        Recycle();
+    } else if (go->CompareTag("Shield") && isLaunch) {
+        const glm::vec3 point = PlaySpark(other);
+        engine::Transform* parent = go->transform()->parent();
+        if (BaseShield* shield = parent ? parent->gameObject()->GetComponent<BaseShield>() : nullptr)
+            shield->Hurt(bulletData.damage, point);
         Recycle();
     }
     if (go->CompareTag("Star") || go->CompareTag("MeteoriteTrap") || go->CompareTag("Barrier")) {

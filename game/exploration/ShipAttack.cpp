@@ -26,8 +26,6 @@ ENGINE_REGISTER_CLASS(ShipAttack);
 
 namespace {
 
-bool AttackLevelRunning() { return LevelManager::Instance()->IsLevelStart(); }
-
 // Destroyed, or on its way out at the end of this frame.
 bool Gone(const engine::Ref<engine::Transform>& t) { return !t || t->IsDestroying(); }
 
@@ -69,9 +67,8 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
     showFarRangeSphere = transform()->Find("farSphere");
     showRecentRangeSphere = transform()->Find("recentSphere");
     shipTrail = GetComponentInChildren<ShipTrail>(true);
-    RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
-    engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
-    lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    lockAttackObjUI = nullptr;
+    LockUI();
     attackRecentQueue.clear();
     attackFarQueue.clear();
     colliderObj = nullptr;
@@ -79,10 +76,23 @@ void ShipAttack::Init(std::shared_ptr<ShipProperty> tempProperty) {
     isUpdateRotation = false;
 }
 
+LockAttackObj* ShipAttack::LockUI() {
+    // The control layer may arrive after the ship on the first trip.
+    if (!lockAttackObjUI) {
+        RiskLayer* layer = UIManager::HasInstance() ? UIManager::Instance()->GetLayer<RiskLayer>() : nullptr;
+        engine::Transform* lock = layer ? layer->transform()->Find("Lock") : nullptr;
+        lockAttackObjUI = lock ? lock->gameObject()->GetComponent<LockAttackObj>() : nullptr;
+    }
+    return lockAttackObjUI.get();
+}
+
 void ShipAttack::Update() {
-    if (!AttackLevelRunning() || !shipProperty) return;
-    if (engine::SphereCollider* near = recentSphereCollider.get()) near->SetRadius(shipProperty->recentAttackRange);
-    if (engine::SphereCollider* far = farSphereCollider.get()) far->SetRadius(shipProperty->farAttackRange);
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty) return;
+    // A new radius rebuilds the trigger's shape: only when the range changed.
+    engine::SphereCollider* nearSphere = recentSphereCollider.get();
+    if (nearSphere && nearSphere->radius() != shipProperty->recentAttackRange) nearSphere->SetRadius(shipProperty->recentAttackRange);
+    engine::SphereCollider* farSphere = farSphereCollider.get();
+    if (farSphere && farSphere->radius() != shipProperty->farAttackRange) farSphere->SetRadius(shipProperty->farAttackRange);
     ScaleDisplay(showRecentRangeSphere.get(), shipProperty->recentAttackRange);
     ScaleDisplay(showFarRangeSphere.get(), shipProperty->farAttackRange);
 
@@ -113,10 +123,10 @@ void ShipAttack::Update() {
 }
 
 void ShipAttack::StartAttack() {
-    if (!AttackLevelRunning() || ColliderObj()) return;
+    if (!LevelManager::Instance()->IsLevelStart() || ColliderObj()) return;
     SetColliderObj(GainListRecentObj());
     if (engine::Transform* target = ColliderObj())
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->ResetAttackObj(target, 1);
+        if (LockAttackObj* lock = LockUI()) lock->ResetAttackObj(target, 1);
     isUpdateRotation = false;
 }
 
@@ -184,7 +194,7 @@ void ShipAttack::RemoveObj(engine::Transform* trans) {
     for (Queue* list : {&attackFarQueue, &attackRecentQueue}) {
         if (!Holds(*list, trans)) continue;
         RemoveObj(trans, *list);
-        if (LockAttackObj* lock = lockAttackObjUI.get()) lock->RemoveAttackObj();
+        if (LockAttackObj* lock = LockUI()) lock->RemoveAttackObj();
     }
     StartAttack();
 }

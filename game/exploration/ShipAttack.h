@@ -71,6 +71,7 @@ public:
     static engine::Bounds GetLocalBounds(engine::Transform* target, bool include_children);
 
 private:
+    LockAttackObj* LockUI();
     engine::Ref<engine::Transform> colliderObj;
 };
 
