@@ -22,6 +22,8 @@
 #include "game/exploration/BoomMonster.h"
 #include "game/exploration/ElectricEelMonster.h"
 #include "game/exploration/FireBrainMonster.h"
+#include "game/exploration/FleaMonster.h"
+#include "game/exploration/Level.h"
 #include "game/exploration/RiskGlobal.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/exploration/SillyWaveMonster.h"
@@ -228,6 +230,20 @@ TEST_F(MonsterKindsTest, FireBrainCooldownAndSillyWaveVolley) {
         EXPECT_FLOAT_EQ(shots[i].speed, 50);
         const glm::vec3 along = group->transform()->GetChild(static_cast<int32_t>(i - 1))->forward();
         EXPECT_NEAR(glm::dot(shots[i].lookPos - shots[i].pos, along), 1, 1e-4) << i;
+    }
+}
+
+// Each killed monster counts once, also when the next one is made where a
+// removed one was (its object goes at the end of the frame of its removal).
+TEST_F(MonsterKindsTest, EveryKilledMonsterCountsOnce) {
+    auto* level = engine::GameObject::Create("Level")->AddComponent<Level>();
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* flea = engine::GameObject::Create("Flea")->AddComponent<FleaMonster>();
+        level->OnKillMonster(flea);
+        level->OnKillMonster(flea);
+        engine::Object::Destroy(flea->gameObject());
+        engine::World::Get().Step(0.02f);
+        EXPECT_EQ(level->GetLevelResult().monsterCount, i + 1);
     }
 }
 
