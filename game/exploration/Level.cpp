@@ -42,6 +42,11 @@ bool Holds(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
+template <class T>
+bool Holds(const std::vector<engine::Ref<T>>& list, const T* item) {
+    return std::any_of(list.begin(), list.end(), [item](const engine::Ref<T>& r) { return r.get() == item; });
+}
+
 }  // namespace
 
 void LevelDataFields::VisitFields(engine::Visitor& v) {
@@ -221,7 +226,7 @@ void Level::AppearWormhole() {
 void Level::OnKillMonster(BaseMonster* monster) {
     if (!monster) return;
     if (!Holds(hasKillMonsterList, monster)) {
-        hasKillMonsterList.push_back(monster);
+        hasKillMonsterList.emplace_back(monster);
         if (LevelWarLayer* hud = Hud())
             hud->UpdateTargetUI(LevelTargetEnum::MonsterCount, static_cast<float>(hasKillMonsterList.size()));
     }

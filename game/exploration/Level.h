@@ -104,7 +104,9 @@ public:
     float timer = 0;
     std::vector<BaseStar*> hasExploreStarList;
     int32_t collectMineCount = 0;
-    std::vector<BaseMonster*> hasKillMonsterList;
+    // Weak: a killed monster's object goes at the end of its frame, and the
+    // next monster may be made at the same address.
+    std::vector<engine::Ref<BaseMonster>> hasKillMonsterList;
     float levelUseTime = 0;
     engine::Ref<LevelWarLayer> levelWarLayer;
     float secondTimer = 0;

@@ -15,5 +15,6 @@ public:
 };
 
 class BaseStar;
+class BaseMonster;
 
 }  // namespace game

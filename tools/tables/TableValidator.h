@@ -85,7 +85,10 @@ void CheckFeatureTables(TableValidator& v);   // goods, exploration, districts, 
 void CheckProgressTables(TableValidator& v);  // whether the game can be won: targets, gates and sources
 
 // The level templates (Level*.prefab.json) of a folder: each has a target,
-// places at least `starCount` stars, and a `mapLength` above 0.
+// places at least `starCount` stars, and a `mapLength` above 0. Every
+// monster, placed in a level or pooled (../Monster), has an animator whose
+// "die" clip calls RemoveSelf (controllers under ../../Animators), and an
+// electric eel's attackTime is 2 or more.
 std::vector<Finding> CheckLevelTemplates(const std::filesystem::path& folder);
 
 }  // namespace tools

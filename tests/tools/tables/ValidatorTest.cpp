@@ -234,3 +234,57 @@ TEST(ValidatorTest, LevelTemplatesNeedATargetEnoughStarsAndAMapLength) {
     }
     std::filesystem::remove_all(folder);
 }
+
+// A monster, pooled or placed in a level, leaves only through its "die"
+// clip's call of RemoveSelf; an eel's cooldown may not undercut its 2 s window.
+TEST(ValidatorTest, MonstersDieThroughRemoveSelf) {
+    const auto root = std::filesystem::temp_directory_path() / ("station_monsters_" + std::to_string(::getpid()));
+    const auto levels = root / "Prefabs" / "Level";
+    auto monster = [](const std::string& cls, const std::string& controller, const std::string& more = "") {
+        return R"({"name": "M", "components": [{"class": "Animator", "fields": {"controller": ")" + controller +
+               R"("}}, {"class": ")" + cls + R"("})" + more + "]}";
+    };
+    const std::string removes = R"({"clips": [{"name": "die", "length": 1, "events": [{"time": 1, "function": "RemoveSelf"}]}]})";
+    const std::string silent = R"({"clips": [{"name": "die", "length": 1}]})";
+    const std::string renamed = R"({"clips": [{"name": "dead", "length": 1, "events": [{"time": 1, "function": "RemoveSelf"}]}],
+                                    "states": [{"name": "die", "clip": "dead"}]})";
+    struct Case {
+        std::string pooled;  // Monster/Stud.prefab.json, or none
+        std::string placed;  // a child of the level, or none
+        const char* why;     // expected in the one finding; none: passes
+    };
+    const Case cases[] = {
+        {monster("StudMonster", "Animators/Good"), monster("FleaMonster", "Animators/Good"), nullptr},
+        {monster("StudMonster", "Animators/Renamed"), "", nullptr},
+        {monster("BoomMonster", "Animators/Silent"), "", "does not call RemoveSelf"},
+        {"", monster("MagicStarMonster", "Animators/Missing"), "cannot be read"},
+        {"", R"({"name": "M", "components": [{"class": "TurtleMonster"}]})", "has no Animator"},
+        {monster("ElectricEelMonster", "Animators/Good", R"(, {"class": "ElectricEelProprety", "fields": {"attackTime": 1.5}})"), "",
+         "attackTime must be 2 or more"},
+        {"", R"({"name": "Spawn", "components": [{"class": "ElectricEelProprety", "fields": {"attackTime": 1}},
+                 {"class": "LevelMonsterSpawn"}]})", "attackTime must be 2 or more"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(levels);
+        std::filesystem::create_directories(root / "Prefabs" / "Monster");
+        std::filesystem::create_directories(root / "Animators");
+        std::ofstream(root / "Animators" / "Good.json") << removes;
+        std::ofstream(root / "Animators" / "Silent.json") << silent;
+        std::ofstream(root / "Animators" / "Renamed.json") << renamed;
+        if (!c.pooled.empty()) std::ofstream(root / "Prefabs" / "Monster" / "Stud.prefab.json") << R"({"root": )" + c.pooled + "}";
+        std::ofstream(levels / "Level1_1.prefab.json")
+            << R"({"root": {"name": "L", "components": [{"class": "Level"}, {"class": "LevelData", "fields":
+                  {"starCount": 0, "mapLength": 1000, "levelTarget": {"scanTime": 60}}}], "children": [)" +
+                   (c.placed.empty() ? std::string() : c.placed) + "]}}";
+        auto got = tools::CheckLevelTemplates(levels);
+        if (!c.why) {
+            EXPECT_TRUE(got.empty()) << c.pooled << c.placed << "\n" << Describe(got);
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << c.pooled << c.placed << "\n" << Describe(got);
+        EXPECT_EQ(got[0].rule, "level-monster");
+        EXPECT_NE(got[0].message.find(c.why), std::string::npos) << got[0].message;
+    }
+    std::filesystem::remove_all(root);
+}
