@@ -8,10 +8,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/Game.h"
 #include "app/SaveFile.h"
+#include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
 #include "game/ui/UIManager.h"
 
 namespace bench {
@@ -53,6 +56,22 @@ inline std::unique_ptr<app::Game> LaunchOnFixture(benchmark::State& state, const
         return nullptr;
     }
     return game;
+}
+
+// Plays tests/scripts/<script> on a launch of its own at the scripts' start
+// time and quits: the runner's exit code, -1 when the game does not launch.
+// The transcript goes to `transcript` when given.
+inline int PlayScript(app::LaunchOptions options, const std::string& script, std::string* transcript = nullptr) {
+    options.start = "2026-12-26 09:00:00";
+    app::Game game(options);
+    if (!game.Launch()) return -1;
+    std::ostringstream out;
+    app::ScriptRunner runner(game, out);
+    const int rc = runner.RunFile(std::string(STATION_SOURCE_DIR) + "/tests/scripts/" + script);
+    if (game.Running()) game.Quit();
+    engine::Log::ClearLines();
+    if (transcript) *transcript = out.str();
+    return rc;
 }
 
 // Shows the dialog, waits up to 600 frames for it and a second more; null

@@ -4,6 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "game/exploration/LevelObjects.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MonoUtility.h"
@@ -28,6 +29,21 @@ engine::GameObject* ChildOf(engine::Transform* t, const char* name) {
 
 void Show(const engine::Ref<engine::GameObject>& go, bool shown) {
     if (engine::GameObject* g = go.get()) g->SetActive(shown);
+}
+
+// The level sets up only the objects shown at its start: what a step
+// reveals is set up here, once.
+void Reveal(const engine::Ref<engine::GameObject>& go) {
+    engine::GameObject* g = go.get();
+    if (!g || g->activeSelf()) return;
+    std::vector<ILevelObj*> objs;
+    for (engine::Behaviour* b : g->GetComponentsInChildren<engine::Behaviour>(true))
+        if (auto* obj = dynamic_cast<ILevelObj*>(b)) objs.push_back(obj);
+    g->SetActive(true);
+    for (ILevelObj* obj : objs) {
+        obj->Init();
+        obj->StartAction();
+    }
 }
 
 }  // namespace
@@ -120,7 +136,7 @@ void ButtleGuide::Guide2() {
 void ButtleGuide::Guide3() {
     ShowGoal(2);
     TargetStart();
-    Show(monster, true);
+    Reveal(monster);
     AddTipFollow(2);
 }
 
@@ -128,7 +144,7 @@ void ButtleGuide::Guide4() {
     GameMgr::Instance()->DoUserBehaviourStatistics("完成第二步（杀怪）");
     ShowGoal(3);
     TargetStart();
-    Show(star, true);
+    Reveal(star);
     AddTipFollow(3);
 }
 
