@@ -37,18 +37,22 @@ void PlaceWormholeEffect(const char* path, const glm::vec3& at) {
 
 }  // namespace
 
-ShipProperty RiskShipManager::ShipPropertyOfSavedLevel() {
-    ShipProperty property;
+std::shared_ptr<ShipConfigData> RiskShipManager::ShipConfigOfSavedLevel() {
     BuildData::Record ship = BuildData::Instance()->GetConstructInfoByTypeAndId(BuildType::BuildShip, 0);
     auto table = ConfigManager::Instance().GetDatabase<ShipConfigDatabase>();
-    if (!ship || !table) return property;
-    for (const auto& row : table->GetAllDataList()) {
-        if (!row || row->level != ship->level) continue;
-        property.blood = static_cast<int32_t>(row->blood);
-        property.attack = static_cast<int32_t>(row->ce);
-        property.speed = static_cast<float>(static_cast<int32_t>(row->speed));
-        break;
-    }
+    if (!ship || !table) return nullptr;
+    for (const auto& row : table->GetAllDataList())
+        if (row && row->level == ship->level) return row;
+    return nullptr;
+}
+
+ShipProperty RiskShipManager::ShipPropertyOfSavedLevel() {
+    ShipProperty property;
+    auto row = ShipConfigOfSavedLevel();
+    if (!row) return property;
+    property.blood = static_cast<int32_t>(row->blood);
+    property.attack = static_cast<int32_t>(row->ce);
+    property.speed = static_cast<float>(static_cast<int32_t>(row->speed));
     return property;
 }
 

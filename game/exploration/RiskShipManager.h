@@ -5,8 +5,10 @@
 // left.
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/GameObject.h"
+#include "game/config/HangarRows.h"
 #include "game/core/MonoSingleton.h"
 #include "game/exploration/ShipProperty.h"
 
@@ -20,6 +22,8 @@ public:
 
     engine::Ref<engine::GameObject> CurShip;
 
+    // The ship table's row of the ship building's saved level, or null.
+    static std::shared_ptr<ShipConfigData> ShipConfigOfSavedLevel();
     // The property of the saved ship level: its row's blood, attack and
     // speed cut to whole numbers; the defaults without a row.
     static ShipProperty ShipPropertyOfSavedLevel();

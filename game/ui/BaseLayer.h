@@ -37,6 +37,10 @@ public:
     // Deactivates the dialog; the result delays the hide callback and the
     // next queued dialog.
     virtual float HideAni();
+    // A dialog whose pages switch by being shown again answers true: a show
+    // while it is open then runs OnShow once more (no animation, no event)
+    // instead of only bringing it to the front.
+    virtual bool ShowsAgainWhenOpen() const { return false; }
     // Design-time: names the object after the class and takes the layer from
     // the parent's name.
     virtual void Reset();

@@ -301,9 +301,10 @@ void UIManager::OnTemplateLoaded(std::type_index type, const std::string& classN
 
 void UIManager::ShowRegistered(BaseLayer* layer, const std::any& obj) {
     // A visible dialog only comes to the front; a notice is shown again so a
-    // new message replaces the old one.
+    // new message replaces the old one, and a step dialog takes its new page.
     if (IsShowLayer(layer) && layer != GetLayer<NoticeDlg>()) {
         layer->transform()->SetAsLastSibling();
+        if (layer->ShowsAgainWhenOpen()) layer->OnShow(obj);
         return;
     }
     const size_t index = static_cast<size_t>(layer->layerEnum);

@@ -66,6 +66,14 @@ protected:
         std::filesystem::copy(std::filesystem::path(STATION_INSTALL_DIR) / "Resources" / "Config",
                               install / "Resources" / "Config", std::filesystem::copy_options::recursive);
     }
+    // The build's shipped bundles and built-in resources.
+    void ShippedData() {
+        namespace fs = std::filesystem;
+        fs::copy(fs::path(STATION_INSTALL_DIR) / "AssetBundles", install / "AssetBundles",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources", install / "Resources",
+                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+    }
     // The light template the dialog animations take from the built-in resources.
     void LightTemplate() {
         Write(install / "Resources/Prefabs/UI/Dlg/DlgOpenLight.prefab.json",

@@ -15,6 +15,8 @@
 #include "game/exploration/BuyPropDlg.h"
 #include "game/exploration/LevelDlgs.h"
 #include "game/exploration/LevelPause.h"
+#include "game/exploration/EncounterDlg.h"
+#include "game/exploration/QuestionDlg.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SignDlg.h"
 #include "game/tasks/TaskDlgs.h"
@@ -49,10 +51,7 @@ protected:
     void SetUp() override {
         HudFixture::SetUp();
         Tables();
-        fs::copy(fs::path(STATION_INSTALL_DIR) / "AssetBundles", install / "AssetBundles",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(fs::path(STATION_INSTALL_DIR) / "Resources", install / "Resources",
-                 fs::copy_options::recursive | fs::copy_options::skip_existing);
+        ShippedData();
         StartRes();
         // Some dialogs send a game report when shown: a host that takes them.
         engine::HostBridge::SetHost(host);
@@ -124,6 +123,8 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<LevelResult>("LevelResult");
     Check<LevelTopLayer>("LevelTopLayer");
     Check<LevelPause>("LevelPause");
+    Check<EncounterDlg>("EncounterDlg");
+    Check<QuestionDlg>("QuestionDlg");
     Check<BuyPropDlg>("BuyPropDlg");
     Check<LevelWarLayer>("LevelWarLayer");
     Check<ArchitectureBuildLayer>("ArchitectureBuildLayer");

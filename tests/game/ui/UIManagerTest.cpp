@@ -16,6 +16,15 @@ ENGINE_REGISTER_CLASS(DlgB);
 ENGINE_REGISTER_CLASS(DlgC);
 
 namespace {
+// A dialog whose pages switch by showing it again.
+class StepDlg : public ui_test::ProbeDlg {
+public:
+    bool ShowsAgainWhenOpen() const override { return true; }
+};
+}  // namespace
+ENGINE_REGISTER_CLASS(StepDlg);
+
+namespace {
 
 class UIManagerTest : public UiFixture {
 protected:
@@ -242,6 +251,22 @@ TEST_F(UIManagerTest, VisibleDialogOnlyComesToTheFront) {
     EXPECT_EQ(a->shows.size(), 1u);
     EXPECT_EQ(std::any_cast<std::string>(a->param), "p");
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(UIManagerTest, AStepDialogShownWhileOpenTakesTheNewShowWithoutOpeningAgain) {
+    UIManager* ui = UiRoot();
+    StepDlg* step = Place<StepDlg>(ui, LayerEnum::NormalLayer, "StepDlg");
+    Place<DlgB>(ui, LayerEnum::NormalLayer, "DlgB");
+    Frame();
+    ui->ShowLayer<StepDlg>(std::string("p"));
+    ui->ShowLayer<DlgB>(std::string("x"));
+    ui->ShowLayer<StepDlg>(std::string("q"));
+    EXPECT_EQ(step->transform()->GetSiblingIndex(), step->transform()->parent()->childCount() - 1);
+    ui->ShowLayerByName("StepDlg", std::string("r"));
+    ASSERT_EQ(step->shows.size(), 3u);
+    EXPECT_EQ(step->LastParam(), "r");
+    EXPECT_EQ(std::any_cast<std::string>(step->param), "r");
+    EXPECT_EQ(shown.size(), 2u);  // it opened once
 }
 
 TEST_F(UIManagerTest, MissingTemplateIsAskedForAgain) {
