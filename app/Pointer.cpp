@@ -46,12 +46,18 @@ bool PressAt(Game& game, const glm::vec2& p) {
 
 namespace {
 
+bool Pressable(GameObject* go) {
+    for (auto& b : engine::VisibleButtons())
+        if (b.object.get() == go) return b.interactable;
+    return false;
+}
+
 // Like FindByPath, but where several siblings share a step's name (pooled
 // headers) the first one shown and uncovered wins, then the first one shown,
 // so a press reaches what a player sees.
 GameObject* FindShownByPath(const std::string& path) {
     GameObject* go = FindByPath(path);
-    if (!go || go->activeInHierarchy()) return go;
+    if (!go || (go->activeInHierarchy() && Pressable(go))) return go;
     auto slash = path.find('/');
     if (slash == std::string::npos) return go;
     GameObject* root = FindByPath(path.substr(0, slash));
@@ -70,8 +76,7 @@ GameObject* FindShownByPath(const std::string& path) {
             for (Transform* t : found) {
                 if (!t->gameObject()->activeInHierarchy()) continue;
                 if (!shown) shown = t->gameObject();
-                for (auto& b : engine::VisibleButtons())
-                    if (b.object.get() == t->gameObject() && b.interactable) return t->gameObject();
+                if (Pressable(t->gameObject())) return t->gameObject();
             }
             return shown ? shown : go;
         }
