@@ -1,6 +1,10 @@
 # Build speed: unity batches and the linker. See README.md
 # (Building) for what each one buys.
 
+if(STATION_SHARED_BUNDLES)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
+
 if(STATION_UNITY)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
