@@ -110,7 +110,7 @@ bool Game::Launch() {
     for (auto& [k, v] : mOptions.settings) Settings::Set(k, v);
     if (mOptions.offline) Settings::Set("offline", "true");
     // Whether the tutorial plays or answers as done: read once a launch.
-    game::GuideManager::answerAsDone = Settings::GetBool("guide_answers_done", true);
+    game::GuideManager::answerAsDone = Settings::GetBool("guide_answers_done", false);
 
     Application::SetFolders(mOptions.installDir, mOptions.saveDir);
     Application::ClearQuitRequest();

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -42,8 +44,52 @@ bool PressAt(Game& game, const glm::vec2& p) {
 
 }  // namespace
 
-bool ClickPath(Game& game, const std::string& path, std::string& error) {
+namespace {
+
+bool Pressable(GameObject* go) {
+    for (auto& b : engine::VisibleButtons())
+        if (b.object.get() == go) return b.interactable;
+    return false;
+}
+
+// Like FindByPath, but where several siblings share a step's name (pooled
+// headers) the first one shown and uncovered wins, then the first one shown,
+// so a press reaches what a player sees.
+GameObject* FindShownByPath(const std::string& path) {
     GameObject* go = FindByPath(path);
+    if (!go || (go->activeInHierarchy() && Pressable(go))) return go;
+    auto slash = path.find('/');
+    if (slash == std::string::npos) return go;
+    GameObject* root = FindByPath(path.substr(0, slash));
+    if (!root) return go;
+    std::vector<Transform*> level{root->transform()};
+    size_t start = slash + 1;
+    while (start <= path.size() && !level.empty()) {
+        size_t next = path.find('/', start);
+        const std::string part = path.substr(start, next == std::string::npos ? std::string::npos : next - start);
+        std::vector<Transform*> found;
+        for (Transform* t : level)
+            for (Transform* c : t->Children())
+                if (!c->gameObject()->IsDestroying() && c->gameObject()->name() == part) found.push_back(c);
+        if (next == std::string::npos) {
+            GameObject* shown = nullptr;
+            for (Transform* t : found) {
+                if (!t->gameObject()->activeInHierarchy()) continue;
+                if (!shown) shown = t->gameObject();
+                if (Pressable(t->gameObject())) return t->gameObject();
+            }
+            return shown ? shown : go;
+        }
+        level = std::move(found);
+        start = next + 1;
+    }
+    return go;
+}
+
+}  // namespace
+
+bool ClickPath(Game& game, const std::string& path, std::string& error) {
+    GameObject* go = FindShownByPath(path);
     if (!go) {
         error = "there is no object at this path";
         return false;

@@ -25,7 +25,8 @@ struct ButtonEntry {
 };
 
 // Presses and releases (a frame each, through the game) the UI button at an object path; false with the
-// reason when it is missing, hidden or not interactable.
+// reason when it is missing, hidden or not interactable. Among siblings of
+// one name the first one shown (and uncovered, if one is) is pressed.
 bool ClickPath(Game& game, const std::string& path, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
 bool TapObject(Game& game, const std::string& name, std::string& error);

@@ -56,10 +56,10 @@ class GuideManager : public MonoSingleton<GuideManager> {
 public:
     static constexpr const char* SaveKey = "GuideStepData";
 
-    // While the opening steps are not built the gates answer as if the
+    // With the setting guide_answers_done the gates answer as if the
     // tutorial were done: every step complete, none to start or end, and no
-    // repair. Tests switch it off to see the gates over the saved records.
-    static inline bool answerAsDone = true;
+    // repair. Off by default: a new save is led through the tutorial.
+    static inline bool answerAsDone = false;
 
     // Gives a claimed main-line task's reward back and makes it claimable;
     // unset, the repair asks the task records. Tests put their own here.

@@ -44,9 +44,10 @@ void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_
     switch (step) {
         case 0: {
             // This step's object is where the camera looks; in the overlay it
-            // stands for district 4's cover.
-            engine::Transform* at = DistrictUnlockButton(MineDistrict);
-            CameraThen(at ? at : transform(), Action([self] {
+            // stands for district 4's cover. The cover, not its header: the
+            // header is placed in screen pixels, which the camera cannot aim at.
+            UnlockDistrictObj* cover = UnlockDistrictManager::Instance()->Cover(MineDistrict);
+            CameraThen(cover ? cover->transform() : transform(), Action([self] {
                 GuideDlg* overlay = Overlay();
                 if (!self || !overlay) return;
                 UnlockDistrictManager::Instance()->UnlockOneDistrict(MineDistrict);

@@ -97,7 +97,10 @@ TEST(StationShotTest, TheStationIsDrawnWithItsMaterialsOutlinesAndBlur) {
     o.seed = 1;
     o.start = "2026-12-26 09:00:00";
     o.offline = true;
-    o.settings = {{"screen_width", std::to_string(kW)}, {"screen_height", std::to_string(kH)}};
+    // The station as a player past the tutorial sees it: no camera tour, the
+    // main screen at once.
+    o.settings = {{"screen_width", std::to_string(kW)}, {"screen_height", std::to_string(kH)},
+                  {"guide_answers_done", "true"}};
     app::Game game(o);
     app::window::WindowFrontEnd front(game, app::window::WindowOptions{kW, kH});
     std::string error;

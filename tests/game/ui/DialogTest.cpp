@@ -312,24 +312,29 @@ TEST_F(SetDlgTest, SwitchesDriveTheSoundSettings) {
     EXPECT_EQ(dlg->transform()->Find("Panel/MusicToggle/Off")->gameObject()->activeSelf(), music);
 }
 
-TEST(GuideSwitch, AnswersAsDoneUntilTurnedOff) {
+TEST(GuideSwitch, AnswersAsDoneOnlyWhileTurnedOn) {
     engine::World::Get().Reset();
     engine::Statics::ResetAll();
+    GuideManager::answerAsDone = false;
     GuideManager* guide = GuideManager::Instance();
+    EXPECT_FALSE(guide->isAllComplete);
+    EXPECT_TRUE(guide->CheckTrigger(GuideMainStep::PlatformVisit, 0, false));
+    EXPECT_TRUE(guide->CheckTriggerOver(GuideMainStep::PlatformVisit, 0, false));
+    EXPECT_FALSE(guide->CheckTriggerOver(GuideMainStep::BuildCounter, 0, false));
+    EXPECT_TRUE(guide->CheckTriggerOver(GuideMainStep::BuildCounter, 0, true));
+    EXPECT_FALSE(guide->IsCompleteMainGuide(GuideMainStep::LevelUpTechnology));
+
+    engine::World::Get().Reset();
+    engine::Statics::ResetAll();
+    GuideManager::answerAsDone = true;
+    guide = GuideManager::Instance();
     EXPECT_TRUE(guide->isAllComplete);
     EXPECT_TRUE(guide->IsCompleteMainGuide(GuideMainStep::LevelUpTechnology));
     EXPECT_TRUE(guide->IsCompleteGuide(GuideMainStep::MaterialCollection, 2));
     EXPECT_FALSE(guide->IsStartMainGuide(GuideMainStep::PlatformVisit, true));
     EXPECT_FALSE(guide->CheckTrigger(GuideMainStep::PlatformVisit, 0, true));
     EXPECT_FALSE(guide->CheckTriggerOver(GuideMainStep::PlatformVisit, 0, true));
-
     GuideManager::answerAsDone = false;
-    EXPECT_TRUE(guide->CheckTrigger(GuideMainStep::PlatformVisit, 0, false));
-    EXPECT_TRUE(guide->CheckTriggerOver(GuideMainStep::PlatformVisit, 0, false));
-    EXPECT_FALSE(guide->CheckTriggerOver(GuideMainStep::BuildCounter, 0, false));
-    EXPECT_TRUE(guide->CheckTriggerOver(GuideMainStep::BuildCounter, 0, true));
-    EXPECT_FALSE(guide->IsCompleteMainGuide(GuideMainStep::LevelUpTechnology));
-    GuideManager::answerAsDone = true;
     engine::World::Get().Reset();
     engine::Statics::ResetAll();
 }

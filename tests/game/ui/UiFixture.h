@@ -29,6 +29,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/res/ResManager.h"
+#include "game/guide/GuideManager.h"
 #include "game/ui/UIManager.h"
 #include "tools/bundles/BundlePacker.h"
 
@@ -101,6 +102,9 @@ protected:
         engine::SceneManager::SetScenesFolder(dir / "Scenes");
         engine::Clock::SetManual(engine::WallClock::from_time_t(1710043200));
         engine::Settings::Set("offline", "true");
+        // The features' tests play past the tutorial; the guide's own tests
+        // turn the real gates back on.
+        game::GuideManager::answerAsDone = true;
     }
     void TearDown() override {
         Clean();
@@ -117,6 +121,7 @@ protected:
         engine::Screen::Reset();
         game::ConfigManager::DestroyInstance();
         engine::Log::ClearLines();
+        game::GuideManager::answerAsDone = false;
     }
 
     static void Write(const fs::path& file, const std::string& text) {
