@@ -9,13 +9,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <sstream>
 #include <string>
+#include <utility>
 
-#include "app/Game.h"
-#include "app/ScriptRunner.h"
 #include "bench/common/BenchLaunch.h"
-#include "engine/core/Log.h"
 
 namespace {
 
@@ -24,20 +21,12 @@ namespace fs = std::filesystem;
 // One script on a launch of its own; false with the reason set when the
 // game does not launch or the script fails.
 bool Play(app::LaunchOptions options, const std::string& script, bool& allComplete, std::string& why) {
-    options.start = "2026-12-26 09:00:00";
-    app::Game game(options);
-    if (!game.Launch()) {
-        why = "the game did not launch";
-        return false;
-    }
-    std::ostringstream transcript;
-    app::ScriptRunner runner(game, transcript);
-    const int rc = runner.RunFile(std::string(STATION_SOURCE_DIR) + "/tests/scripts/" + script);
+    std::string transcript;
+    const int rc = bench::PlayScript(std::move(options), script, &transcript);
     // The material script reads the stored flag back after its focus loss.
-    allComplete = transcript.str().find("> dump prefs GuideIsAllComplete\n1\n") != std::string::npos;
-    if (game.Running()) game.Quit();
-    engine::Log::ClearLines();
-    if (rc != 0) why = script + " did not pass";
+    allComplete = transcript.find("> dump prefs GuideIsAllComplete\n1\n") != std::string::npos;
+    if (rc == -1) why = "the game did not launch";
+    else if (rc != 0) why = script + " did not pass";
     return rc == 0;
 }
 
