@@ -660,7 +660,15 @@ Scene* World::PersistentScene() {
 
 void World::UnloadScene(Scene* s) {
     if (!s) return;
-    for (auto* root : std::vector<GameObject*>(s->Roots())) DestroyGameObject(root);
+    // An OnDestroy may make objects, which join this scene: they go too, over
+    // a few passes; any made on every pass leave the scene instead of
+    // pointing at it once it is gone.
+    for (int pass = 0; pass < 4 && !s->Roots().empty(); ++pass)
+        for (auto* root : std::vector<GameObject*>(s->Roots())) DestroyGameObject(root);
+    for (auto* root : std::vector<GameObject*>(s->Roots())) {
+        root->mTransform->Unlink();
+        root->mScene = nullptr;
+    }
     s->mLoaded = false;
     if (mActiveScene == s) mActiveScene = nullptr;
     if (mPersistent == s) mPersistent = nullptr;
@@ -683,8 +691,14 @@ void World::Reset() {
              return v;
          }()))
         UnloadScene(s);
-    for (auto* go : std::vector<GameObject*>(mObjects))
-        if (go) DestroyGameObject(go);
+    // What is left includes objects made while the scenes went (a singleton
+    // asked for by an OnDestroy, with its children): destroying one takes its
+    // children with it, so each is reached through its handle.
+    std::vector<Ref<GameObject>> left;
+    for (auto* go : mObjects)
+        if (go) left.emplace_back(go);
+    for (auto& ref : left)
+        if (GameObject* go = ref.get()) DestroyGameObject(go);
     mScenes.clear();
     mActiveScene = nullptr;
     mPersistent = nullptr;

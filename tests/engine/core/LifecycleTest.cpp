@@ -259,3 +259,25 @@ TEST_F(CoreFixture, DestroyedBeforeItsFirstFrameNeverStarts) {
     Frames(2);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
 }
+
+namespace {
+
+// Makes a parent with a child from its OnDestroy, as a singleton asked for
+// while the world goes does.
+class MakesOnDestroy : public Behaviour {
+public:
+    void OnDestroy() override {
+        GameObject* parent = GameObject::Create("MadeLate");
+        GameObject::Create("MadeLateChild")->transform()->SetParent(parent->transform(), false);
+    }
+};
+ENGINE_REGISTER_CLASS(MakesOnDestroy);
+
+}  // namespace
+
+TEST_F(CoreFixture, AResetTakesObjectsMadeWhileTheScenesGoWithTheirChildren) {
+    GameObject::Create("Maker")->AddComponent<MakesOnDestroy>();
+    Frames(1);
+    World::Get().Reset();
+    EXPECT_TRUE(World::Get().FindObjectsOfType<Transform>(true).empty());
+}
