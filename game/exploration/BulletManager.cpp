@@ -21,23 +21,19 @@ const char* BulletTypeName(BulletType type) {
     return "";
 }
 
-namespace {
-
-// A pooled object made from its template and named after its pool, so that
-// it finds its pool again when it is returned.
-engine::GameObject* MakeNamed(const std::string& path, const std::string& name) {
-    auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
+engine::GameObject* BulletManager::MakeNamed(const std::string& path, const std::string& name) {
+    auto it = templates.find(path);
+    if (it == templates.end()) it = templates.emplace(path, engine::Resources::Load<engine::PrefabAsset>(path)).first;
+    const std::shared_ptr<engine::PrefabAsset>& asset = it->second;
     if (!asset || !asset->prefab) return nullptr;
     engine::GameObject* go = engine::Instantiate(*asset->prefab);
     if (go) go->SetName(name);
     return go;
 }
 
-}  // namespace
-
 engine::GameObject* BulletManager::GetBullet(BulletType bulletType) {
     const std::string key = BulletTypeName(bulletType);
-    return PoolManager::Instance()->GetItem(key, [key] {
+    return PoolManager::Instance()->GetItem(key, [this, key] {
         engine::GameObject* go = MakeNamed(BulletDir + key, key);
         if (!go) engine::Log::Error("BulletManager: the bullet template \"" + std::string(BulletDir) + key + "\" cannot be loaded");
         return go;
@@ -46,7 +42,7 @@ engine::GameObject* BulletManager::GetBullet(BulletType bulletType) {
 
 engine::GameObject* BulletManager::GetBulletSpark(BulletType bulletType) {
     const std::string key = std::string(BulletTypeName(bulletType)) + "Spark";
-    return PoolManager::Instance()->GetItem(key, [key] { return MakeNamed(SparkDir + key, key); });
+    return PoolManager::Instance()->GetItem(key, [this, key] { return MakeNamed(SparkDir + key, key); });
 }
 
 void BulletManager::RecycleBulletSpark(engine::GameObject* go) {

@@ -2,8 +2,11 @@
 // Bullets and hit sparks from pools keyed by the bullet kind's name (sparks:
 // the name + "Spark"); an empty pool makes one from its template.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 
+#include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
 #include "game/core/NormalSingleton.h"
 #include "game/exploration/BulletData.h"
@@ -27,6 +30,12 @@ public:
 private:
     friend class NormalSingleton<BulletManager>;
     BulletManager() = default;
+    // A new pooled object named after its pool, from its template; none without one.
+    engine::GameObject* MakeNamed(const std::string& path, const std::string& name);
+
+    // Templates by path, read once for the run; a missing one is kept as none,
+    // so a kind without a spark is not looked for on every hit.
+    std::unordered_map<std::string, std::shared_ptr<engine::PrefabAsset>> templates;
 };
 
 }  // namespace game

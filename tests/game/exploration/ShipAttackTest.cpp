@@ -49,7 +49,6 @@ constexpr float kStep = 1.0f / 16;  // exact in binary, so timers land on whole 
 class ShipAttackTest : public LevelFixture {
 protected:
     ShipAttack* attack = nullptr;
-    LockAttackObj* reticle = nullptr;
     // What a wingman keeps from the target announcements.
     engine::Ref<engine::Transform> wingmanTarget;
     std::vector<std::string> heard;
@@ -65,13 +64,6 @@ protected:
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         }
         Template(8, R"({"starCount": 1, "shipPos": [0, 0, 0]})", 0);
-        // The control layer's reticle, as the shipped layer has it.
-        engine::GameObject* lock = engine::GameObject::Create("Lock");
-        lock->AddComponent<engine::RectTransform>();
-        lock->transform()->SetParent(stick->transform(), false);
-        reticle = lock->AddComponent<LockAttackObj>();
-        reticle->lockImg = lock->AddComponent<engine::Image>();
-        lock->SetActive(false);
         // Subscribed as the wingman does: the handler with a target first.
         EventManager* em = EventManager::Instance();
         em->AddEvent("SetShipAttackTarget", this, [this](engine::Transform* t) {
@@ -174,6 +166,13 @@ TEST_F(ShipAttackTest, TheNearQueueComesFirstAndALeavingTargetIsDroppedAtOnce) {
 }
 
 TEST_F(ShipAttackTest, TheReticleOpensOverTheTargetAndHidesTheFrameAfterItIsSwitchedOff) {
+    // The control layer's reticle, as the shipped layer has it, arriving after the ship.
+    engine::GameObject* lock = engine::GameObject::Create("Lock");
+    lock->AddComponent<engine::RectTransform>();
+    lock->transform()->SetParent(stick->transform(), false);
+    auto* reticle = lock->AddComponent<LockAttackObj>();
+    reticle->lockImg = lock->AddComponent<engine::Image>();
+    lock->SetActive(false);
     auto* target = Target("Target", {0, 0, 40});
     Step();
     ASSERT_EQ(Locked(), target->transform());
@@ -302,6 +301,34 @@ TEST_F(ShipAttackTest, AFiveHealthMonsterShotForTwentyDiesOnceLosesItsBurnAndThe
     Volleys(40);
     EXPECT_EQ(weak->proprety->blood, -15);
     EXPECT_EQ(weak->deaths, 1);
+}
+
+TEST_F(ShipAttackTest, ASpawnersNumbersReplaceSixFieldsAndLeaveTheFullHealthOfInit) {
+    auto* obj = Target("Spawned", {0, 0, 500});
+    engine::GameObject* spawner = engine::GameObject::Create("Spawner");
+    auto* record = spawner->AddComponent<MonsterProprety>();
+    record->atk = 7;
+    record->blood = 300;
+    record->lockRange = 50;
+    record->attackTime = 2.5f;
+    record->seekSpeed = 30;
+    record->skillTriggerRange = 9;
+    record->attackRange = 44;
+    record->wanderSpeed = 12;
+    obj->SetMonsterProperty(record);
+    const MonsterProprety* p = obj->proprety.get();
+    EXPECT_EQ(p->atk, 7);
+    EXPECT_EQ(p->blood, 300);
+    EXPECT_FLOAT_EQ(p->lockRange, 50);
+    EXPECT_FLOAT_EQ(p->attackTime, 2.5f);
+    EXPECT_FLOAT_EQ(p->seekSpeed, 30);
+    EXPECT_FLOAT_EQ(p->skillTriggerRange, 9);
+    EXPECT_FLOAT_EQ(p->attackRange, 0);
+    EXPECT_FLOAT_EQ(p->wanderSpeed, 0);
+    EXPECT_EQ(p->totalBlood, 100);
+    // The base takes no health for a hit.
+    obj->Hurt(20);
+    EXPECT_EQ(p->blood, 300);
 }
 
 TEST_F(ShipAttackTest, ABurnTicksEachFullSecondAndARefreshExtendsItWithoutMovingTheTicks) {
