@@ -115,9 +115,10 @@ void BaseMonster::LogOtherKind(const MonsterProprety* record, const std::type_in
     const engine::ClassRegistry::ClassEntry* own = registry.ClassOf(this);
     const engine::ClassRegistry::ClassEntry* of = registry.ClassOf(record);
     const std::string* wanted = registry.NameOf(kind);
-    engine::Log::Warn(std::string(own ? own->name : "BaseMonster") + " \"" + transform()->GetPath() + "\": the record \"" +
-                      (of ? of->name : "MonsterProprety") + "\" on \"" + record->transform()->GetPath() + "\" is not a " +
-                      (wanted ? *wanted : kind.name()) + "; only the shared numbers are taken");
+    engine::Log::Warn(std::string(own ? own->name : "BaseMonster") + " \"" + transform()->GetPath() +
+                      "\": the record \"" + (of ? of->name : "MonsterProprety") + "\" on \"" +
+                      record->transform()->GetPath() + "\" is not a " + (wanted ? *wanted : kind.name()) +
+                      "; only the shared numbers are taken");
 }
 
 BaseMonster* MonsterOf(const engine::bt::Task& task, const engine::bt::SharedGameObject& object, const char* field) {

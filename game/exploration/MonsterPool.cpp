@@ -26,14 +26,16 @@ void MonsterPool::Init() {
 }
 
 engine::GameObject* MonsterPool::AcquireMonster(MonsterType type, const glm::vec3& pos) {
-    engine::GameObject* go = PoolManager::Instance()->GetItem(MonsterTypeName(type), [this, type, pos]() -> engine::GameObject* {
-        auto it = monsterDic.find(type);
-        if (it == monsterDic.end() || !it->second || !it->second->prefab) {
-            engine::Log::Error(std::string("MonsterPool: no template for ") + MonsterTypeName(type) + "; no monster is made");
-            return nullptr;
-        }
-        return engine::Instantiate(*it->second->prefab);
-    });
+    engine::GameObject* go =
+        PoolManager::Instance()->GetItem(MonsterTypeName(type), [this, type]() -> engine::GameObject* {
+            auto it = monsterDic.find(type);
+            if (it == monsterDic.end() || !it->second || !it->second->prefab) {
+                engine::Log::Error(std::string("MonsterPool: no template for ") + MonsterTypeName(type) +
+                                   "; no monster is made");
+                return nullptr;
+            }
+            return engine::Instantiate(*it->second->prefab);
+        });
     if (!go) return nullptr;
     // A pooled one stood where it was parked.
     go->transform()->SetPosition(pos);

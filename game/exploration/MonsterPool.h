@@ -2,10 +2,9 @@
 // The templates the level's spawners draw monsters from, loaded once at the
 // end of the splash.
 
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"

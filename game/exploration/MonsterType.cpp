@@ -20,13 +20,13 @@ const char* MonsterTypeName(MonsterType type) {
 }
 
 void VisitMonsterType(engine::Visitor& v, const char* key, MonsterType& type) {
-    engine::VisitEnumByName(v, key, type,
-                            {MonsterTypeName(MonsterType::StudMonster), MonsterTypeName(MonsterType::TurtleMonster),
-                             MonsterTypeName(MonsterType::ElectricEelMonster),
-                             MonsterTypeName(MonsterType::FireBrainMonster), MonsterTypeName(MonsterType::BoomMonster),
-                             MonsterTypeName(MonsterType::SillyWaveMonster), MonsterTypeName(MonsterType::FleaMonster),
-                             MonsterTypeName(MonsterType::MagicStartMonster),
-                             MonsterTypeName(MonsterType::StartEelMonster)});
+    engine::VisitEnumByName(
+        v, key, type,
+        {MonsterTypeName(MonsterType::StudMonster), MonsterTypeName(MonsterType::TurtleMonster),
+         MonsterTypeName(MonsterType::ElectricEelMonster), MonsterTypeName(MonsterType::FireBrainMonster),
+         MonsterTypeName(MonsterType::BoomMonster), MonsterTypeName(MonsterType::SillyWaveMonster),
+         MonsterTypeName(MonsterType::FleaMonster), MonsterTypeName(MonsterType::MagicStartMonster),
+         MonsterTypeName(MonsterType::StartEelMonster)});
 }
 
 }  // namespace game

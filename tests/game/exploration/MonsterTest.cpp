@@ -95,7 +95,10 @@ protected:
     // A monster template: a collider, a stud's record, the probe kind, and a
     // tree when a graph is given (written as "<name>.json").
     static std::string MonsterJson(const std::string& record, const std::string& graph = "") {
-        std::string tree = graph.empty() ? "" : R"(, {"class": "NavAgent"}, {"class": "BehaviorTree", "fields": {"graph": ")" + graph + R"("}})";
+        std::string tree =
+            graph.empty()
+                ? ""
+                : R"(, {"class": "NavAgent"}, {"class": "BehaviorTree", "fields": {"graph": ")" + graph + R"("}})";
         return R"({"root": {"name": "ProbeMonster", "active": false, "tag": "Monster", "components": [
             {"class": "SphereCollider", "fields": {"radius": 1}},
             {"class": "StudProperty", "fields": )" +
@@ -141,9 +144,9 @@ TEST_F(MonsterTest, TheTreeGetsTheMonsterItsNumbersAndItsAttack) {
     engine::bt::BehaviorTree* tree = Tree(m);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->GetVariable<engine::Ref<engine::GameObject>>("self")->value.get(), m->gameObject());
-    const std::pair<const char*, float> numbers[] = {{"SeekRotateSpeed", 90}, {"AttackSpeed", 1.5f}, {"ViewDistance", 30},
-                                                     {"AttackDistance", 12},  {"AttackRotateSpeed", 45}, {"WanderSpeed", 3},
-                                                     {"SeekSpeed", 8},        {"SearchnAngle", 60}};
+    const std::pair<const char*, float> numbers[] = {
+        {"SeekRotateSpeed", 90},   {"AttackSpeed", 1.5f}, {"ViewDistance", 30}, {"AttackDistance", 12},
+        {"AttackRotateSpeed", 45}, {"WanderSpeed", 3},    {"SeekSpeed", 8},     {"SearchnAngle", 60}};
     for (const auto& [name, value] : numbers) {
         auto* var = tree->GetVariable<float>(name);
         ASSERT_NE(var, nullptr) << name;
@@ -191,7 +194,7 @@ struct SpawnCase {
     const char* name;
     int32_t batches;
     int32_t perBatch;
-    double stopAt;  // seconds after the start, 0 for never
+    double stopAt;                                // seconds after the start, 0 for never
     std::vector<std::pair<double, size_t>> made;  // monsters made by these times
 };
 
@@ -278,6 +281,15 @@ TEST_F(MonsterTest, AKindWithoutATemplateIsSkippedAndARecordOfAnotherKindGivesIt
     EXPECT_EQ(m->proprety->blood, 33);
     EXPECT_FALSE(m->triggerDie);
     EXPECT_TRUE(engine::Log::Contains("is not a StudProperty; only the shared numbers are taken"));
+
+    // A monster back in its pool comes out again where it is asked for, switched on.
+    engine::GameObject* made = m->gameObject();
+    MonsterPool::Instance()->RecycleMonster(made);
+    Frames(1);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_EQ(MonsterPool::Instance()->AcquireMonster(MonsterType::StudMonster, {7, 0, 8}), made);
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_EQ(made->transform()->position(), glm::vec3(7, 0, 8));
 }
 
 TEST_F(MonsterTest, SeekEndsOnArrivalOnlyOffCooldown) {
@@ -325,16 +337,17 @@ TEST_F(MonsterTest, WithinDistanceFailsForANearAttackerOnCooldown) {
 
 TEST_F(MonsterTest, AttackTimeSelectorRunsItsChildrenWhileTheAttackIsReadyAndEndsAfterTheLast) {
     struct Case {
-        float attackTime;     // the cooldown the attack child sets
+        float attackTime;  // the cooldown the attack child sets
         float cooldownAtStart;
-        int32_t runs;         // of the counting children, one before and one after the attack
+        int32_t runs;  // of the counting children, one before and one after the attack
     };
     for (const Case& c : {Case{0, 0, 2}, Case{5, 0, 1}, Case{0, 3, 0}}) {
         SCOPED_TRACE("attackTime " + std::to_string(c.attackTime) + ", cooldown " + std::to_string(c.cooldownAtStart));
         TickCount::runs = 0;
-        ProbeMonster* m = WithTree(R"({"class": "AttackTimeSelector", "fields": {"target": {"var": "self"}}, "children": [
+        ProbeMonster* m =
+            WithTree(R"({"class": "AttackTimeSelector", "fields": {"target": {"var": "self"}}, "children": [
                 {"class": "TickCount"}, {"class": "SendEvent", "fields": {"eventName": "attack"}}, {"class": "TickCount"}]})",
-                                   "{\"attackTime\": " + std::to_string(c.attackTime) + "}", {10, 0, 0});
+                     "{\"attackTime\": " + std::to_string(c.attackTime) + "}", {10, 0, 0});
         m->curAttackTime = c.cooldownAtStart;
         Frames(1);
         EXPECT_EQ(TickCount::runs, c.runs);
@@ -367,8 +380,8 @@ TEST_F(MonsterTest, TheConditionsReadTheMonstersRecord) {
         TaskStatus want;
     };
     const Case cases[] = {
-        {"IntComparson", 10, 0, TaskStatus::Failure}, {"IntComparson", 0, 0, TaskStatus::Success},
-        {"IsInAttackState", 10, 0.5f, TaskStatus::Failure}, {"IsInAttackState", 10, 0, TaskStatus::Success},
+        {"IntComparson", 10, 0, TaskStatus::Failure},           {"IntComparson", 0, 0, TaskStatus::Success},
+        {"IsInAttackState", 10, 0.5f, TaskStatus::Failure},     {"IsInAttackState", 10, 0, TaskStatus::Success},
         {"CheckAttackDistance", 10, 0.5f, TaskStatus::Success},
     };
     for (const Case& c : cases) {
@@ -395,8 +408,8 @@ TEST_F(MonsterTest, AMonsterBulletHurtsTheShipAndStopsAtStarsButPassesOtherThing
         int32_t damage;  // the ship (or the shield) takes
         bool stops;
     };
-    const Case cases[] = {{"Ship", true, 20, true},   {"Ship", false, 0, false},   {"Shield", true, 20, true},
-                          {"Shield", false, 0, false}, {"Star", true, 0, true},     {"Barrier", false, 0, true},
+    const Case cases[] = {{"Ship", true, 20, true},    {"Ship", false, 0, false}, {"Shield", true, 20, true},
+                          {"Shield", false, 0, false}, {"Star", true, 0, true},   {"Barrier", false, 0, true},
                           {"Monster", true, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.tag) + (c.launched ? " launched" : ""));
