@@ -12,6 +12,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
 #include "game/core/EventManager.h"
+#include "game/exploration/BaseMonster.h"
 #include "game/exploration/BaseStar.h"
 #include "game/exploration/Level.h"
 #include "game/exploration/LevelManager.h"

@@ -18,6 +18,8 @@
 
 namespace game {
 
+class BaseMonster;
+
 class LittleMap : public engine::Behaviour {
 public:
     static constexpr const char* StarPath = "Prefabs/Level/LittleMap/Star";

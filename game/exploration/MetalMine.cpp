@@ -1,5 +1,7 @@
 #include "game/exploration/MetalMine.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/ClassRegistry.h"
