@@ -45,81 +45,86 @@ MONSTER_KINDS = {  # short name -> the placed monster's class
 
 # Each level: stars placed and to scan, the targets (kills, scan seconds,
 # hull share kept), spawners as (kind, monsters a batch, batches, seconds
-# between batches), placed monsters, traps, rocks and pickups, the map's
-# side and the monsters' strength factor.
+# between batches), placed monsters, traps, rocks and pickups, and the
+# monsters' strength factor.
 LEVELS = [
-    dict(name="1_9", stars=4, scan=3, kills=10, time=220, hp=0.7, map=1000, power=1.05,
+    dict(name="1_9", stars=4, scan=3, kills=10, time=220, hp=0.7, power=1.05,
          spawners=[("stud", 3, 2, 12), ("fire", 2, 2, 12), ("turtle", 2, 2, 14)],
          monsters=["flea"], torpedo=2, slow=1, rock=1, copper=2, ore=1),
-    dict(name="1_10", stars=4, scan=4, kills=12, time=250, hp=0.7, map=1000, power=1.1,
+    dict(name="1_10", stars=4, scan=4, kills=12, time=250, hp=0.7, power=1.1,
          spawners=[("fire", 3, 2, 12), ("boom", 2, 2, 14), ("stud", 2, 2, 12)],
          monsters=["wave"], torpedo=2, slow=2, rock=1, copper=2, ore=1),
-    dict(name="1_11", stars=5, scan=4, kills=12, time=260, hp=0.7, map=1100, power=1.15,
+    dict(name="1_11", stars=5, scan=4, kills=12, time=260, hp=0.7, power=1.15,
          spawners=[("turtle", 3, 2, 12), ("eel", 2, 2, 14), ("stud", 2, 2, 12)],
          monsters=["flea", "magic"], torpedo=2, slow=2, rock=2, copper=2, ore=1),
-    dict(name="1_12", stars=5, scan=4, kills=14, time=260, hp=0.7, map=1100, power=1.2,
+    dict(name="1_12", stars=5, scan=4, kills=14, time=260, hp=0.7, power=1.2,
          spawners=[("fire", 3, 2, 12), ("boom", 2, 2, 14), ("eel", 2, 2, 14), ("stud", 2, 1, 10)],
          monsters=["wave"], torpedo=3, slow=2, rock=2, copper=2, ore=1),
-    dict(name="1_13", stars=5, scan=5, kills=14, time=300, hp=0.7, map=1100, power=1.25,
+    dict(name="1_13", stars=5, scan=5, kills=14, time=300, hp=0.7, power=1.25,
          spawners=[("turtle", 3, 2, 12), ("fire", 3, 2, 12), ("boom", 2, 2, 14)],
          monsters=["flea", "stareel"], torpedo=3, slow=2, rock=2, copper=3, ore=1),
-    dict(name="1_14", stars=5, scan=5, kills=15, time=290, hp=0.75, map=1200, power=1.3,
+    dict(name="1_14", stars=5, scan=5, kills=15, time=290, hp=0.75, power=1.3,
          spawners=[("stud", 3, 2, 12), ("eel", 2, 2, 14), ("fire", 3, 2, 12), ("turtle", 2, 1, 10)],
          monsters=["wave", "magic"], torpedo=3, slow=3, rock=2, copper=3, ore=1),
-    dict(name="1_15", stars=5, scan=5, kills=16, time=290, hp=0.75, map=1200, power=1.35,
+    dict(name="1_15", stars=5, scan=5, kills=16, time=290, hp=0.75, power=1.35,
          spawners=[("boom", 3, 2, 12), ("turtle", 3, 2, 12), ("eel", 2, 2, 14), ("stud", 2, 2, 12)],
          monsters=["flea", "wave"], torpedo=3, slow=3, rock=2, copper=3, ore=2),
-    dict(name="1_16", stars=6, scan=5, kills=17, time=300, hp=0.75, map=1200, power=1.4,
+    dict(name="1_16", stars=6, scan=5, kills=17, time=300, hp=0.75, power=1.4,
          spawners=[("fire", 3, 2, 12), ("boom", 3, 2, 12), ("stud", 3, 2, 12), ("eel", 2, 1, 14)],
          monsters=["stareel", "magic"], torpedo=4, slow=3, rock=2, copper=3, ore=2),
-    dict(name="1_17", stars=6, scan=5, kills=18, time=290, hp=0.75, map=1200, power=1.45,
+    dict(name="1_17", stars=6, scan=5, kills=18, time=290, hp=0.75, power=1.45,
          spawners=[("turtle", 3, 2, 12), ("fire", 3, 2, 12), ("eel", 2, 2, 14), ("boom", 2, 2, 14)],
          monsters=["flea", "wave"], torpedo=4, slow=3, rock=3, copper=3, ore=2),
-    dict(name="1_18", stars=6, scan=6, kills=18, time=330, hp=0.75, map=1300, power=1.5,
+    dict(name="1_18", stars=6, scan=6, kills=18, time=330, hp=0.75, power=1.5,
          spawners=[("stud", 3, 2, 12), ("fire", 3, 2, 12), ("boom", 3, 2, 12), ("turtle", 2, 1, 10)],
          monsters=["magic", "stareel"], torpedo=4, slow=4, rock=3, copper=3, ore=2),
-    dict(name="1_19", stars=6, scan=6, kills=20, time=320, hp=0.8, map=1300, power=1.55,
+    dict(name="1_19", stars=6, scan=6, kills=20, time=320, hp=0.8, power=1.55,
          spawners=[("eel", 3, 2, 14), ("turtle", 3, 2, 12), ("fire", 3, 2, 12), ("stud", 2, 2, 12)],
          monsters=["flea", "wave", "magic"], torpedo=4, slow=4, rock=3, copper=4, ore=2),
-    dict(name="1_20", stars=6, scan=6, kills=20, time=320, hp=0.8, map=1300, power=1.6,
+    dict(name="1_20", stars=6, scan=6, kills=20, time=320, hp=0.8, power=1.6,
          spawners=[("boom", 3, 2, 12), ("fire", 3, 2, 12), ("eel", 2, 2, 14), ("stud", 3, 2, 12),
                    ("turtle", 2, 1, 10)],
          monsters=["stareel", "wave"], torpedo=5, slow=4, rock=3, copper=4, ore=2),
-    dict(name="1_21", stars=7, scan=6, kills=22, time=320, hp=0.8, map=1400, power=1.65,
+    dict(name="1_21", stars=7, scan=6, kills=22, time=320, hp=0.8, power=1.65,
          spawners=[("turtle", 3, 2, 12), ("fire", 3, 2, 12), ("boom", 3, 2, 12), ("eel", 2, 2, 14)],
          monsters=["flea", "magic", "stareel"], torpedo=5, slow=4, rock=3, copper=4, ore=2),
-    dict(name="1_22", stars=7, scan=6, kills=22, time=310, hp=0.8, map=1400, power=1.7,
+    dict(name="1_22", stars=7, scan=6, kills=22, time=310, hp=0.8, power=1.7,
          spawners=[("stud", 3, 2, 12), ("eel", 3, 2, 14), ("fire", 3, 2, 12), ("boom", 2, 2, 14),
                    ("turtle", 2, 1, 10)],
          monsters=["wave", "flea"], torpedo=5, slow=5, rock=3, copper=4, ore=2),
-    dict(name="1_23", stars=7, scan=7, kills=24, time=350, hp=0.8, map=1400, power=1.75,
+    dict(name="1_23", stars=7, scan=7, kills=24, time=350, hp=0.8, power=1.75,
          spawners=[("fire", 3, 2, 12), ("boom", 3, 2, 12), ("turtle", 3, 2, 12), ("eel", 2, 2, 14),
                    ("stud", 2, 1, 10)],
          monsters=["magic", "stareel", "wave"], torpedo=6, slow=5, rock=4, copper=4, ore=2),
-    dict(name="1_24", stars=7, scan=7, kills=26, time=340, hp=0.85, map=1400, power=1.8,
+    dict(name="1_24", stars=7, scan=7, kills=26, time=340, hp=0.85, power=1.8,
          spawners=[("stud", 3, 2, 12), ("fire", 3, 2, 12), ("boom", 3, 2, 12), ("eel", 3, 2, 14),
                    ("turtle", 3, 1, 10)],
          monsters=["flea", "wave", "magic", "stareel"], torpedo=6, slow=5, rock=4, copper=4, ore=3),
     # The branches: harder than the level they hang from.
-    dict(name="1_6_1", stars=4, scan=4, kills=12, time=240, hp=0.7, map=1000, power=1.15,
+    dict(name="1_6_1", stars=4, scan=4, kills=12, time=240, hp=0.7, power=1.15,
          spawners=[("fire", 3, 2, 12), ("turtle", 3, 2, 12)],
          monsters=["magic", "flea"], torpedo=3, slow=2, rock=2, copper=3, ore=1),
-    dict(name="1_12_1", stars=5, scan=5, kills=18, time=280, hp=0.75, map=1200, power=1.45,
+    dict(name="1_12_1", stars=5, scan=5, kills=18, time=280, hp=0.75, power=1.45,
          spawners=[("eel", 3, 2, 14), ("boom", 3, 2, 12), ("stud", 3, 2, 12)],
          monsters=["stareel", "wave"], torpedo=4, slow=3, rock=3, copper=4, ore=2),
-    dict(name="1_18_1", stars=7, scan=7, kills=24, time=330, hp=0.85, map=1400, power=1.8,
+    dict(name="1_18_1", stars=7, scan=7, kills=24, time=330, hp=0.85, power=1.8,
          spawners=[("fire", 3, 2, 12), ("turtle", 3, 2, 12), ("boom", 3, 2, 12), ("eel", 3, 2, 14)],
          monsters=["magic", "stareel", "flea"], torpedo=6, slow=5, rock=4, copper=4, ore=3),
 ]
 
 # How far apart things stay: stars (collider 40, scan ring 46) need room to
 # be circled, spawners and placed monsters start well away from the ship.
-STAR_GAP = 190
-GAP = 90
+STAR_GAP = 180
+GAP = 70
 SHIP_GAP_STAR = 110
 SHIP_GAP_HOSTILE = 320
 SHIP_GAP_TRAP = 140
 EDGE = 70
+# A star is scanned from all round, about 100 out: it keeps that room from
+# the walls.
+STAR_EDGE = 150
+# The level scene's walls enclose a square of this side around the origin.
+SIDE = 1000
 
 
 def key_of(obj):
@@ -175,22 +180,24 @@ def strengthen(obj, power):
 
 class Layout:
     def __init__(self, name, side):
+        self.name = name
         self.rng = random.Random("Level" + name)
         self.half = side // 2 - EDGE
-        self.ship = (-self.half, -self.half)
+        self.ship = (-(self.half - 50), -(self.half - 50))
         self.taken = []  # (x, z, gap)
 
-    def pick(self, gap, ship_gap):
+    def pick(self, gap, ship_gap, edge=EDGE):
         step = 10
+        reach = self.half + EDGE - edge
         for _ in range(20000):
-            x = self.rng.randrange(-self.half, self.half + 1, step)
-            z = self.rng.randrange(-self.half, self.half + 1, step)
+            x = self.rng.randrange(-reach, reach + 1, step)
+            z = self.rng.randrange(-reach, reach + 1, step)
             if dist((x, z), self.ship) < ship_gap:
                 continue
             if all(dist((x, z), (tx, tz)) >= max(gap, tg) for tx, tz, tg in self.taken):
                 self.taken.append((x, z, gap))
                 return (x, z)
-        sys.exit(f"make_levels: no room left on the map (gap {gap})")
+        sys.exit(f"make_levels: no room left on the map of {self.name} (gap {gap}, {len(self.taken)} placed)")
 
 
 def dist(a, b):
@@ -200,11 +207,11 @@ def dist(a, b):
 def build(level, kit):
     name = level["name"]
     assert 0 < level["scan"] <= level["stars"], name
-    layout = Layout(name, level["map"])
+    layout = Layout(name, SIDE)
     children = []
     for i in range(level["stars"]):
         kind = STAR_KINDS[i % len(STAR_KINDS)]
-        children.append(place(kit[kind], f"Star{i}", layout.pick(STAR_GAP, SHIP_GAP_STAR)))
+        children.append(place(kit[kind], f"Star{i}", layout.pick(STAR_GAP, SHIP_GAP_STAR, STAR_EDGE)))
     for prefix, kind, count in (("Copper", "CopperMine", level["copper"]), ("Ore", "MetalMine", level["ore"])):
         for i in range(count):
             children.append(place(kit[kind], f"{prefix}{i}", layout.pick(GAP, 0)))
@@ -240,7 +247,7 @@ def build(level, kit):
         "levelTarget": {"monsterCount": level["kills"], "scanTime": level["time"], "remainHp": level["hp"]},
         "shipPos": [layout.ship[0], 0, layout.ship[1]],
         "endWormholePos": [0, 0, 0],
-        "mapLength": level["map"],
+        "mapLength": SIDE,
     }
     return {"root": {"name": f"Level{name}", "components": [{"class": "Level"}, {"class": "LevelData", "fields": data}],
                      "children": children}}
@@ -263,7 +270,7 @@ def main():
         if level["name"] in KIT_LEVELS or level["name"] == "1_0":
             sys.exit(f"make_levels: {level['name']} is hand-made and not written here")
         write(LEVEL_DIR / f"Level{level['name']}.prefab.json", build(level, kit))
-        write(SCENE_DIR / f"Navmesh{level['name']}.json", navmesh(level["name"], level["map"]))
+        write(SCENE_DIR / f"Navmesh{level['name']}.json", navmesh(level["name"], SIDE))
     print(f"make_levels: wrote {len(LEVELS)} levels")
 
 
