@@ -9,7 +9,9 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
+#include "engine/bt/BehaviorTree.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
@@ -24,6 +26,7 @@
 #include "game/exploration/FireBrainMonster.h"
 #include "game/exploration/FleaMonster.h"
 #include "game/exploration/Level.h"
+#include "game/exploration/LevelMonsterSpawn.h"
 #include "game/exploration/RiskGlobal.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/exploration/SillyWaveMonster.h"
@@ -43,6 +46,8 @@ protected:
         engine::World::Get().Reset();
         engine::Statics::ResetAll();
         engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+        engine::bt::BehaviorGraphs::SetFolder(std::string(STATION_INSTALL_DIR) + "/Resources");
+        engine::bt::BehaviorGraphs::ClearCache();
         engine::Random::InitState(3);
         ship = engine::GameObject::Create("Ship");
         ship->SetTag("Ship");
@@ -245,6 +250,34 @@ TEST_F(MonsterKindsTest, EveryKilledMonsterCountsOnce) {
         engine::World::Get().Step(0.02f);
         EXPECT_EQ(level->GetLevelResult().monsterCount, i + 1);
     }
+}
+
+// The shipped levels load whole: their monsters, spawners, traps and rocks
+// take their data and wake without a complaint, and every monster's tree runs.
+TEST_F(MonsterKindsTest, ShippedLevelsWakeTheirMonsters) {
+    for (int32_t small = 1; small <= 8; ++small) {
+        const std::string path = "Prefabs/Level/Level1_" + std::to_string(small);
+        engine::Log::ClearLines();
+        auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
+        ASSERT_TRUE(asset && asset->prefab) << path;
+        engine::GameObject* go = engine::Instantiate(*asset->prefab);
+        go->GetComponent<Level>()->Init();
+        const size_t fighters = go->GetComponentsInChildren<BaseMonster>().size() +
+                                go->GetComponentsInChildren<LevelMonsterSpawn>().size();
+        EXPECT_GE(fighters, 1u) << path;
+        for (const engine::LogLine& line : engine::Log::Lines())
+            EXPECT_LT(line.level, engine::LogLevel::Warn) << path << ": " << line.text;
+        engine::Object::Destroy(go);
+        engine::World::Get().Step(0.02f);
+    }
+    // The pooled kinds' trees wake on their first frame.
+    engine::Log::ClearLines();
+    for (const char* kind : {"StudMonster", "TurtleMonster", "FireBrainMonster", "ElectricEelMonster", "BoomMonster"}) {
+        BaseMonster* monster = Make<BaseMonster>(kind);
+        engine::World::Get().Step(0.02f);
+        EXPECT_TRUE(monster->behaviorTree && monster->behaviorTree->IsRunning()) << kind;
+    }
+    for (const engine::LogLine& line : engine::Log::Lines()) EXPECT_LT(line.level, engine::LogLevel::Warn) << line.text;
 }
 
 }  // namespace exploration_test
