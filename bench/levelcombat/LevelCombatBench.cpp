@@ -43,7 +43,8 @@ engine::GameObject* Make(const std::string& path) {
     return asset && asset->prefab ? engine::Instantiate(*asset->prefab) : nullptr;
 }
 
-constexpr const char* kKinds[] = {"StudMonster", "TurtleMonster", "FireBrainMonster", "ElectricEelMonster", "BoomMonster"};
+constexpr const char* kKinds[] = {"StudMonster", "TurtleMonster", "FireBrainMonster", "ElectricEelMonster",
+                                  "BoomMonster"};
 
 void BM_LevelCombatFrame(benchmark::State& state) {
     const auto save = bench::FreshWorld("station-bench-level-combat");

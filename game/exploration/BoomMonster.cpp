@@ -18,7 +18,7 @@ void BoomMonster::VisitFields(engine::Visitor& v) {
 void BoomMonster::Init() {
     BaseMonster::Init();
     boomProperty = dynamic_cast<BoomProprety*>(proprety.get());
-    if (engine::Transform* body = transform()->Find("Sphere0011")) flicker = body->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), "Sphere0011");
 }
 
 void BoomMonster::Update() {

@@ -35,7 +35,9 @@ public:
 
 private:
     engine::Routine PlayAttack();
-    engine::Transform* Muzzle(size_t i) const { return i < bulletPointList.size() ? bulletPointList[i].get() : nullptr; }
+    engine::Transform* Muzzle(size_t i) const {
+        return i < bulletPointList.size() ? bulletPointList[i].get() : nullptr;
+    }
 };
 
 }  // namespace game

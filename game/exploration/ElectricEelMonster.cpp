@@ -13,7 +13,7 @@ ENGINE_REGISTER_CLASS(ElectricEelMonster);
 void ElectricEelMonster::Init() {
     BaseMonster::Init();
     electricEelProperty = dynamic_cast<ElectricEelProprety*>(proprety.get());
-    if (engine::Transform* body = transform()->Find("dianfu")) flicker = body->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), "dianfu");
     bulletPoint = transform()->Find("bulletPoint");
     engine::Transform* ball = bulletPoint ? bulletPoint->Find("showBullet") : nullptr;
     showBullet = ball ? ball->gameObject() : nullptr;

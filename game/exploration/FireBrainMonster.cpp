@@ -12,7 +12,7 @@ ENGINE_REGISTER_CLASS(FireBrainMonster);
 void FireBrainMonster::Init() {
     BaseMonster::Init();
     fireBrainProperty = dynamic_cast<FireBrainProprety*>(proprety.get());
-    if (engine::Transform* body = transform()->Find("huonao")) flicker = body->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), "huonao");
     bulletPoint = transform()->Find("bulletPoint");
 }
 

@@ -15,6 +15,5 @@ public:
 };
 
 class BaseStar;
-class BaseMonster;
 
 }  // namespace game

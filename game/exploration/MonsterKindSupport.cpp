@@ -61,6 +61,11 @@ glm::vec3 AwayFrom(const engine::Transform* self, const glm::vec3& other) {
     return glm::dot(away, away) > 0 ? glm::normalize(away) : glm::vec3(0.0f);
 }
 
+engine::Animator* ChildAnimator(engine::Transform* self, const char* child) {
+    engine::Transform* t = self ? self->Find(child) : nullptr;
+    return t ? t->gameObject()->GetComponent<engine::Animator>() : nullptr;
+}
+
 void SetPlayInt(engine::GameObject* monster, int32_t value) {
     if (auto* ani = monster ? monster->GetComponent<engine::Animator>() : nullptr) ani->SetInteger("PlayInt", value);
 }

@@ -3,9 +3,9 @@
 // bump, their bullets and their sounds.
 
 #include <cstdint>
-
 #include <glm/glm.hpp>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Contacts.h"
 #include "game/exploration/BulletData.h"
@@ -32,6 +32,8 @@ bool Touches(const engine::Collision& collision, const char* tag);
 BaseShield* ShieldOf(const engine::Collision& collision);
 // The unit direction from `other` to `self` in world space (zero when they meet).
 glm::vec3 AwayFrom(const engine::Transform* self, const glm::vec3& other);
+// The animator of the named child (the hurt flash), or none.
+engine::Animator* ChildAnimator(engine::Transform* self, const char* child);
 // Sets the body animation's "PlayInt".
 void SetPlayInt(engine::GameObject* monster, int32_t value);
 

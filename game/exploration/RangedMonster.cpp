@@ -19,7 +19,7 @@ ENGINE_REGISTER_CLASS(FleaMonster);
 
 void RangedMonster::Init() {
     BaseMonster::Init();
-    if (engine::Transform* body = transform()->Find(FlashChild())) flicker = body->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), FlashChild());
     if (FindsBulletPoints()) bulletPointList = transform()->Find("BulletPointGroup");
 }
 

@@ -15,7 +15,7 @@ ENGINE_REGISTER_CLASS(StudMonster);
 void StudMonster::Init() {
     BaseMonster::Init();
     studProperty = dynamic_cast<StudProperty*>(proprety.get());
-    if (engine::Transform* tube = transform()->Find("Tube001")) flicker = tube->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), "Tube001");
 }
 
 void StudMonster::SetAloneProperty(MonsterProprety* newProperty) {
@@ -51,15 +51,16 @@ void StudMonster::Update() {
         recodeBumpTime = 0;
         isAddSpeed = false;
         recodeReboundTime -= dt;
-        transform()->Translate(glm::vec3(direction.x, 0, direction.z) * dt * 120.0f * recodeReboundTime * reboundSpeed, true);
+        transform()->Translate(glm::vec3(direction.x, 0, direction.z) * dt * 120.0f * recodeReboundTime * reboundSpeed,
+                               true);
     }
     if (recodeBumpTime <= 0) {
         isUnderAttack = false;
     } else {
         recodeBumpTime -= dt;
         const float speed = studProperty ? static_cast<float>(studProperty->attackSpeed) : 100.0f;
-        transform()->Translate(glm::vec3(bumpDirection.x, 0, bumpDirection.z) * dt * speed * (recodeBumpTime * 0.5f) * curSpeed,
-                               true);
+        transform()->Translate(
+            glm::vec3(bumpDirection.x, 0, bumpDirection.z) * dt * speed * (recodeBumpTime * 0.5f) * curSpeed, true);
     }
     curSpeed = isAddSpeed ? std::min(curSpeed + dt / 0.7f, 1.0f) : std::max(curSpeed - 2 * dt, 0.0f);
     if (curAttackTime > 0) curAttackTime -= dt;

@@ -13,7 +13,7 @@ ENGINE_REGISTER_CLASS(TurtleMonster);
 void TurtleMonster::Init() {
     BaseMonster::Init();
     turtleProperty = dynamic_cast<TurtleProprety*>(proprety.get());
-    if (engine::Transform* body = transform()->Find("wugui")) flicker = body->gameObject()->GetComponent<engine::Animator>();
+    flicker = monster_kind::ChildAnimator(transform(), "wugui");
 }
 
 void TurtleMonster::Update() {
@@ -22,7 +22,8 @@ void TurtleMonster::Update() {
     const float dt = engine::Time::deltaTime();
     isAddSpeed = false;
     recodeReboundTime -= dt;
-    transform()->Translate(glm::vec3(direction.x, 0, direction.z) * dt * 200.0f * recodeReboundTime * reboundSpeed, true);
+    transform()->Translate(glm::vec3(direction.x, 0, direction.z) * dt * 200.0f * recodeReboundTime * reboundSpeed,
+                           true);
 }
 
 void TurtleMonster::Attack() { monster_kind::Sound("TortoiseAttack"); }

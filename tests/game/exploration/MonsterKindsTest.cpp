@@ -264,8 +264,8 @@ TEST_F(MonsterKindsTest, ShippedLevelsWakeTheirMonsters) {
         ASSERT_TRUE(asset && asset->prefab) << path;
         engine::GameObject* go = engine::Instantiate(*asset->prefab);
         go->GetComponent<Level>()->Init();
-        const size_t fighters = go->GetComponentsInChildren<BaseMonster>().size() +
-                                go->GetComponentsInChildren<LevelMonsterSpawn>().size();
+        const size_t fighters =
+            go->GetComponentsInChildren<BaseMonster>().size() + go->GetComponentsInChildren<LevelMonsterSpawn>().size();
         EXPECT_GE(fighters, 1u) << path;
         for (const engine::LogLine& line : engine::Log::Lines())
             EXPECT_LT(line.level, engine::LogLevel::Warn) << path << ": " << line.text;
