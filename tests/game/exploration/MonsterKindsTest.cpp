@@ -255,8 +255,10 @@ TEST_F(MonsterKindsTest, EveryKilledMonsterCountsOnce) {
 // The shipped levels load whole: their monsters, spawners, traps and rocks
 // take their data and wake without a complaint, and every monster's tree runs.
 TEST_F(MonsterKindsTest, ShippedLevelsWakeTheirMonsters) {
-    for (int32_t small = 1; small <= 8; ++small) {
-        const std::string path = "Prefabs/Level/Level1_" + std::to_string(small);
+    std::vector<std::string> levels = {"1_6_1", "1_12_1", "1_18_1"};
+    for (int32_t small = 1; small <= 24; ++small) levels.push_back("1_" + std::to_string(small));
+    for (const std::string& level : levels) {
+        const std::string path = "Prefabs/Level/Level" + level;
         engine::Log::ClearLines();
         auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
         ASSERT_TRUE(asset && asset->prefab) << path;
