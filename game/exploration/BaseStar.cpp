@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EnumField.h"
+#include "game/exploration/MonsterType.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -68,9 +69,7 @@ void BlackSoilStarData::VisitFields(engine::Visitor& v) {
 }
 
 void MonsterSpawnData::VisitFields(engine::Visitor& v) {
-    engine::VisitEnumByName(v, "monsterType", monsterType,
-                            {"StudMonster", "TurtleMonster", "ElectricEelMonster", "FireBrainMonster", "BoomMonster",
-                             "SillyWaveMonster", "FleaMonster", "MagicStartMonster", "StartEelMonster"});
+    VisitMonsterType(v, "monsterType", monsterType);
     v("monsterCount", monsterCount);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EnumField.h"
+#include "game/exploration/MonsterType.h"
 
 namespace game {
 
@@ -9,9 +10,7 @@ ENGINE_REGISTER_CLASS(MonsterProprety);
 
 void MonsterProprety::VisitFields(engine::Visitor& v) {
     Behaviour::VisitFields(v);
-    engine::VisitEnumByName(v, "type", type,
-                            {"StudMonster", "TurtleMonster", "ElectricEelMonster", "FireBrainMonster", "BoomMonster",
-                             "SillyWaveMonster", "FleaMonster", "MagicStartMonster", "StartEelMonster"});
+    VisitMonsterType(v, "type", type);
     engine::VisitEnumByName(v, "attackType", attackType, {"Far", "Near"});
     v("blood", blood);
     v("totalBlood", totalBlood);
