@@ -26,8 +26,6 @@ engine::RectTransform* RectAt(engine::Transform* root, const char* path) {
 
 glm::vec2 Normalized(glm::vec2 v) { return v == glm::vec2(0) ? v : glm::normalize(v); }
 
-bool Running() { return LevelManager::Instance()->IsLevelStart(); }
-
 }  // namespace
 
 void Joystick::VisitFields(engine::Visitor& v) {
@@ -69,7 +67,7 @@ void Joystick::OnPointerDown(engine::PointerEventData& eventData) {
 }
 
 void Joystick::OnDrag(engine::PointerEventData& eventData) {
-    if (!Running() || !backGround || !handle) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !backGround || !handle) return;
     const glm::vec2 centre = engine::RectTransformUtility::WorldToScreenPoint(eventData.pressEventCamera, backGround->position());
     const glm::vec2 offset = eventData.position - centre;
     handle->SetLocalPosition(glm::vec3(Normalized(offset) * std::min(glm::length(offset), maxRadius), 0));
@@ -95,7 +93,7 @@ void Joystick::OnPointerUp(engine::PointerEventData&) {
 }
 
 void Joystick::Update() {
-    if (!isStart || !Running()) return;
+    if (!isStart || !LevelManager::Instance()->IsLevelStart()) return;
     EventManager* em = EventManager::Instance();
     if (mDraging) {
         joystickValue = handle ? Normalized(handle->anchoredPosition()) : glm::vec2(0);

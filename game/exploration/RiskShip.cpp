@@ -41,8 +41,6 @@ namespace {
 constexpr const char* kBloodPath = "Prefabs/Level/UiPre/Blood";
 constexpr const char* kBombPath = "Prefabs/Level/Ship/ShipBombEffect";
 
-bool Running() { return LevelManager::Instance()->IsLevelStart(); }
-
 engine::GameObject* Make(const char* path, engine::Transform* parent) {
     auto asset = engine::Resources::Load<engine::PrefabAsset>(path);
     if (!asset || !asset->prefab) {
@@ -118,7 +116,7 @@ void RiskShip::OnDestroy() {
 }
 
 void RiskShip::Update() {
-    if (!Running() || !shipProperty) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty) return;
     const float dt = engine::Time::deltaTime();
     // The speed ramp: up while the stick is held straight, down otherwise.
     const float ramp = dt / shipProperty->addSpeedSection;
@@ -150,7 +148,7 @@ bool RiskShip::RaycastCheckMapBorder(float) const {
 }
 
 void RiskShip::OnValueChanged(glm::vec2 dir, float slowValue) {
-    if (!Running() || !shipProperty || dir == glm::vec2(0)) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty || dir == glm::vec2(0)) return;
     const float step = shipProperty->speed * engine::Time::deltaTime() * slowValue * RiskGlobal::addSpeed;
     curSpeed = {dir.x * step, 0, dir.y * step};
     if (RaycastCheckMapBorder(step)) return;
@@ -175,7 +173,7 @@ engine::Routine RiskShip::BankLater(glm::vec3 lastEuler, float slowValue) {
 }
 
 void RiskShip::OnCollisionEnter(const engine::Collision& collision) {
-    if (!Running() || !shipProperty || recodeReboundTime > 0) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty || recodeReboundTime > 0) return;
     engine::GameObject* other = collision.gameObject();
     if (!other || RiskGlobal::addSpeed <= 0) return;
     if ((other->CompareTag("Barrier") || other->CompareTag("Star")) && collision.contactCount() > 0) {
@@ -194,7 +192,7 @@ void RiskShip::OnCollisionEnter(const engine::Collision& collision) {
 }
 
 void RiskShip::ByRebound(float bumpSpeed, int32_t damage) {
-    if (!Running()) return;
+    if (!LevelManager::Instance()->IsLevelStart()) return;
     reboundSpeed = bumpSpeed;
     if (damage > 0) {
         Hurt(damage);
@@ -203,7 +201,7 @@ void RiskShip::ByRebound(float bumpSpeed, int32_t damage) {
 }
 
 void RiskShip::Hurt(int32_t damage) {
-    if (!Running() || !shipProperty || shipProperty->blood < 1) return;
+    if (!LevelManager::Instance()->IsLevelStart() || !shipProperty || shipProperty->blood < 1) return;
     SoundManager::Instance()->Play("ShipInjured");
     float reach = static_cast<float>(damage);
     if (tempAddBlood > 0) {
