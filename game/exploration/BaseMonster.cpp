@@ -9,7 +9,7 @@
 #include "game/exploration/Level.h"
 #include "game/exploration/LevelManager.h"
 #include "game/exploration/MonsterManager.h"
-#include "game/exploration/RecycleDieEffect.h"
+#include "game/exploration/DelayedRecycle.h"
 #include "game/exploration/ShipAttack.h"
 #include "game/ui/BloodCanvas.h"
 

@@ -7,7 +7,7 @@
 #include "game/core/EventManager.h"
 #include "game/exploration/BaseShield.h"
 #include "game/exploration/BulletManager.h"
-#include "game/exploration/RecycleSpark.h"
+#include "game/exploration/DelayedRecycle.h"
 
 namespace game {
 

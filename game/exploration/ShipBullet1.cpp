@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/exploration/BaseShipAttackObj.h"
 #include "game/exploration/BulletManager.h"
-#include "game/exploration/RecycleSpark.h"
+#include "game/exploration/DelayedRecycle.h"
 
 namespace game {
 

@@ -23,7 +23,7 @@
 #include "game/exploration/MonsterBullet.h"
 #include "game/exploration/MonsterPool.h"
 #include "game/exploration/MonsterPropertyKinds.h"
-#include "game/exploration/RecycleDieEffect.h"
+#include "game/exploration/DelayedRecycle.h"
 #include "game/exploration/Seek.h"
 #include "game/exploration/WithinDistance.h"
 #include "tests/game/core/CoreTestUtil.h"
