@@ -14,6 +14,7 @@
 #include "game/exhibition/ExhibitionRecords.h"
 #include "game/exhibition/ShowCollectTip.h"
 #include "game/exhibition/SideTips.h"
+#include "game/exhibition/VesionControl.h"
 #include "tests/game/exhibition/MineFixture.h"
 
 using namespace game;
@@ -410,3 +411,23 @@ INSTANTIATE_TEST_SUITE_P(Moments, MineClearTest, testing::ValuesIn(kMoments),
                          [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(MineTest, TheVersionSwitchOffKeepsTheNormalPathAndOnOpensTheAreaAndLeavesTheHoles) {
+    EXPECT_FALSE(VesionControl::Instance()->MaterialBagkey);
+    VesionControl::Instance()->MaterialBagkey = true;
+    Open(0);
+    EXPECT_TRUE(Mgr()->IsUnLockClooectionArea());
+    engine::Transform* mine = engine::GameObject::Find("Mine")->transform();
+    EXPECT_TRUE(mine->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(Mgr()->mineralPoints.size(), 6u);
+    // The black holes stay as the scene had them.
+    engine::Transform* black = engine::GameObject::Find("MineBlack")->transform();
+    for (engine::Transform* hole : black->Children()) EXPECT_TRUE(hole->gameObject()->activeSelf());
+    Mgr()->ShowHeiDong(false);
+    for (engine::Transform* hole : black->Children()) EXPECT_TRUE(hole->gameObject()->activeSelf());
+
+    VesionControl::Instance()->MaterialBagkey = false;
+    EXPECT_FALSE(Mgr()->IsUnLockClooectionArea());
+    Mgr()->ShowHeiDong(false);
+    for (engine::Transform* hole : black->Children()) EXPECT_FALSE(hole->gameObject()->activeSelf());
+}
