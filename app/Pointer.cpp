@@ -116,6 +116,24 @@ bool ClickPath(Game& game, const std::string& path, std::string& error) {
     return PressAt(game, *centre);
 }
 
+bool TouchPath(Game& game, const std::string& path, std::string& error) {
+    GameObject* go = FindShownByPath(path);
+    if (!go) {
+        error = "there is no object at this path";
+        return false;
+    }
+    if (!go->activeInHierarchy()) {
+        error = "it is hidden";
+        return false;
+    }
+    auto centre = ScreenCenterOf(go);
+    if (!centre) {
+        error = "it has no place on screen (no UI rectangle under a canvas)";
+        return false;
+    }
+    return PressAt(game, *centre);
+}
+
 bool TapObject(Game& game, const std::string& name, std::string& error) {
     GameObject* go = GameObject::Find(name);
     if (!go) {
