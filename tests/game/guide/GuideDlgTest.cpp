@@ -131,10 +131,9 @@ TEST_F(GuideDlgTest, WhileTheHoleIsOpenOnlyThePointedControlTakesAPressWhateverL
     EXPECT_EQ(overTaps, 0) << "drawn over the overlay, not pointed at";
     Tap(TargetOnScreen());
     EXPECT_EQ(taps, 1);
-    // The overlay's own catcher still takes its taps.
-    guide->SetBgBtClickMethod([this] { ++taps; }, true);
-    Tap({5, 5});
-    EXPECT_EQ(taps, 2);
+    // The overlay's own parts still take theirs (the mask swallows them).
+    EXPECT_TRUE(guide->MayTakePress(guide->maskBg->Find("Top")->gameObject()));
+    EXPECT_FALSE(guide->MayTakePress(nullptr)) << "nothing under the hole but the target";
 
     // Hole closed or overlay cleared: the rule is off.
     guide->ClearAll();
