@@ -181,7 +181,7 @@ void CollectionAirship::CollectionComplete() {
     mIsPass = true;
     engine::Log::Info("收集收集收集");
     CollectionMgr::Instance()->CollectionComplete(mTargetPoint.get());
-    // The guide shows the trip once its load is on the pile.
+    // The guide shows the trip once its load has been credited.
     if (GuideManager::Instance()->CheckTrigger(GuideMainStep::MaterialCollection, 4, false))
         EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 4);
     nowNum = 0;
