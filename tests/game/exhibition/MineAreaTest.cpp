@@ -216,7 +216,7 @@ TEST_F(MineTest, TheCountdownRunsOnlyWithATurretBuiltAndArmsARaidAfterSixtySecon
     EXPECT_EQ(CountLogged("随机数不可以出现"), 2);
 }
 
-TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
+TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheFourthHit) {
     guns.built = false;  // no countdown of its own: the raid is armed by hand
     Open(1);
     Mgr()->NewGuideShowAlien();
@@ -234,10 +234,10 @@ TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
     EneryAttack* raider = Raider();
     ASSERT_TRUE(raider);
     EXPECT_TRUE(raider->gameObject()->CompareTag("AlienEnery"));
-    EXPECT_EQ(raider->totalHp, 100);
+    EXPECT_EQ(raider->totalHp, 40);
     // Bullets do nothing to a raider on its way in.
     raider->BeHurt(10);
-    EXPECT_EQ(raider->totalHp, 100);
+    EXPECT_EQ(raider->totalHp, 40);
     ASSERT_TRUE(RunUntil([&] { return raider->mIsCollection; }, 5));
     EXPECT_EQ(raider->mTargetPoint.get(), mined);
     EXPECT_TRUE(Mgr()->isShowAlien);
@@ -246,7 +246,7 @@ TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
     Run(3);
     EXPECT_EQ(Mgr()->mListLittleMonster.size(), 5u);
 
-    for (int i = 1; i < 10; ++i) raider->BeHurt(10);
+    for (int i = 1; i < 4; ++i) raider->BeHurt(10);
     EXPECT_TRUE(raider->mIsCollection);
     EXPECT_EQ(raider->totalHp, 10);
     raider->BeHurt(10);
