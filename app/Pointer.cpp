@@ -88,7 +88,11 @@ GameObject* FindShownByPath(const std::string& path) {
 
 }  // namespace
 
-bool ClickPath(Game& game, const std::string& path, std::string& error) {
+namespace {
+
+// A press at the centre of the UI object at a path; as a button only when it
+// is one the player can press there.
+bool PressPath(Game& game, const std::string& path, bool asButton, std::string& error) {
     GameObject* go = FindShownByPath(path);
     if (!go) {
         error = "there is no object at this path";
@@ -98,7 +102,7 @@ bool ClickPath(Game& game, const std::string& path, std::string& error) {
         error = "it is hidden";
         return false;
     }
-    if (auto* s = go->GetComponent<Selectable>(); s && !s->IsInteractable()) {
+    if (auto* s = go->GetComponent<Selectable>(); asButton && s && !s->IsInteractable()) {
         error = "it is not interactable";
         return false;
     }
@@ -107,14 +111,20 @@ bool ClickPath(Game& game, const std::string& path, std::string& error) {
         error = "it has no place on screen (no UI rectangle under a canvas)";
         return false;
     }
-    for (auto& b : engine::VisibleButtons()) {
-        if (b.object.get() == go && !b.interactable) {
-            error = "it cannot be pressed (covered or off screen)";
-            return false;
-        }
-    }
+    if (asButton)
+        for (auto& b : engine::VisibleButtons())
+            if (b.object.get() == go && !b.interactable) {
+                error = "it cannot be pressed (covered or off screen)";
+                return false;
+            }
     return PressAt(game, *centre);
 }
+
+}  // namespace
+
+bool ClickPath(Game& game, const std::string& path, std::string& error) { return PressPath(game, path, true, error); }
+
+bool TouchPath(Game& game, const std::string& path, std::string& error) { return PressPath(game, path, false, error); }
 
 bool TapObject(Game& game, const std::string& name, std::string& error) {
     GameObject* go = GameObject::Find(name);

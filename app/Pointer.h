@@ -28,6 +28,11 @@ struct ButtonEntry {
 // reason when it is missing, hidden or not interactable. Among siblings of
 // one name the first one shown (and uncovered, if one is) is pressed.
 bool ClickPath(Game& game, const std::string& path, std::string& error);
+// Presses and releases at the screen centre of the UI object at a path,
+// whatever lies over it there or whether it takes the press: what a finger
+// on that spot does. False with the reason when it is missing, hidden or has
+// no place on screen.
+bool TouchPath(Game& game, const std::string& path, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
 bool TapObject(Game& game, const std::string& name, std::string& error);
 // Taps the input field at an object path and types the text into it, one

@@ -184,6 +184,11 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         if (!ClickPath(mGame, w[1], err)) return Fail("click " + w[1] + ": " + err);
         return true;
     }
+    if (cmd == "touch") {
+        if (!args(1, "touch PATH") || !RequireRunning("touch")) return false;
+        if (!TouchPath(mGame, w[1], err)) return Fail("touch " + w[1] + ": " + err);
+        return true;
+    }
     if (cmd == "tap") {
         if (!args(1, "tap NAME") || !RequireRunning("tap")) return false;
         if (!TapObject(mGame, w[1], err)) return Fail("tap " + w[1] + ": " + err);
@@ -270,9 +275,11 @@ bool ScriptRunner::Execute(const std::string& line, int) {
     }
     if (cmd == "expect") {
         const bool savedWithText = w.size() == 4 && w[1] == "saved";
-        if (w.size() != 3 && !savedWithText)
+        const bool pref = w.size() == 4 && w[1] == "pref";
+        if (w.size() != 3 && !savedWithText && !pref)
             return Fail(
-                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"]");
+                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"], "
+                "expect pref KEY \"T\"");
         const std::string& kind = w[1];
         const std::string& what = w[2];
         if (kind == "visible" || kind == "hidden") {
@@ -300,6 +307,13 @@ bool ScriptRunner::Execute(const std::string& line, int) {
                     return true;
                 }
             return Fail("no log line since the launch contains \"" + what + "\"");
+        }
+        if (pref) {
+            auto v = Preferences::Current().GetValue(what);
+            if (!v) return Fail("no preference \"" + what + "\" is stored");
+            if (v->dump() != w[3]) return Fail("the preference \"" + what + "\" is " + v->dump() + ", not " + w[3]);
+            mOut << "ok\n";
+            return true;
         }
         if (kind == "saved") {
             std::optional<std::string> text;

@@ -51,7 +51,11 @@ void main() {
     if (n < uDissolve) discard;
     vec3 normal = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec4 base = vColor * uColor;
-    float lit = 0.42 + 0.58 * abs(dot(normal, normalize(uLight)));
+    // A key light with a sky fill: tops bright, the faces the camera sees
+    // lit enough that dark models keep their colour against space.
+    float key = abs(dot(normal, normalize(uLight)));
+    float sky = 0.5 + 0.5 * abs(normal.y);
+    float lit = 0.55 + 0.35 * key + 0.25 * sky;
     vec3 c = base.rgb * lit;
     if (uDissolve > 0.0 && n < uDissolve + 0.07) c = mix(c, vec3(0.45, 1.0, 0.9), 0.85);
     oColor = vec4(c, base.a);

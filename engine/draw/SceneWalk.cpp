@@ -22,7 +22,7 @@ namespace {
 glm::vec4 Vec(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // Space, where the sky is not given a colour of its own.
-constexpr glm::vec4 kSpace{0.035f, 0.05f, 0.11f, 1.0f};
+constexpr glm::vec4 kSpace{0.06f, 0.09f, 0.18f, 1.0f};
 
 struct Frustum {
     glm::mat4 view;

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -26,6 +27,11 @@ std::vector<EventSystem*>& Systems() {
 
 std::function<GameObject*(const Ray&)>& SceneHook() {
     static std::function<GameObject*(const Ray&)> fn;
+    return fn;
+}
+
+std::function<bool(GameObject*)>& PressFilter() {
+    static std::function<bool(GameObject*)> fn;
     return fn;
 }
 
@@ -217,6 +223,18 @@ void EventSystem::SetSceneRaycaster(std::function<GameObject*(const Ray&)> rayca
 }
 bool EventSystem::HasSceneRaycaster() { return static_cast<bool>(SceneHook()); }
 
+void EventSystem::SetPressFilter(std::function<bool(GameObject*)> filter) {
+    PressFilter() = std::move(filter);
+    // A restart inside the process starts without it.
+    Statics::OnReset([] { PressFilter() = nullptr; });
+}
+void EventSystem::ClearPressFilter() { PressFilter() = nullptr; }
+
+bool EventSystem::MayPress(GameObject* hit) {
+    const auto& filter = PressFilter();
+    return !filter || filter(hit);
+}
+
 std::vector<RaycastResult> EventSystem::RaycastUi(const glm::vec2& point) {
     std::vector<RaycastResult> out;
     const auto& hits = Collect(point, false);
@@ -264,7 +282,9 @@ bool EventSystem::IsPointerOverGameObject(int32_t pointerId) const {
     }
     for (const auto& [at, over] : mOverUi)
         if (at == p) return over;
-    const bool over = !Collect(p, true).empty();
+    bool over = !Collect(p, true).empty();
+    // A point no press may reach is as good as covered.
+    if (PressFilter() && !MayPress(RaycastTop(p).gameObject.get())) over = true;
     mOverUi.emplace_back(p, over);
     return over;
 }
@@ -320,7 +340,8 @@ void EventSystem::Process() {
         pd.position = t.position;
         pd.delta = t.deltaPosition;
         pd.pointerCurrentRaycast = RaycastTop(t.position);
-        RememberOverUi(t.position, pd.pointerCurrentRaycast.graphic != nullptr);
+        RememberOverUi(t.position, pd.pointerCurrentRaycast.graphic != nullptr ||
+                                       !MayPress(pd.pointerCurrentRaycast.gameObject.get()));
         pd.pointerEnter = pd.pointerCurrentRaycast.gameObject;
         pd.enterEventCamera = CameraOf(pd.pointerCurrentRaycast);
         switch (t.phase) {
@@ -352,6 +373,7 @@ void EventSystem::Press(PointerEventData& pd) {
     pd.pointerPressRaycast = pd.pointerCurrentRaycast;
     pd.pressEventCamera = pd.enterEventCamera;
     Ref<GameObject> over = pd.pointerCurrentRaycast.gameObject;
+    if (over && !MayPress(over.get())) over.reset();
     DeselectIfSelectionChanged(over.get());
     GameObject* pressed =
         ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(over.get(), pd, &IPointerDownHandler::OnPointerDown);

@@ -187,6 +187,15 @@ public:
     static void SetSceneRaycaster(std::function<GameObject*(const Ray&)> raycaster);
     static bool HasSceneRaycaster();
 
+    // Who may take a press: asked with the top-most target at the point (a
+    // UI object, a scene object or none). A refused press reaches nothing
+    // (no down, click or drag) and its point counts as over UI, so scene
+    // objects polled under it are not picked either. Unset, every press is
+    // taken. One filter at a time; a later one replaces it.
+    static void SetPressFilter(std::function<bool(GameObject* hit)> filter);
+    static void ClearPressFilter();
+    static bool MayPress(GameObject* hit);
+
     // The state of a pressed finger, or none.
     const PointerEventData* GetPointerData(int32_t pointerId) const;
 

@@ -87,7 +87,7 @@ bool Reachable(GameObject* go) {
     if (!screen.Contains(*centre)) return false;  // off the screen
     RaycastResult hit = EventSystem::RaycastTop(*centre, false);
     GameObject* over = hit.gameObject.get();
-    return over && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;
+    return over && EventSystem::MayPress(over) && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;
 }
 
 void AddPressable(Scan& s, GameObject* go, const Selectable* sel, const std::string& kind, const std::string& extra,

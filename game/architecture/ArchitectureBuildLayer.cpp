@@ -262,7 +262,8 @@ void ArchitectureBuildLayer::OnLevelUpBtn() {
     }
     if (busy) {
         for (int32_t step : {2, 10})
-            if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::MaterialCollection, step, false))
+            if (architectureType == MaterialCollectionStep::GuidedBuildType(step) &&
+                GuideManager::Instance()->CheckTriggerOver(GuideMainStep::MaterialCollection, step, false))
                 MaterialCollectionStep::StepAsideUntilBuildsEnd(step);
         SoundManager::Instance()->Play("Button");
         UIManager::Instance()->ShowLayer<NoticeDlg>(std::string("有建筑正在建造中"));
@@ -279,8 +280,11 @@ void ArchitectureBuildLayer::OnLevelUpBtn() {
             },
             true);
     OnCloseBtClick();
-    GuideStepOver(GuideMainStep::MaterialCollection, 2, false);
-    GuideStepOver(GuideMainStep::MaterialCollection, 10, false);
+    // Only the guided build ends its sub-step: the player may build another
+    // kind while the guide waits aside for coins.
+    for (int32_t step : {2, 10})
+        if (architectureType == MaterialCollectionStep::GuidedBuildType(step))
+            GuideStepOver(GuideMainStep::MaterialCollection, step, false);
 }
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "game/economy/WarehouseData.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/LevelUpCounterGuideStep.h"
 #include "game/ui/Extend.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/ResTopLayer.h"
@@ -316,15 +317,22 @@ void ArchitectureUpLevelDlg::OnBuildBtn() {
     SoundManager::Instance()->Play("Button");
     if (BaseArchitecture* a = architecture.get()) EventManager::Instance()->TriggerEvent("EventBuildStart", a->architectureData);
     UIManager::Instance()->HideLayer(this);
-    GuideStepOver(GuideMainStep::LevelUpCounter, 2, true);
-    GuideStepOver(GuideMainStep::LevelUpCounter, 6, true);
+    for (int32_t step : {2, 6})
+        if (IsGuidedUpgrade(step)) GuideStepOver(GuideMainStep::LevelUpCounter, step, true);
+}
+
+bool ArchitectureUpLevelDlg::IsGuidedUpgrade(int32_t step) const {
+    // The guide waits aside while the player upgrades another architecture.
+    BaseArchitecture* a = architecture.get();
+    return a && a == LevelUpCounterGuideStep::GuidedArchitecture(step);
 }
 
 float ArchitectureUpLevelDlg::ShowAni() {
     SoundManager::Instance()->Play("ShowWindow");
-    CoroutineManager::Instance()->ExecuteOnce(Extend::OpenAni(transform(), [] {
-        GuideStepStart(GuideMainStep::LevelUpCounter, 2, true);
-        GuideStepStart(GuideMainStep::LevelUpCounter, 6, true);
+    engine::Ref<ArchitectureUpLevelDlg> self(this);
+    CoroutineManager::Instance()->ExecuteOnce(Extend::OpenAni(transform(), [self] {
+        for (int32_t step : {2, 6})
+            if (self && self->IsGuidedUpgrade(step)) GuideStepStart(GuideMainStep::LevelUpCounter, step, true);
     }));
     return 1;
 }

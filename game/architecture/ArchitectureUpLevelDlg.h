@@ -126,6 +126,8 @@ public:
     float HideAni() override;
 
 private:
+    // The dialog shows the architecture the counter lesson's sub-step 2 or 6 upgrades.
+    bool IsGuidedUpgrade(int32_t step) const;
     // Where the current picture stands below the maximum level.
     glm::vec2 mCurIconPos{0.0f};
 };

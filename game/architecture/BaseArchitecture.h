@@ -81,6 +81,8 @@ public:
     virtual int32_t GetProductCount() { return 0; }
     virtual int32_t GetAccommodate() { return 0; }
     virtual std::vector<GoodsInfo> GetExpendRes() { return {}; }
+    // The cost of the next build: the district row's at level 0.
+    std::vector<GoodsInfo> NextCost();
     virtual std::string GetName() { return {}; }
     virtual std::vector<int32_t> GetUnlock() { return {}; }
     // Model stage: -1 means the entry's level; never above 3.
@@ -129,8 +131,6 @@ protected:
     void TimerTick();
     // Whether the tutorial holds the timer this frame.
     static bool TutorialHoldsTimer();
-    // The cost of the next build: the district row's at level 0.
-    std::vector<GoodsInfo> NextCost();
     // Headers and the next level's model of a build that starts or resumes;
     // nothing is paid here.
     void ResumeBuild();

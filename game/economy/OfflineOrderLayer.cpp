@@ -31,6 +31,7 @@
 #include "game/guide/GuideManager.h"
 #include "game/tasks/DayTaskControl.h"
 #include "game/ui/CameraManager.h"
+#include "game/ui/Extension.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
@@ -39,6 +40,19 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(OfflineOrderLayer);
 ENGINE_REGISTER_CLASS(OrderSubmitItem);
+ENGINE_REGISTER_CLASS(OfflineDlg);
+
+void OrderNeedResItem::Init(engine::Transform* container) {
+    if (!container) return;
+    icon = engine::Ref<engine::Image>(Extension::CsGetComponent<engine::Image>(container, "Icon"));
+    text = engine::Ref<engine::Text>(Extension::CsGetComponent<engine::Text>(container, "Text"));
+}
+
+void OrderNeedResItem::UpdateItem(const GoodsInfo& goodsInfo) {
+    if (engine::Image* img = icon.get())
+        img->SetSprite(UserCtrl::Instance()->GetResSpritePath(static_cast<ResEnum>(goodsInfo.type)));
+    if (engine::Text* label = text.get()) label->SetText(std::to_string(goodsInfo.count));
+}
 
 namespace {
 

@@ -63,6 +63,21 @@ public:
     static const char* TitleFor(int32_t id);
 };
 
+// A wanted entry as a picture and a count over one row container; an
+// order's entries name the resource in their type.
+class OrderNeedResItem {
+public:
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> text;
+
+    // Takes the row's children "Icon" and "Text".
+    void Init(engine::Transform* container);
+    void UpdateItem(const GoodsInfo& goodsInfo);
+};
+
+// A dialog of the common orders with no behaviour of its own.
+class OfflineDlg : public BaseLayer {};
+
 class OfflineOrderLayer : public BaseLayer {
 public:
     using OrderType = OrderInfo;

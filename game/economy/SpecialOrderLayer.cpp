@@ -17,6 +17,7 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(SpecialOrderLayer);
+ENGINE_REGISTER_CLASS(SpecialMaterialsItem);
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/core/GoodsInfo.h"
@@ -61,5 +62,8 @@ private:
     void PlayTalkBg(const std::string& state, float speed = 1);
     void CloseAndReturn();
 };
+
+// A component for a special order's material cell, with no behaviour of its own.
+class SpecialMaterialsItem : public engine::Behaviour {};
 
 }  // namespace game

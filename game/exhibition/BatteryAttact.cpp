@@ -12,6 +12,7 @@
 #include "game/core/PoolManager.h"
 #include "game/core/SoundManager.h"
 #include "game/exhibition/BatteryAttactMgr.h"
+#include "game/exhibition/VesionControl.h"
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/EneryAttack.h"
 #include "game/exhibition/EneryBullet.h"
@@ -49,7 +50,10 @@ EneryAttack* BatteryAttact::mTargetEnery() const {
     return CollectionMgr::HasInstance() ? CollectionMgr::Instance()->alienEnery.get() : nullptr;
 }
 
-float BatteryAttact::timeIntervl() const { return static_cast<float>(BatteryAttactMgr::Instance()->TurretRate(Id)); }
+float BatteryAttact::timeIntervl() const {
+    if (VesionControl::Instance()->MaterialBagkey) return BatteryAttactMgr::kVersionInterval;
+    return static_cast<float>(BatteryAttactMgr::Instance()->TurretRate(Id));
+}
 
 void BatteryAttact::StartAttack() {
     hintInex = 0;

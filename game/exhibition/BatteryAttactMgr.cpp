@@ -8,6 +8,7 @@
 #include "game/architecture/ArchitectureManager.h"
 #include "game/config/ConfigManager.h"
 #include "game/exhibition/BatteryAttact.h"
+#include "game/exhibition/VesionControl.h"
 
 namespace game {
 
@@ -22,7 +23,33 @@ BatteryAttact* GunOf(TurretArchitecture* turret) {
 }
 }  // namespace
 
+void BatteryAttactMgr::TempInt() {
+    tempDic.clear();
+    engine::GameObject* group = engine::GameObject::Find("BatteryObj");
+    if (!group) return;
+    int32_t key = 1;
+    for (engine::Transform* child : group->transform()->Children()) {
+        auto* gun = child->gameObject()->GetComponentInChildren<BatteryAttact>(true);
+        if (gun) gun->Init(key);
+        tempDic[key++] = engine::Ref<BatteryAttact>(gun);
+    }
+}
+
+void BatteryAttactMgr::StartShoot() {
+    for (const auto& [key, ref] : tempDic)
+        if (BatteryAttact* gun = ref.get()) {
+            engine::Log::Info("开始射击");
+            gun->StartAttack();
+        }
+}
+
+void BatteryAttactMgr::Stophpoot() {
+    for (const auto& [key, ref] : tempDic)
+        if (BatteryAttact* gun = ref.get()) gun->StopAttack();
+}
+
 void BatteryAttactMgr::Init() {
+    if (VesionControl::Instance()->MaterialBagkey) TempInt();
     mBatteryConfigs = ConfigManager::Instance().GetDatabase<BatteryConfigDatabase>();
     UpdateModelList();
     CollectionMgr::Instance()->SetRaidGuns(this);
@@ -55,6 +82,7 @@ BatteryAttact* BatteryAttactMgr::ReadyGun(TurretArchitecture* turret) const {
 }
 
 void BatteryAttactMgr::AllAttack() {
+    if (VesionControl::Instance()->MaterialBagkey) StartShoot();
     for (const auto& ref : mTurretList)
         if (BatteryAttact* gun = ReadyGun(ref.get())) {
             gun->Init(ref->architectureData->id);
@@ -63,11 +91,13 @@ void BatteryAttactMgr::AllAttack() {
 }
 
 void BatteryAttactMgr::StopAllAttack() {
+    if (VesionControl::Instance()->MaterialBagkey) Stophpoot();
     for (const auto& ref : mTurretList)
         if (BatteryAttact* gun = ReadyGun(ref.get())) gun->StopAttack();
 }
 
 bool BatteryAttactMgr::IsUnlockBattery() {
+    if (VesionControl::Instance()->MaterialBagkey) return true;
     for (const auto& ref : mTurretList)
         if (TurretArchitecture* t = ref.get(); t && t->architectureInfo && t->architectureInfo->level > 0) return true;
     return false;
@@ -85,6 +115,7 @@ int32_t BatteryAttactMgr::TurretRate(int32_t id) const {
 }
 
 int32_t BatteryAttactMgr::TurretHurt(int32_t id) const {
+    if (VesionControl::Instance()->MaterialBagkey) return kVersionHurt;
     TurretArchitecture* t = Turret(id);
     if (!t || !t->rows.curData) return 0;
     engine::Log::Info("当前炮塔伤害" + std::to_string(t->rows.curData->hurt));

@@ -20,10 +20,16 @@ class TurretArchitecture;
 
 class BatteryAttactMgr : public MonoSingleton<BatteryAttactMgr>, public IRaidGuns {
 public:
+    // Damage and seconds between shots of every gun under the version switch.
+    static constexpr int32_t kVersionHurt = 5;
+    static constexpr float kVersionInterval = 0.5f;
+
     std::shared_ptr<BatteryConfigDatabase> mBatteryConfigs;
     // The gun of each turret, by the turret's config id.
     std::map<int32_t, engine::Ref<BatteryAttact>> mBatterDic;
     std::vector<engine::Ref<TurretArchitecture>> mTurretList;
+    // Under the version switch: the guns under "BatteryObj", keyed 1, 2, 3, ...
+    std::map<int32_t, engine::Ref<BatteryAttact>> tempDic;
 
     void Init();
     // After a turret's build: its model, and so its gun, is new.
@@ -34,6 +40,10 @@ public:
     int32_t TurretRate(int32_t id) const;
     int32_t TurretHurt(int32_t id) const;
     int32_t TurretLv(int32_t id) const;
+    // The version switch's guns: gathered, started, stopped.
+    void TempInt();
+    void StartShoot();
+    void Stophpoot();
 
     void OnDestroy() override;
 

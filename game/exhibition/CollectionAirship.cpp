@@ -102,8 +102,6 @@ void CollectionAirship::OnComplete() {
         a->mTween = engine::Tweener();
         a->seq = engine::Sequence();
         CollectionMgr::Instance()->Collection();
-        if (GuideManager::Instance()->CheckTrigger(GuideMainStep::MaterialCollection, 4, false))
-            EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 4);
     });
     PlayAni("fly");
 }
@@ -183,6 +181,9 @@ void CollectionAirship::CollectionComplete() {
     mIsPass = true;
     engine::Log::Info("收集收集收集");
     CollectionMgr::Instance()->CollectionComplete(mTargetPoint.get());
+    // The guide shows the trip once its load has been credited.
+    if (GuideManager::Instance()->CheckTrigger(GuideMainStep::MaterialCollection, 4, false))
+        EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 4);
     nowNum = 0;
     StartCoroutine(StartPass());
 }

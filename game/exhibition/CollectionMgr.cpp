@@ -1,4 +1,5 @@
 #include "game/exhibition/CollectionMgr.h"
+#include "game/exhibition/VesionControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,7 @@ void CollectionMgr::Init() {
 void CollectionMgr::InitData() { (void)CollectionData::Instance(); }
 
 bool CollectionMgr::IsUnLockClooectionArea() const {
+    if (VesionControl::Instance()->MaterialBagkey) return true;
     BaseArchitecture* a = mBaseArchitecture.get();
     return a && a->architectureInfo && a->architectureInfo->level > 0;
 }
@@ -436,6 +438,7 @@ engine::Routine CollectionMgr::ShowBlack() {
 }
 
 void CollectionMgr::ShowHeiDong(bool isShow) {
+    if (VesionControl::Instance()->MaterialBagkey) return;
     if (engine::Transform* black = SceneNode("MineBlack"))
         for (engine::Transform* child : black->Children()) child->gameObject()->SetActive(isShow);
 }

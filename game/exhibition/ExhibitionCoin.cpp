@@ -223,6 +223,7 @@ void ExhibitionCoin::OnClick() {
     curCoin = 0;
     if (CoinAddEffect2* fx = effect.get()) fx->ChangeNum(0), fx->ChangeRotation(curCoin / MAX_COIN);
     DayTaskControl::Instance()->AddDayTask(static_cast<int32_t>(DailyTaskType::GetExhibition_Award), 1, -1);
+    engine::Log::Info("展厅引导最后一步");
     if (GuideManager::Instance()->CheckTriggerOver(GuideMainStep::ExhibitionHall, 7, false))
         EventManager::Instance()->TriggerEvent("EventGuideSubStepOver", GuideMainStep::ExhibitionHall, 7);
     GameMgr::Instance()->recodeShowGoodsTime = TimeManager::Instance()->CurNetTime();

@@ -301,6 +301,12 @@ std::shared_ptr<FightDetailsConfigData> FightEncounterContent::FirstLine(bool is
     return nullptr;
 }
 
+engine::Routine FightEncounterContent::HideTalkAni(engine::Animator* ani) {
+    engine::Ref<engine::Animator> bubble(ani);
+    co_yield engine::WaitForSeconds(1);
+    if (engine::Animator* a = bubble.get()) engine::DOScale(a->transform(), glm::vec3(0), 0.3f).SetOwner(this);
+}
+
 void FightEncounterContent::Talk(bool isSelf, int32_t type) {
     if (auto line = FirstLine(isSelf, type)) TalkAni((isSelf ? selfTalkAni : otherTalkAni).get(), line->detail);
 }

@@ -85,6 +85,8 @@ public:
     void ShowDetail(const std::string& value, bool isSelf, bool isStart, bool isDelimiter, int32_t harm);
     void ShowDetail(int32_t value, bool isSelf);
     void TalkAni(engine::Animator* ani, const std::string& value);
+    // After 1 s the bubble shrinks away in 0.3 s.
+    engine::Routine HideTalkAni(engine::Animator* ani);
     // Leaves the fight, the chance missed: a tip whose button ends the encounter.
     void OnClick();
     // Flees: the encounter ends at once.

@@ -7,6 +7,7 @@
 namespace game {
 
 ENGINE_REGISTER_CLASS(MonsterProprety);
+ENGINE_REGISTER_CLASS(RiskMonster);
 
 void MonsterProprety::VisitFields(engine::Visitor& v) {
     Behaviour::VisitFields(v);

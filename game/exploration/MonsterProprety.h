@@ -33,4 +33,7 @@ public:
     void VisitFields(engine::Visitor& v) override;
 };
 
+// Marks a monster of a level; it has no behaviour of its own.
+class RiskMonster : public engine::Behaviour {};
+
 }  // namespace game

@@ -7,15 +7,43 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
 #include "game/exploration/EncounterDlg.h"
+#include "game/exploration/PropertyContainer.h"
+#include "game/exploration/RiskShipManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
 ENGINE_REGISTER_CLASS(SelectEncounterContent);
 
+namespace {
+
+engine::Ref<PropertyContainer> PropertyRow(engine::Transform* root, const char* path) {
+    engine::Transform* t = root->Find(path);
+    return engine::Ref<PropertyContainer>(t ? t->gameObject()->GetComponent<PropertyContainer>() : nullptr);
+}
+
+// One figure of each ship, each marked against the other.
+void Compare(PropertyContainer* self, PropertyContainer* other, float own, float enemy) {
+    const int32_t a = engine::Mathf::RoundToInt(own), b = engine::Mathf::RoundToInt(enemy);
+    const int32_t status = a > b ? 1 : a < b ? -1 : 0;
+    if (self) self->SetValue(std::to_string(a), status);
+    if (other) other->SetValue(std::to_string(b), -status);
+}
+
+}  // namespace
+
 void SelectEncounterContent::Awake() {
     BaseEncounterContent::Awake();
+    engine::Transform* root = transform();
+    selfCeContainer = PropertyRow(root, "Self/Ce");
+    selfBloodContainer = PropertyRow(root, "Self/Blood");
+    selfLuckContainer = PropertyRow(root, "Self/Luck");
+    otherCeContainer = PropertyRow(root, "Other/Ce");
+    otherBloodContainer = PropertyRow(root, "Other/Blood");
+    otherLuckContainer = PropertyRow(root, "Other/Luck");
     WireButtons([this](engine::Button* btn) { OnClick(btn); });
 }
 
@@ -31,6 +59,12 @@ void SelectEncounterContent::Refresh() {
     const int32_t id = enemyShipId;
     enemyConfigData = id == -1 ? table->GetRandomConfigData()
                                : table->GetConfigData([id](const EnemyShipConfigData& row) { return row.id == id; });
+    auto own = RiskShipManager::ShipConfigOfSavedLevel();
+    if (!enemyConfigData || !own) return;
+    const EnemyShipConfigData& enemy = *enemyConfigData;
+    Compare(selfCeContainer.get(), otherCeContainer.get(), own->ce, enemy.ce);
+    Compare(selfBloodContainer.get(), otherBloodContainer.get(), own->blood, enemy.blood);
+    Compare(selfLuckContainer.get(), otherLuckContainer.get(), own->luck, enemy.luck);
 }
 
 void SelectEncounterContent::StarCountdown() {

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/config/ConfigDatabases.h"
@@ -127,9 +128,15 @@ void GuideDlg::InitProperty() {
     talkBg = Part(root, "TalkBg");
     ClearAll();
     engine::Ref<GuideDlg> self(this);
+    engine::EventSystem::SetPressFilter([self](engine::GameObject* hit) { return !self || self->MayTakePress(hit); });
     MonoUtility::Invoke(CoroutineManager::Instance(), [self] {
         if (self) self->StartSteps();
     }, 0.1f);
+}
+
+void GuideDlg::OnDestroy() {
+    engine::EventSystem::ClearPressFilter();
+    BaseLayer::OnDestroy();
 }
 
 void GuideDlg::StartSteps() {
@@ -232,6 +239,9 @@ void GuideDlg::SetMaskBg(float scale, engine::Transform* trans, bool isGuide, fl
     mask->gameObject()->SetActive(true);
     mask->SetLocalScale(glm::vec3(scale));
     if (engine::GameObject* finger = guideAni.get()) finger->SetActive(false);
+    // A target in a list just filled stands where its layout puts it only
+    // after the frame's layout pass: the hole goes where it will stand.
+    engine::LayoutRebuilder::RebuildDirty();
     mask->SetLocalPosition(LocalPlaceOf(trans));
     if (isGuide) {
         engine::Ref<GuideDlg> self(this);
@@ -255,6 +265,24 @@ void GuideDlg::SetCenterClick(bool isClick) {
     engine::Transform* center = maskBg ? maskBg->Find("center") : nullptr;
     if (auto* image = center ? center->gameObject()->GetComponent<engine::Image>() : nullptr)
         image->SetRaycastTarget(!isClick);
+}
+
+bool GuideDlg::IsHoleOpen() const {
+    engine::Transform* mask = maskBg.get();
+    if (!gameObject()->activeInHierarchy() || !mask || !mask->gameObject()->activeInHierarchy()) return false;
+    engine::Transform* center = mask->Find("center");
+    auto* image = center ? center->gameObject()->GetComponent<engine::Image>() : nullptr;
+    return image && !image->raycastTarget();
+}
+
+bool GuideDlg::MayTakePress(const engine::GameObject* hit) const {
+    if (!IsHoleOpen()) return true;
+    // Without a target the hole points at nothing in particular.
+    engine::Transform* pointed = tmpTrans.get();
+    if (!pointed) return true;
+    if (!hit) return false;
+    const engine::Transform* t = hit->transform();
+    return t->IsChildOf(pointed) || t->IsChildOf(transform());
 }
 
 void GuideDlg::SetMaskBgVisible(bool visible) { SetShown(maskBg, visible); }

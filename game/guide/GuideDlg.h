@@ -71,6 +71,7 @@ public:
 
     void InitProperty() override;
     void OnShow(const std::any& obj) override;
+    void OnDestroy() override;
 
     // Hides every part and dims the catcher again, without listeners.
     void ClearAll();
@@ -84,6 +85,13 @@ public:
     void SetMaskBg(float scale, engine::Transform* trans, bool isGuide, float delayTime);
     void ShowMaskBg();
     void SetCenterClick(bool isClick);
+    // A sub-step waits with the hole open: the overlay and its mask are shown
+    // and taps pass through the hole.
+    bool IsHoleOpen() const;
+    // Whether a press on `hit` may be taken: while the hole is open, only by
+    // the pointed control (or what lies under it) and the overlay itself,
+    // whatever layer the others are on.
+    bool MayTakePress(const engine::GameObject* hit) const;
     void SetMaskBgVisible(bool visible);
     void SetHandToCenter();
     // Shows the GuideTalk row `talkId` after `delayTime` s, `posY` above the finger.

@@ -1,7 +1,11 @@
 #include "game/guide/GuideTargetStep.h"
 
+#include <set>
+#include <utility>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
@@ -10,11 +14,14 @@
 #include "game/core/CoroutineManager.h"
 #include "game/core/EventManager.h"
 #include "game/core/MonoUtility.h"
+#include "game/core/UserCtrl.h"
 #include "game/economy/Customer.h"
 #include "game/economy/OrderModel.h"
 #include "game/guide/GuideDlg.h"
+#include "game/guide/GuideManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/HeaderDlg.h"
+#include "game/ui/MainLayer.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -154,16 +161,71 @@ void GuideTargetStep::CameraThen(engine::Transform* at, Action arrived) {
     else if (arrived) arrived();
 }
 
-void GuideTargetStep::PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find) {
+void GuideTargetStep::PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find,
+                                     std::function<bool()> stepsAside) {
     engine::Ref<GuideTargetStep> self(this);
     MonoUtility::WaitUtil(
         CoroutineManager::Instance(), [self, find] { return !self || find() != nullptr; },
-        [self, scale, talkId, posY, find] {
+        [self, scale, talkId, posY, find, stepsAside] {
             GuideDlg* overlay = Overlay();
             if (!self || !overlay) return;
+            if (stepsAside && stepsAside()) return;
             PointAt(overlay, scale, find());
             if (talkId >= 0) overlay->SetTalkTip(talkId, posY, 0.1f, false);
         });
+}
+
+namespace {
+
+std::set<std::pair<int32_t, int32_t>>& WaitingAside() {
+    static std::set<std::pair<int32_t, int32_t>> pairs;
+    return pairs;
+}
+
+}  // namespace
+
+void GuideTargetStep::StepAside() {
+    if (GuideDlg* dlg = Overlay()) dlg->ClearAll();
+    UIManager::Instance()->HideLayer<GuideDlg>();
+    BanCamera(false);
+}
+
+bool GuideTargetStep::InFreePlay() {
+    UIManager* ui = UIManager::Instance();
+    if (!ui->IsShowLayer<MainLayer>()) return false;
+    for (BaseLayer* layer : ui->GetAllLayer())
+        if (layer->layerEnum == LayerEnum::NormalLayer && UIManager::IsShowLayer(layer)) return false;
+    return true;
+}
+
+bool GuideTargetStep::IsWaitingAside(GuideMainStep main, int32_t step) {
+    return WaitingAside().count({static_cast<int32_t>(main), step}) > 0;
+}
+
+void GuideTargetStep::OfferAgainWhen(GuideMainStep main, int32_t step, bool isAutoTrigger, std::function<bool()> mayGoOn,
+                                     Action offer) {
+    const std::pair<int32_t, int32_t> key{static_cast<int32_t>(main), step};
+    if (!WaitingAside().insert(key).second) return;
+    // A restart inside the process drops the waits with their routines.
+    engine::Statics::OnReset([] { WaitingAside().clear(); });
+    auto due = [main, step, isAutoTrigger] { return GuideManager::Instance()->CheckTrigger(main, step, isAutoTrigger); };
+    // The wait belongs to no dialog: it outlives the ones it waits for.
+    MonoUtility::WaitUtil(
+        CoroutineManager::Instance(), [due, mayGoOn] { return !due() || mayGoOn(); },
+        [key, due, offer] {
+            WaitingAside().erase(key);
+            if (due() && offer) offer();
+        });
+}
+
+bool GuideTargetStep::StepAsideWhileShort(const std::vector<GoodsInfo>& cost, GuideMainStep main, int32_t step,
+                                          bool isAutoTrigger, Action offer) {
+    auto payable = [cost] { return cost.empty() || UserCtrl::Instance()->IsResAllEnough(cost, false, false); };
+    if (payable()) return false;
+    StepAside();
+    UserCtrl::Instance()->IsResAllEnough(cost, false, true);
+    OfferAgainWhen(main, step, isAutoTrigger, [payable] { return payable() && InFreePlay(); }, std::move(offer));
+    return true;
 }
 
 void GuideTargetStep::ResetFinger(GuideDlg* dlg) {

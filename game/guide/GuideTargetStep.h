@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "game/core/Callback.h"
+#include "game/core/GoodsInfo.h"
 #include "game/guide/BaseGuideStep.h"
 
 namespace engine {
@@ -70,7 +72,28 @@ protected:
     static void CameraThen(engine::Transform* at, Action arrived);
     // The mask `scale` on what `find` gives once it is there (a dialog may
     // still be loading), then talk `talkId` at `posY` (none when negative id).
-    void PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find);
+    // When `stepsAside` is given and answers true once the target is there,
+    // nothing is pointed at.
+    void PointWhenThere(float scale, int32_t talkId, float posY, std::function<engine::Transform*()> find,
+                        std::function<bool()> stepsAside = nullptr);
+
+    // The overlay out of the player's way: its parts cleared, hidden, the camera free.
+    static void StepAside();
+    // The player is on the main screen, with no dialog of the normal layer over it.
+    static bool InFreePlay();
+    // Whether (main, step) waits aside to be offered again.
+    static bool IsWaitingAside(GuideMainStep main, int32_t step);
+    // Checks every frame until (main, step) may no longer start (`isAutoTrigger`
+    // as its features ask) or `mayGoOn` holds, and in that case runs `offer`.
+    // One wait a sub-step: a second call while one waits changes nothing.
+    static void OfferAgainWhen(GuideMainStep main, int32_t step, bool isAutoTrigger, std::function<bool()> mayGoOn,
+                               Action offer);
+    // A guided paid sub-step whose price the player cannot pay: false when
+    // `cost` is covered. Otherwise the overlay steps aside, the usual
+    // shortage notice shows, and `offer` runs once the cost is covered and
+    // the player is back in free play; the records stay as they are.
+    static bool StepAsideWhileShort(const std::vector<GoodsInfo>& cost, GuideMainStep main, int32_t step,
+                                    bool isAutoTrigger, Action offer);
     // The finger back at the overlay's centre.
     static void ResetFinger(GuideDlg* dlg);
 };

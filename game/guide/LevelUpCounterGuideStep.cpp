@@ -3,10 +3,12 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureManager.h"
+#include "game/architecture/ArchitectureUpLevelDlg.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/guide/BuildProductionGuide.h"
 #include "game/guide/GuideDlg.h"
 #include "game/ui/CameraManager.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -29,6 +31,19 @@ engine::Transform* LevelUpCounterGuideStep::Workbench() {
     return ArchitectureObject(ArchitectureType::Workbench, WorkbenchId);
 }
 
+BaseArchitecture* LevelUpCounterGuideStep::GuidedArchitecture(int32_t step) {
+    return step == 6 ? ArchitectureManager::Instance()->GetArchitectureData(ArchitectureType::Workbench, WorkbenchId)
+                     : ArchitectureManager::Instance()->GetArchitectureData(ArchitectureType::Counter, CounterId);
+}
+
+void LevelUpCounterGuideStep::OfferUpgradeAgain(int32_t step) {
+    engine::Ref<BaseArchitecture> upgrade(GuidedArchitecture(step));
+    if (!upgrade) return;
+    CameraThen(upgrade->transform(), Action([upgrade] {
+        if (upgrade) UIManager::Instance()->ShowLayer<ArchitectureUpLevelDlg>(upgrade);
+    }));
+}
+
 void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     BaseGuideStep::OnEventGuideSubStepStart(main, step);
     if (!IsMine(main, step)) return;
@@ -48,7 +63,14 @@ void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32
             dlg->SetTalkTip(34, -300, 0.1f, false);
             break;
         case 2:
-        case 6: PointAtTarget(dlg, 2); break;
+        case 6: {
+            BaseArchitecture* upgrade = GuidedArchitecture(step);
+            if (upgrade && StepAsideWhileShort(upgrade->GetExpendRes(), kCounter, step, true,
+                                               [step] { OfferUpgradeAgain(step); }))
+                break;
+            PointAtTarget(dlg, 2);
+            break;
+        }
         case 3:
             if (!BuildProductionGuide::IsUnder(*this, ArchitectureType::Counter, CounterId)) break;
             PointAtTarget(dlg, 2);

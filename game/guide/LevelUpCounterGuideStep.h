@@ -15,6 +15,8 @@ class Transform;
 
 namespace game {
 
+class BaseArchitecture;
+
 class LevelUpCounterGuideStep : public GuideTargetStep {
 public:
     static constexpr int32_t CounterId = 21;
@@ -25,6 +27,11 @@ public:
 
     static engine::Transform* Counter();
     static engine::Transform* Workbench();
+    // What the upgrade of sub-step 2 or 6 upgrades: the counter or the workbench.
+    static BaseArchitecture* GuidedArchitecture(int32_t step);
+    // The camera to that architecture and its upgrade dialog again; the
+    // dialog starts the sub-step when it has opened.
+    static void OfferUpgradeAgain(int32_t step);
 };
 
 }  // namespace game

@@ -61,7 +61,7 @@ void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_
             ResetFinger(dlg);
             pointWhenThere(2, 1007, 300);
             break;
-        case 2: pointWhenThere(2, 1008, 300); break;
+        case 2: PointAtGuidedBuild(step, 1008, 300); break;
         case 3: pointWhenThere(2, 1009, -300); break;
         case 4:
             CameraThen(StepTarget(), Action([] { TalkThenTapOver(Overlay(), 1010, -300, kMaterial, 4); }));
@@ -87,7 +87,7 @@ void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_
             break;
         case 10:
             OpenBuildPanel();
-            pointWhenThere(2, 1014, 300);
+            PointAtGuidedBuild(step, 1014, 300);
             break;
         default: break;
     }
@@ -163,24 +163,47 @@ engine::Routine MaterialCollectionStep::StrtFirstStep(Action action) {
     if (action) action();
 }
 
-void MaterialCollectionStep::StepAsideUntilBuildsEnd(int32_t step) {
-    UIManager* ui = UIManager::Instance();
-    if (GuideDlg* dlg = Overlay()) dlg->ClearAll();
-    ui->HideLayer<GuideDlg>();
-    BanCamera(false);
-    MonoUtility::WaitUtil(
-        CoroutineManager::Instance(),
-        [step] { return !ArchitectureData::Instance()->IsBuilding() && GuideManager::Instance()->CheckTrigger(kMaterial, step, false); },
+ArchitectureType MaterialCollectionStep::GuidedBuildType(int32_t step) {
+    return step == 10 ? ArchitectureType::Turret : ArchitectureType::MetalDivertor;
+}
+
+void MaterialCollectionStep::PointAtGuidedBuild(int32_t step, int32_t talkId, float posY) {
+    engine::Ref<MaterialCollectionStep> self(this);
+    PointWhenThere(
+        2, talkId, posY, [self] { return self ? self->StepTarget() : nullptr; },
         [step] {
-            UIManager::Instance()->HideLayer<ArchitectureBuildLayer>([step] {
-                // Sub-step 10 opens the dialog on the turret itself.
-                if (step == 10) return RaiseStart(kMaterial, step);
-                UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
-                MonoUtility::WaitUtil(
-                    CoroutineManager::Instance(), [] { return UIManager::Instance()->IsShowLayer<ArchitectureBuildLayer>(); },
-                    [step] { RaiseStart(kMaterial, step); });
-            });
+            BaseArchitecture* build =
+                ArchitectureManager::Instance()->GetBuildArchitectureData(static_cast<int32_t>(GuidedBuildType(step)));
+            if (!build) return false;
+            return StepAsideWhileShort(build->NextCost(), kMaterial, step, false, [step] { OfferBuildAgain(step); });
         });
+}
+
+void MaterialCollectionStep::StepAsideUntilBuildsEnd(int32_t step) {
+    StepAside();
+    OfferAgainWhen(kMaterial, step, false, [] { return !ArchitectureData::Instance()->IsBuilding(); },
+                   [step] { OfferBuildAgain(step); });
+}
+
+void MaterialCollectionStep::OfferBuildAgain(int32_t step) {
+    UIManager::Instance()->HideLayer<ArchitectureBuildLayer>([step] {
+        // Sub-step 10 opens the dialog on the turret itself.
+        if (step == 10) return RaiseStart(kMaterial, step);
+        UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
+        MonoUtility::WaitUtil(
+            CoroutineManager::Instance(), [] { return UIManager::Instance()->IsShowLayer<ArchitectureBuildLayer>(); },
+            [step] { RaiseStart(kMaterial, step); });
+    });
+}
+
+void MaterialCollectionStep::OfferAfterRestart() {
+    // The records tell: the flag that allowed the guide is kept only by a quit that ends it.
+    GuideManager* guide = GuideManager::Instance();
+    if (guide->isStartedMaterialCollectionGuide) return;
+    // Running, the guide shows its overlay; aside, it offers itself.
+    if (UIManager::Instance()->IsShowLayer<GuideDlg>()) return;
+    for (int32_t step : {9, 10})
+        if (guide->CheckTrigger(kMaterial, step, false) && !IsWaitingAside(kMaterial, step)) return RaiseStart(kMaterial, step);
 }
 
 }  // namespace game

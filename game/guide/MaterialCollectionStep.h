@@ -39,11 +39,24 @@ public:
     // the overlay steps aside and the guided build (sub-step 2 or 10) is
     // offered again once no build runs.
     static void StepAsideUntilBuildsEnd(int32_t step);
+    // What the guided build of sub-step 2 or 10 builds: the collector or a turret.
+    static ArchitectureType GuidedBuildType(int32_t step);
+    // The build dialog again on the guided build, and the sub-step started on it.
+    static void OfferBuildAgain(int32_t step);
+    // At each show of the main screen: the turret's lesson (sub-steps 9 and
+    // 10), which only the converter's close leads into, starts again when
+    // an earlier run of the game left it unfinished.
+    static void OfferAfterRestart();
     // The completion button over an architecture of `type` (the one showing it first).
     static engine::Transform* CompleteButton(ArchitectureType type);
     // The mask's target of this sub-step: the wired or named one, else the
     // feature object the sub-step is about.
     engine::Transform* StepTarget() const;
+
+private:
+    // Sub-step 2 or 10: the mask on the build dialog's build button once it
+    // is there, unless the build cannot be paid (then the guide steps aside).
+    void PointAtGuidedBuild(int32_t step, int32_t talkId, float posY);
 };
 
 }  // namespace game

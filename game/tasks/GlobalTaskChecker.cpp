@@ -9,6 +9,7 @@
 #include "game/config/ConfigManager.h"
 #include "game/core/AppData.h"
 #include "game/core/MonoUtility.h"
+#include "game/exploration/GalaxyDlg.h"
 #include "game/exploration/LevelManager.h"
 #include "game/guide/GuideDlg.h"
 #include "game/hangar/HangarRecords.h"
@@ -80,6 +81,16 @@ int32_t CollectCounter(CollectTaskChecker::CollectType type, bool& known) {
     }
     known = false;
     return 0;
+}
+
+// The first row of the table in file order with that id.
+template <class Database>
+std::shared_ptr<typename Database::RowType> FirstRowWithId(int32_t id) {
+    auto table = ConfigManager::Instance().GetDatabase<Database>();
+    if (!table) return nullptr;
+    for (const auto& row : table->GetAllDataList())
+        if (row->id == id) return row;
+    return nullptr;
 }
 
 }  // namespace
@@ -254,6 +265,30 @@ void GrowableGoTaskChecker::GoToTaskTarget(const GlobalTaskData&, const GlobalTa
         LookAt(building->transform(), true);
 }
 
+// ---- the galaxy map ----
+
+bool ExploreTaskChecker::IsComplete(const GlobalTaskData&, const GlobalTaskConfigData& configData) {
+    ExploreTaskArgs args;
+    return !ReadTaskArgs(configData.args, args);
+}
+
+void ExploreTaskChecker::GoToTaskTarget(const GlobalTaskData&, const GlobalTaskConfigData& configData) {
+    ExploreTaskArgs args;
+    if (!ReadTaskArgs(configData.args, args) || !args.isGalaxy) return;
+    UIManager::Instance()->HideLayer<MainLayer>([] { UIManager::Instance()->ShowLayer<GalaxyDlg>(); });
+}
+
+// ---- others ----
+
+bool OtherTaskChecker::IsComplete(const GlobalTaskData& taskData, const GlobalTaskConfigData&) {
+    return taskData.status == TaskStatus::Complete;
+}
+
+void OtherTaskChecker::GoToTaskTarget(const GlobalTaskData&, const GlobalTaskConfigData& configData) {
+    OtherTaskArgs args;
+    ReadTaskArgs(configData.args, args);
+}
+
 // ---- the front ----
 
 std::map<int32_t, std::unique_ptr<IGlobalTaskChecker>>& TaskChecker::globalCheckers() {
@@ -262,11 +297,7 @@ std::map<int32_t, std::unique_ptr<IGlobalTaskChecker>>& TaskChecker::globalCheck
 }
 
 std::shared_ptr<GlobalTaskConfigData> TaskChecker::GetConfig(int32_t id) {
-    auto table = ConfigManager::Instance().GetDatabase<GlobalTaskConfigDatabase>();
-    if (!table) return nullptr;
-    for (const auto& row : table->GetAllDataList())
-        if (row->id == id) return row;
-    return nullptr;
+    return FirstRowWithId<GlobalTaskConfigDatabase>(id);
 }
 
 IGlobalTaskChecker* TaskChecker::GetChecker(const GlobalTaskData& taskData,
@@ -285,6 +316,30 @@ IGlobalTaskChecker* TaskChecker::GetChecker(const GlobalTaskData& taskData,
         default: return nullptr;
     }
     return checkers.emplace(taskConfig->type, std::move(made)).first->second.get();
+}
+
+std::map<int32_t, std::unique_ptr<IWorldTaskChecker>>& TaskChecker::worldCheckers() {
+    static std::map<int32_t, std::unique_ptr<IWorldTaskChecker>> checkers;
+    return checkers;
+}
+
+std::shared_ptr<GalaxyTaskConfigData> TaskChecker::GetGalaxyConfig(int32_t id) {
+    return FirstRowWithId<GalaxyTaskConfigDatabase>(id);
+}
+
+IWorldTaskChecker* TaskChecker::GetChecker(const WorldTaskData& taskData,
+                                           std::shared_ptr<GalaxyTaskConfigData> taskConfig) {
+    if (!taskConfig) taskConfig = GetGalaxyConfig(taskData.id);
+    if (!taskConfig) return nullptr;
+    auto& checkers = worldCheckers();
+    auto it = checkers.find(taskConfig->type);
+    return it != checkers.end() ? it->second.get() : nullptr;
+}
+
+std::string TaskChecker::GetTaskDesc(const WorldTaskData& taskData) {
+    auto row = GetGalaxyConfig(taskData.id);
+    IWorldTaskChecker* checker = GetChecker(taskData, row);
+    return checker ? checker->GetTaskDesc(taskData, *row) : std::string();
 }
 
 bool TaskChecker::IsComplete(const GlobalTaskData& taskData) {

@@ -34,6 +34,15 @@ public:
     virtual void GoToTaskTarget(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) = 0;
 };
 
+// The galaxy counterpart; no galaxy task kind has one yet.
+class IWorldTaskChecker {
+public:
+    virtual ~IWorldTaskChecker() = default;
+    virtual bool IsComplete(const WorldTaskData& taskData) = 0;
+    virtual std::string GetTaskDesc(const WorldTaskData& taskData, const GalaxyTaskConfigData& configData) = 0;
+    virtual float GetRate(const WorldTaskData& taskData, const GalaxyTaskConfigData& configData) = 0;
+};
+
 // Reads a row's arguments; false when they are empty or are not a record.
 template <class Args>
 bool ReadTaskArgs(const std::string& text, Args& args) {
@@ -128,6 +137,47 @@ public:
     void GoToTaskTarget(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) override;
 };
 
+// A task of the galaxy map: its go action opens the galaxy dialog.
+class ExploreTaskChecker : public IGlobalTaskChecker {
+public:
+    struct ExploreTaskArgs {
+        std::string target;
+        int32_t count = 0;
+        bool isGalaxy = false;
+
+        void VisitFields(engine::Visitor& v) {
+            v("target", target);
+            v("count", count);
+            v("isGalaxy", isGalaxy);
+        }
+    };
+
+    // Passes only without readable arguments: nothing counts explorations.
+    bool IsComplete(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) override;
+    float GetRate(const GlobalTaskData&, const GlobalTaskConfigData&) override { return 1; }
+    // With isGalaxy: the main screen goes, then the galaxy dialog shows.
+    void GoToTaskTarget(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) override;
+};
+
+// A task that is done once its entry says so.
+class OtherTaskChecker : public IGlobalTaskChecker {
+public:
+    struct OtherTaskArgs {
+        int32_t type = 0;
+        std::string target;
+
+        void VisitFields(engine::Visitor& v) {
+            v("type", type);
+            v("target", target);
+        }
+    };
+
+    bool IsComplete(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) override;
+    float GetRate(const GlobalTaskData&, const GlobalTaskConfigData&) override { return 1; }
+    // Reads its arguments and goes nowhere.
+    void GoToTaskTarget(const GlobalTaskData& taskData, const GlobalTaskConfigData& configData) override;
+};
+
 // The front the record and the views ask; the row of a task is the first
 // GlobalTask row with its id.
 class TaskChecker {
@@ -143,8 +193,18 @@ public:
     static void DoStatisticsGoToTaskTarget(const GlobalTaskData& taskData);
     static std::shared_ptr<GlobalTaskConfigData> GetConfig(int32_t id);
 
+    // The galaxy tasks' questions: no kind has a checker, so none passes,
+    // none has progress and none a description.
+    static IWorldTaskChecker* GetChecker(const WorldTaskData& taskData,
+                                         std::shared_ptr<GalaxyTaskConfigData> taskConfig = nullptr);
+    static bool IsComplete(const WorldTaskData&) { return false; }
+    static float GetTaskRate(const WorldTaskData&) { return 0; }
+    static std::string GetTaskDesc(const WorldTaskData& taskData);
+    static std::shared_ptr<GalaxyTaskConfigData> GetGalaxyConfig(int32_t id);
+
 private:
     static std::map<int32_t, std::unique_ptr<IGlobalTaskChecker>>& globalCheckers();
+    static std::map<int32_t, std::unique_ptr<IWorldTaskChecker>>& worldCheckers();
 };
 
 }  // namespace game

@@ -29,6 +29,7 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(TaskDlg);
 ENGINE_REGISTER_CLASS(GlobalTaskItem);
+ENGINE_REGISTER_CLASS(WorldTaskItem);
 ENGINE_REGISTER_CLASS(GlobalTaskContainer);
 
 namespace {
@@ -139,22 +140,21 @@ std::string BaseTaskItem::GetBtnLabel() const {
 
 void GlobalTaskItem::Awake() { BaseTaskItem::Awake(); }
 
-void GlobalTaskItem::SetData(const std::shared_ptr<GlobalTaskData>& data) {
-    gameObject()->SetActive(true);
-    taskData = data;
-    configData = data ? TaskChecker::GetConfig(data->id) : nullptr;
-    if (title) title->SetText(configData ? configData->title : std::string());
-    if (icon && configData && !configData->icon.empty()) icon->SetSprite(configData->icon);
-    if (!data) return;
-    SetGetStatus(data->status);
-    if (desc) desc->SetText(TaskChecker::GetTaskDesc(*data));
+void BaseTaskItem::ShowTexts(const std::string& titleText, const std::string& iconName, TaskStatus status,
+                             const std::string& descText, float rate) {
+    if (title) title->SetText(titleText);
+    if (icon && !iconName.empty()) icon->SetSprite(iconName);
+    SetGetStatus(status);
+    if (desc) desc->SetText(descText);
     if (auto* rect = bar ? bar->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
-        rect->SetSizeDelta(glm::vec2(TaskChecker::GetTaskRate(*data) * 262, 13));
+        rect->SetSizeDelta(glm::vec2(rate * 262, 13));
+}
+
+void BaseTaskItem::FillRewards(const std::vector<GoodsInfo>& rewards, bool byCell) {
     for (auto& cell : items) ShowTaskPart(cell.gameObject.get(), false);
-    if (!configData) return;
     size_t next = 0;
-    for (size_t i = 0; i < configData->rewardInfos.size(); ++i) {
-        const GoodsInfo& reward = configData->rewardInfos[i];
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        const GoodsInfo& reward = rewards[i];
         if (reward.count <= 0) continue;
         if (next >= items.size()) {
             if (!originGoodsItem) break;
@@ -163,10 +163,37 @@ void GlobalTaskItem::SetData(const std::shared_ptr<GlobalTaskData>& data) {
             copy->SetActive(false);
             items.emplace_back(copy);
         }
-        GoodsItem& cell = items[next++];
-        cell.gameObject->SetName("GoodsItem_" + std::to_string(i));
+        GoodsItem& cell = items[next];
+        cell.gameObject->SetName("GoodsItem_" + std::to_string(byCell ? next : i));
+        ++next;
         cell.SetGoodsInfo(reward);
     }
+}
+
+void GlobalTaskItem::SetData(const std::shared_ptr<GlobalTaskData>& data) {
+    gameObject()->SetActive(true);
+    taskData = data;
+    configData = data ? TaskChecker::GetConfig(data->id) : nullptr;
+    if (!data) {
+        if (title) title->SetText(configData ? configData->title : std::string());
+        return;
+    }
+    ShowTexts(configData ? configData->title : std::string(), configData ? configData->icon : std::string(),
+              data->status, TaskChecker::GetTaskDesc(*data), TaskChecker::GetTaskRate(*data));
+    if (configData) FillRewards(configData->rewardInfos, false);
+    else
+        for (auto& cell : items) ShowTaskPart(cell.gameObject.get(), false);
+}
+
+void WorldTaskItem::SetData(const std::shared_ptr<WorldTaskData>& data) {
+    // Shown first: the template's row is hidden and takes its parts when it first shows.
+    gameObject()->SetActive(true);
+    taskData = data;
+    configData = data ? TaskChecker::GetGalaxyConfig(data->id) : nullptr;
+    if (!data) return;
+    ShowTexts(configData ? configData->title : std::string(), configData ? configData->icon : std::string(),
+              data->status, TaskChecker::GetTaskDesc(*data), TaskChecker::GetTaskRate(*data));
+    FillRewards(configData ? configData->rewardInfos : std::vector<GoodsInfo>{}, true);
 }
 
 void GlobalTaskItem::OnEventGlobalTaskRefresh() {
@@ -208,6 +235,12 @@ void TaskDlg::InitProperty() {
         originGlobalTaskItem = engine::Ref<GlobalTaskItem>(item);
         globalTaskItems.emplace_back(item);
     }
+    if (engine::Transform* world = root->Find("Bg/WorldTaskItem")) {
+        auto* item = world->gameObject()->GetComponent<WorldTaskItem>();
+        if (!item) item = world->gameObject()->AddComponent<WorldTaskItem>();
+        originWorldTaskItem = engine::Ref<WorldTaskItem>(item);
+        worldTaskItems.emplace_back(item);
+    }
     if (auto* close = TaskPart<engine::Button>(root, "CloseBt")) close->onClick().AddListener(this, [this] { OnClick(); });
     auto* em = EventManager::Instance();
     em->AddEvent("EventGlobalTaskReward", this, &TaskDlg::OnEventGlobalTaskReward, EventOrderEnum::First);
@@ -227,6 +260,8 @@ void TaskDlg::OnShow(const std::any& obj) {
     const TaskDlgType kind = asked ? *asked : TaskDlgType::None;
     if (kind == type) return;
     for (const auto& row : globalTaskItems)
+        if (row) row->gameObject()->SetActive(false);
+    for (const auto& row : worldTaskItems)
         if (row) row->gameObject()->SetActive(false);
     if (kind == TaskDlgType::Global && originGlobalTaskItem) {
         const auto tasks = TaskData::Instance()->GetUnRewardGlobalTaskData();

@@ -69,6 +69,15 @@ public:
     virtual void OnClick() {}
     void SetGetStatus(TaskStatus status);
     std::string GetBtnLabel() const;
+
+protected:
+    // Title, picture (when named), button, description and bar of one task.
+    void ShowTexts(const std::string& titleText, const std::string& iconName, TaskStatus status,
+                   const std::string& descText, float rate);
+    // One shown cell per reward above 0, in order, more cells made as needed;
+    // each named "GoodsItem_" and the reward's index in `rewards`, or with
+    // `byCell` the cell's own index.
+    void FillRewards(const std::vector<GoodsInfo>& rewards, bool byCell);
 };
 
 class GlobalTaskItem : public BaseTaskItem {
@@ -85,11 +94,24 @@ public:
     void DealReward();
 };
 
+// A galaxy task's row: as a global one, from its GalaxyTask row.
+class WorldTaskItem : public BaseTaskItem {
+public:
+    std::shared_ptr<WorldTaskData> taskData;
+    std::shared_ptr<GalaxyTaskConfigData> configData;
+
+    const std::shared_ptr<WorldTaskData>& GetData() const { return taskData; }
+    void SetData(const std::shared_ptr<WorldTaskData>& data);
+};
+
 // Parts: "Bg/List" (the rows' layout group, its first child the template
-// row) and "CloseBt".
+// row), "Bg/WorldTaskItem" (the galaxy row) and "CloseBt".
 class TaskDlg : public BaseLayer {
 public:
     engine::Ref<GlobalTaskItem> originGlobalTaskItem;
+    engine::Ref<WorldTaskItem> originWorldTaskItem;
+    // Galaxy rows: only the template's, hidden at every opening.
+    std::vector<engine::Ref<WorldTaskItem>> worldTaskItems;
     std::vector<engine::Ref<GlobalTaskItem>> globalTaskItems;
     engine::Ref<engine::VerticalLayoutGroup> itemLayout;
     // Compared with the asked kind at show; kept at its template value.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/config/ConfigEnums.h"
@@ -24,6 +25,30 @@ struct GlobalTaskData {
         v("layer", layer);
         v("status", status);
     }
+};
+
+enum class WorldTaskStep : int32_t { None = 0, Select = 1, Go = 2, Working = 3, Back = 4 };
+
+// One galaxy task: a GalaxyTask row sent out with a ship. The task dialog
+// has a row for it and the checker front its questions; no list holds one.
+struct WorldTaskData {
+    int32_t id = 0;
+    TaskStatus status = TaskStatus::None;
+    WorldTaskStep step = WorldTaskStep::Select;
+    float taskRate = 0;
+    int32_t shipId = 0;
+    bool isRepeat = false;
+
+    void VisitFields(engine::Visitor& v) {
+        v("id", id);
+        v("status", status);
+        v("step", step);
+        v("taskRate", taskRate);
+        v("shipId", shipId);
+        v("isRepeat", isRepeat);
+    }
+    // The entry as JSON, in its saved form.
+    std::string ToString() const;
 };
 
 // The global tasks: a row enters once every layer it waits for holds a

@@ -34,6 +34,7 @@
 #include "game/exploration/LevelManager.h"
 #include "game/guide/GuideDlg.h"
 #include "game/guide/GuideManager.h"
+#include "game/guide/MaterialCollectionStep.h"
 #include "game/operations/LimitTimeControl.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/tasks/DayTaskControl.h"
@@ -210,6 +211,7 @@ void MainLayer::StartDueGuideSteps() {
     if (guide->CheckTrigger(GuideMainStep::LevelUpTechnology, 8, true)) GuideStart(GuideMainStep::LevelUpTechnology, 8);
     if (guide->CheckTrigger(GuideMainStep::MaterialCollection, 1, false) && guide->canStartMaterialCollectionGuide)
         GuideStart(GuideMainStep::MaterialCollection, 1);
+    MaterialCollectionStep::OfferAfterRestart();
 }
 
 // ---- per frame ----

@@ -215,7 +215,12 @@ void UiDrawer::DrawImage(Image* image, const Walk& walk) {
         max = c + fit * 0.5f;
     }
 
-    switch (image->type()) {
+    // The catalogue's framed sprites (buttons, panels, bars) carry borders: a
+    // simple image of one keeps its corners at their size instead of
+    // stretching them out of shape, as a sliced one does.
+    ImageType type = image->type();
+    if (type == ImageType::Simple && !image->preserveAspect() && region->border != glm::vec4(0.0f)) type = ImageType::Sliced;
+    switch (type) {
         case ImageType::Sliced: {
             const glm::vec4 b = region->border;
             if (b == glm::vec4(0.0f) || region->size.x <= 0) break;

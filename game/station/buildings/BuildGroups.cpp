@@ -15,6 +15,18 @@ ENGINE_REGISTER_CLASS(BuildEnergyGroup);
 ENGINE_REGISTER_CLASS(BuildCropGroup);
 ENGINE_REGISTER_CLASS(BuildProcessGroup);
 ENGINE_REGISTER_CLASS(ProcessBuilding);
+ENGINE_REGISTER_CLASS(ReadData);
+
+void ReadData::VisitFields(engine::Visitor& v) {
+    engine::Behaviour::VisitFields(v);
+    v("buildType", buildType);
+}
+
+void ReadData::InitData() {
+    for (const auto& info : BuildData::Instance()->constructInfos) {
+        if (!info || info->type != buildType) continue;
+    }
+}
 
 void BaseBuildGroup::InitLevel() {
     buildings.clear();

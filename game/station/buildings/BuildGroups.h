@@ -72,4 +72,17 @@ public:
 // A building with nothing of its own.
 class ProcessBuilding : public BaseBuilding {};
 
+// A component with a build type and a read of the saved records that
+// nothing starts; the groups above do the binding.
+class ReadData : public engine::Behaviour {
+public:
+    BuildType buildType = BuildType::BuildShip;
+
+    void VisitFields(engine::Visitor& v) override;
+
+private:
+    // Walks the saved records of its build type and leaves them as they are.
+    void InitData();
+};
+
 }  // namespace game

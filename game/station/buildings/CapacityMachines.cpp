@@ -12,6 +12,8 @@
 #include "game/core/MonoUtility.h"
 #include "game/core/PoolManager.h"
 #include "game/guide/GuideManager.h"
+#include "game/station/RoleManager.h"
+#include "game/station/SpaceMan.h"
 #include "game/station/WorldData.h"
 #include "game/station/buildings/BuildingSteps.h"
 #include "game/station/buildings/QueueBuilds.h"
@@ -79,6 +81,25 @@ engine::Animator* RestRoomMachine::GetAnimator() { return animator.get(); }
 float RestRoomMachine::GetTotalSleepTime() {
     const RestRoomConfigData* row = CurRow();
     return row ? static_cast<float>(row->countTime) : 0;
+}
+
+void RestRoomMachine::ClearSpacemanStamina() {
+    const glm::vec3 here = transform()->position();
+    SpaceMan* nearest = nullptr;
+    float best = 0;
+    for (engine::Transform* t : RoleManager::Instance()->GetAliveSpacemanList()) {
+        auto* man = t->gameObject()->GetComponent<SpaceMan>();
+        if (!man || !man->Info) continue;
+        const glm::vec3 d = t->position() - here;
+        const float dist = glm::dot(d, d);
+        if (!nearest || dist < best) {
+            nearest = man;
+            best = dist;
+        }
+    }
+    if (!nearest) return;
+    nearest->Info->stamina = 0;
+    nearest->ExecuteSleepTask();
 }
 
 // ---- technology building ----

@@ -41,6 +41,9 @@ public:
     engine::Animator* GetAnimator();
     // Seconds of one sleep at the current level (0 unbuilt).
     float GetTotalSleepTime();
+    // Sends the living worker nearest to the room to sleep at once, its
+    // stamina spent; the first listed of equals.
+    void ClearSpacemanStamina();
 };
 
 class TechnologyMachine : public LevelMachine<TechnologyConfigDatabase> {

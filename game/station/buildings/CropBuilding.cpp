@@ -80,6 +80,18 @@ void CropBuilding::CutCrops() {
     });
 }
 
+void CropBuilding::StartGrow() {
+    if (constructInfo->level < 0) return;
+    DropCountDown();
+    // A ripe harvest not taken goes with the old production.
+    if (collectBtn) collectBtn->RecycleSelf();
+    collectBtn = engine::Ref<BaseHeaderBtn>();
+    constructInfo->machineProgress = 0;
+    timer = 0;
+    AutoWork();
+    HideAllLevelCrop(0);
+}
+
 void CropBuilding::OnCollectStart() {
     if (!collectBtn) return;
     collectBtn->RecycleSelf();

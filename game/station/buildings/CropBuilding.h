@@ -43,6 +43,9 @@ public:
 
     void HideAllLevelCrop(int32_t index);
     void CutCrops();
+    // A production from its start, the sprouts shown. A running or ripe one
+    // starts over; an unbuilt field grows nothing.
+    void StartGrow();
 
 protected:
     engine::Transform* LevelUpHeaderPos() override;

@@ -54,6 +54,18 @@ private:
     float animalScale = kSmallestAnimal;
 };
 
+// How a planting grows and what it gives; the farm keeps its figures in its
+// level rows instead.
+struct PlantInfo {
+    float growTime = 0;
+    float growRote = 0;
+    int32_t rewardCount = 0;
+
+    PlantInfo() = default;
+    PlantInfo(float growTime, float growRote, int32_t rewardCount)
+        : growTime(growTime), growRote(growRote), rewardCount(rewardCount) {}
+};
+
 // One animal wandering between the move points of its graziery.
 class AnimalMove : public engine::Behaviour {
 public:

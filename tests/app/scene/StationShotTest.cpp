@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/physics/LayerMask.h"
 #include "engine/render/Effects.h"
 #include "game/ui/ImageEffects.h"
 #include "tests/common/StationShowcase.h"
@@ -160,8 +161,20 @@ TEST(StationShotTest, TheStationIsDrawnWithItsMaterialsOutlinesAndBlur) {
     EXPECT_GT(Green(outlined), Green(station) + 50);
     Keep(outlined, "outlined.png");
 
-    // The post stage's blur softens the whole picture.
+    // The station camera's outline effect rings what lies on the "Outline"
+    // layer, through its own camera and passes.
     h->highlighted = false;
+    ASSERT_NE(engine::Camera::main()->gameObject()->GetComponent<game::OutlinePostEffect>(), nullptr);
+    front.StepFrames(1);
+    const Pixels plain = front.DrawAndCapture();
+    show.buildings[21]->SetLayer(engine::LayerMask::NameToLayer("Outline"));
+    front.StepFrames(1);
+    const Pixels ringed = front.DrawAndCapture();
+    Keep(ringed, "outline_layer.png");
+    EXPECT_GT(Green(ringed), Green(plain) + 50);
+    show.buildings[21]->SetLayer(0);
+
+    // The post stage's blur softens the whole picture.
     engine::Camera* cam = engine::Camera::main();
     ASSERT_TRUE(cam);
     auto* stage = cam->gameObject()->GetComponent<engine::PostProcessStage>();

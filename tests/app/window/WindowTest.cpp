@@ -7,11 +7,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 
 #include "app/Game.h"
 #include "app/Pointer.h"
+#include "app/SaveFile.h"
+#include "app/ScriptRunner.h"
 #include "app/window/WindowFrontEnd.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -66,6 +70,64 @@ int DarkPixels(const Pixels& shot, const engine::Rect& r, int luma) {
     return n;
 }
 
+// The box (x, y, width, height) of the pixels in `r` that differ from its corner.
+glm::vec4 DrawnBox(const Pixels& shot, const engine::Rect& r) {
+    const int x0 = std::max(0, static_cast<int>(r.xMin())), x1 = std::min(shot.width - 1, static_cast<int>(r.xMax()));
+    const int y0 = Row(r.yMax()), y1 = Row(r.yMin());
+    const uint8_t* back = shot.At(x0, y0);
+    int lx = x1, hx = x0, ly = y1, hy = y0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (!Near(shot.At(x, y), back, 20)) {
+                lx = std::min(lx, x), hx = std::max(hx, x), ly = std::min(ly, y), hy = std::max(hy, y);
+            }
+    if (hx < lx || hy < ly) return glm::vec4(0.0f);
+    return {lx, ly, hx - lx + 1, hy - ly + 1};
+}
+
+// Pixels of `r` that differ between two captures.
+int Differing(const Pixels& a, const Pixels& b, const engine::Rect& r) {
+    int n = 0;
+    for (int y = Row(r.yMax()); y <= Row(r.yMin()); ++y)
+        for (int x = std::max(0, static_cast<int>(r.xMin())); x < std::min(a.width, static_cast<int>(r.xMax())); ++x)
+            n += !Near(a.At(x, y), b.At(x, y), 16);
+    return n;
+}
+
+double RelativeLuminance(const uint8_t* p) {
+    auto lin = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(p[0]) + 0.7152 * lin(p[1]) + 0.0722 * lin(p[2]);
+}
+
+// The contrast ratio of a label against what lies under it: its most
+// different glyph pixel against the pixels the label leaves bare.
+double LabelContrast(const Pixels& labelled, const Pixels& bare, const engine::Rect& r) {
+    double glyph = -1, back = 0;
+    int n = 0;
+    const double under = [&] {
+        double sum = 0;
+        int k = 0;
+        for (int y = Row(r.yMax()); y <= Row(r.yMin()); ++y)
+            for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x, ++k)
+                sum += RelativeLuminance(bare.At(x, y));
+        return k ? sum / k : 0.0;
+    }();
+    for (int y = Row(r.yMax()); y <= Row(r.yMin()); ++y)
+        for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x) {
+            if (Near(labelled.At(x, y), bare.At(x, y), 16)) continue;
+            const double l = RelativeLuminance(labelled.At(x, y));
+            if (glyph < 0 || std::abs(l - under) > std::abs(glyph - under)) glyph = l;
+            back += RelativeLuminance(bare.At(x, y));
+            ++n;
+        }
+    if (n == 0) return 0;
+    back /= n;
+    return (std::max(glyph, back) + 0.05) / (std::min(glyph, back) + 0.05);
+}
+
 double DifferingShare(const Pixels& a, const Pixels& b) {
     size_t differ = 0;
     for (size_t i = 0; i + 3 < a.rgba.size(); i += 4)
@@ -106,18 +168,74 @@ protected:
     void SetUp() override {
         mSave = std::filesystem::temp_directory_path() / ("station-window-" + std::to_string(::getpid()));
         std::filesystem::remove_all(mSave);
+    }
+    // A launch on a fresh save, or on a copy of a prepared one; false (the
+    // test skipped) without a display.
+    bool Open(const char* saveFrom = nullptr, const char* guideAnswersDone = "true") {
+        if (saveFrom) {
+            std::string error;
+            std::filesystem::path dir = mSave;
+            const auto file = std::filesystem::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / saveFrom;
+            EXPECT_TRUE(app::FreshSaveFrom(file, dir, true, error)) << error;
+        }
         app::LaunchOptions o;
         o.installDir = app::DefaultInstallDir();
         o.saveDir = mSave;
         o.seed = 1;
         o.start = "2026-12-26 09:00:00";
         o.offline = true;
-        // The station as a player past the tutorial sees it: no camera tour, the
-        // main screen at once.
+        // By default the station as a player past the tutorial sees it: no
+        // camera tour, the main screen at once.
         o.settings = {{"screen_width", std::to_string(kW)}, {"screen_height", std::to_string(kH)},
-                      {"guide_answers_done", "true"}};
+                      {"guide_answers_done", guideAnswersDone}};
         mGame = std::make_unique<app::Game>(o);
         mFront = std::make_unique<app::window::WindowFrontEnd>(*mGame, app::window::WindowOptions{kW, kH});
+        std::string error;
+        if (mFront->Open(error)) return true;
+        EXPECT_FALSE(mFront->launchFailed()) << error;
+        mSkip = "no display to open a window on (" + error + "); run under xvfb-run (scripts/setup installs it)";
+        return false;
+    }
+    // A real left click of the mouse on the middle of a shown object.
+    void ClickOn(const std::string& path) {
+        const glm::vec2 at = ScreenRectOf(path).center();
+        MouseMove(at);
+        MouseButton(SDL_BUTTON_LEFT, true, at);
+        Frames(2);
+        MouseButton(SDL_BUTTON_LEFT, false, at);
+        Frames(2);
+    }
+    // The share of an object's screen rectangle that its own graphics (and
+    // its children's) draw: the frame with them and without them compared.
+    double DrawnShare(const std::string& path) {
+        engine::GameObject* go = app::FindByPath(path);
+        if (!go || !go->activeInHierarchy()) return 0;
+        const engine::Rect r = ScreenRectOf(path);
+        const Pixels with = mFront->DrawAndCapture();
+        std::vector<engine::Graphic*> off;
+        for (auto* g : go->GetComponentsInChildren<engine::Graphic>(false))
+            if (g->enabled()) {
+                g->SetEnabled(false);
+                off.push_back(g);
+            }
+        const Pixels without = mFront->DrawAndCapture();
+        for (auto* g : off) g->SetEnabled(true);
+        const double area = std::max(1.0f, r.width * r.height);
+        return Differing(with, without, r) / area;
+    }
+    // The contrast of a label with what it is drawn over.
+    double ContrastOf(const std::string& path) {
+        auto* text = app::FindByPath(path)->GetComponent<engine::Text>();
+        const Pixels with = mFront->DrawAndCapture();
+        text->SetEnabled(false);
+        const Pixels without = mFront->DrawAndCapture();
+        text->SetEnabled(true);
+        return LabelContrast(with, without, ScreenRectOf(path));
+    }
+    Pixels Shot(const char* name) {
+        Pixels p = mFront->DrawAndCapture();
+        Keep(p, name);
+        return p;
     }
     void TearDown() override {
         mFront.reset();
@@ -138,19 +256,25 @@ protected:
     }
 
     std::filesystem::path mSave;
+    std::string mSkip;
     std::unique_ptr<app::Game> mGame;
     std::unique_ptr<app::window::WindowFrontEnd> mFront;
 };
 
 TEST_F(WindowTest, FreshSaveFromTheSplashToTheStation) {
-    std::string error;
-    if (!mFront->Open(error)) {
-        ASSERT_FALSE(mFront->launchFailed()) << error;
-        GTEST_SKIP() << "no display to open a window on (" << error << "); run under xvfb-run (scripts/setup installs it)";
-    }
+    if (!Open()) GTEST_SKIP() << mSkip;
+
+    // The logo keeps the square shape of its picture in its wide rectangle.
+    Until(1.5);
+    const engine::Rect logo = ScreenRectOf(std::string(kSplash) + "/OrmelLogo");
+    ASSERT_TRUE(app::FindByPath(std::string(kSplash) + "/OrmelLogo")->activeInHierarchy());
+    const Pixels logoShot = Shot("logo.png");
+    const glm::vec4 drawn = DrawnBox(logoShot, logo);
+    ASSERT_GT(drawn.z, 20);
+    EXPECT_NEAR(drawn.z / drawn.w, 1.0, 0.08) << "the logo is drawn " << drawn.z << " by " << drawn.w;
 
     // The splash while it loads: a picture, and a bar whose drawn fill grows
-    // with the engine's fill rectangle.
+    // with the engine's fill rectangle over a track of its own.
     Until(4.0);
     const engine::Rect fillEarly = ScreenRectOf(std::string(kSplash) + "/LoadSlider/Fill");
     Pixels early = mFront->DrawAndCapture();
@@ -167,6 +291,11 @@ TEST_F(WindowTest, FreshSaveFromTheSplashToTheStation) {
     EXPECT_GT(widthLate, widthEarly + 20);
     EXPECT_NEAR(widthEarly, fillEarly.width, 3);
     EXPECT_NEAR(widthLate, fillLate.width, 3);
+    const int trackX = static_cast<int>(fillEarly.xMax()) + 12, barY = Row(bar.center().y);
+    ASSERT_LT(trackX, static_cast<int>(bar.xMax()) - 4);
+    EXPECT_FALSE(Near(early.At(trackX, barY), early.At(trackX, Row(bar.yMax() + 6)), 24)) << "no track beside the fill";
+    EXPECT_FALSE(Near(early.At(trackX, barY), early.At(static_cast<int>(bar.xMin()) + 12, barY), 24))
+        << "the track looks like the fill";
 
     // The login button's label: dark glyphs over the light button, gone when
     // the label is switched off.
@@ -255,6 +384,113 @@ TEST_F(WindowTest, FreshSaveFromTheSplashToTheStation) {
     EXPECT_EQ(rig->position().y, before.y);
     for (size_t i = clicks; i < engine::Log::Lines().size(); ++i)
         EXPECT_EQ(engine::Log::Lines()[i].text.find("Input:"), std::string::npos) << engine::Log::Lines()[i].text;
+}
+
+// A new player's first talk of the tutorial after the login: the talk's
+// line is drawn, readable over its panel.
+TEST_F(WindowTest, TheTutorialsFirstTalk) {
+    if (!Open(nullptr, "false")) GTEST_SKIP() << mSkip;
+    Until(7.0);
+    ClickOn(std::string(kSplash) + "/LoginBt");
+    Until(mFront->gameSeconds() + 8.0);
+    std::string line;
+    for (const char* side : {"Left", "Right"}) {
+        const std::string path = std::string("UIManager/TopLayer/GuideDlg/TalkTip/") + side + "/Text";
+        engine::GameObject* go = app::FindByPath(path);
+        if (go && go->activeInHierarchy() && !go->GetComponent<engine::Text>()->text().empty()) line = path;
+    }
+    ASSERT_FALSE(line.empty()) << "no talk shown";
+    Shot("tutorial_talk.png");
+    EXPECT_GT(DrawnShare(line), 0.03);
+    EXPECT_GE(ContrastOf(line), 4.5);
+}
+
+// A returning player's station: the daily gift dialog over it, readable;
+// once closed with the mouse, every button of the main screen drawn where
+// it is, and a spaceman drawn where he stands.
+TEST_F(WindowTest, AMidGameStationItsHudASpacemanAndADialog) {
+    if (!Open("midgame.json")) GTEST_SKIP() << mSkip;
+    Until(9.0);
+    const std::string gift = "UIManager/NormalLayer/GiftDlg";
+    ASSERT_TRUE(app::FindByPath(gift)->activeInHierarchy());
+    Shot("dialog.png");
+    EXPECT_GT(DrawnShare(gift + "/Bg"), 0.7);
+    EXPECT_GE(ContrastOf(gift + "/Bg/TitleText"), 4.5);
+    EXPECT_GE(ContrastOf(gift + "/Price"), 4.5);
+    // A button's label is large text: 3 to 1 is readable.
+    EXPECT_GE(ContrastOf(gift + "/BuyBtn/Text"), 3.0);
+    ClickOn(gift + "/CloseBt");
+    Until(mFront->gameSeconds() + 1.5);
+    ASSERT_FALSE(app::FindByPath(gift)->activeInHierarchy());
+
+    Shot("midgame.png");
+    const std::string main = "UIManager/BackLayer/MainLayer/";
+    for (const char* button : {"Bottom/StorageBt", "Bottom/CardBt", "Bottom/BuildBt", "Bottom/ExploreBt", "Bottom/OrderBt",
+                               "LeftTop/SevenSignBt", "LeftTop/DayTaskBt", "LeftTop/ShopBt", "RightTop/SetBt",
+                               "RightTop/Group/FirstGiftBt", "RightTop/Group/YappGiftBt", "RightTop/Group/DiamondShopBt",
+                               "RightTop/Group/DayGiftBt", "RightBottom/PhotoBt", "MainTaskContainer"}) {
+        ASSERT_TRUE(app::FindByPath(main + button)->activeInHierarchy()) << button;
+        EXPECT_GT(DrawnShare(main + button), 0.7) << button;
+        if (app::FindByPath(main + button + "/Text")) {
+            EXPECT_GE(ContrastOf(main + button + "/Text"), 3.0) << button;
+        }
+    }
+
+    // A worker brought to where the camera looks is drawn there.
+    engine::GameObject* man = app::FindByPath("Role_1");
+    ASSERT_NE(man, nullptr);
+    engine::Camera* cam = engine::Camera::main();
+    const engine::Ray ray = cam->ScreenPointToRay({kW * 0.45f, kH * 0.5f, 0.0f});
+    ASSERT_LT(ray.direction.y, 0.0f);
+    const glm::vec3 ground = ray.origin + ray.direction * (-ray.origin.y / ray.direction.y);
+    man->transform()->SetPosition(ground);
+    Frames(1);
+    man->transform()->SetPosition(ground);
+    const glm::vec3 body = cam->WorldToScreenPoint(ground + glm::vec3(0, 1.2f, 0));
+    const engine::Rect around = engine::Rect::MinMaxRect(body.x - 25, body.y - 25, body.x + 25, body.y + 25);
+    const Pixels drawn = Shot("spaceman.png");
+    engine::GameObject* model = app::FindByPath("Role_1/Model");
+    ASSERT_NE(model, nullptr);
+    // The scene is drawn as the last game frame recorded it.
+    model->SetActive(false);
+    Frames(1);
+    man->transform()->SetPosition(ground);
+    const Pixels gone = mFront->DrawAndCapture();
+    model->SetActive(true);
+    EXPECT_GT(Differing(drawn, gone, around), 150) << "no spaceman at " << body.x << ", " << body.y;
+}
+
+// A level in flight: the ship among the level's things, under the level's
+// own buttons.
+TEST_F(WindowTest, ALevelInFlight) {
+    if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
+    std::ostringstream transcript;
+    app::ScriptRunner runner(*mGame, transcript);
+    ASSERT_EQ(runner.RunLines({"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
+                               "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
+                               "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"",
+                               "wait 2", "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6",
+                               "expect visible UIManager/BackLayer/LevelWarLayer"},
+                              "level"),
+              0)
+        << transcript.str();
+    const Pixels level = Shot("level.png");
+    // The scene: much of the picture is not the camera's clear colour.
+    const engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const engine::Color& c = cam->backgroundColor();
+    const uint8_t clear[3] = {static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255), static_cast<uint8_t>(c.b * 255)};
+    int scene = 0;
+    for (int y = kH / 4; y < kH * 3 / 4; ++y)
+        for (int x = kW / 4; x < kW * 3 / 4; ++x) scene += !Near(level.At(x, y), clear, 12);
+    EXPECT_GT(scene, kW * kH / 4 / 20) << "the level's middle is empty";
+    int buttons = 0;
+    for (const app::ButtonEntry& b : app::VisibleButtons()) {
+        if (b.path.rfind("UIManager/BackLayer/LevelWarLayer", 0) != 0) continue;
+        ++buttons;
+        EXPECT_GT(DrawnShare(b.path), 0.5) << b.path;
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 }  // namespace

@@ -328,3 +328,27 @@ TEST_F(UiFixture, RaycastsFollowHierarchyChangesBetweenTaps) {
     Frame();
     EXPECT_FALSE(EventSystem::IsPointerOverUi());
 }
+
+TEST_F(UiFixture, APressFilterLetsOnlyWhatItAcceptsTakeAPress) {
+    auto* allowed = Box("Allowed", canvas->transform(), {-200, 0}, {100, 100})->gameObject()->AddComponent<Probe>();
+    auto* refused = Box("Refused", canvas->transform(), {200, 0}, {100, 100})->gameObject()->AddComponent<Probe>();
+    EventSystem::SetPressFilter([allowed](GameObject* hit) { return hit == allowed->gameObject(); });
+    Frame();
+    Tap(Centre() + glm::vec2(-200, 0));
+    Tap(Centre() + glm::vec2(200, 0));
+    Drag(Centre() + glm::vec2(200, 0), Centre() + glm::vec2(200, 300));
+    EXPECT_EQ(allowed->events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_TRUE(refused->events.empty()) << "no down, click or drag";
+    // A refused point, empty or not, counts as covered: scene objects under it are not picked.
+    for (glm::vec2 p : {Centre() + glm::vec2(200, 0), Centre() + glm::vec2(600, 300)}) {
+        Input::InjectPointerMove(p.x, p.y);
+        Frame();
+        EXPECT_TRUE(EventSystem::IsPointerOverUi());
+    }
+    EventSystem::ClearPressFilter();
+    Tap(Centre() + glm::vec2(200, 0));
+    EXPECT_EQ(refused->events, (std::vector<std::string>{"down", "up", "click"}));
+    Input::InjectPointerMove(Centre().x + 600, Centre().y + 300);
+    Frame();
+    EXPECT_FALSE(EventSystem::IsPointerOverUi());
+}

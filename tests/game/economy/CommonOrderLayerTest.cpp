@@ -140,3 +140,38 @@ TEST_F(CommonOrderLayerTest, MainLineOrdersCannotBeRefusedAndBrowsingSkipsCustom
     EXPECT_TRUE(ui->IsShowLayer<OfflineOrderLayer>());
     EXPECT_EQ(dlg->mOrderInfo, mainline);
 }
+
+TEST_F(CommonOrderLayerTest, ANeedRowShowsTheWantedResourcesPictureAndCount) {
+    engine::GameObject* row = Node(nullptr, "NeedRow");
+    auto* icon = Add<engine::Image>(row->transform(), "Icon");
+    auto* count = Add<engine::Text>(row->transform(), "Text");
+    OrderNeedResItem item;
+    item.Init(row->transform());
+    ASSERT_EQ(item.icon.get(), icon);
+    ASSERT_EQ(item.text.get(), count);
+    const struct {
+        int32_t res, count;
+    } cases[] = {{2, 25}, {1100, 3}};
+    for (const auto& c : cases) {
+        item.UpdateItem(GoodsInfo{c.res, 0, c.count});
+        EXPECT_EQ(icon->sprite(), UserCtrl::Instance()->GetResSpritePath(static_cast<ResEnum>(c.res))) << c.res;
+        EXPECT_EQ(count->text(), std::to_string(c.count)) << c.res;
+    }
+    // A row without its parts shows nothing and breaks nothing.
+    OrderNeedResItem bare;
+    bare.Init(Node(nullptr, "BareRow")->transform());
+    bare.UpdateItem(GoodsInfo{2, 0, 1});
+    EXPECT_FALSE(bare.icon);
+}
+
+TEST_F(CommonOrderLayerTest, TheSpareOrderDialogShowsAndHidesThroughTheLayerManager) {
+    ui->ShowLayer<OfflineDlg>();
+    ASSERT_TRUE(FramesUntil([this] { return ui->IsShowLayer<OfflineDlg>(); }));
+    OfflineDlg* dlg = ui->GetLayer<OfflineDlg>();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->layerEnum, LayerEnum::NormalLayer);
+    EXPECT_NE(dlg->transform()->Find("Bg"), nullptr);
+    ui->HideLayer<OfflineDlg>();
+    Run(1);
+    EXPECT_FALSE(ui->IsShowLayer<OfflineDlg>());
+}

@@ -256,3 +256,14 @@ TEST_F(SideOrderTest, AnswerAOnARowWithoutACostPassesAndAnswerBRefuses) {
     EXPECT_EQ(CustomerOf(refused.get())->mStateEnum, CustomerStateEnum::Refuse);
     EXPECT_EQ(UserData::Instance()->diamond, 10);
 }
+
+TEST_F(SideOrderTest, ASpecialMaterialsCellFromATemplateCarriesItsComponent) {
+    auto prefab = engine::Prefab::Parse(
+        R"({"root": {"name": "Material", "components": [{"class": "RectTransform"}, {"class": "SpecialMaterialsItem"}]}})",
+        "test");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* cell = engine::Instantiate(*prefab);
+    EXPECT_NE(cell->GetComponent<SpecialMaterialsItem>(), nullptr);
+    Frames(2);
+    EXPECT_TRUE(cell->activeSelf());
+}

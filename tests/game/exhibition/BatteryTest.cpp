@@ -16,6 +16,8 @@
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/EneryAttack.h"
 #include "game/exhibition/EneryBullet.h"
+#include "game/exhibition/VesionControl.h"
+#include "engine/core/Log.h"
 #include "tests/game/exhibition/HallFixture.h"
 
 using namespace game;
@@ -163,6 +165,46 @@ TEST_F(BatteryTest, ATurretUnderABuildFiresNothingAndTheOthersFireAsUsual) {
     ASSERT_NE(Gun(25), nullptr);
     BatteryAttactMgr::Instance()->AllAttack();
     EXPECT_TRUE(Gun(25)->IsFiring());
+}
+
+}  // namespace battery_test
+
+namespace battery_test {
+
+TEST_F(BatteryTest, UnderTheVersionSwitchTheGunsOfBatteryObjFireFiveEveryHalfSecond) {
+    engine::GameObject* group = engine::GameObject::Create("BatteryObj");
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* gun = engine::GameObject::Create("Gun" + std::to_string(i));
+        gun->transform()->SetParent(group->transform());
+        engine::GameObject::Create("ShootPos")->transform()->SetParent(gun->transform(), false);
+        gun->AddComponent<BatteryAttact>();
+    }
+    VesionControl::Instance()->MaterialBagkey = true;
+    Turrets(0, -1);
+    BatteryAttactMgr* mgr = BatteryAttactMgr::Instance();
+    ASSERT_EQ(mgr->tempDic.size(), 2u);
+    ASSERT_TRUE(mgr->tempDic[1] && mgr->tempDic[2]);
+    EXPECT_EQ(mgr->tempDic[1]->Id, 1);
+    EXPECT_EQ(mgr->tempDic[2]->Id, 2);
+    EXPECT_TRUE(mgr->IsUnlockBattery());
+    EXPECT_EQ(mgr->TurretHurt(25), 5);
+    EXPECT_FLOAT_EQ(mgr->tempDic[1]->timeIntervl(), 0.5f);
+
+    Raider(1000);
+    mgr->AllAttack();
+    EXPECT_EQ(engine::Log::Count("开始射击"), 2u);
+    EXPECT_TRUE(mgr->tempDic[1]->IsFiring());
+    Run(2.2);
+    // Shots at 0, 0.5, 1, 1.5 and 2 s from each gun.
+    EXPECT_EQ(mgr->tempDic[1]->hintInex, 5);
+    EXPECT_EQ(mgr->tempDic[2]->hintInex, 5);
+    mgr->StopAllAttack();
+    EXPECT_FALSE(mgr->tempDic[1]->IsFiring());
+    EXPECT_FALSE(mgr->tempDic[2]->IsFiring());
+
+    // Off again, the turrets decide: turret 25 at level 0 arms nothing.
+    VesionControl::Instance()->MaterialBagkey = false;
+    EXPECT_FALSE(mgr->IsUnlockBattery());
 }
 
 }  // namespace battery_test

@@ -14,6 +14,7 @@
 #include "game/exhibition/ExhibitionRecords.h"
 #include "game/exhibition/ShowCollectTip.h"
 #include "game/exhibition/SideTips.h"
+#include "game/exhibition/VesionControl.h"
 #include "tests/game/exhibition/MineFixture.h"
 
 using namespace game;
@@ -215,7 +216,7 @@ TEST_F(MineTest, TheCountdownRunsOnlyWithATurretBuiltAndArmsARaidAfterSixtySecon
     EXPECT_EQ(CountLogged("随机数不可以出现"), 2);
 }
 
-TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
+TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheFourthHit) {
     guns.built = false;  // no countdown of its own: the raid is armed by hand
     Open(1);
     Mgr()->NewGuideShowAlien();
@@ -233,10 +234,10 @@ TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
     EneryAttack* raider = Raider();
     ASSERT_TRUE(raider);
     EXPECT_TRUE(raider->gameObject()->CompareTag("AlienEnery"));
-    EXPECT_EQ(raider->totalHp, 100);
+    EXPECT_EQ(raider->totalHp, 40);
     // Bullets do nothing to a raider on its way in.
     raider->BeHurt(10);
-    EXPECT_EQ(raider->totalHp, 100);
+    EXPECT_EQ(raider->totalHp, 40);
     ASSERT_TRUE(RunUntil([&] { return raider->mIsCollection; }, 5));
     EXPECT_EQ(raider->mTargetPoint.get(), mined);
     EXPECT_TRUE(Mgr()->isShowAlien);
@@ -245,7 +246,7 @@ TEST_F(MineTest, AnArmedRaidWaitsForMiningAndTheRaiderDiesOnTheTenthHit) {
     Run(3);
     EXPECT_EQ(Mgr()->mListLittleMonster.size(), 5u);
 
-    for (int i = 1; i < 10; ++i) raider->BeHurt(10);
+    for (int i = 1; i < 4; ++i) raider->BeHurt(10);
     EXPECT_TRUE(raider->mIsCollection);
     EXPECT_EQ(raider->totalHp, 10);
     raider->BeHurt(10);
@@ -410,3 +411,23 @@ INSTANTIATE_TEST_SUITE_P(Moments, MineClearTest, testing::ValuesIn(kMoments),
                          [](const testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+TEST_F(MineTest, TheVersionSwitchOffKeepsTheNormalPathAndOnOpensTheAreaAndLeavesTheHoles) {
+    EXPECT_FALSE(VesionControl::Instance()->MaterialBagkey);
+    VesionControl::Instance()->MaterialBagkey = true;
+    Open(0);
+    EXPECT_TRUE(Mgr()->IsUnLockClooectionArea());
+    engine::Transform* mine = engine::GameObject::Find("Mine")->transform();
+    EXPECT_TRUE(mine->GetChild(0)->gameObject()->activeSelf());
+    EXPECT_EQ(Mgr()->mineralPoints.size(), 6u);
+    // The black holes stay as the scene had them.
+    engine::Transform* black = engine::GameObject::Find("MineBlack")->transform();
+    for (engine::Transform* hole : black->Children()) EXPECT_TRUE(hole->gameObject()->activeSelf());
+    Mgr()->ShowHeiDong(false);
+    for (engine::Transform* hole : black->Children()) EXPECT_TRUE(hole->gameObject()->activeSelf());
+
+    VesionControl::Instance()->MaterialBagkey = false;
+    EXPECT_FALSE(Mgr()->IsUnLockClooectionArea());
+    Mgr()->ShowHeiDong(false);
+    for (engine::Transform* hole : black->Children()) EXPECT_FALSE(hole->gameObject()->activeSelf());
+}

@@ -11,6 +11,12 @@
 #include "game/config/ConfigManager.h"
 #include "game/exploration/EncounterDlg.h"
 #include "game/exploration/FightEncounterContent.h"
+#include "game/exploration/MonsterProprety.h"
+#include "game/exploration/PropertyContainer.h"
+#include "game/exploration/SelectEncounterContent.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Graphic.h"
+#include <cmath>
 #include "game/exploration/ResultEncounterContent.h"
 #include "game/exploration/RiskShipManager.h"
 #include "game/station/BuildData.h"
@@ -242,6 +248,90 @@ TEST_F(EncounterDlgTest, TheResultShowsTheOutcomeAndItsButtonEndsTheEncounter) {
         Run(0.5);
         EXPECT_FALSE(ui->IsShowLayer<EncounterDlg>());
     }
+}
+
+TEST_F(EncounterDlgTest, APropertyRowColoursItsValueAndTurnsItsArrowByStatus) {
+    auto* dlg = Open<EncounterDlg>();
+    ASSERT_NE(dlg, nullptr);
+    auto* row = At(dlg, "Bg/SelectContent/Self/Ce")->gameObject()->GetComponent<PropertyContainer>();
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->propertyText && row->tip);
+    const engine::Color green{53 / 255.0f, 249 / 255.0f, 90 / 255.0f, 1}, red{252 / 255.0f, 114 / 255.0f, 144 / 255.0f, 1};
+    const struct {
+        int32_t status;
+        engine::Color colour;
+        bool arrow;
+        float turn;
+    } cases[] = {{1, green, true, 0}, {-1, red, true, 180}, {0, engine::Color::white(), false, 180},
+                 // Any other status keeps the colour and the arrow as they were.
+                 {7, engine::Color::white(), false, 180}};
+    for (const auto& c : cases) {
+        row->SetValue("v" + std::to_string(c.status), c.status);
+        EXPECT_EQ(row->propertyText->text(), "v" + std::to_string(c.status));
+        EXPECT_EQ(row->propertyText->fontSize(), 21);
+        EXPECT_EQ(row->propertyText->color(), c.colour) << c.status;
+        EXPECT_EQ(row->tip->gameObject()->activeSelf(), c.arrow) << c.status;
+        EXPECT_NEAR(std::fmod(row->tip->transform()->localEulerAngles().z + 360, 360), c.turn, 0.01) << c.status;
+        if (c.arrow) {
+            EXPECT_EQ(row->tip->color(), c.colour) << c.status;
+        }
+    }
+}
+
+TEST_F(EncounterDlgTest, TheChoiceSetsBothShipsFiguresSideBySideTheBetterMarked) {
+    OwnShip(20, 100, 5);
+    Enemy(1, 10, 150, 5);
+    auto* dlg = Open<EncounterDlg>(EArgs{EStep::SelectStep, 1});
+    ASSERT_NE(dlg, nullptr);
+    auto* page = dynamic_cast<SelectEncounterContent*>(dlg->showContent.get());
+    ASSERT_NE(page, nullptr);
+    const struct {
+        engine::Ref<PropertyContainer> row;
+        const char* text;
+        bool arrow;
+    } rows[] = {{page->selfCeContainer, "20", true},    {page->otherCeContainer, "10", true},
+                {page->selfBloodContainer, "100", true}, {page->otherBloodContainer, "150", true},
+                {page->selfLuckContainer, "5", false},   {page->otherLuckContainer, "5", false}};
+    for (const auto& r : rows) {
+        ASSERT_TRUE(r.row) << r.text;
+        EXPECT_EQ(r.row->propertyText->text(), r.text);
+        EXPECT_EQ(r.row->tip->gameObject()->activeSelf(), r.arrow) << r.text;
+    }
+    // The better attack points up, the worse hit points down.
+    EXPECT_NEAR(page->selfCeContainer->tip->transform()->localEulerAngles().z, 0, 0.01);
+    EXPECT_NEAR(std::fmod(page->selfBloodContainer->tip->transform()->localEulerAngles().z + 360, 360), 180, 0.01);
+    EXPECT_NEAR(std::fmod(page->otherCeContainer->tip->transform()->localEulerAngles().z + 360, 360), 180, 0.01);
+}
+
+TEST_F(EncounterDlgTest, HidingATalkBubbleWaitsASecondThenShrinksItInAThird) {
+    for (const auto& row : ConfigManager::Instance().GetDatabase<EnemyShipConfigDatabase>()->GetAllDataList())
+        row->ce = 1;
+    auto* dlg = Open<EncounterDlg>(EArgs{EStep::FightStep, 1});
+    FightEncounterContent* fight = Fight(dlg);
+    ASSERT_NE(fight, nullptr);
+    fight->StopCoroutine(fight->dealFightRoutine);
+    engine::Animator* bubble = fight->selfTalkAni.get();
+    ASSERT_NE(bubble, nullptr);
+    fight->TalkAni(bubble, "你好");
+    fight->StartCoroutine(fight->HideTalkAni(bubble));
+    Run(0.98);
+    EXPECT_EQ(bubble->transform()->localScale(), glm::vec3(1));
+    Run(0.17);
+    const float half = bubble->transform()->localScale().x;
+    EXPECT_GT(half, 0);
+    EXPECT_LT(half, 1);
+    Run(0.2);
+    EXPECT_EQ(bubble->transform()->localScale(), glm::vec3(0));
+}
+
+TEST_F(EncounterDlgTest, ARiskMonsterFromATemplateIsAPlainMarker) {
+    auto prefab = engine::Prefab::Parse(
+        R"({"root": {"name": "Monster", "components": [{"class": "RiskMonster"}, {"class": "MonsterProprety"}]}})", "test");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* go = engine::Instantiate(*prefab);
+    EXPECT_NE(go->GetComponent<RiskMonster>(), nullptr);
+    Frames(2);
+    EXPECT_TRUE(go->activeSelf());
 }
 
 }  // namespace

@@ -106,6 +106,43 @@ TEST_F(GuideDlgTest, AMaskWithItsHoleOpenPassesATapOnTheTargetAndSwallowsOneBesi
     EXPECT_EQ(taps, 2) << "the mask covers the screen around the hole";
 }
 
+TEST_F(GuideDlgTest, WhileTheHoleIsOpenOnlyThePointedControlTakesAPressWhateverLayerTheOthersAreOn) {
+    // Another button inside the hole, beside the target, and one on a layer drawn over the overlay.
+    auto button = [this](LayerEnum layer, const char* name, glm::vec2 at, int* count) {
+        engine::GameObject* bt = Node(ui->rootList[static_cast<size_t>(layer)].get(), name);
+        auto* rect = bt->GetComponent<engine::RectTransform>();
+        rect->SetAnchoredPosition(at);
+        rect->SetSizeDelta({60, 60});
+        bt->AddComponent<engine::Image>();
+        auto* b = bt->AddComponent<engine::Button>();
+        b->onClick().AddListener([count] { ++*count; });
+        return bt;
+    };
+    int besideTaps = 0, overTaps = 0;
+    engine::GameObject* beside = button(LayerEnum::NormalLayer, "Beside", {300 + 120, -200}, &besideTaps);
+    engine::GameObject* over = button(LayerEnum::TopLayer, "Over", {300, -200 + 120}, &overTaps);
+    over->transform()->SetAsLastSibling();
+    guide->SetMaskBg(2, target->transform(), true, 0.1f);
+    guide->SetCenterClick(true);
+    Run(0.2);
+    Tap(*engine::ScreenCenterOf(beside));
+    Tap(*engine::ScreenCenterOf(over));
+    EXPECT_EQ(besideTaps, 0) << "uncovered by the hole, not pointed at";
+    EXPECT_EQ(overTaps, 0) << "drawn over the overlay, not pointed at";
+    Tap(TargetOnScreen());
+    EXPECT_EQ(taps, 1);
+    // The overlay's own parts still take theirs (the mask swallows them).
+    EXPECT_TRUE(guide->MayTakePress(guide->maskBg->Find("Top")->gameObject()));
+    EXPECT_FALSE(guide->MayTakePress(nullptr)) << "nothing under the hole but the target";
+
+    // Hole closed or overlay cleared: the rule is off.
+    guide->ClearAll();
+    Tap(*engine::ScreenCenterOf(beside));
+    Tap(*engine::ScreenCenterOf(over));
+    EXPECT_EQ(besideTaps, 1);
+    EXPECT_EQ(overTaps, 1);
+}
+
 TEST_F(GuideDlgTest, ABanSwallowsEveryTapAndALaterClickMethodContinuesOnAnyTap) {
     guide->SetBanClick();
     Tap(TargetOnScreen());

@@ -406,6 +406,7 @@ TEST_F(SideGuidesTest, TheMaterialGuideRunsFromTheMineToTheTurretAndCompletesThe
 
 TEST_F(SideGuidesTest, AGuidedCollectorBuildRefusedWhileAnotherRunsStepsAsideAndReturns) {
     auto* buildDlg = PlaceDlg<ArchitectureBuildLayer>(ui, LayerEnum::NormalLayer, "ArchitectureBuildLayer");
+    buildDlg->architectureType = ArchitectureType::MetalDivertor;
     Start(DoneThroughCounter());
     GuideManager::Instance()->SetExhibitionValue();
     Raise("EventGuideSubStepOver", kMaterial, 1);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
@@ -11,6 +13,7 @@
 #include "game/station/BuildData.h"
 #include "engine/input/Input.h"
 #include "game/station/buildings/BuildGlobal.h"
+#include "game/station/buildings/BuildGroups.h"
 #include "game/station/buildings/BuildManager.h"
 #include "game/ui/UIGlobal.h"
 #include "game/station/buildings/EnergyBuild.h"
@@ -364,4 +367,19 @@ TEST_F(BuildingsTest, ACancelledUpgradeShowsItsMarkerAgain) {
     // Another building's row does nothing here.
     EventManager::Instance()->TriggerEvent("EventBuildStart", EnergyRow("taikongcang0"));
     EXPECT_EQ(tasks.size(), 1u);
+}
+
+// The build-type reader a template may carry keeps its type and touches no record.
+TEST_F(BuildingsTest, AReadDataFromATemplateKeepsItsBuildTypeAndLeavesTheRecordsAlone) {
+    BuildData::Instance()->constructInfos.push_back(Record(BuildType::BuildCrop, 0, 1, true, 0, false));
+    const engine::Json before = engine::WriteFields(*BuildData::Instance());
+    auto prefab = engine::Prefab::Parse(
+        R"({"root": {"name": "Crop", "components": [{"class": "ReadData", "fields": {"buildType": 3}}]}})", "test");
+    ASSERT_TRUE(prefab);
+    engine::GameObject* go = engine::Instantiate(*prefab);
+    auto* read = go->GetComponent<ReadData>();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->buildType, BuildType::BuildCrop);
+    Frames(3);
+    EXPECT_EQ(engine::WriteFields(*BuildData::Instance()), before);
 }

@@ -298,3 +298,40 @@ TEST_F(FarmTest, ACompletedBuildOrUpgradeIsRipeAtOnceWithAFullHarvest) {
         engine::Object::DestroyImmediate(b->gameObject());
     }
 }
+
+TEST_F(FarmTest, StartGrowBeginsAProductionFromTheSproutsAndLeavesAnUnbuiltFieldAlone) {
+    CropBuilding* field = Field("Crop_0", MachineState::Free, 1);
+    ASSERT_TRUE(field->collectBtn);
+    EXPECT_EQ(field->currentLevel, 2);
+    field->StartGrow();
+    Frame();
+    const auto& info = *field->GetConstructInfo();
+    EXPECT_EQ(info.machineState, MachineState::Working);
+    EXPECT_LT(info.machineProgress, 0.01f);
+    EXPECT_EQ(field->currentLevel, 0);
+    EXPECT_TRUE(field->countDown);
+    EXPECT_FALSE(field->collectBtn);
+    // Row 0 grows in 60 s, from the start again.
+    Frames(59, 1.0f);
+    EXPECT_EQ(info.machineState, MachineState::Working);
+    Frames(2, 1.0f);
+    EXPECT_EQ(info.machineState, MachineState::Free);
+    EXPECT_EQ(Tip(field->collectBtn.get()), "20");
+
+    auto row = CropRow("Crop_2");
+    auto unbuilt = Record(*row, -1);
+    CropBuilding* weeds = Building<CropBuilding>(row, unbuilt);
+    weeds->StartGrow();
+    Frame();
+    EXPECT_NE(unbuilt->machineState, MachineState::Working);
+    EXPECT_FALSE(weeds->countDown);
+}
+
+TEST_F(FarmTest, APlantInfoHoldsItsThreeFigures) {
+    const PlantInfo plant(30.5f, 0.25f, 12);
+    EXPECT_FLOAT_EQ(plant.growTime, 30.5f);
+    EXPECT_FLOAT_EQ(plant.growRote, 0.25f);
+    EXPECT_EQ(plant.rewardCount, 12);
+    const PlantInfo none;
+    EXPECT_EQ(none.rewardCount, 0);
+}

@@ -17,6 +17,8 @@
 #include "game/station/roles/RoleCanvas.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/roles/SpacemanStates.h"
+#include "game/station/roles/WalkControl.h"
+#include "engine/tween/Tween.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -556,4 +558,51 @@ TEST_F(SpacemenTest, SteeringBendsOverObstaclesOnItsLayers) {
         EXPECT_NEAR(d.z, c.dir.z, 1e-3f);
         if (wall) engine::Object::DestroyImmediate(wall);
     }
+}
+
+TEST_F(ShippedSpacemenTest, ClearingStaminaSendsTheNearestLivingWorkerToSleepTheFirstOfEquals) {
+    auto* room = static_cast<RestRoomMachine*>(StationWithRestRoom(true));
+    SpaceMan* first = Worker(0, glm::vec3(30, 0, 0));
+    SpaceMan* second = Worker(1, glm::vec3(50, 0, 0));
+    SpaceMan* dead = Worker(2, glm::vec3(40, 0, 1));
+    dead->Info->blood = 0;
+    Frame();
+    room->ClearSpacemanStamina();
+    EXPECT_EQ(first->Info->stamina, 0);
+    ASSERT_NE(first->spacemanTask, nullptr);
+    EXPECT_EQ(first->spacemanTask->taskEnum, TaskEnum::Sleep);
+    EXPECT_EQ(second->Info->stamina, 10);
+    EXPECT_EQ(dead->Info->stamina, 10);
+
+    // Without workers nothing happens.
+    RoleManager::Instance()->spacemanList.clear();
+    room->ClearSpacemanStamina();
+    EXPECT_EQ(second->Info->stamina, 10);
+}
+
+TEST_F(SpacemenTest, AWalkControlStepsHalfAUnitEveryTenthOfASecondUntilWithinOne) {
+    engine::GameObject* go = engine::GameObject::Create("Walker");
+    auto* walk = go->AddComponent<WalkControl>();
+    walk->WalkTo(glm::vec3(0, 0, 3));
+    EXPECT_TRUE(walk->isWalking);
+    // The first step at once, the next a tenth of a second later.
+    EXPECT_NEAR(go->transform()->position().z, 0.5f, 1e-3f);
+    Frames(3, 0.02f);
+    EXPECT_NEAR(go->transform()->position().z, 0.5f, 1e-3f);
+    Frames(3, 0.02f);
+    EXPECT_NEAR(go->transform()->position().z, 1.0f, 1e-3f);
+    Frames(30, 0.02f);
+    // 2 is within 1 unit of 3: the walk ends there.
+    EXPECT_NEAR(go->transform()->position().z, 2.0f, 1e-3f);
+    EXPECT_FALSE(walk->isWalking);
+    EXPECT_EQ(LogCount("Time.deltaTime"), 1);
+
+    // It has turned to face the point.
+    EXPECT_NEAR(go->transform()->forward().z, 1.0f, 1e-3f);
+    // A destroyed walker leaves no tween running on its transform.
+    walk->WalkTo(glm::vec3(10, 0, 2));
+    EXPECT_GT(engine::Tweens::TotalActiveTweens(), 0);
+    engine::Object::Destroy(go);
+    Frames(2, 0.02f);
+    EXPECT_EQ(engine::Tweens::TotalActiveTweens(), 0);
 }

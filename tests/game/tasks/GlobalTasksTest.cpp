@@ -10,6 +10,10 @@
 #include "game/station/BuildData.h"
 #include "game/tasks/GlobalTaskChecker.h"
 #include "game/tasks/GlobalTaskDlg.h"
+#include "game/exploration/GalaxyDlg.h"
+#include "game/ui/MainLayer.h"
+#include "engine/core/Fields.h"
+#include "engine/ui/RectTransform.h"
 
 using namespace game;
 using tasks_test::TasksFixture;
@@ -190,6 +194,76 @@ TEST_F(GlobalTasksTest, TheGoActionOfEveryTaskIsReported) {
     }
 }
 
+// The two checkers outside the front's registry, and the galaxy questions.
+TEST_F(GlobalTasksTest, TheCheckersOutsideTheRegistryAnswerByTheirOwnRules) {
+    GlobalTaskConfigData row;
+    row.desc = "描述";
+    GlobalTaskData task;
+    OtherTaskChecker other;
+    const struct {
+        TaskStatus status;
+        bool done;
+    } statuses[] = {{TaskStatus::None, false}, {TaskStatus::Working, false}, {TaskStatus::Complete, true},
+                    {TaskStatus::Reward, false}};
+    for (const auto& c : statuses) {
+        task.status = c.status;
+        EXPECT_EQ(other.IsComplete(task, row), c.done) << static_cast<int>(c.status);
+    }
+    EXPECT_FLOAT_EQ(other.GetRate(task, row), 1);
+    EXPECT_EQ(other.GetTaskDesc(task, row), "描述");
+    row.args = R"({"type":2,"target":"Crop_0"})";
+    other.GoToTaskTarget(task, row);
+    EXPECT_TRUE(shown.empty());
+
+    ExploreTaskChecker explore;
+    const struct {
+        const char* args;
+        bool done;
+    } args[] = {{"", true}, {"not json", true}, {"[1]", true}, {R"({"target":"1_1","count":2,"isGalaxy":false})", false}};
+    for (const auto& c : args) {
+        row.args = c.args;
+        EXPECT_EQ(explore.IsComplete(task, row), c.done) << c.args;
+        EXPECT_FLOAT_EQ(explore.GetRate(task, row), 1) << c.args;
+    }
+    // Without the galaxy flag the go action stays where it is.
+    explore.GoToTaskTarget(task, row);
+    Run(1);
+    EXPECT_TRUE(hidden.empty());
+
+    // Neither is made by the front: their rows have no checker.
+    GlobalRows(GlobalRow(1, 1, 4, "[]", "") + GlobalRow(2, 1, 5, "[]", ""));
+    for (int id : {1, 2}) {
+        GlobalTaskData t;
+        t.id = id;
+        EXPECT_EQ(TaskChecker::GetChecker(t), nullptr) << id;
+    }
+}
+
+TEST_F(GlobalTasksTest, AGalaxyTaskHasNoCheckerAndWritesItsSavedForm) {
+    WorldTaskData world;
+    EXPECT_EQ(world.step, WorldTaskStep::Select);
+    world.id = 1;
+    world.shipId = 3;
+    world.isRepeat = true;
+    const engine::Json json = engine::Json::parse(world.ToString());
+    EXPECT_EQ(json.at("id"), 1);
+    EXPECT_EQ(json.at("step"), 1);
+    EXPECT_EQ(json.at("shipId"), 3);
+    EXPECT_EQ(json.at("isRepeat"), true);
+    WorldTaskData back;
+    engine::ReadFields(json, back);
+    EXPECT_EQ(back.ToString(), world.ToString());
+
+    // Shipped galaxy row 1 exists, yet no kind has a checker.
+    ASSERT_NE(TaskChecker::GetGalaxyConfig(1), nullptr);
+    EXPECT_EQ(TaskChecker::GetChecker(world), nullptr);
+    EXPECT_FALSE(TaskChecker::IsComplete(world));
+    EXPECT_FLOAT_EQ(TaskChecker::GetTaskRate(world), 0);
+    EXPECT_EQ(TaskChecker::GetTaskDesc(world), "");
+    world.id = 999;
+    EXPECT_EQ(TaskChecker::GetChecker(world), nullptr);
+}
+
 class GlobalTaskBarTest : public GlobalTasksTest {
 protected:
     GlobalTaskContainer* bar = nullptr;
@@ -290,3 +364,65 @@ TEST_F(TaskDlgTest, RowsClaimAndSlideOutWhileTheRestMoveUp) {
 }
 
 }  // namespace
+
+namespace {
+
+class GalaxyGoTest : public GlobalTasksTest {
+protected:
+    void SetUp() override {
+        GlobalTasksTest::SetUp();
+        LightTemplate();
+        Bundles({{"MainLayer", 1}}, {{"GalaxyDlg", Shipped("galaxydlg_prefab", "GalaxyDlg")}});
+        StartRes();
+    }
+};
+
+}  // namespace
+
+TEST_F(GalaxyGoTest, AGalaxyTasksGoActionTradesTheMainScreenForTheGalaxyDialog) {
+    ui->ShowLayer<MainLayer>();
+    ASSERT_TRUE(FramesUntil([this] { return ui->IsShowLayer<MainLayer>(); }));
+    GlobalTaskConfigData row;
+    row.args = R"({"target":"","count":1,"isGalaxy":true})";
+    ExploreTaskChecker().GoToTaskTarget(GlobalTaskData{}, row);
+    ASSERT_TRUE(FramesUntil([this] { return ui->IsShowLayer<GalaxyDlg>(); }));
+    EXPECT_FALSE(ui->IsShowLayer<MainLayer>());
+}
+
+TEST_F(TaskDlgTest, TheGalaxyRowIsHiddenAtEveryOpeningAndShowsAGalaxyTaskWhenFilled) {
+    GlobalRows(GlobalRow(1, 1, 1, "[]", kNever));
+    ui->ShowLayer<TaskDlg>(TaskDlgType::Global);
+    Run(0.5);
+    auto* dlg = ui->GetLayer<TaskDlg>();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_EQ(dlg->worldTaskItems.size(), 1u);
+    WorldTaskItem* galaxy = dlg->originWorldTaskItem.get();
+    ASSERT_NE(galaxy, nullptr);
+    EXPECT_FALSE(galaxy->gameObject()->activeSelf());
+
+    // Shipped galaxy row 1: 侦察星云, 500 metal.
+    auto task = std::make_shared<WorldTaskData>();
+    task->id = 1;
+    task->status = TaskStatus::None;
+    galaxy->SetData(task);
+    EXPECT_TRUE(galaxy->gameObject()->activeSelf());
+    EXPECT_EQ(TextAt(galaxy->transform(), "Title"), "侦察星云");
+    EXPECT_EQ(TextAt(galaxy->transform(), "Desc"), "");
+    EXPECT_EQ(galaxy->GetBtnLabel(), "去完成");
+    int cells = 0;
+    for (const auto& cell : galaxy->items)
+        if (cell.gameObject->activeSelf()) {
+            ++cells;
+            EXPECT_EQ(cell.gameObject->name(), "GoodsItem_0");
+            EXPECT_EQ(TextAt(cell.gameObject->transform(), "Text"), "500");
+        }
+    EXPECT_EQ(cells, 1);
+    auto* bar = galaxy->bar->gameObject()->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(bar->sizeDelta(), glm::vec2(0, 13));
+
+    ui->HideLayer<TaskDlg>();
+    Run(0.6);
+    ui->ShowLayer<TaskDlg>(TaskDlgType::Global);
+    Run(0.5);
+    EXPECT_FALSE(galaxy->gameObject()->activeSelf());
+}

@@ -116,6 +116,7 @@ TEST_F(ShippedDialogsTest, EveryTemplateLoadsWithoutAComplaint) {
     Check<GoodsDetailsDig>("GoodsDetailsDig");
     Check<RecoveryDig>("RecoveryDig");
     Check<OfflineOrderLayer>("OfflineOrderLayer");
+    Check<OfflineDlg>("OfflineDlg");
     Check<SpecialOrderLayer>("SpecialOrderLayer");
     Check<ResOrderLayer>("ResOrderLayer");
     Check<LevelMap>("LevelMap");
