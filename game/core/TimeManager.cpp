@@ -193,6 +193,12 @@ void TimeManager::CheckNewDay(const DateTime& curTime) {
     SaveDate();
 }
 
+bool TimeManager::CheckNewDayNow() {
+    const int64_t before = dateTick;
+    CheckNewDay(CurNetTime());
+    return dateTick != before;
+}
+
 void TimeManager::SaveDate() {
     engine::Preferences::SetString(kDateTickKey, std::to_string(dateTick));
     engine::Preferences::SetString(kLastExitKey, std::to_string(lastExitTime));
