@@ -191,8 +191,9 @@ std::set<std::string> SoundIdsInTheCode(std::vector<std::string>& unread) {
             for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
                 const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
                 const std::string arg = FirstArgument(text, open);
-                // A forwarder's own declaration.
-                if (std::regex_match(arg, std::regex(R"(\s*(?:const\s+char\s*\*|const\s+std::string\s*&|std::string)\s*\w+\s*)")))
+                // A forwarder's own declaration, or a call of another function of the name.
+                if (std::regex_match(arg, std::regex(R"(\s*)")) ||
+                    std::regex_match(arg, std::regex(R"(\s*(?:const\s+char\s*\*|const\s+std::string\s*&|std::string)\s*\w+\s*)")))
                     continue;
                 std::vector<std::string> found = Literals(arg);
                 const std::smatch& m = *it;
@@ -238,8 +239,16 @@ TEST_F(ShippedSounds, EverySoundTheCodePlaysIsInTheShippedCatalogueWithAClip) {
     const std::set<std::string> found = SoundIdsInTheCode(unread);
     EXPECT_EQ(unread, std::vector<std::string>{}) << "sound ids the scan cannot read";
     // The scan finds at least the ids known to be written in the code.
-    for (const char* id : {"BGM_3", "Button", "Flame_ejector", "Game_failure", "Game_victory", "SpikeAttack",
-                           "Right", "ShowWindow", "Win", "Lose", "dagger_attack"})
+    for (const char* id :
+         {"BGM_3", "BatAttack", "BatDeath", "BatHit", "Battle_2", "BeamOff", "BeamOn", "Blood_Warning", "Button",
+          "CUTSCENES_BGM2", "CloseButton", "Close_Door", "Cutscenes_SetOut", "Cutscenes_Through2",
+          "Cutscenes_Through_Over", "Electricity", "Explosive_attack", "Finish_Fireworks", "Firebrain_attack",
+          "Flame_ejector", "Game_failure", "Game_victory", "GetCoins", "Knock", "Level_Up1", "Lose", "Open_Door",
+          "PickCoins", "PropSelection", "ReactPortal", "Right", "ScanComplete", "ScanProgress", "ShipAppears",
+          "ShipAttack", "ShipBlast", "ShipInjured", "ShipJoin", "ShipLeave", "ShipLeft", "ShipWall", "ShowWindow",
+          "SpikeAttack", "SpikeDeath", "SpikeHit", "StoneBroke", "StoneHit", "Talk", "TargetCompletion",
+          "TortoiseAttack", "TortoiseDeath", "TortoiseHit", "Transfer_Complete", "Unlock", "WarBGM1", "Wave_son",
+          "Win", "Wrong", "dagger_attack"})
         EXPECT_TRUE(found.count(id)) << id;
     const std::vector<std::string> ids(found.begin(), found.end());
     std::map<std::string, int> ended;
