@@ -236,10 +236,13 @@ std::string TerminalView::ScreenOf(const TerminalFrame& frame, std::vector<engin
             for (const auto& l : lines) rows += RowsOf(l, columns);
             if (rows <= budget) break;
         }
+        size_t total = 0;
+        for (const auto& l : lines) total += RowsOf(l, columns);
         size_t rows = 0, keep = 0;
-        for (; keep < lines.size() && rows + RowsOf(lines[keep], columns) < budget; ++keep)
+        // When not everything fits, one row tells so.
+        for (; total > budget && keep < lines.size() && rows + RowsOf(lines[keep], columns) < budget; ++keep)
             rows += RowsOf(lines[keep], columns);
-        if (keep < lines.size()) {
+        if (total > budget && keep < lines.size()) {
             const size_t cut = lines.size() - keep;
             lines.resize(keep);
             lines.push_back("… " + std::to_string(cut) + " more lines: a taller terminal shows them, `all` prints all");
