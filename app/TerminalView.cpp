@@ -193,10 +193,11 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
             const std::string base = t.substr(0, t.find('#'));
             if (count[base]++ == 0) taps.push_back(base);
         }
+        const std::string fingerBase = frame.fingerStructure.substr(0, frame.fingerStructure.find('#'));
         for (auto& t : taps) {
+            const bool finger = !fingerBase.empty() && t == fingerBase;
             if (count[t] > 1) t += " ×" + std::to_string(count[t]);
-            if (!frame.fingerStructure.empty() && frame.fingerStructure.substr(0, frame.fingerStructure.find('#')) == t.substr(0, t.find(' ')))
-                t += kFingerMark;
+            if (finger) t += kFingerMark;
         }
         Pack(out, "Structures (t NAME):", taps, columns);
     }
@@ -245,7 +246,8 @@ std::string TerminalView::ScreenOf(const TerminalFrame& frame, std::vector<engin
         if (total > budget && keep < lines.size()) {
             const size_t cut = lines.size() - keep;
             lines.resize(keep);
-            lines.push_back("… " + std::to_string(cut) + " more lines: a taller terminal shows them, `all` prints all");
+            lines.push_back("… " + std::to_string(cut) +
+                            " more lines: a taller terminal shows them, `all` prints all");
         }
     }
     std::string s;

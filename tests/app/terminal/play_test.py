@@ -238,8 +238,11 @@ p.key("go up-right 1")
 p.pump(1)
 if "go:" in p.screen or "触摸屏幕任意位置开始探索" in p.screen:
     fail("the stick keys do not fly the ship:\n" + p.screen)
-p.key("q")
-p.finish()
+# SIGTERM is a quit as q is.
+p.proc.send_signal(signal.SIGTERM)
+rc = p.finish()
+if rc != 0 or "Bye." not in p.out.decode("utf-8", "replace"):
+    fail(f"after SIGTERM station play exited {rc} without its goodbye")
 
 print("all passed" if not failures else f"{len(failures)} failed")
 sys.exit(1 if failures else 0)
