@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 
@@ -61,6 +62,32 @@ std::filesystem::path DefaultSaveDir() {
 std::filesystem::path DefaultInstallDir() {
     if (const char* e = std::getenv("STATION_INSTALL_DIR"); e && *e) return e;
     return STATION_INSTALL_DIR;
+}
+
+namespace {
+
+volatile std::sig_atomic_t gQuitSignal = 0;
+
+extern "C" void OnQuitSignal(int sig) {
+    if (gQuitSignal) {
+        // The quit asked for before has not come: the player insists.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    gQuitSignal = sig;
+}
+
+}  // namespace
+
+void QuitOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a wait for input ends, so the loop sees the request.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 Game::Game(LaunchOptions options) : mOptions(std::move(options)) {}
@@ -156,6 +183,12 @@ bool Game::Launch() {
 
 void Game::Frame(float seconds) {
     if (!mRunning) return;
+    if (gQuitSignal) {
+        Log::Info(std::string("station: ") + (gQuitSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": the game quits");
+        Quit();
+        gQuitSignal = 0;
+        return;
+    }
     World::Get().Step(seconds);
     if (Application::QuitRequested()) Quit();
 }

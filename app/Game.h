@@ -36,6 +36,12 @@ std::optional<int64_t> ParseLocalTime(const std::string& text);
 std::filesystem::path DefaultSaveDir();
 std::filesystem::path DefaultInstallDir();
 
+// From now on SIGINT and SIGTERM (a Ctrl-C, a kill, a closing terminal
+// session) ask the running game to quit: its next frame quits the way `q`
+// and a closed window do, with the store-all. A second signal before that
+// ends the process at once.
+void QuitOnSignals();
+
 class Game {
 public:
     explicit Game(LaunchOptions options);
@@ -48,8 +54,10 @@ public:
     // One frame of `seconds` unscaled time.
     void Frame(float seconds);
     void SetFocus(bool focus);
-    // OnApplicationQuit for all, then everything in memory is dropped. The
-    // save store stays readable until the next launch.
+    // The one way out of a launch for every front end (`q`, a closed window,
+    // a signal): OnApplicationQuit for all, which stores everything, then
+    // everything in memory is dropped. The save store stays readable until
+    // the next launch.
     void Quit();
     bool Restart();
     const std::shared_ptr<StandInHost>& Host() const { return mHost; }

@@ -14,6 +14,12 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiDump.h"
+#include "game/architecture/BaseArchitecture.h"
+#include "game/core/UserCtrl.h"
+#include "game/economy/WarehouseMgr.h"
+#include "game/exploration/Joystick.h"
+#include "game/station/buildings/BaseBuilding.h"
+#include "game/guide/GuideDlg.h"
 
 namespace app {
 
@@ -90,11 +96,10 @@ GameObject* FindShownByPath(const std::string& path) {
 
 namespace {
 
-// A press at the centre of the UI object at a path; as a button only when it
-// is one the player can press there.
-bool PressPath(Game& game, const std::string& path, bool asButton, std::string& error) {
-    GameObject* go = FindShownByPath(path);
-    if (!go) {
+// A press at the centre of a UI object; as a button only when it is one the
+// player can press there.
+bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) {
+    if (!go || !go->IsAlive() || go->IsDestroying()) {
         error = "there is no object at this path";
         return false;
     }
@@ -122,14 +127,28 @@ bool PressPath(Game& game, const std::string& path, bool asButton, std::string& 
 
 }  // namespace
 
-bool ClickPath(Game& game, const std::string& path, std::string& error) { return PressPath(game, path, true, error); }
+bool ClickPath(Game& game, const std::string& path, std::string& error) {
+    return PressObject(game, FindShownByPath(path), true, error);
+}
 
-bool TouchPath(Game& game, const std::string& path, std::string& error) { return PressPath(game, path, false, error); }
+bool ClickObject(Game& game, GameObject* go, std::string& error) { return PressObject(game, go, true, error); }
+
+bool TouchPath(Game& game, const std::string& path, std::string& error) {
+    return PressObject(game, FindShownByPath(path), false, error);
+}
 
 bool TapObject(Game& game, const std::string& name, std::string& error) {
     GameObject* go = GameObject::Find(name);
     if (!go) {
         error = "there is no active object of this name";
+        return false;
+    }
+    return TapObject(game, go, error);
+}
+
+bool TapObject(Game& game, GameObject* go, std::string& error) {
+    if (!go || !go->IsAlive() || !go->activeInHierarchy()) {
+        error = "it is no longer in the scene";
         return false;
     }
     Collider* c = go->GetComponent<Collider>();
@@ -191,23 +210,111 @@ void PointerDown(float x, float y) { Input::InjectPointerDown(x, y); }
 void PointerMove(float x, float y) { Input::InjectPointerMove(x, y); }
 void PointerUp(float x, float y) { Input::InjectPointerUp(x, y); }
 
-std::string DumpUi() { return DumpVisibleUi(); }
+bool IsWithin(const GameObject* inner, const GameObject* outer) {
+    if (!inner || !outer) return false;
+    for (const Transform* t = inner->transform(); t; t = t->parent())
+        if (t->gameObject() == outer) return true;
+    return false;
+}
+
+std::vector<UiDumpDialog> ScreenDialogs() {
+    auto dialogs = ScanVisibleDialogs();
+    // "SceneLayer" is the game's layer of the headers over the structures.
+    std::stable_partition(dialogs.begin(), dialogs.end(),
+                          [](const UiDumpDialog& d) { return !d.worldCanvas && d.layer != "SceneLayer"; });
+    return dialogs;
+}
+
+std::string DumpUi(bool withPaths) {
+    auto dialogs = ScreenDialogs();
+    return RenderUiDump(dialogs, withPaths);
+}
+
 std::vector<std::string> VisibleTexts() { return engine::VisibleTexts(); }
 
 std::vector<ButtonEntry> VisibleButtons() {
     std::vector<ButtonEntry> out;
-    for (auto& b : engine::VisibleButtons()) out.push_back({b.number, b.path, b.label, b.interactable});
+    for (auto& d : ScreenDialogs())
+        for (auto& b : d.pressables)
+            out.push_back({static_cast<int>(out.size()) + 1, b.path, b.label, b.interactable, b.object});
     return out;
 }
 
-std::vector<std::string> TappableObjects() {
-    std::vector<std::string> out;
+std::vector<StructureEntry> TappableStructures() {
+    std::vector<StructureEntry> out;
+    std::vector<const GameObject*> owners;
     for (auto* c : World::Get().FindObjectsOfType<Collider>()) {
         if (!c->enabled() || c->isTrigger()) continue;
-        const std::string& n = c->gameObject()->name();
-        if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+        GameObject* go = c->gameObject();
+        // A structure's collider lies in its model; the structure's table row names it.
+        std::string name = go->name();
+        const GameObject* owner = go;
+        if (auto* arch = go->GetComponentInParent<game::BaseArchitecture>()) {
+            owner = arch->gameObject();
+            if (!arch->architectureName.empty()) name = arch->architectureName;
+        } else if (auto* building = go->GetComponentInParent<game::BaseBuilding>()) {
+            owner = building->gameObject();
+            if (const auto& row = building->buildingInfo)
+                name = !row->chinaName.empty() ? row->chinaName : !row->name.empty() ? row->name : name;
+        }
+        if (std::find(owners.begin(), owners.end(), owner) != owners.end()) continue;
+        owners.push_back(owner);
+        int same = 1;
+        for (const auto& e : out)
+            if (e.name == name || e.name.rfind(name + "#", 0) == 0) ++same;
+        if (same > 1) name += "#" + std::to_string(same);
+        out.push_back({name, go->name(), Ref<GameObject>(go)});
     }
     return out;
+}
+
+std::string GoodsNameOfSprite(const std::string& sprite) {
+    if (!game::UserCtrl::HasInstance()) return {};
+    game::UserCtrl* user = game::UserCtrl::Instance();
+    // The resources of the top bar and the rewards, by their icon and their pile.
+    for (int32_t r = 0; r <= static_cast<int32_t>(game::ResEnum::SweepTicket); ++r) {
+        const auto res = static_cast<game::ResEnum>(r);
+        if (user->GetResSpritePath(res) == sprite) return user->GetResName(res);
+    }
+    if (game::WarehouseMgr::HasInstance())
+        for (const auto& row : game::WarehouseMgr::Instance()->GetCfgAllGoods())
+            if (row && row->icon == sprite) return row->name;
+    return {};
+}
+
+GameObject* FingerTarget() {
+    for (auto* dlg : World::Get().FindObjectsOfType<game::GuideDlg>()) {
+        GameObject* finger = dlg->guideAni.get();
+        if (!finger || !finger->activeInHierarchy()) continue;
+        if (Transform* t = dlg->targetTrans.get()) return t->gameObject();
+        if (Transform* t = dlg->tmpTrans.get()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+bool HoldStick(Game& game, float dx, float dy, float seconds, std::string& error) {
+    game::Joystick* stick = nullptr;
+    for (auto* j : World::Get().FindObjectsOfType<game::Joystick>())
+        if (j->isActiveAndEnabled()) stick = j;
+    auto centre = stick ? ScreenCenterOf(stick->gameObject()) : std::nullopt;
+    if (!centre) {
+        error = "there is no stick on the screen (it is there while a level runs)";
+        return false;
+    }
+    // As far out as the stick reaches, whatever the screen's size.
+    const glm::vec2 to = *centre + glm::normalize(glm::vec2(dx, dy)) * 150.0f;
+    Input::InjectPointerDown(centre->x, centre->y);
+    game.Frame(1.0f / 60.0f);
+    const int steps = 5;
+    for (int i = 1; i <= steps; ++i) {
+        const glm::vec2 p = *centre + (to - *centre) * (static_cast<float>(i) / steps);
+        Input::InjectPointerMove(p.x, p.y);
+        game.Frame(1.0f / 60.0f);
+    }
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f) && game.Running(); ++i) game.Frame(1.0f / 60.0f);
+    Input::InjectPointerUp(to.x, to.y);
+    game.Frame(1.0f / 60.0f);
+    return true;
 }
 
 }  // namespace app

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-namespace engine {
-class GameObject;
-}
+#include "engine/core/GameObject.h"
+#include "engine/ui/UiDump.h"
 
 namespace app {
 
@@ -22,6 +21,15 @@ struct ButtonEntry {
     std::string path;
     std::string label;
     bool interactable;
+    engine::Ref<engine::GameObject> object;
+};
+
+// A structure of the scene a tap reaches, by the name the tables give it
+// (a second one of a name gets "#2", ...), else by its object's name.
+struct StructureEntry {
+    std::string name;
+    std::string objectName;
+    engine::Ref<engine::GameObject> object;  // the object whose collider takes the tap
 };
 
 // Presses and releases (a frame each, through the game) the UI button at an object path; false with the
@@ -33,8 +41,11 @@ bool ClickPath(Game& game, const std::string& path, std::string& error);
 // on that spot does. False with the reason when it is missing, hidden or has
 // no place on screen.
 bool TouchPath(Game& game, const std::string& path, std::string& error);
+// The same for an object in hand (a button as the screen listed it).
+bool ClickObject(Game& game, engine::GameObject* go, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
 bool TapObject(Game& game, const std::string& name, std::string& error);
+bool TapObject(Game& game, engine::GameObject* go, std::string& error);
 // Taps the input field at an object path and types the text into it, one
 // character a frame, then ends the edit (a return), as a player's keyboard
 // would; false with the reason when the field cannot be typed into.
@@ -46,10 +57,27 @@ void PointerDown(float x, float y);
 void PointerMove(float x, float y);
 void PointerUp(float x, float y);
 
-std::string DumpUi();
+// Whether `inner` is `outer` or lies under it.
+bool IsWithin(const engine::GameObject* inner, const engine::GameObject* outer);
+
+// The visible dialogs as the front ends list them: the dialogs and the main
+// screen first, then the headers that follow the structures in the world
+// (they come and go as the camera moves, so they must not shift the numbers
+// of what stays).
+std::vector<engine::UiDumpDialog> ScreenDialogs();
+// The text view of ScreenDialogs, numbered as VisibleButtons.
+std::string DumpUi(bool withPaths = false);
 std::vector<std::string> VisibleTexts();
 std::vector<ButtonEntry> VisibleButtons();
-// Names of the active scene objects a tap can reach.
-std::vector<std::string> TappableObjects();
+// The active scene structures a tap can reach.
+std::vector<StructureEntry> TappableStructures();
+// The name of the resource or goods a sprite pictures ("钢材"); empty for
+// another picture.
+std::string GoodsNameOfSprite(const std::string& sprite);
+// What the tutorial's finger points at while it is shown; null otherwise.
+engine::GameObject* FingerTarget();
+// The stick of a level run: held from its centre towards (dx, dy) (screen
+// directions, y up) for `seconds`, then let go. False when no stick is shown.
+bool HoldStick(Game& game, float dx, float dy, float seconds, std::string& error);
 
 }  // namespace app

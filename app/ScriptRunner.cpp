@@ -99,9 +99,19 @@ std::optional<std::vector<std::string>> ScriptRunner::ReadScript(const std::stri
     }
     std::vector<std::string> lines;
     std::string line;
+    std::string errors;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
+        // Every line is checked before the game runs: a typo near the end
+        // must not cost a run and a stored save.
+        std::string why;
+        if (!Parse(line, why))
+            errors += (errors.empty() ? "" : "\n") + file + ":" + std::to_string(lines.size()) + ": " + why;
+    }
+    if (!errors.empty()) {
+        error = errors + "\nstation run: the script was not run";
+        return std::nullopt;
     }
     return lines;
 }
@@ -148,69 +158,151 @@ void ScriptRunner::Frames(int n) {
     for (int i = 0; i < n && mGame.Running(); ++i) mGame.Frame(kFrame);
 }
 
-bool ScriptRunner::Execute(const std::string& line, int) {
-    std::string err;
-    auto w = SplitWords(line, err);
-    if (!err.empty()) return Fail(err);
-    if (w.empty()) return true;
+std::optional<ScriptRunner::Command> ScriptRunner::Parse(const std::string& line, std::string& error) {
+    Command c;
+    const size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos || line[b] == '#') return c;
+    c.words = SplitWords(line, error);
+    if (!error.empty()) return std::nullopt;
+    const auto& w = c.words;
+    if (w.empty()) return c;
     const std::string& cmd = w[0];
-    auto args = [&](size_t n, const char* usage) {
-        if (w.size() != n + 1) {
-            Fail(std::string("usage: ") + usage);
-            return false;
-        }
+    auto fail = [&](std::string why) -> std::optional<Command> {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    // Reads w[i] as a number into c.numbers.
+    auto number = [&](size_t i) {
+        float f;
+        if (i >= w.size() || !ParseFloat(w[i], f)) return false;
+        c.numbers.push_back(f);
         return true;
     };
 
     if (cmd == "wait") {
-        float s;
-        if (!args(1, "wait SECONDS") || !ParseFloat(w[1], s) || s < 0 || s > kMaxWaitSeconds)
-            return Fail("wait takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+        if (w.size() != 2 || !number(1) || c.numbers[0] < 0 || c.numbers[0] > kMaxWaitSeconds)
+            return fail("wait takes seconds from 0 to " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
                         " (use clock +S for longer absences)");
-        if (!RequireRunning("wait")) return false;
-        Frames(static_cast<int>(std::lround(s * 60.0f)));
-        return true;
+        return c;
     }
     if (cmd == "frames") {
         long long n;
-        if (!args(1, "frames N") || !ParseInt(w[1], n) || n < 0 || n > kMaxFrames)
-            return Fail("frames takes a count from 0 to " + std::to_string(kMaxFrames));
+        if (w.size() != 2 || !ParseInt(w[1], n) || n < 0 || n > kMaxFrames)
+            return fail("frames takes a count from 0 to " + std::to_string(kMaxFrames));
+        c.numbers.push_back(static_cast<double>(n));
+        return c;
+    }
+    if (cmd == "click" || cmd == "touch" || cmd == "tap") {
+        if (w.size() != 2) return fail("usage: " + cmd + (cmd == "tap" ? " NAME" : " PATH"));
+        return c;
+    }
+    if (cmd == "press" || cmd == "release") {
+        if (w.size() != 3 || !number(1) || !number(2)) return fail("usage: press|release X Y (two numbers)");
+        return c;
+    }
+    if (cmd == "drag") {
+        if ((w.size() != 5 && w.size() != 6) || !number(1) || !number(2) || !number(3) || !number(4) ||
+            (w.size() == 6 && (!number(5) || c.numbers[4] < 0 || c.numbers[4] > 60)))
+            return fail("usage: drag X1 Y1 X2 Y2 [SECONDS] (held at the end 0 to 60 s before the release)");
+        if (w.size() == 5) c.numbers.push_back(0);
+        return c;
+    }
+    if (cmd == "type") {
+        if (w.size() != 3) return fail("usage: type PATH \"TEXT\"");
+        return c;
+    }
+    if (cmd == "pinch") {
+        if ((w.size() != 5 && w.size() != 6) || !number(1) || !number(2) || !number(3) || !number(4) ||
+            c.numbers[2] < 0 || c.numbers[3] < 0 ||
+            (w.size() == 6 && (!number(5) || c.numbers[4] <= 0 || c.numbers[4] > 60)))
+            return fail("usage: pinch X Y FROM TO [SECONDS] (distances of at least 0 px, 0 to 60 s)");
+        if (w.size() == 5) c.numbers.push_back(0.5);
+        return c;
+    }
+    if (cmd == "host") {
+        if (w.size() != 3 && w.size() != 4) return fail("usage: host OBJECT METHOD [ARG]");
+        return c;
+    }
+    if (cmd == "focus") {
+        if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("usage: focus on|off");
+        return c;
+    }
+    if (cmd == "quit" || cmd == "restart") {
+        if (w.size() != 1) return fail("usage: " + cmd);
+        return c;
+    }
+    if (cmd == "clock") {
+        double sec;
+        if (w.size() != 2 || w[1].empty() || w[1][0] != '+' || !ParseDouble(w[1].substr(1), sec) || sec < 0)
+            return fail("usage: clock +SECONDS");
+        c.numbers.push_back(sec);
+        return c;
+    }
+    if (cmd == "expect") {
+        const bool savedWithText = w.size() == 4 && w[1] == "saved";
+        const bool pref = w.size() == 4 && w[1] == "pref";
+        if ((w.size() != 3 || w[1] == "pref") && !savedWithText && !pref)
+            return fail(
+                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"], "
+                "expect pref KEY \"T\"");
+        if (w[1] != "visible" && w[1] != "hidden" && w[1] != "text" && w[1] != "log" && w[1] != "saved" &&
+            w[1] != "pref")
+            return fail("unknown expectation \"" + w[1] + "\" (visible, hidden, text, log, saved, pref)");
+        return c;
+    }
+    if (cmd == "dump") {
+        if (!((w.size() == 2 && w[1] == "ui") || (w.size() == 3 && (w[1] == "save" || w[1] == "prefs"))))
+            return fail("usage: dump ui | dump save KEY | dump prefs KEY");
+        return c;
+    }
+    return fail("unknown command \"" + cmd + "\"");
+}
+
+bool ScriptRunner::Execute(const std::string& line, int) {
+    std::string err;
+    auto parsed = Parse(line, err);
+    if (!parsed) return Fail(err);
+    const auto& w = parsed->words;
+    const auto& num = parsed->numbers;
+    if (w.empty()) return true;
+    const std::string& cmd = w[0];
+    auto f = [&](size_t i) { return static_cast<float>(num[i]); };
+
+    if (cmd == "wait") {
+        if (!RequireRunning("wait")) return false;
+        Frames(static_cast<int>(std::lround(f(0) * 60.0f)));
+        return true;
+    }
+    if (cmd == "frames") {
         if (!RequireRunning("frames")) return false;
-        Frames(static_cast<int>(n));
+        Frames(static_cast<int>(num[0]));
         return true;
     }
     if (cmd == "click") {
-        if (!args(1, "click PATH") || !RequireRunning("click")) return false;
+        if (!RequireRunning("click")) return false;
         if (!ClickPath(mGame, w[1], err)) return Fail("click " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "touch") {
-        if (!args(1, "touch PATH") || !RequireRunning("touch")) return false;
+        if (!RequireRunning("touch")) return false;
         if (!TouchPath(mGame, w[1], err)) return Fail("touch " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "tap") {
-        if (!args(1, "tap NAME") || !RequireRunning("tap")) return false;
+        if (!RequireRunning("tap")) return false;
         if (!TapObject(mGame, w[1], err)) return Fail("tap " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "press" || cmd == "release") {
-        float x, y;
-        if (!args(2, "press|release X Y") || !ParseFloat(w[1], x) || !ParseFloat(w[2], y))
-            return Fail(cmd + " takes two numbers");
         if (!RequireRunning(cmd.c_str())) return false;
-        if (cmd == "press") PointerDown(x, y);
-        else PointerUp(x, y);
+        if (cmd == "press") PointerDown(f(0), f(1));
+        else PointerUp(f(0), f(1));
         Frames(1);
         return true;
     }
     if (cmd == "drag") {
-        float x1, y1, x2, y2, hold = 0;
-        if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], x1) || !ParseFloat(w[2], y1) ||
-            !ParseFloat(w[3], x2) || !ParseFloat(w[4], y2) ||
-            (w.size() == 6 && (!ParseFloat(w[5], hold) || hold < 0 || hold > 60)))
-            return Fail("usage: drag X1 Y1 X2 Y2 [SECONDS] (held at the end 0 to 60 s before the release)");
         if (!RequireRunning("drag")) return false;
+        const float x1 = f(0), y1 = f(1), x2 = f(2), y2 = f(3);
         PointerDown(x1, y1);
         Frames(1);
         const int steps = 10;
@@ -219,54 +311,44 @@ bool ScriptRunner::Execute(const std::string& line, int) {
             PointerMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
             Frames(1);
         }
-        Frames(static_cast<int>(std::lround(hold * 60.0f)));
+        Frames(static_cast<int>(std::lround(f(4) * 60.0f)));
         PointerUp(x2, y2);
         Frames(1);
         return true;
     }
     if (cmd == "type") {
-        if (!args(2, "type PATH \"TEXT\"") || !RequireRunning("type")) return false;
+        if (!RequireRunning("type")) return false;
         if (!TypeInto(mGame, w[1], w[2], err)) return Fail("type " + w[1] + ": " + err);
         return true;
     }
     if (cmd == "pinch") {
-        float x, y, from, to, s = 0.5f;
-        if ((w.size() != 5 && w.size() != 6) || !ParseFloat(w[1], x) || !ParseFloat(w[2], y) ||
-            !ParseFloat(w[3], from) || !ParseFloat(w[4], to) || from < 0 || to < 0 ||
-            (w.size() == 6 && (!ParseFloat(w[5], s) || s <= 0 || s > 60)))
-            return Fail("usage: pinch X Y FROM TO [SECONDS] (distances of at least 0 px, 0 to 60 s)");
         if (!RequireRunning("pinch")) return false;
-        Pinch(mGame, x, y, from, to, std::max(1, static_cast<int>(std::lround(s * 60.0f))));
+        Pinch(mGame, f(0), f(1), f(2), f(3), std::max(1, static_cast<int>(std::lround(f(4) * 60.0f))));
         return true;
     }
     if (cmd == "host") {
-        if (w.size() != 3 && w.size() != 4) return Fail("usage: host OBJECT METHOD [ARG]");
         if (!RequireRunning("host")) return false;
         HostBridge::PostMessage(w[1], w[2], w.size() == 4 ? std::optional<std::string>(w[3]) : std::nullopt);
         Frames(1);
         return true;
     }
     if (cmd == "focus") {
-        if (!args(1, "focus on|off") || (w[1] != "on" && w[1] != "off")) return Fail("usage: focus on|off");
         if (!RequireRunning("focus")) return false;
         mGame.SetFocus(w[1] == "on");
         Frames(1);
         return true;
     }
     if (cmd == "quit") {
-        if (!args(0, "quit") || !RequireRunning("quit")) return false;
+        if (!RequireRunning("quit")) return false;
         mGame.Quit();
         return true;
     }
     if (cmd == "restart") {
-        if (!args(0, "restart")) return false;
         if (!mGame.Restart()) return Fail("the game could not be launched again");
         return true;
     }
     if (cmd == "clock") {
-        double s;
-        if (!args(1, "clock +SECONDS") || w[1].empty() || w[1][0] != '+' || !ParseDouble(w[1].substr(1), s) || s < 0)
-            return Fail("usage: clock +SECONDS");
+        const double s = num[0];
         if (!Clock::IsManual()) return Fail("clock: the wall clock is the system's (use --start)");
         if (s > Clock::SecondsLeft())
             return Fail("clock " + w[1] + ": the wall clock would pass the end of its span, " + kClockSpan);
@@ -275,11 +357,6 @@ bool ScriptRunner::Execute(const std::string& line, int) {
     }
     if (cmd == "expect") {
         const bool savedWithText = w.size() == 4 && w[1] == "saved";
-        const bool pref = w.size() == 4 && w[1] == "pref";
-        if (w.size() != 3 && !savedWithText && !pref)
-            return Fail(
-                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"], "
-                "expect pref KEY \"T\"");
         const std::string& kind = w[1];
         const std::string& what = w[2];
         if (kind == "visible" || kind == "hidden") {
@@ -308,52 +385,43 @@ bool ScriptRunner::Execute(const std::string& line, int) {
                 }
             return Fail("no log line since the launch contains \"" + what + "\"");
         }
-        if (pref) {
+        if (kind == "pref") {
             auto v = Preferences::Current().GetValue(what);
             if (!v) return Fail("no preference \"" + what + "\" is stored");
             if (v->dump() != w[3]) return Fail("the preference \"" + what + "\" is " + v->dump() + ", not " + w[3]);
             mOut << "ok\n";
             return true;
         }
-        if (kind == "saved") {
-            std::optional<std::string> text;
-            try {
-                text = SaveStore::Current().LoadText(what);
-            } catch (const std::exception& e) {
-                return Fail(std::string("expect saved: ") + e.what());
-            }
-            if (!text) return Fail("the save store holds no record \"" + what + "\"");
-            if (savedWithText && text->find(w[3]) == std::string::npos)
-                return Fail("the record \"" + what + "\" does not contain \"" + w[3] + "\": " + *text);
-            mOut << "ok\n";
-            return true;
+        std::optional<std::string> text;
+        try {
+            text = SaveStore::Current().LoadText(what);
+        } catch (const std::exception& e) {
+            return Fail(std::string("expect saved: ") + e.what());
         }
-        return Fail("unknown expectation \"" + kind + "\"");
+        if (!text) return Fail("the save store holds no record \"" + what + "\"");
+        if (savedWithText && text->find(w[3]) == std::string::npos)
+            return Fail("the record \"" + what + "\" does not contain \"" + w[3] + "\": " + *text);
+        mOut << "ok\n";
+        return true;
     }
-    if (cmd == "dump") {
-        if (w.size() < 2) return Fail("usage: dump ui | dump save KEY | dump prefs KEY");
-        if (w[1] == "ui") {
-            mOut << DumpUi();
-            return true;
-        }
-        if ((w[1] == "save" || w[1] == "prefs") && w.size() == 3) {
-            if (w[1] == "save") {
-                std::optional<Json> j;
-                try {
-                    j = SaveStore::Current().LoadJson(w[2]);
-                } catch (const std::exception& e) {
-                    return Fail(std::string("dump save: ") + e.what());
-                }
-                mOut << (j ? j->dump() : std::string("(none)")) << "\n";
-            } else {
-                auto v = Preferences::Current().GetValue(w[2]);
-                mOut << (v ? v->dump() : std::string("(none)")) << "\n";
-            }
-            return true;
-        }
-        return Fail("usage: dump ui | dump save KEY | dump prefs KEY");
+    // dump
+    if (w[1] == "ui") {
+        mOut << DumpUi(true);
+        return true;
     }
-    return Fail("unknown command \"" + cmd + "\"");
+    if (w[1] == "save") {
+        std::optional<Json> j;
+        try {
+            j = SaveStore::Current().LoadJson(w[2]);
+        } catch (const std::exception& e) {
+            return Fail(std::string("dump save: ") + e.what());
+        }
+        mOut << (j ? j->dump() : std::string("(none)")) << "\n";
+    } else {
+        auto v = Preferences::Current().GetValue(w[2]);
+        mOut << (v ? v->dump() : std::string("(none)")) << "\n";
+    }
+    return true;
 }
 
 }  // namespace app

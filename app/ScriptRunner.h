@@ -17,7 +17,8 @@ class ScriptRunner {
 public:
     ScriptRunner(Game& game, std::ostream& out) : mGame(game), mOut(out) {}
     int RunFile(const std::string& file);
-    // The lines of a script; none (with `error` set) when it cannot be read.
+    // The lines of a script; none (with `error` set, naming the file and
+    // every bad line) when it cannot be read or a line is not a command.
     static std::optional<std::vector<std::string>> ReadScript(const std::string& file, std::string& error);
     int RunLines(const std::vector<std::string>& lines, const std::string& source);
 
@@ -26,6 +27,16 @@ public:
     // are `clock +S`, which runs none.
     static constexpr float kMaxWaitSeconds = 3600.0f;
     static constexpr long long kMaxFrames = 3600 * 60;
+
+    // A command line split into words, its numbers read.
+    struct Command {
+        std::vector<std::string> words;  // none for a blank line
+        std::vector<double> numbers;
+    };
+    // Checks a line without running anything: none (with `error` set) when
+    // it is not a command with the arguments it takes. Comments and blank
+    // lines are commands of no words.
+    static std::optional<Command> Parse(const std::string& line, std::string& error);
 
 private:
     // Runs one command; false when it failed (the reason is printed).

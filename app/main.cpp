@@ -5,6 +5,7 @@
 
 #include <iostream>
 
+#include "app/CommandLine.h"
 #include "app/Game.h"
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     importCmd->add_option("FILE", importFile, "the prepared save (JSON)")->required();
     importCmd->add_option("DIR", importDir, "the new save folder (missing or empty)")->required();
 
-    CLI11_PARSE(cli, argc, argv);
+    if (int rc = app::ParseCommandLine(cli, argc, argv); rc >= 0) return rc;
 
     if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
                                           static_cast<bool>(*exportCmd));

@@ -200,6 +200,8 @@ int WindowFrontEnd::Run() {
 }
 
 int RunWindow(Game& game, const WindowOptions& options) {
+    // Before the window opens, so the signals quit the way the close button does.
+    QuitOnSignals();
     WindowFrontEnd front(game, options);
     std::string error;
     if (!front.Open(error)) {

@@ -10,7 +10,9 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -18,9 +20,11 @@ namespace engine {
 namespace {
 
 struct Scan {
-    std::ostringstream out;
-    std::vector<UiButtonEntry> buttons;
-    std::vector<std::string> texts;
+    std::vector<UiDumpDialog> dialogs;
+    int32_t lists = 0;
+    // Where the lines of the widget being read go, and the list item they belong to.
+    UiDumpDialog* dialog = nullptr;
+    int32_t list = -1, item = -1;
 };
 
 std::string Quote(const std::string& s) {
@@ -73,10 +77,12 @@ std::vector<Canvas*> RootCanvases() {
     return list;
 }
 
+// Its texts in order (a list entry often has a count before its name), else its object name.
 std::string Label(const GameObject* go) {
+    std::string label;
     for (Text* t : go->GetComponentsInChildren<Text>())
-        if (t->isActiveAndEnabled() && !t->text().empty()) return t->text();
-    return go->name();
+        if (t->isActiveAndEnabled() && !t->text().empty()) label += (label.empty() ? "" : " ") + t->text();
+    return label.empty() ? go->name() : label;
 }
 
 // Whether a press at the centre of `go` would reach it.
@@ -90,73 +96,120 @@ bool Reachable(GameObject* go) {
     return over && EventSystem::MayPress(over) && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;
 }
 
+void AddLine(Scan& s, const GameObject* go, int32_t depth, std::string text, int32_t pressable = -1) {
+    UiDumpLine l;
+    l.depth = depth;
+    l.text = std::move(text);
+    l.path = go->transform()->GetPath();
+    l.pressable = pressable;
+    l.list = s.list;
+    l.item = s.item;
+    s.dialog->lines.push_back(std::move(l));
+}
+
 void AddPressable(Scan& s, GameObject* go, const Selectable* sel, const std::string& kind, const std::string& extra,
-                  const std::string& indent) {
+                  int32_t depth) {
     UiButtonEntry e;
-    e.number = static_cast<int32_t>(s.buttons.size()) + 1;
     e.path = go->transform()->GetPath();
     e.label = Label(go);
     bool enabled = sel->IsInteractable();
     e.interactable = enabled && Reachable(go);
     e.kind = kind;
     e.object = Ref<GameObject>(go);
-    s.out << indent << "[" << e.number << "] " << kind << " " << Quote(e.label) << extra;
-    if (!enabled) s.out << " (disabled)";
-    else if (!e.interactable) s.out << " (covered)";
-    s.out << "\n";
-    s.buttons.push_back(std::move(e));
+    std::string detail = extra;
+    if (!enabled) detail += " (disabled)";
+    else if (!e.interactable) detail += " (covered)";
+    std::string text = kind + " " + Quote(e.label) + detail;
+    s.dialog->pressables.push_back(std::move(e));
+    AddLine(s, go, depth, std::move(text), static_cast<int32_t>(s.dialog->pressables.size()) - 1);
+    s.dialog->lines.back().detail = std::move(detail);
+    for (Image* i : go->GetComponentsInChildren<Image>())
+        if (Visible(i) && !i->sprite().empty()) s.dialog->lines.back().sprites.push_back(i->sprite());
 }
 
 void CollectTexts(Scan& s, const GameObject* go) {
     for (Text* t : go->GetComponentsInChildren<Text>())
-        if (Visible(t)) s.texts.push_back(t->text());
+        if (Visible(t)) s.dialog->texts.push_back(t->text());
 }
 
-void Widget(Scan& s, GameObject* go, const std::string& indent) {
+// Children of a layout group or of a scroll view's content are the items of a list.
+bool IsList(const GameObject* go) {
+    if (go->GetComponent<LayoutGroup>()) return true;
+    const Transform* parent = go->transform()->parent();
+    for (const Transform* p = parent; p; p = p->parent())
+        if (auto* sr = p->gameObject()->GetComponent<ScrollRect>()) return sr->content() == go->transform();
+    return false;
+}
+
+void Widget(Scan& s, GameObject* go, int32_t depth) {
     if (!go->activeInHierarchy()) return;
     if (auto* b = go->GetComponent<Button>(); b && b->isActiveAndEnabled()) {
-        AddPressable(s, go, b, "button", "", indent);
+        AddPressable(s, go, b, "button", "", depth);
         CollectTexts(s, go);
         return;
     }
     if (auto* t = go->GetComponent<Toggle>(); t && t->isActiveAndEnabled()) {
-        AddPressable(s, go, t, "toggle", t->isOn() ? " on" : " off", indent);
+        AddPressable(s, go, t, "toggle", t->isOn() ? " on" : " off", depth);
         CollectTexts(s, go);
         return;
     }
     if (auto* sl = go->GetComponent<Slider>(); sl && sl->isActiveAndEnabled()) {
-        s.out << indent << "slider " << go->name() << " " << Number(sl->value()) << " (" << Number(sl->minValue())
-              << ".." << Number(sl->maxValue()) << ")" << (sl->IsInteractable() ? "" : " (disabled)") << "\n";
+        AddLine(s, go, depth,
+                "slider " + go->name() + " " + Number(sl->value()) + " (" + Number(sl->minValue()) + ".." +
+                    Number(sl->maxValue()) + ")" + (sl->IsInteractable() ? "" : " (disabled)"));
         CollectTexts(s, go);
         return;
     }
     if (auto* in = go->GetComponent<InputField>(); in && in->isActiveAndEnabled()) {
-        s.out << indent << "input " << go->name() << " " << Quote(in->text()) << (in->isFocused() ? " (editing)" : "")
-              << (in->IsInteractable() ? "" : " (disabled)") << "\n";
+        AddLine(s, go, depth,
+                "input " + go->name() + " " + Quote(in->text()) + (in->isFocused() ? " (editing)" : "") +
+                    (in->IsInteractable() ? "" : " (disabled)"));
         CollectTexts(s, go);
         return;
     }
     if (auto* t = go->GetComponent<Text>(); Visible(t)) {
-        s.out << indent << "text " << Quote(t->text()) << "\n";
-        s.texts.push_back(t->text());
+        AddLine(s, go, depth, "text " + Quote(t->text()));
+        s.dialog->texts.push_back(t->text());
     }
     if (auto* i = go->GetComponent<Image>(); Visible(i) && !i->sprite().empty()) {
-        s.out << indent << "image " << i->spriteName();
-        if (i->type() == ImageType::Filled) s.out << " fill " << Number(i->fillAmount());
-        s.out << "\n";
+        std::string text = "image " + i->spriteName();
+        if (i->type() == ImageType::Filled) text += " fill " + Number(i->fillAmount());
+        AddLine(s, go, depth, std::move(text));
+        s.dialog->lines.back().sprites.push_back(i->sprite());
     }
     if (auto* r = go->GetComponent<RawImage>(); Visible(r) && !r->texture().empty())
-        s.out << indent << "raw image " << r->texture() << "\n";
-    for (Transform* c : std::vector<Transform*>(go->transform()->Children())) Widget(s, c->gameObject(), indent);
+        AddLine(s, go, depth, "raw image " + r->texture());
+    // Lists inside a list item belong to that item.
+    const bool list = s.list < 0 && IsList(go);
+    const int32_t outerList = s.list, outerItem = s.item;
+    if (list) s.list = s.lists++;
+    int32_t item = 0;
+    for (Transform* c : std::vector<Transform*>(go->transform()->Children())) {
+        if (list) {
+            if (!c->gameObject()->activeInHierarchy()) continue;
+            s.item = item++;
+        }
+        Widget(s, c->gameObject(), depth);
+    }
+    s.list = outerList;
+    s.item = outerItem;
 }
 
 bool IsWidget(const GameObject* go) {
     return go->GetComponent<Graphic>() || go->GetComponent<Selectable>();
 }
 
-void Dialog(Scan& s, GameObject* go, const std::string& indent) {
-    s.out << indent << go->name() << "\n";
-    Widget(s, go, indent + "  ");
+void Dialog(Scan& s, const Canvas* canvas, const std::string& canvasLine, const std::string& layer, GameObject* go) {
+    UiDumpDialog d;
+    d.canvasLine = canvasLine;
+    d.worldCanvas = canvas->renderMode() == RenderMode::WorldSpace;
+    d.layer = layer;
+    d.name = go->name();
+    d.path = go->transform()->GetPath();
+    s.dialogs.push_back(std::move(d));
+    s.dialog = &s.dialogs.back();
+    Widget(s, go, 0);
+    s.dialog = nullptr;
 }
 
 Scan Run() {
@@ -166,33 +219,85 @@ Scan Run() {
         const char* mode = c->renderMode() == RenderMode::ScreenSpaceOverlay  ? "overlay"
                            : c->renderMode() == RenderMode::ScreenSpaceCamera ? "camera"
                                                                               : "world";
-        s.out << "Canvas " << c->transform()->GetPath() << " (" << mode << ", order " << c->sortingOrder() << ")\n";
+        const std::string canvasLine =
+            "Canvas " + c->transform()->GetPath() + " (" + mode + ", order " + std::to_string(c->sortingOrder()) + ")";
         for (Transform* child : std::vector<Transform*>(c->transform()->Children())) {
             GameObject* go = child->gameObject();
             if (!go->activeInHierarchy() || !dynamic_cast<RectTransform*>(child)) continue;
             if (IsWidget(go)) {
-                Dialog(s, go, "  ");
+                Dialog(s, c, canvasLine, "", go);
                 continue;
             }
-            bool header = false;
-            for (Transform* d : std::vector<Transform*>(child->Children())) {
-                if (!d->gameObject()->activeInHierarchy()) continue;
-                if (!header) {
-                    s.out << "  [" << go->name() << "]\n";
-                    header = true;
-                }
-                Dialog(s, d->gameObject(), "    ");
-            }
+            for (Transform* d : std::vector<Transform*>(child->Children()))
+                if (d->gameObject()->activeInHierarchy()) Dialog(s, c, canvasLine, go->name(), d->gameObject());
         }
     }
     return s;
 }
 
+std::string PathWord(const std::string& path) {
+    return path.find_first_of(" \t\"") == std::string::npos ? path : Quote(path);
+}
+
 }  // namespace
 
-std::string DumpVisibleUi() { return Run().out.str(); }
-std::vector<UiButtonEntry> VisibleButtons() { return Run().buttons; }
-std::vector<std::string> VisibleTexts() { return Run().texts; }
+std::vector<UiDumpDialog> ScanVisibleDialogs() { return Run().dialogs; }
+
+std::string RenderUiDump(std::vector<UiDumpDialog>& dialogs, bool withPaths) {
+    std::ostringstream out;
+    const std::string* canvas = nullptr;
+    const std::string* layer = nullptr;
+    int32_t number = 0;
+    for (UiDumpDialog& d : dialogs) {
+        if (!canvas || *canvas != d.canvasLine) {
+            out << d.canvasLine << "\n";
+            layer = nullptr;
+        }
+        canvas = &d.canvasLine;
+        std::string indent = "  ";
+        if (!d.layer.empty()) {
+            if (!layer || *layer != d.layer) out << "  [" << d.layer << "]\n";
+            indent = "    ";
+        }
+        layer = &d.layer;
+        out << indent << d.name;
+        if (withPaths) out << " @ " << PathWord(d.path);
+        out << "\n";
+        for (const UiDumpLine& l : d.lines) {
+            out << indent << "  ";
+            if (l.pressable >= 0) {
+                d.pressables[static_cast<size_t>(l.pressable)].number = ++number;
+                out << "[" << number << "] ";
+            }
+            out << l.text;
+            if (withPaths) out << " @ " << PathWord(l.path);
+            out << "\n";
+        }
+    }
+    return out.str();
+}
+
+std::string DumpVisibleUi(bool withPaths) {
+    auto dialogs = ScanVisibleDialogs();
+    return RenderUiDump(dialogs, withPaths);
+}
+
+std::vector<UiButtonEntry> VisibleButtons() {
+    std::vector<UiButtonEntry> out;
+    for (UiDumpDialog& d : ScanVisibleDialogs())
+        for (UiButtonEntry& e : d.pressables) {
+            e.number = static_cast<int32_t>(out.size()) + 1;
+            out.push_back(std::move(e));
+        }
+    return out;
+}
+
+std::vector<std::string> VisibleTexts() {
+    std::vector<std::string> out;
+    for (UiDumpDialog& d : ScanVisibleDialogs())
+        for (std::string& t : d.texts) out.push_back(std::move(t));
+    return out;
+}
 
 std::optional<glm::vec2> ScreenCenterOf(GameObject* go) {
     if (!go || !go->IsAlive()) return std::nullopt;

@@ -27,9 +27,47 @@ struct UiButtonEntry {
     Ref<GameObject> object;
 };
 
+// One line of a dialog: a widget, text or image it shows.
+struct UiDumpLine {
+    int32_t depth = 0;
+    // What it says, e.g. `text "设置"`; a button's or toggle's line without its number.
+    std::string text;
+    std::string path;        // the object's path from the scene root
+    int32_t pressable = -1;  // index into its dialog's pressables, for a button or toggle
+    std::string detail;      // for a pressable: what follows its label (" on", " (covered)")
+    // Sprites it shows: an image's own, or those of the images inside a pressable.
+    std::vector<std::string> sprites;
+    // Children of a layout group or of a scroll view's content are the items
+    // of a list (lists inside an item are part of that item): its number
+    // among the lists of the view, and the item's index.
+    int32_t list = -1;
+    int32_t item = -1;
+};
+
+// A visible dialog: a direct child of a layer root of a canvas, or a widget
+// directly under a canvas (no layer).
+struct UiDumpDialog {
+    std::string canvasLine;  // "Canvas PATH (MODE, order N)"
+    bool worldCanvas = false;
+    std::string layer;
+    std::string name;
+    std::string path;
+    std::vector<UiDumpLine> lines;
+    std::vector<UiButtonEntry> pressables;  // numbered when rendered
+    std::vector<std::string> texts;         // every visible text, as written
+};
+
+// The visible dialogs in the order of the text view; canvases with nothing
+// visible have none.
+std::vector<UiDumpDialog> ScanVisibleDialogs();
+// The text view of `dialogs` in their given order, numbering their buttons
+// and toggles 1..N (written into their pressables). With `withPaths` every
+// line ends in " @ PATH", the path `click` and `expect` take.
+std::string RenderUiDump(std::vector<UiDumpDialog>& dialogs, bool withPaths);
+
 // Every visible dialog with its texts, images by sprite name, numbered buttons
 // and toggles (with whether they can be pressed), sliders and input fields.
-std::string DumpVisibleUi();
+std::string DumpVisibleUi(bool withPaths = false);
 std::vector<UiButtonEntry> VisibleButtons();
 // Every visible text of the dialogs, as written (rich-text tags included).
 std::vector<std::string> VisibleTexts();

@@ -92,6 +92,9 @@ bool ArchitectureBuildDlgGrid::CheckUnlockText(const std::vector<BaseArchitectur
     for (BaseArchitecture* a : architectures)
         if (a->architectureInfo->level == 0 && a->architectureInfo->isComplete) {
             if (engine::GameObject* mask = blackMask.get()) mask->SetActive(false);
+            // A kind that has a free place again (a technology level, a
+            // finished build) can be chosen again; the chosen one stays fixed.
+            if (engine::Toggle* t = toggle.get()) t->SetInteractable(!t->isOn());
             sortType = 0;
             return true;
         }

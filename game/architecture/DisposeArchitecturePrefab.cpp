@@ -21,10 +21,9 @@
 
 namespace game {
 
-ENGINE_REGISTER(DisposeArchitecturePrefab) {
-    r.Method("OnMouseDown", &DisposeArchitecturePrefab::OnMouseDown);
-    r.Method("OnMouseUp", &DisposeArchitecturePrefab::OnMouseUp);
-}
+// The press and release come from the architecture manager only: by name
+// the build manager's dispatch would hand every tap over a second time.
+ENGINE_REGISTER_CLASS(DisposeArchitecturePrefab);
 ENGINE_REGISTER(WorkmanAniEvent) {
     r.Method("ShowEffect", &WorkmanAniEvent::ShowEffect);
     r.Method("HideEffect", &WorkmanAniEvent::HideEffect);

@@ -27,21 +27,6 @@ namespace game {
 
 ENGINE_REGISTER(App) { r.Method("showTip", &App::showTip); }
 
-namespace {
-
-std::vector<void (*)()>& BeforeStoreHandlers() {
-    static std::vector<void (*)()> handlers;
-    return handlers;
-}
-
-void RunBeforeStoreHandlers() {
-    for (void (*handler)() : BeforeStoreHandlers()) handler();
-}
-
-}  // namespace
-
-void App::AddBeforeStoreHandler(void (*handler)()) { BeforeStoreHandlers().push_back(handler); }
-
 void App::Awake() {
     MonoSingleton<App>::Awake();
     // The channel is fixed before the host bridge first reads it.
@@ -62,7 +47,6 @@ void App::OnApplicationFocus(bool focus) {
     if (!focus) {
         AppData::Instance()->noFocusTime = TimeManager::Instance()->CurNetTime();
         AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
-        RunBeforeStoreHandlers();
         AutoSaveData();
         engine::Log::Info("OnApplicationFocus 数据保存结束");
     } else {
@@ -77,7 +61,6 @@ void App::OnApplicationQuit() {
     if (ConfigManager::LoadFailed()) return;
     ExitGameAwardMgr::Instance()->AddExitGameAward();
     AppData::Instance()->outLineTime = TimeManager::Instance()->CurNetTime();
-    RunBeforeStoreHandlers();
     AutoSaveData();
     engine::Log::Info("OnApplicationQuit 数据保存结束");
     engine::Log::Info("outLineTime OnApplicationQuit:" + AppData::Instance()->outLineTime.ToString());

@@ -27,10 +27,6 @@ public:
     // record that cannot be had or stored is logged and skipped; the others
     // are still stored. False when anything was not stored.
     static bool SaveAllRecords();
-    // Runs before the store-all of a quit or a focus loss: what is owed to
-    // the player but not yet credited (a reward still on its way) is
-    // credited, so that the stored records hold it.
-    static void AddBeforeStoreHandler(void (*handler)());
 
     void VisitFields(engine::Visitor& v) override {
         MonoSingleton<App>::VisitFields(v);

@@ -1,12 +1,23 @@
 #include "game/core/AppData.h"
 
 #include <algorithm>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "game/core/AutoSave.h"
 
 namespace game {
 
 AUTOSAVE_RECORD(AppData);
+
+void AppData::Startup() {
+    for (auto& [id, count] : propDict)
+        if (count < 0) {
+            engine::Log::Warn("AppData: prop " + std::to_string(id) + " had the count " + std::to_string(count) +
+                              " in the save; it loads as 0");
+            count = 0;
+        }
+}
 
 bool AppData::IsShowBuildInfo(MachineType machineType, int32_t level) {
     auto& levels = showBuildInfoDictionary[machineType];

@@ -72,6 +72,10 @@ public:
     int32_t FoodCount() const { return food + rewardFood; }
 
     void VisitFields(engine::Visitor& v);
+
+protected:
+    // A prop count below zero in the save loads as zero, with a log line.
+    void Startup() override;
 };
 
 }  // namespace game

@@ -121,6 +121,11 @@ void SoundManager::Stop(const std::string& clipName) {
     source->Stop();
 }
 
+void SoundManager::StopLoops() {
+    for (const auto& s : effectAudios)
+        if (engine::AudioSource* source = s.get(); source && source->loop && source->isPlaying()) source->Stop();
+}
+
 void SoundManager::SetPlayingAudioVolume(const std::string& clipName, float audioVolume) {
     engine::AudioSource* source = GetAudioSource(clipName);
     if (source && source->isPlaying()) source->SetVolume(audioVolume);

@@ -51,6 +51,8 @@ public:
     // std::out_of_range.
     void Play(const std::string& id, bool isLoop = false, Action callBack = nullptr, float volume = 1);
     void Stop(const std::string& clipName);
+    // Stops every looping effect (a level's sounds end with the level).
+    void StopLoops();
     void SetPlayingAudioVolume(const std::string& clipName, float audioVolume);
     // The first effect source, in creation order, holding that clip.
     engine::AudioSource* GetAudioSource(const std::string& audioId) const;

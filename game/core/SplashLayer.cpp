@@ -217,7 +217,21 @@ void SplashLayer::StartGame() {
     }
 }
 
-void SplashLayer::OnLoginBtClick() { engine::HostBridge::CallStatic(SDKControl::kHostActivity, "login"); }
+void SplashLayer::OnLoginBtClick() {
+    engine::HostBridge::CallStatic(SDKControl::kHostActivity, "login");
+    StartCoroutine(WaitLoginAnswer(++mLoginAttempts));
+}
+
+engine::Routine SplashLayer::WaitLoginAnswer(int32_t attempt) {
+    co_yield engine::WaitForSecondsRealtime(LoginAnswerSeconds);
+    // Entered meanwhile, or a later press waits on its own.
+    if (isLogin || attempt != mLoginAttempts) co_return;
+    engine::Log::Warn("SplashLayer: the login got no answer in " +
+                      std::to_string(static_cast<int>(LoginAnswerSeconds)) + " s; the login button is offered again");
+    if (loadSlider) loadSlider->gameObject()->SetActive(false);
+    if (loginBt) loginBt->gameObject()->SetActive(true);
+    UIManager::Instance()->ShowLayer<NoticeDlg>(std::string(LoginNoAnswerNotice));
+}
 
 void SplashLayer::OnLoginSuccess(const std::string& /*message*/) {
     if (AppData::Instance()->isPassAntiAddictionSystem) EnterGame();

@@ -61,6 +61,10 @@ public:
 
     // Shown when the config tables cannot be loaded.
     static constexpr const char* ConfigFailedNotice = "配置表加载失败，无法进入游戏";
+    // A login the host leaves unanswered this long is given up: the player
+    // is told and may press the login button again.
+    static constexpr float LoginAnswerSeconds = 10.0f;
+    static constexpr const char* LoginNoAnswerNotice = "登录没有回应，请再点一次登录";
 
     // The services that start when the bar is full, in order. False when the
     // start-up stopped because the config tables cannot be loaded.
@@ -82,7 +86,10 @@ private:
     void StartLogoAndBar();
     // Leaves the player on the splash with `notice` on the bar and in a notice.
     void StopStartup(const std::string& notice);
+    // Waits for the answer to login number `attempt`.
+    engine::Routine WaitLoginAnswer(int32_t attempt);
     int32_t mSceneLoadedId = 0;
+    int32_t mLoginAttempts = 0;
 };
 
 }  // namespace game

@@ -147,8 +147,12 @@ DateTime TimeManager::DateFromResponse(const engine::HttpResponse& response) {
 DateTime TimeManager::GetNetTime() {
     std::string url = engine::Settings::Get("time_url");
     std::string failure;
-    if (engine::Settings::Get("offline") == "true") failure = "offline: the network time is not requested";
-    else if (url.empty()) failure = "no time address (setting \"time_url\")";
+    if (engine::Settings::Get("offline") == "true") {
+        // Asked for: nothing went wrong, so it is no error.
+        engine::Log::Info("offline: the network time is not requested; time:" + DateTime::Now().ToString());
+        return DateTime::Now();
+    }
+    if (url.empty()) failure = "no time address (setting \"time_url\")";
     if (failure.empty()) {
         engine::HttpRequest request;
         request.method = "GET";
@@ -191,6 +195,12 @@ void TimeManager::CheckNewDay(const DateTime& curTime) {
     dateTick = day.Ticks();
     EventManager::Instance()->TriggerEvent("NewDay");
     SaveDate();
+}
+
+bool TimeManager::CheckNewDayNow() {
+    const int64_t before = dateTick;
+    CheckNewDay(CurNetTime());
+    return dateTick != before;
 }
 
 void TimeManager::SaveDate() {

@@ -87,6 +87,10 @@ public:
     int64_t LastExitTime() const { return lastExitTime; }
     const DateTime& BaseNetTime() const { return baseNetTime; }
 
+    // Raises "NewDay" now when the clock has passed midnight since the last
+    // check (otherwise a day change is seen within a minute); true when it did.
+    bool CheckNewDayNow();
+
     void Awake() override;
     void Update() override;
     void OnApplicationFocus(bool focus) override;

@@ -239,7 +239,6 @@ void UserCtrl::GetRewards3D(const std::vector<GoodsInfo>& goodsInfoArr, const st
 
 void UserCtrl::GetRewards(const std::vector<GoodsInfo>& goodsInfoArr, const std::vector<glm::vec3>& origins,
                           const std::vector<engine::Transform*>& targets, bool is3D, bool isCanExceed) {
-    CollectDlg* dlg = UIManager::Instance()->GetLayer<CollectDlg>();
     for (size_t i = 0; i < goodsInfoArr.size(); ++i) {
         const GoodsInfo& entry = goodsInfoArr[i];
         if (entry.count <= 0) continue;
@@ -250,18 +249,47 @@ void UserCtrl::GetRewards(const std::vector<GoodsInfo>& goodsInfoArr, const std:
             MakeManager::Instance()->GetGoods(entry, origin, !is3D);
             continue;
         }
-        if (!dlg) {
-            // Without the collect layer the reward is credited whole, at once.
-            UpdateRes(type, entry.count, isCanExceed);
+        GainRes(type, entry.count, origin, is3D, 4, isCanExceed, i < targets.size() ? targets[i] : nullptr);
+    }
+}
+
+void UserCtrl::CreditRewards(const std::vector<GoodsInfo>& goodsInfoArr, bool isCanExceed) {
+    for (const GoodsInfo& entry : goodsInfoArr) {
+        if (entry.count <= 0) continue;
+        if (!IsGoodsId(static_cast<ResEnum>(entry.type))) {
+            UpdateRes(static_cast<ResEnum>(entry.type), entry.count, isCanExceed);
             continue;
         }
-        engine::Transform* target = i < targets.size() ? targets[i] : nullptr;
-        CollectDlg::CollectHandler credit = [type, isCanExceed](int32_t share, bool) {
-            UserCtrl::Instance()->UpdateRes(type, share, isCanExceed);
-        };
-        if (is3D) dlg->ShowCollect3D(type, origin, entry.count, 4, credit, target, false, 200);
-        else dlg->ShowCollect2D(type, origin, entry.count, 4, credit, target, false, 200);
+        for (int32_t k = 0; k < entry.count; ++k)
+            if (!MakeManager::Instance()->StoreOne(entry.type)) break;
     }
+}
+
+void UserCtrl::ShowRewards2D(const std::vector<GoodsInfo>& goodsInfoArr, const glm::vec3& origin) {
+    for (const GoodsInfo& entry : goodsInfoArr) {
+        const auto type = static_cast<ResEnum>(entry.type);
+        if (IsGoodsId(type)) MakeManager::FlyUnitsToStorage(entry.type, entry.count, origin, true);
+        else ShowGain(type, entry.count, origin, false, 4);
+    }
+}
+
+void UserCtrl::GainRes(ResEnum type, int32_t count, const glm::vec3& origin, bool is3D, int32_t pieces,
+                       bool isCanExceed, engine::Transform* target) {
+    if (count <= 0) return;
+    UpdateRes(type, count, isCanExceed);
+    ShowGain(type, count, origin, is3D, pieces, target);
+}
+
+void UserCtrl::ShowGain(ResEnum type, int32_t count, const glm::vec3& origin, bool is3D, int32_t pieces,
+                        engine::Transform* target) {
+    if (count <= 0) return;
+    UIManager* ui = UIManager::Instance();
+    CollectDlg* dlg = ui->GetLayer<CollectDlg>();
+    if (!dlg) return;
+    if (!target)
+        if (ResTopLayer* top = ui->GetLayer<ResTopLayer>()) target = top->GetResFlyTarget(type);
+    if (is3D) dlg->ShowCollect3D(type, origin, count, pieces, nullptr, target, false, 200);
+    else dlg->ShowCollect2D(type, origin, count, pieces, nullptr, target, false, 200);
 }
 
 // ---- queries ----

@@ -46,7 +46,24 @@ public:
     void UpdateMagnesiumAccommodate(int32_t accommodate);
     void SendMainUpdateResTaskCount(ResEnum type, int32_t count);
 
-    // Flies and credits rewards on the UI; goods go to the warehouse.
+    // Credits `count` of a wallet resource now; the collect flight from
+    // `origin` (a UI position, or a scene position when is3D) to `target` (the
+    // top bar's icon of the resource when null) only shows it, so a quit or a
+    // focus loss while it flies loses nothing and nothing is paid twice.
+    void GainRes(ResEnum type, int32_t count, const glm::vec3& origin, bool is3D, int32_t pieces,
+                 bool isCanExceed = false, engine::Transform* target = nullptr);
+    // The same flight for an amount credited before; nothing without the collect layer.
+    static void ShowGain(ResEnum type, int32_t count, const glm::vec3& origin, bool is3D, int32_t pieces,
+                         engine::Transform* target = nullptr);
+
+    // Credits rewards at once, without a flight: goods (ids from 1100) into
+    // the warehouse unit by unit, each with its own quality.
+    void CreditRewards(const std::vector<GoodsInfo>& goodsInfoArr, bool isCanExceed = false);
+    // The flights of rewards credited before, from a UI position: resources
+    // to the top bar, goods to the storage button.
+    static void ShowRewards2D(const std::vector<GoodsInfo>& goodsInfoArr, const glm::vec3& origin = glm::vec3(0));
+
+    // Credits rewards at once and flies them on the UI; goods go to the warehouse.
     void GetRewards2D(const std::vector<GoodsInfo>& goodsInfoArr,
                       const std::optional<std::vector<glm::vec3>>& originPosArr = std::nullopt,
                       const std::vector<engine::Transform*>& targetTransformArr = {});

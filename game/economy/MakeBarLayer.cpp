@@ -58,7 +58,10 @@ void MakeBarLayer::OnShow(const std::any& obj) {
     }
     const bool underOrder = mBgEnum == MakeBarBgEnum::OrderLayer;
     if (engine::RectTransform* r = root.get()) r->SetAnchoredPosition(underOrder ? rootShowPosInOrderLayer : rootShowPosInMainLayer);
-    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) canvas->SetSortingOrder(underOrder ? 0 : -10);
+    // Under the desk-order dialog the bar sits over the dialog's full-screen
+    // mask (the screens' canvas is at 0), so its button and seats take presses.
+    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>())
+        canvas->SetSortingOrder(underOrder ? kSortingOverOrderMask : -10);
 }
 
 void MakeBarLayer::OnMakeBtClick() {

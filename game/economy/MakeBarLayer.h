@@ -30,6 +30,8 @@ class MakeBarLayer : public BaseLayer {
 public:
     static constexpr glm::vec2 rootShowPosInMainLayer{0, 236};
     static constexpr glm::vec2 rootShowPosInOrderLayer{0, 130};
+    // The bar's canvas order under the desk-order dialog: over the screens' canvas (0).
+    static constexpr int32_t kSortingOverOrderMask = 1;
 
     engine::Ref<engine::RectTransform> root;
     MakeBarBgEnum mBgEnum = MakeBarBgEnum::MainLayer;

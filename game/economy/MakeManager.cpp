@@ -171,8 +171,16 @@ void MakeManager::GetGoods(const GoodsInfo& goodsInfo, const glm::vec3& originPo
 }
 
 void MakeManager::StartDeliveries(int32_t resEnum, int32_t count, const glm::vec3& pos, bool isUIPos) {
+    // Every unit is stored now, so a quit loses none; only their flights to
+    // the storage button leave one by one.
+    int32_t stored = 0;
+    while (stored < count && StoreOne(resEnum)) ++stored;
+    FlyUnitsToStorage(resEnum, stored, pos, isUIPos);
+}
+
+void MakeManager::FlyUnitsToStorage(int32_t resEnum, int32_t count, const glm::vec3& pos, bool isUIPos) {
     for (int32_t k = 0; k < count; ++k)
-        CoroutineManager::Instance()->ExecuteOnce(Deliver(resEnum, kUnitInterval * static_cast<float>(k), pos, isUIPos));
+        CoroutineManager::Instance()->ExecuteOnce(FlyLater(resEnum, kUnitInterval * static_cast<float>(k), pos, isUIPos));
 }
 
 int32_t MakeManager::RollQuality(const std::vector<float>& thresholds, float r) {
@@ -181,22 +189,31 @@ int32_t MakeManager::RollQuality(const std::vector<float>& thresholds, float r) 
     return 1;
 }
 
-bool MakeManager::DeliverOne(int32_t resEnum, const glm::vec3& pos, bool isUIPos) {
+bool MakeManager::StoreOne(int32_t resEnum) {
     const int32_t quality = RollQuality(CalculateQualityRate(resEnum), engine::Random::Range(0.0f, 1.0f));
     if (quality > 1) MakeNotice("恭喜获得稀有物品!");
     if (!WarehouseMgr::Instance()->AddGoodsItem(resEnum, quality, 1)) {
         MakeNotice("仓库已满!");
         return false;
     }
-    if (MainLayer* main = UIManager::Instance()->GetLayer<MainLayer>())
-        main->GoodsFlyToWarehouse(static_cast<ResEnum>(resEnum), pos, isUIPos);
     EventManager::Instance()->TriggerEvent("EventMainUpdateResTaskCount", static_cast<ResEnum>(resEnum), 1);
     return true;
 }
 
-engine::Routine MakeManager::Deliver(int32_t resEnum, float delay, glm::vec3 pos, bool isUIPos) {
+void MakeManager::FlyToStorage(int32_t resEnum, const glm::vec3& pos, bool isUIPos) {
+    if (MainLayer* main = UIManager::Instance()->GetLayer<MainLayer>())
+        main->GoodsFlyToWarehouse(static_cast<ResEnum>(resEnum), pos, isUIPos);
+}
+
+bool MakeManager::DeliverOne(int32_t resEnum, const glm::vec3& pos, bool isUIPos) {
+    if (!StoreOne(resEnum)) return false;
+    FlyToStorage(resEnum, pos, isUIPos);
+    return true;
+}
+
+engine::Routine MakeManager::FlyLater(int32_t resEnum, float delay, glm::vec3 pos, bool isUIPos) {
     co_yield engine::WaitForSeconds(delay);
-    MakeManager::Instance()->DeliverOne(resEnum, pos, isUIPos);
+    FlyToStorage(resEnum, pos, isUIPos);
 }
 
 bool MakeManager::PaperStarUp(int32_t resEnum) {

@@ -63,8 +63,8 @@ public:
     // The same with the count the seat rolled already ("双重制造!" for 2).
     void GetMadeGoods(const std::shared_ptr<MakingGoodsInfo>& makingGoodsInfo, const glm::vec3& seatWorldPos,
                       int32_t count);
-    // Delivers `count` units of goods id `type`, one every 0.5 s, each with
-    // its own quality.
+    // Stores `count` units of goods id `type` at once, each with its own
+    // quality; their icons fly to the storage button one every 0.5 s.
     void GetGoods(const GoodsInfo& goodsInfo, const glm::vec3& originPos, bool isUIPos);
 
     // Buys the next blueprint star; refused at the top star, without a
@@ -82,12 +82,17 @@ public:
     // Stores one unit with a rolled quality: the notices, the fly to the
     // storage button and the task count. True when it was stored.
     bool DeliverOne(int32_t resEnum, const glm::vec3& pos, bool isUIPos);
+    // The same without the fly: the notices and the task count.
+    bool StoreOne(int32_t resEnum);
+    static void FlyToStorage(int32_t resEnum, const glm::vec3& pos, bool isUIPos);
+    // `count` such flights, one every 0.5 s, for units stored before.
+    static void FlyUnitsToStorage(int32_t resEnum, int32_t count, const glm::vec3& pos, bool isUIPos);
 
 private:
     friend class NormalSingleton<MakeManager>;
     MakeManager() = default;
 
-    static engine::Routine Deliver(int32_t resEnum, float delay, glm::vec3 pos, bool isUIPos);
+    static engine::Routine FlyLater(int32_t resEnum, float delay, glm::vec3 pos, bool isUIPos);
     void StartDeliveries(int32_t resEnum, int32_t count, const glm::vec3& pos, bool isUIPos);
 };
 

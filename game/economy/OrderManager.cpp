@@ -19,9 +19,7 @@
 #include "game/economy/OfflineOrderLayer.h"
 #include "game/economy/SpecialOrderLayer.h"
 #include "game/ui/CameraManager.h"
-#include "game/ui/CollectDlg.h"
 #include "game/ui/MainLayer.h"
-#include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -169,17 +167,7 @@ void OrderManager::GetOrderReward(const std::shared_ptr<OrderInfo>& order) {
     if (!order) return;
     const int32_t reward = CalculateOrderReward(order->configData);
     const glm::vec3 origin = CustomerPosition(*order);
-    UIManager* ui = UIManager::Instance();
-    CollectDlg* collect = ui->GetLayer<CollectDlg>();
-    CollectDlg::CollectHandler credit = [](int32_t part, bool) { UserCtrl::Instance()->UpdateCoin(part); };
-    if (collect) {
-        ResTopLayer* top = ui->GetLayer<ResTopLayer>();
-        collect->ShowCollect3D(ResEnum::Coin, origin, reward, 10, credit,
-                               top ? top->GetResFlyTarget(ResEnum::Coin) : nullptr, false, 200);
-    } else {
-        // No fly layer in this scene: the coins are paid for, so they arrive.
-        credit(reward, true);
-    }
+    UserCtrl::Instance()->GainRes(ResEnum::Coin, reward, origin, true, 10);
     PlayCoinEffect(origin);
 }
 
@@ -284,25 +272,7 @@ void OrderManager::PlayCoinEffect(const glm::vec3& position) {
 
 void OrderManager::PayRewards(const BaseOrderInfo& order, const std::vector<GoodsInfo>& rewards, bool isCanExceed) {
     const glm::vec3 origin = CustomerPosition(order);
-    UIManager* ui = UIManager::Instance();
-    UserCtrl* wallet = UserCtrl::Instance();
-    if (ui->GetLayer<CollectDlg>()) {
-        std::vector<glm::vec3> origins(rewards.size(), origin);
-        std::vector<engine::Transform*> targets;
-        ResTopLayer* top = ui->GetLayer<ResTopLayer>();
-        for (const auto& entry : rewards) {
-            const auto type = static_cast<ResEnum>(entry.type);
-            targets.push_back(top && entry.type < 1100 ? top->GetResFlyTarget(type) : nullptr);
-        }
-        wallet->GetRewards3D(rewards, origins, targets, isCanExceed);
-    } else {
-        // No fly layer in this scene: credit what was earned at once.
-        for (const auto& entry : rewards) {
-            if (entry.count <= 0) continue;
-            if (entry.type >= 1100) MakeManager::Instance()->GetGoods(entry, origin, false);
-            else wallet->UpdateRes(static_cast<ResEnum>(entry.type), entry.count, isCanExceed);
-        }
-    }
+    UserCtrl::Instance()->GetRewards3D(rewards, std::vector<glm::vec3>(rewards.size(), origin), {}, isCanExceed);
     PlayCoinEffect(origin);
     SoundManager::Instance()->Play("PickCoins");
 }

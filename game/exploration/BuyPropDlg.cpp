@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
+#include "game/exploration/LevelDetail.h"
 #include "game/exploration/LevelMap.h"
 #include "game/exploration/LevelPause.h"
 #include "game/exploration/PropManager.h"
@@ -203,6 +204,10 @@ void BuyPropDlg::OnBuyBtClick() {
     props->AddProp(data->id, buyCount);
     if (dlgParams.isInPauseDlg) props->UpdateTempSelectProp(data->id, true);
     else props->UpdateSelectProp(data->id, true);
+    // The slot behind the dialog shows the new count and its tick at once.
+    UIManager* ui = UIManager::Instance();
+    if (LevelDetail* detail = ui->GetLayer<LevelDetail>(); detail && UIManager::IsShowLayer(detail)) detail->UpdateProps();
+    if (LevelPause* pause = ui->GetLayer<LevelPause>(); pause && UIManager::IsShowLayer(pause)) pause->UpdatePropUIs();
 }
 
 void BuyPropDlg::OnOKBtClick() {

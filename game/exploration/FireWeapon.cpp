@@ -41,4 +41,13 @@ engine::bt::TaskStatus FireWeaponAttack::OnUpdate() {
     return engine::bt::TaskStatus::Running;
 }
 
+void FireWeaponAttack::OnEnd() {
+    // The tree stopped (the wingman left with the level): the flame and its loop go out.
+    if (engine::ParticleSystem* flame = fire.get(); flame && flame->isPlaying()) flame->Stop();
+    if (isPlayFireSound) {
+        SoundManager::Instance()->Stop(FireSound);
+        isPlayFireSound = false;
+    }
+}
+
 }  // namespace game

@@ -33,6 +33,7 @@ public:
 
     void OnAwake() override;
     engine::bt::TaskStatus OnUpdate() override;
+    void OnEnd() override;
 };
 
 }  // namespace game

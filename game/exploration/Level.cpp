@@ -115,6 +115,7 @@ void Level::Init() {
     levelWarLayer = UIManager::Instance()->GetLayer<LevelWarLayer>();
     SetLevelProgress();
     IsStart = true;
+    EventManager::Instance()->TriggerEvent(LevelEventKey::LevelCreated);
 }
 
 void Level::InitLevelObj() {
@@ -272,6 +273,8 @@ engine::Routine Level::ShowResultLater(float delay) {
 
 void Level::StopLevel() {
     for (ILevelObj* obj : LevelObjs(gameObject())) obj->StopAction();
+    // A won or lost level is silent: a wingman's flame does not burn on under the result.
+    if (SoundManager::HasInstance()) SoundManager::Instance()->StopLoops();
     EventManager::Instance()->TriggerEvent(LevelEventKey::StopLevel);
 }
 

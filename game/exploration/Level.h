@@ -35,6 +35,8 @@ struct LevelEventKey {
     static constexpr const char* AddStarTips = "AddStarTips";
     static constexpr const char* StopLevel = "StopLevel";
     static constexpr const char* AppearWormhole = "AppearWormhole";
+    // The level is made and set up: its stars and monsters are known.
+    static constexpr const char* LevelCreated = "LevelCreated";
 };
 
 // Normal: the wormhole opens after enough scanned stars. Limit: a time limit

@@ -149,7 +149,7 @@ void LevelDetail::OnFreeSweepBtClick() {
         return;
     }
     user->sweepCount -= 1;
-    ui->ShowLayer<SweepLayer>(SweepLayer::Rewards{levelConfigData->rewardGoods});
+    SweepLayer::Sweep(SweepLayer::Rewards{levelConfigData->rewardGoods});
     UpdateBts();
     UpdateFreeCountText();
     EventManager::Instance()->TriggerEvent("EventMainRiskLevelTaskCount", curLevelIdx);

@@ -109,7 +109,7 @@ void LevelDetailSweepPanel::OnSweepBtClick() {
         rewards.push_back(mData->rewardGoods);
         em->TriggerEvent("EventMainRiskLevelTaskCount", mLevelIdx);
     }
-    UIManager::Instance()->ShowLayer<SweepLayer>(rewards);
+    SweepLayer::Sweep(rewards);
     gameObject()->SetActive(false);
 }
 

@@ -290,6 +290,8 @@ engine::GameObject* LevelManager::CreatMonster(const MonsterProprety& proprety, 
 void LevelManager::UnloadOldLevel() {
     RiskShipManager::Instance()->UnloadShip();
     UnloadLevel();
+    // Nothing of the level sounds on at the station or in the next run.
+    if (SoundManager::HasInstance()) SoundManager::Instance()->StopLoops();
     UIManager* ui = UIManager::Instance();
     ui->HideLayer<RiskLayer>();
     ui->HideLayer<LevelResult>();

@@ -38,68 +38,6 @@ namespace {
 
 constexpr int32_t kRiskLevelDayTask = 6;
 
-// A reward handed out by an exit: what of each entry has not landed yet.
-struct OwedReward {
-    std::vector<GoodsInfo> goods;
-};
-
-std::vector<std::shared_ptr<OwedReward>>& OwedRewards() {
-    static std::vector<std::shared_ptr<OwedReward>> owed;
-    return owed;
-}
-
-void TrackOwed(const std::shared_ptr<OwedReward>& owed) {
-    static bool resetHooked = false;
-    if (!resetHooked) {
-        resetHooked = true;
-        engine::Statics::OnReset([] {
-            OwedRewards().clear();
-            resetHooked = false;
-        });
-    }
-    auto& list = OwedRewards();
-    std::erase_if(list, [](const std::shared_ptr<OwedReward>& o) {
-        return std::all_of(o->goods.begin(), o->goods.end(), [](const GoodsInfo& g) { return g.count <= 0; });
-    });
-    list.push_back(owed);
-}
-
-// Credits up to `count` of entry `i` now.
-void Land(OwedReward& owed, size_t i, int32_t count) {
-    GoodsInfo& entry = owed.goods[i];
-    const int32_t credit = std::min(count, entry.count);
-    if (credit <= 0) return;
-    entry.count -= credit;
-    if (IsGoodsId(entry.type)) {
-        for (int32_t k = 0; k < credit; ++k) MakeManager::Instance()->DeliverOne(entry.type, {0, 0, 0}, true);
-        return;
-    }
-    UserCtrl::Instance()->UpdateRes(static_cast<ResEnum>(entry.type), credit, false);
-}
-
-// Goods go to the warehouse at once; resources fly to the top bar and are
-// credited as they land.
-void FlyOwed(const std::shared_ptr<OwedReward>& owed) {
-    CollectDlg* collect = UIManager::Instance()->GetLayer<CollectDlg>();
-    ResTopLayer* top = UIManager::Instance()->GetLayer<ResTopLayer>();
-    for (size_t i = 0; i < owed->goods.size(); ++i) {
-        const GoodsInfo entry = owed->goods[i];
-        if (entry.count <= 0) continue;
-        if (IsGoodsId(entry.type) || !collect) {
-            Land(*owed, i, entry.count);
-            continue;
-        }
-        const auto type = static_cast<ResEnum>(entry.type);
-        collect->ShowCollect2D(
-            type, {0, 0, 0}, entry.count, 4,
-            [owed, i](int32_t share, bool isLast) { Land(*owed, i, isLast ? owed->goods[i].count : share); },
-            top ? top->GetResFlyTarget(type) : nullptr);
-    }
-}
-
-void SettleOnStore() { LevelResult::CreditOwedRewards(); }
-[[maybe_unused]] const bool kSettleHooked = (App::AddBeforeStoreHandler(&SettleOnStore), true);
-
 }  // namespace
 
 void LevelResult::InitProperty() {
@@ -148,6 +86,9 @@ void LevelResult::OnShow(const std::any& obj) {
     if (LevelTargetUI* targets = levelTargetUI.get()) targets->Show(target, &result, true);
     CheckSaveResult(target, result);
     UpdateWinLose();
+    // The win's reward is the player's from the moment it is shown: stored
+    // with the win, whatever is pressed next (or if nothing is).
+    if (mIsWin) CreditReward(goodsInfoArr);
     const LevelIdx idx = levels->CurLevelIdx;
     if (mIsWin) EventManager::Instance()->TriggerEvent("EventMainRiskLevelTaskCount", idx);
     levels->LevelStatisticsOver(LevelManager::GetLevelIdxStr(idx), mIsWin);
@@ -216,25 +157,15 @@ void LevelResult::DoStatistics(bool isWin, const std::string& statisticsType) {
     GameMgr::Instance()->DoGameStatisticsEvent(key, TextMap{{"Num", "1"}});
 }
 
-void LevelResult::GetRewards(const std::vector<GoodsInfo>& goodsInfos, bool isShowReward) {
-    if (!goodsInfos.empty()) {
-        auto owed = std::make_shared<OwedReward>();
-        owed->goods = goodsInfos;
-        TrackOwed(owed);
-        if (isShowReward) LevelManager::Instance()->showRewardAction = [owed] { FlyOwed(owed); };
-        else
-            for (size_t i = 0; i < owed->goods.size(); ++i) Land(*owed, i, owed->goods[i].count);
-    }
-    DayTaskControl::Instance()->AddDayTask(kRiskLevelDayTask, 1, -1);
+void LevelResult::CreditReward(const std::vector<GoodsInfo>& goodsInfos) {
+    if (goodsInfos.empty()) return;
+    UserCtrl::Instance()->CreditRewards(goodsInfos);
+    App::SaveAllRecords();
 }
 
-void LevelResult::CreditOwedRewards() {
-    // Anything still waiting for the station is paid here, not again there.
-    LevelManager::Instance()->showRewardAction = nullptr;
-    std::vector<std::shared_ptr<OwedReward>> owed = std::move(OwedRewards());
-    OwedRewards().clear();
-    for (const auto& reward : owed)
-        for (size_t i = 0; i < reward->goods.size(); ++i) Land(*reward, i, reward->goods[i].count);
+void LevelResult::Exit(const std::vector<GoodsInfo>& shown) {
+    if (!shown.empty()) LevelManager::Instance()->showRewardAction = [shown] { UserCtrl::ShowRewards2D(shown); };
+    DayTaskControl::Instance()->AddDayTask(kRiskLevelDayTask, 1, -1);
 }
 
 void LevelResult::LoadNewLevel(const LevelIdx& levelIdx) {
@@ -262,7 +193,7 @@ void LevelResult::OnBackBtClick() {
     SoundManager::Instance()->Play("Button");
     if (!CanLeave(mShowing)) return;
     mLeft = true;
-    GetRewards(goodsInfoArr, true);
+    Exit(mIsWin ? goodsInfoArr : std::vector<GoodsInfo>{});
     ShowLoadLayer();
 }
 
@@ -274,10 +205,9 @@ void LevelResult::OnAgainBtClick() {
     auto row = levels->GetLevelConfigData(idx);
     if (!row || !UserData::Instance()->UseStamina(row->needStamina)) return;
     mLeft = true;
-    const std::vector<GoodsInfo> rewards = goodsInfoArr;
     levels->UnloadOldLevel();
     LoadNewLevel(idx);
-    GetRewards(rewards, false);
+    Exit({});
 }
 
 void LevelResult::OnDoubleRewardBtClick() { PlayRewardAd(true, SDKControl::ad_game_instance); }
@@ -295,15 +225,18 @@ void LevelResult::PlayRewardAd(bool isWin, const std::string& adId) {
             // An ad that pays after the player went on pays nothing.
             if (!dlg || !dlg->CanLeave(showing)) return;
             dlg->mLeft = true;
-            std::vector<GoodsInfo> rewards;
-            if (isWin) {
-                // A copy: the level's row keeps its counts.
-                rewards = dlg->goodsInfoArr;
-                for (GoodsInfo& g : rewards) g.count *= 2;
-            } else if (auto row = LevelManager::Instance()->GetLevelConfigData(LevelManager::Instance()->CurLevelIdx)) {
-                rewards = row->rewardGoods;
-            }
-            GetRewards(rewards, true);
+            // A win's reward was credited at the showing: the ad adds it once
+            // more and the flight shows the double. After a loss it pays the whole.
+            std::vector<GoodsInfo> owed;
+            if (isWin) owed = dlg->goodsInfoArr;
+            else if (auto row = LevelManager::Instance()->GetLevelConfigData(LevelManager::Instance()->CurLevelIdx))
+                owed = row->rewardGoods;
+            CreditReward(owed);
+            // A copy: the level's row keeps its counts.
+            std::vector<GoodsInfo> shown = owed;
+            if (isWin)
+                for (GoodsInfo& g : shown) g.count *= 2;
+            Exit(shown);
             ShowLoadLayer();
             DoStatistics(isWin, "Complete");
         },

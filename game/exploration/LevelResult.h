@@ -1,8 +1,9 @@
 #pragma once
 // The end of a level run: the outcome and the targets with the run's values,
-// the stored best win, the run's report, the rewards (doubled for an ad on a
-// win, whole for an ad after a loss) and the way back to the station or into
-// the level again. Each showing pays at most one exit.
+// the stored best win, the run's report, the rewards (a win's credited and
+// stored as it is shown, once more for an ad; the whole for an ad after a
+// loss) and the way back to the station or into the level again. Each
+// showing pays at most one exit.
 
 #include <string>
 #include <vector>
@@ -45,9 +46,11 @@ public:
     static void ReplaceLevelResultInAppData(const LevelIdx& levelIdx, const LevelTarget& result);
     void UpdateWinLose();
     static void DoStatistics(bool isWin, const std::string& statisticsType);
-    // Shown: flown to the top bar once back at the station; otherwise credited
-    // at once. Either way one daily-task step.
-    static void GetRewards(const std::vector<GoodsInfo>& goodsInfos, bool isShowReward);
+    // Credits a reward now (goods into the warehouse) and stores every record.
+    static void CreditReward(const std::vector<GoodsInfo>& goodsInfos);
+    // An exit of the showing: what it shows (credited before) flies once back
+    // at the station; one daily-task step.
+    static void Exit(const std::vector<GoodsInfo>& shown);
     static void LoadNewLevel(const LevelIdx& levelIdx);
     static void ShowLoadLayer();
 
@@ -55,11 +58,6 @@ public:
     void OnAgainBtClick();
     void OnDoubleRewardBtClick();
     void OnCompleteBtClick();
-
-    // Every reward handed out but not yet landed (waiting for the station or
-    // in flight) is credited now; the quit and the focus loss call it before
-    // they store the records.
-    static void CreditOwedRewards();
 
 private:
     // Double rewards after a win, the whole rewards after a loss, once the ad pays.

@@ -64,7 +64,17 @@ void SingleLevelTargetUI::SetMet(bool met) {
     if (engine::GameObject* t = tick.get()) t->SetActive(met);
 }
 
+void SingleLevelTargetUI::ClearTarget() {
+    mTarget = SingleLevelTarget{};
+    mHasTarget = false;
+    isComplete = false;
+    isShowCompleteTip = false;
+    SetMet(false);
+    gameObject()->SetActive(false);
+}
+
 void SingleLevelTargetUI::SetSingleLevelTarget(SingleLevelTarget tempTarget) {
+    gameObject()->SetActive(true);
     mTarget = tempTarget;
     mHasTarget = true;
     SetMet(false);
@@ -250,6 +260,9 @@ void LevelWarLayer::SetSingleLevelTargetList() {
         if (SingleLevelTargetUI* ui = singleLevelTargetUiArr[next].get()) ui->SetSingleLevelTarget(SetSingleTarget(kind, value));
         ++next;
     }
+    // A level with fewer targets than the last one shows none of the old ones.
+    for (; next < singleLevelTargetUiArr.size(); ++next)
+        if (SingleLevelTargetUI* ui = singleLevelTargetUiArr[next].get()) ui->ClearTarget();
 }
 
 void LevelWarLayer::ShowTargetTip(const std::string& tip) {

@@ -40,6 +40,8 @@ public:
 
     void Init();
     void SetSingleLevelTarget(SingleLevelTarget tempTarget);
+    // No target: hidden, and passed over by the updates.
+    void ClearTarget();
     void UpdateIcon();
     void UpdateTarget(float value);
     void UpdateComplete(float value);

@@ -38,6 +38,7 @@ void LittleMap::Init() {
     em->AddEvent(LevelEventKey::StarExplored, this, &LittleMap::OnStarExplore, EventOrderEnum::First);
     em->AddEvent(LevelEventKey::MonsterCreat, this, &LittleMap::OnMonsterCreat, EventOrderEnum::First);
     em->AddEvent(LevelEventKey::MonsterKilled, this, &LittleMap::OnMonsterKilled, EventOrderEnum::First);
+    em->AddEvent(LevelEventKey::LevelCreated, this, &LittleMap::OnLevelCreated, EventOrderEnum::First);
     mBound = true;
 }
 
@@ -48,6 +49,13 @@ void LittleMap::OnDestroy() {
     em->DelEvent(LevelEventKey::StarExplored, this, &LittleMap::OnStarExplore);
     em->DelEvent(LevelEventKey::MonsterCreat, this, &LittleMap::OnMonsterCreat);
     em->DelEvent(LevelEventKey::MonsterKilled, this, &LittleMap::OnMonsterKilled);
+    em->DelEvent(LevelEventKey::LevelCreated, this, &LittleMap::OnLevelCreated);
+}
+
+void LittleMap::OnLevelCreated() {
+    // A map shown before the level was made (a HUD already loaded shows
+    // first) takes the level's stars and monsters now.
+    if (isUpdateMap) StarUpdateMap();
 }
 
 glm::vec2 LittleMap::ConvertPos(const engine::Transform* originTransform) const {

@@ -67,6 +67,7 @@ public:
     void OnStarExplore(BaseStar* baseStar);
     void OnMonsterCreat(BaseMonster* monster);
     void OnMonsterKilled(BaseMonster* monster);
+    void OnLevelCreated();
 
 private:
     void Clear();

@@ -10,11 +10,13 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/App.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/exploration/LevelResContent.h"
 #include "game/operations/SDKControl.h"
 #include "game/ui/Extension.h"
+#include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
 
@@ -108,9 +110,11 @@ void SweepLayer::UpdateMorePanelItem(engine::Transform* item, const std::vector<
     if (LevelResContent* list = SweepRewardList(item, "Content")) list->Show(goods);
 }
 
-std::vector<GoodsInfo> SweepLayer::CombineGoodsInfos() const {
+std::vector<GoodsInfo> SweepLayer::CombineGoodsInfos() const { return Combine(mGoodsInfos); }
+
+std::vector<GoodsInfo> SweepLayer::Combine(const Rewards& sweeps) {
     std::vector<GoodsInfo> combined;
-    for (const auto& sweep : mGoodsInfos)
+    for (const auto& sweep : sweeps)
         for (const GoodsInfo& entry : sweep) {
             auto same = std::find_if(combined.begin(), combined.end(),
                                      [&entry](const GoodsInfo& g) { return g.type == entry.type; });
@@ -120,12 +124,23 @@ std::vector<GoodsInfo> SweepLayer::CombineGoodsInfos() const {
     return combined;
 }
 
+void SweepLayer::Sweep(const Rewards& sweeps) {
+    // The sweep's reward is the player's with the stamina it cost: credited
+    // and stored now, whatever the dialog is left with.
+    UserCtrl::Instance()->CreditRewards(Combine(sweeps));
+    App::SaveAllRecords();
+    UIManager::Instance()->ShowLayer<SweepLayer>(sweeps);
+}
+
 void SweepLayer::Pay(int32_t factor) {
     mPaid = true;
     std::vector<GoodsInfo> rewards = CombineGoodsInfos();
-    for (GoodsInfo& g : rewards) g.count *= factor;
-    UserCtrl* wallet = UserCtrl::Instance();
-    wallet->GetRewards2D(rewards, std::nullopt, wallet->GetResTopLayerTargetArr(rewards));
+    // Credited at the sweep: the ad's double adds the reward once more.
+    if (factor > 1) {
+        UserCtrl::Instance()->CreditRewards(rewards);
+        for (GoodsInfo& g : rewards) g.count *= factor;
+    }
+    UserCtrl::ShowRewards2D(rewards);
     UIManager::Instance()->HideLayer(this);
 }
 
@@ -137,7 +152,12 @@ void SweepLayer::OnCommonGetBtClick() {
 
 void SweepLayer::OnVideoGetBtClick() {
     SoundManager::Instance()->Play("Button");
-    if (isClick || !CanPay(mShowing)) return;
+    if (!CanPay(mShowing)) return;
+    if (isClick) {
+        // An ad was asked for a moment ago: say when the button takes presses again.
+        UIManager::Instance()->ShowLayer<NoticeDlg>(RetryNotice(static_cast<int32_t>(AdRetryTime - recodeTime)));
+        return;
+    }
     recodeTime = 0;
     isClick = true;
     engine::Ref<SweepLayer> self(this);

@@ -1,7 +1,7 @@
 #pragma once
 // The sweep reward dialog: the reward of each sweep (one panel for a single
-// sweep, a list titled 第n次扫荡 for several) and the total paid once, plainly
-// or doubled after a rewarded ad.
+// sweep, a list titled 第n次扫荡 for several). The total is paid at the
+// sweep; the dialog flies it, doubled after a rewarded ad.
 
 #include <cstdint>
 #include <vector>
@@ -44,6 +44,10 @@ public:
     // Every sweep's entries summed by type, in the order the types first
     // appear; the sweeps' own entries are left as they are.
     std::vector<GoodsInfo> CombineGoodsInfos() const;
+    static std::vector<GoodsInfo> Combine(const Rewards& sweeps);
+    // Credits and stores the sweeps' combined reward, then shows the dialog
+    // with them; its buttons only fly it (the ad adds it once more).
+    static void Sweep(const Rewards& sweeps);
 
     void OnCommonGetBtClick();
     void OnVideoGetBtClick();

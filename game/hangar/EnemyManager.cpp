@@ -59,6 +59,11 @@ engine::Transform* EnemyManager::GetNearestSpaceman(engine::Transform* enemy) {
 }
 
 void EnemyManager::EnemyAssault() {
+    // A second wave would reset the counters under the pirates still flying.
+    if (isInAssaultEvent) {
+        engine::Log::Info("EnemyManager: a wave is running; the assault is refused");
+        return;
+    }
     if (!IsHaveElectricBuild()) return;
     isInAssaultEvent = true;
     CreatBlackHoles();
@@ -260,8 +265,10 @@ void EnemyManager::RemoveEnemyFromList(Enemy* enemy) {
 
 void EnemyManager::CheckRemainEnemyNum() {
     RoleData* data = RoleData::Instance();
-    if (data->defeatEnemyNum + data->retreatEnemyNum != data->initEnemyNum || isShowWarResultDlg) return;
+    const bool counted = data->defeatEnemyNum + data->retreatEnemyNum == data->initEnemyNum;
+    if ((!counted && !(isRestoredWave && enemyList.empty())) || isShowWarResultDlg) return;
     isShowWarResultDlg = true;
+    isRestoredWave = false;
     HideBlackHoles();
     TimeManager::Instance()->InvokeMethod(
         [] {
@@ -290,6 +297,7 @@ void EnemyManager::LoadEnemyData() {
     }
     if (!made) return;
     isInAssaultEvent = true;
+    isRestoredWave = true;
     CreatBlackHoles();
 }
 
@@ -311,6 +319,7 @@ void EnemyManager::ResetManager() {
     enemyEventPercent = 0;
     isInAssaultEvent = false;
     isShowWarResultDlg = false;
+    isRestoredWave = false;
     Enemy::RestoreClock();
 }
 

@@ -43,6 +43,9 @@ public:
     std::vector<engine::Ref<Enemy>> enemyList;
     bool isInAssaultEvent = false;
     bool isShowWarResultDlg = false;
+    // The running wave came back from the save: it ends when no pirate is
+    // left, whether or not its saved counters add up.
+    bool isRestoredWave = false;
     std::shared_ptr<EnemyRewardConfigDatabase> rewardDataBase;
 
     void Init() {}

@@ -269,15 +269,16 @@ void SpecialGrid<Side>::OnLevelUpBtn() {
         UIManager::Instance()->ShowLayer<LittleTipDlg>(GoodsType::Metal);
         return;
     }
+    // The price and the level are stored together: a quit while the tip runs keeps both.
     GameMgr::Instance()->UpdateMetal(-price);
+    int32_t& level = SavedLevel();
+    level = std::min(level + 1, kTopLevel);
     EventManager::Instance()->TriggerEvent("Add2DWorldExp", transform(), nextLevelData->experience);
     PlayEffect();
     SoundManager::Instance()->Play("Level_Up1");
     raising = true;
     ShowUpperTip(nextLevelData->property - currLevelData->property, [this] {
         raising = false;
-        int32_t& level = SavedLevel();
-        level = std::min(level + 1, kTopLevel);
         GetCurrLevelData();
         UpdateUIData();
         EventManager::Instance()->TriggerEvent("EventGlobalTaskCheck");

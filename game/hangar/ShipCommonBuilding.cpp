@@ -6,6 +6,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -44,6 +45,16 @@ std::string ShipCommonBuilding::ModelPath(const char* kind, int32_t level) {
 void ShipCommonBuilding::Init() {
     BaseBuilding::Init();
     LoadDataBase();
+}
+
+void ShipCommonBuilding::MachineInit() {
+    if (constructInfo->level > kTopLevel) {
+        engine::Log::Error("ShipCommonBuilding: the stored ship level " + std::to_string(constructInfo->level) +
+                           " is above the last, " + std::to_string(kTopLevel) + "; the ship stands at " +
+                           std::to_string(kTopLevel));
+        constructInfo->level = kTopLevel;
+    }
+    BaseBuilding::MachineInit();
 }
 
 void ShipCommonBuilding::LoadDataBase() {
@@ -129,7 +140,8 @@ void ShipCommonBuilding::SendTask(Row info) {
     }
     c.isSendTask = true;
     c.isComplete = false;
-    c.progressTime = (1 - c.progressRate) * static_cast<float>(next->buildExpendTime);
+    // The whole time of the level: the worker resumes at the share done.
+    c.progressTime = static_cast<float>(next->buildExpendTime);
     buildTask = NewBuildTask();
     PostTask();
 }
@@ -188,20 +200,7 @@ engine::Routine ShipCommonBuilding::CompleteWhenModelsExist() {
     c.isSendTask = false;
 }
 
-engine::Routine ShipCommonBuilding::MagnifyBuildAfter() {
-    co_yield engine::WaitForSeconds(0.7f);
-    if (buildBefore) buildBefore->SetActive(false);
-    if (buildAfter) buildAfter->SetActive(true);
-    engine::Transform* parent = transform()->parent();
-    std::shared_ptr<engine::PrefabAsset> pre = levelUpPre3;
-    engine::GameObject* go = PoolManager::Instance()->GetItem(LevelUp3Pool, [pre, parent]() -> engine::GameObject* {
-        return pre && pre->prefab ? engine::Instantiate(*pre->prefab, parent) : nullptr;
-    });
-    if (!go) co_return;
-    go->transform()->SetParent(parent);
-    go->transform()->SetPosition(transform()->position());
-    StartCoroutine(RecycleMagnifyEffect(LevelUp3Pool, engine::Ref<engine::GameObject>(go)));
-}
+engine::Routine ShipCommonBuilding::MagnifyBuildAfter() { return MagnifyBuildAfterWith(LevelUp3Pool, levelUpPre3); }
 
 void ShipCommonBuilding::AddExp() {
     auto row = GetShipConfigData(constructInfo->level);

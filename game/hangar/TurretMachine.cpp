@@ -55,7 +55,8 @@ void TurretMachine::TaskInfo(float tempTime, const std::vector<GoodsInfo>& goods
         levelUpHeader = nullptr;
     }
     buildTask = NewBuildTask();
-    info.progressTime = (1 - info.progressRate) * tempTime;
+    // Whole times here and in the repair: the worker resumes at the share done.
+    info.progressTime = tempTime;
     PostTask();
     info.isSendTask = true;
     info.isComplete = false;
@@ -66,7 +67,7 @@ void TurretMachine::RepairTask() {
     RecycleHeader(repairBtn);
     ConstructInfo& info = *constructInfo;
     const TurretConfigData* row = CurRow();
-    info.progressTime = (row ? row->repairExpendTime : 0) * (1 - info.progressRate);
+    info.progressTime = row ? row->repairExpendTime : 0;
     PostTask();
     info.isSendTask = true;
     info.isComplete = false;

@@ -5,6 +5,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
+#include "game/core/App.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
@@ -241,6 +242,7 @@ void YappDlg::OnGetRewardBtClick() {
     const GoodsInfo& reward = AddVideoResManager::Instance()->joinYappReward;
     OfferFly(static_cast<ResEnum>(reward.id), getRewardBt ? getRewardBt->transform() : transform(), reward.count, 5,
              false);
+    App::SaveAllRecords();
     RefreshRewardBt();
 }
 

@@ -18,6 +18,7 @@
 #include "game/operations/SDKControl.h"
 #include "game/operations/StatisticsMgr.h"
 #include "game/ui/MainLayer.h"
+#include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -195,7 +196,7 @@ void GiftDlg::OnVideoBtn() {
     GiftStatis("Click");
     SoundManager::Instance()->Play("Button");
     if (isClick) {
-        OfferNotice("请" + std::to_string(RetrySeconds(recodeTime)) + "秒后重试");
+        OfferNotice(RetryNotice(RetrySeconds(recodeTime)));
         return;
     }
     const FirstBuyConfigData* row = FirstGiftControl::Instance()->mConfigdata();

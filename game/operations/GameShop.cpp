@@ -16,8 +16,10 @@
 #include "game/architecture/ProductArchitecture.h"
 #include "game/config/ConfigEnums.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/SoundManager.h"
+#include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/core/UserData.h"
 #include "game/economy/AddGoodsLayer.h"
@@ -171,8 +173,21 @@ bool GameShopGrid::HasRoom() const {
     return row && static_cast<int64_t>(num) * row->size <= warehouse->GetRemainCapacity();
 }
 
+bool GameShopGrid::IsForSale() const {
+    const auto& slots = UserData::Instance()->gameShopInfo;
+    if (id < 0 || id >= static_cast<int32_t>(slots.size()) || rewardNum <= 0) return false;
+    const GameShopInfo& slot = slots[static_cast<size_t>(id)];
+    return !slot.isBuy && slot.data.id == data.id && data.id != -1;
+}
+
+bool GameShopGrid::PressShowsNewDay() {
+    // The new day's reset redraws the open shop first; this press sells nothing.
+    return TimeManager::HasInstance() && TimeManager::Instance()->CheckNewDayNow();
+}
+
 void GameShopGrid::OnResBt() {
     SoundManager::Instance()->Play("Button");
+    if (PressShowsNewDay() || !IsForSale()) return;
     if (!expendInventoryConfigData || data.expendRes.empty()) return;
     const auto cost = static_cast<ResEnum>(expendInventoryConfigData->resType);
     const int32_t price = data.expendRes[0].count;
@@ -191,27 +206,42 @@ void GameShopGrid::OnResBt() {
 
 void GameShopGrid::OnVideoBt() {
     SoundManager::Instance()->Play("Button");
+    if (PressShowsNewDay() || !IsForSale()) return;
     if (!HasRoom()) {
         OfferNotice("仓库空间不足");
         return;
     }
     engine::Ref<GameShopGrid> self(this);
-    SDKControl::Instance()->PlayAD([self] {
-        if (GameShopGrid* grid = self.get()) grid->GetResReward();
+    const int32_t rowId = data.id;
+    const int64_t day = TimeManager::HasInstance() ? TimeManager::Instance()->DateTick() : 0;
+    SDKControl::Instance()->PlayAD([self, rowId, day] {
+        GameShopGrid* grid = self.get();
+        if (!grid) return;
+        // An ad that ends after the shop was redrawn (a new day) pays no slot of the new draw.
+        const int64_t now = TimeManager::HasInstance() ? TimeManager::Instance()->DateTick() : 0;
+        if (grid->data.id != rowId || now != day) {
+            engine::Log::Info("GameShop: the shop was redrawn during the ad; slot " + std::to_string(grid->id) +
+                              " is not paid");
+            return;
+        }
+        grid->GetResReward();
     }, SDKControl::ad_everyday_free_diamond);
 }
 
 bool GameShopGrid::GetResReward() {
-    if (!rewardInventoryConfigData) return false;
+    // A slot is sold once, and only the slot the grid shows.
+    if (!rewardInventoryConfigData || !IsForSale()) return false;
     const int32_t resType = rewardInventoryConfigData->resType;
     if (resType < kGoodsFrom) {
         OfferFly(static_cast<ResEnum>(resType), videoBt ? videoBt->transform() : transform(), rewardNum, 10, true);
     } else {
         const int32_t num = data.rewardRes.empty() ? 0 : data.rewardRes[0].count;
-        if (!WarehouseMgr::Instance()->AddGoodsItem(resType, 0, num)) {
+        if (!HasRoom()) {
             OfferNotice("仓库空间不足");
             return false;
         }
+        // Each unit with its own quality, as made goods, so the stacks merge.
+        UserCtrl::Instance()->CreditRewards({GoodsInfo{resType, 0, num}});
         StartCoroutine(ShowCollectGoods(num));
     }
     auto& slots = UserData::Instance()->gameShopInfo;
@@ -258,12 +288,21 @@ void ShopDlg::InitProperty() {
     configData.clear();
     if (auto table = ConfigManager::Instance().GetDatabase<ShopRandomConfigDatabase>())
         configData = table->GetAllDataList();
+    EventManager::Instance()->AddEvent("NewDay", this, &ShopDlg::OnNewDay, EventOrderEnum::Last);
 }
 
 void ShopDlg::OnShow(const std::any& obj) {
     BaseLayer::OnShow(obj);
     UpdateContent();
     ShowPrice();
+}
+
+void ShopDlg::OnNewDay() {
+    // After the game manager's reset (it runs first): the open shop shows the new draw.
+    if (UIManager::IsShowLayer(this)) {
+        UpdateContent();
+        ShowPrice();
+    }
 }
 
 void ShopDlg::ShowPrice() {
@@ -321,7 +360,8 @@ void ShopDlg::UpdateContent() {
         GameShopGrid* grid = grids[static_cast<size_t>(i)].get();
         if (!grid) continue;
         if (slot.data.id != -1) grid->Init(i, slot);
-        grid->gameObject()->SetActive(slot.data.id != -1);
+        // A stored slot whose reward works out at nothing now is not offered.
+        grid->gameObject()->SetActive(slot.data.id != -1 && grid->rewardNum > 0);
     }
 }
 
@@ -342,8 +382,21 @@ std::vector<ShopRandomConfigData> ShopDlg::GetAccordLevelData(const std::vector<
     return rows;
 }
 
+bool ShopDlg::GivesSomething(const ShopRandomConfigData& row) {
+    if (row.rewardRes.empty()) return false;
+    auto inventory = ConfigManager::Instance().GetDatabase<InventoryConfigDatabase>();
+    auto reward = inventory ? inventory->GetDataByKey(std::to_string(row.rewardRes[0].type)) : nullptr;
+    if (!reward) return false;
+    auto factors = ConfigManager::Instance().GetDatabase<ProductionEfficiencyConfigDatabase>();
+    auto levelFactors =
+        factors ? factors->GetDataByKey(std::to_string(UserData::Instance()->technologyLevel)) : nullptr;
+    return GameShopGrid::RewardAmount(*reward, row.rewardRes[0].count, levelFactors.get()) > 0;
+}
+
 ShopRandomConfigData ShopDlg::GetRandomData(int32_t gridType) const {
-    const auto candidates = GetAccordLevelData(GetAccordIdData(gridType));
+    auto candidates = GetAccordLevelData(GetAccordIdData(gridType));
+    // A row that would give nothing now (its works not built yet) is not drawn.
+    std::erase_if(candidates, [](const ShopRandomConfigData& row) { return !GivesSomething(row); });
     const auto n = static_cast<int32_t>(candidates.size());
     if (n == 0) {
         ShopRandomConfigData empty;

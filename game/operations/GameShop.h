@@ -54,8 +54,12 @@ public:
                                 const ProductionEfficiencyConfigData* factors);
     static const char* SlotStatistics(int32_t slot);
 
+    // The slot this grid shows is still the stored one, unsold, and gives something.
+    bool IsForSale() const;
+
 private:
     bool found = false;
+    static bool PressShowsNewDay();
     bool IsGoodsReward() const;
     // Whether the warehouse has room for the reward's goods.
     bool HasRoom() const;
@@ -75,14 +79,18 @@ public:
 
     void InitProperty() override;
     void OnShow(const std::any& obj) override;
+    void OnNewDay();
     void OnCloseBtClick();
     void OnUpdateBt();
     void UpdateContent();
-    // A row for the slot: uniformly over the candidates but the last (the
-    // only one when there is one); an empty row (id −1) without candidates.
+    // A row for the slot: uniformly over the candidates that give something
+    // now but the last (the only one when there is one); an empty row (id −1)
+    // without candidates.
     ShopRandomConfigData GetRandomData(int32_t gridType) const;
     std::vector<ShopRandomConfigData> GetAccordIdData(int32_t gridType) const;
     static std::vector<ShopRandomConfigData> GetAccordLevelData(const std::vector<ShopRandomConfigData>& tempDataList);
+    // Whether the row's reward works out at more than nothing now.
+    static bool GivesSomething(const ShopRandomConfigData& row);
     void GoodsFlyToWarehouse(int32_t resEnum, const glm::vec3& seatWorldPos, bool isUIPos);
     // ⌊completed^1.5⌋ × 10.
     static int32_t UpdatePrice(int32_t recodeUpdateCompleteShopCount);

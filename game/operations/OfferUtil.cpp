@@ -6,10 +6,8 @@
 #include "game/core/SoundManager.h"
 #include "game/core/TimeManager.h"
 #include "game/core/UserCtrl.h"
-#include "game/ui/CollectDlg.h"
 #include "game/ui/Extend.h"
 #include "game/ui/NoticeDlg.h"
-#include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -17,21 +15,7 @@ namespace game {
 DateTime OfferClockNow(bool isNetTime) { return isNetTime ? TimeManager::Instance()->CurNetTime() : DateTime::Now(); }
 
 void OfferFly(ResEnum type, engine::Transform* from, int32_t count, int32_t pieces, bool isCanExceed) {
-    if (count <= 0) return;
-    UIManager* ui = UIManager::Instance();
-    CollectDlg* dlg = ui->GetLayer<CollectDlg>();
-    if (!dlg) {
-        // Without the collect layer the amount is credited whole, at once.
-        UserCtrl::Instance()->UpdateRes(type, count, isCanExceed);
-        return;
-    }
-    ResTopLayer* top = ui->GetLayer<ResTopLayer>();
-    engine::Transform* target = top ? top->GetResFlyTarget(type) : nullptr;
-    const glm::vec3 origin = from ? from->position() : glm::vec3(0);
-    dlg->ShowCollect2D(
-        type, origin, count, pieces,
-        [type, isCanExceed](int32_t share, bool) { UserCtrl::Instance()->UpdateRes(type, share, isCanExceed); },
-        target, false, 200);
+    UserCtrl::Instance()->GainRes(type, count, from ? from->position() : glm::vec3(0), false, pieces, isCanExceed);
 }
 
 engine::Transform* OfferChild(engine::Transform* root, const std::string& path) {

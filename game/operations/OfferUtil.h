@@ -76,8 +76,8 @@ DateTime OfferControl<T, Data>::OfferNow(bool isNetTime) {
     return OfferClockNow(isNetTime);
 }
 
-// Flies `count` of a wallet resource from the UI element `from` to its icon in
-// the top bar, in `pieces` icons at most, each credited on landing.
+// Credits `count` of a wallet resource now and flies it from the UI element
+// `from` to its icon in the top bar, in `pieces` icons at most, as a show.
 void OfferFly(ResEnum type, engine::Transform* from, int32_t count, int32_t pieces, bool isCanExceed);
 
 // Child lookups of the offer dialogs; null when the path is missing.

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/App.h"
 #include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/operations/SDKControl.h"
@@ -47,6 +48,8 @@ void SevenSignControl::Pay(engine::Transform* origin, int32_t factor) {
             OfferFly(static_cast<ResEnum>(goods.type), origin, goods.count * factor, 5, false);
     ++mData.GetSignIndex;
     SaveData();
+    // The claimed day and the wallet that holds it are on disk together.
+    App::SaveAllRecords();
 }
 
 void SevenSignControl::GetAward(engine::Transform* origin) { Pay(origin, 1); }

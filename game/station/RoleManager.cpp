@@ -63,7 +63,10 @@ void RoleManager::CheckStationSetUp() {
     if (loadedFor.get() == bm) return;
     loadedFor = engine::Ref<BuildManager>(bm);
     LoadSpacemanInfoList();
-    // Stands in for the opening tutorial until it exists.
+    // Any set-up that finds workers 0 and 1 both locked unlocks them, a new
+    // save's first one too (ahead of the opening tutorial, whose first step
+    // unlocks the same two again at the same places); saves that never ran
+    // that step still get their first workers.
     const auto& list = RoleData::Instance()->spacemanInfoList;
     bool anyUnlocked = false;
     for (size_t i = 0; i < list.size() && i < 2; ++i) anyUnlocked = anyUnlocked || list[i]->isUnlock;

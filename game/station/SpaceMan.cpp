@@ -247,11 +247,6 @@ void SpaceMan::SetSleepTaskSteps() {
         if (!room) room = rooms.front();
         BaseQueueBuild* q = room->GetQueueBuild();
         CheckQueueBuild(q);
-        // A room without a rest position still sets the length of the sleep.
-        if (auto* machine = dynamic_cast<RestRoomMachine*>(room)) {
-            Info->remainSleepTime = machine->GetTotalSleepTime();
-            Info->totalSleepTime = Info->remainSleepTime;
-        }
         auto* rq = dynamic_cast<RestRoomQueueBuild*>(q);
         if (rq && rq->restPos) {
             auto walk = std::make_shared<WalkArgs>();
@@ -259,9 +254,16 @@ void SpaceMan::SetSleepTaskSteps() {
             walk->isJump = false;
             AddStep<WalkState>(walk);
         }
-    } else if (Info->isInBuild) {
-        if (auto* machine = dynamic_cast<RestRoomMachine*>(BuildingOf(*Info))) machine->StartWork();
+        // The sleep is timed once the worker lies down: one still waiting at
+        // the door when the game ends queues again at the next launch. A room
+        // without a rest position still sets its length.
+        auto sleep = std::make_shared<SleepArgs>();
+        if (auto* machine = dynamic_cast<RestRoomMachine*>(room)) sleep->newSleepTime = machine->GetTotalSleepTime();
+        AddStep<SleepState>(sleep);
+        return;
     }
+    if (Info->isInBuild)
+        if (auto* machine = dynamic_cast<RestRoomMachine*>(BuildingOf(*Info))) machine->StartWork();
     AddStep<SleepState>(std::make_shared<SleepArgs>());
 }
 

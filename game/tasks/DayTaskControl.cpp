@@ -15,9 +15,7 @@
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/tasks/DayTaskDlg.h"
 #include "game/ui/CameraManager.h"
-#include "game/ui/CollectDlg.h"
 #include "game/ui/MainLayer.h"
-#include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -225,18 +223,11 @@ void DayTaskControl::CheackGetAllReward() {
 }
 
 void DayTaskControl::PayRewards(const std::vector<GoodsInfo>& rewards, engine::Transform* from, const char* logLine) {
-    UIManager* ui = UIManager::Instance();
-    CollectDlg* fly = ui->GetLayer<CollectDlg>();
-    ResTopLayer* top = ui->GetLayer<ResTopLayer>();
     const glm::vec3 origin = from ? from->position() : glm::vec3(0);
     for (const GoodsInfo& reward : rewards) {
         if (reward.count <= 0) continue;
-        const auto type = static_cast<ResEnum>(reward.type);
-        UserCtrl::Instance()->UpdateRes(type, reward.count, false);
+        UserCtrl::Instance()->GainRes(static_cast<ResEnum>(reward.type), reward.count, origin, false, 5);
         if (logLine) engine::Log::Info(logLine);
-        if (fly)
-            fly->ShowCollect2D(type, origin, reward.count, 5, [](int32_t, bool) {},
-                               top ? top->GetResFlyTarget(type) : nullptr, false, 200);
     }
 }
 

@@ -18,10 +18,10 @@
 #include "game/core/GameMgr.h"
 #include "game/core/MonoUtility.h"
 #include "game/core/SoundManager.h"
+#include "game/core/UserCtrl.h"
 #include "game/station/ui/UserAction.h"
 #include "game/tasks/GlobalTaskChecker.h"
 #include "game/tasks/TaskUi.h"
-#include "game/ui/CollectDlg.h"
 #include "game/ui/Extend.h"
 #include "game/ui/UIManager.h"
 
@@ -48,13 +48,12 @@ std::optional<ResEnum> FlyPicture(GoodsType type) {
 void ClaimGlobalTask(const std::shared_ptr<GlobalTaskData>& task, engine::Transform* from, int32_t pieces) {
     if (!task || task->status != TaskStatus::Complete) return;
     if (auto row = TaskChecker::GetConfig(task->id)) {
-        CollectDlg* fly = UIManager::Instance()->GetLayer<CollectDlg>();
         const glm::vec3 origin = from ? from->position() : glm::vec3(0);
         for (const GoodsInfo& reward : row->rewardInfos) {
             if (reward.count <= 0 || reward.type < 0 || reward.type > static_cast<int32_t>(GoodsType::Role)) continue;
             GameMgr::Instance()->AddGoods(reward, true);
-            auto picture = FlyPicture(static_cast<GoodsType>(reward.type));
-            if (fly && picture) fly->ShowCollect2D(*picture, origin, reward.count, pieces, [](int32_t, bool) {});
+            if (auto picture = FlyPicture(static_cast<GoodsType>(reward.type)))
+                UserCtrl::ShowGain(*picture, reward.count, origin, false, pieces);
         }
     }
     task->status = TaskStatus::Reward;

@@ -23,7 +23,6 @@
 #include "game/core/UserData.h"
 #include "game/tasks/MainTaskChecker.h"
 #include "game/ui/CameraManager.h"
-#include "game/ui/CollectDlg.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/ResTopLayer.h"
@@ -86,19 +85,10 @@ bool ClaimMainTask(MainTaskData& task, engine::Transform* from) {
     }
     auto row = TaskManager::GetConfigData(task.id);
     if (!row) return true;
-    UIManager* ui = UIManager::Instance();
-    CollectDlg* fly = ui->GetLayer<CollectDlg>();
-    ResTopLayer* top = ui->GetLayer<ResTopLayer>();
     const glm::vec3 origin = from ? from->position() : glm::vec3(0);
-    for (const auto& reward : row->rewardInfos) {
-        if (reward.count <= 0) continue;
-        const auto type = static_cast<ResEnum>(reward.type);
-        // Credited with the status, so a quit while the icons fly loses nothing.
-        UserCtrl::Instance()->UpdateRes(type, reward.count, true);
-        if (fly)
-            fly->ShowCollect2D(type, origin, reward.count, 10, [](int32_t, bool) {},
-                               top ? top->GetResFlyTarget(type) : nullptr, false, 200);
-    }
+    // Credited with the status, so a quit while the icons fly loses nothing.
+    for (const auto& reward : row->rewardInfos)
+        UserCtrl::Instance()->GainRes(static_cast<ResEnum>(reward.type), reward.count, origin, false, 10, true);
     return true;
 }
 

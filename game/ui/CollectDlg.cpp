@@ -119,23 +119,17 @@ void CollectDlg::CollectObj(ResEnum type, const glm::vec3& localPos, int32_t goo
                             CollectHandler onCollect, engine::Transform* target, bool /*showTop*/, int32_t radius) {
     gameObject()->SetActive(true);
     auto flight = std::make_shared<Flight>();
-    flight->goodsCount = goodsCount;
     flight->collectCount = std::clamp(collectCount, 1, 20);
-    flight->stepGoodsCount =
-        static_cast<int32_t>(std::ceil(static_cast<double>(goodsCount) / flight->collectCount)) - 1;
-    flight->onCollect = std::move(onCollect);
+    // The whole amount is the player's now: a quit or a focus loss while the
+    // icons fly stores it, and their landing pays nothing more.
+    if (onCollect) onCollect(goodsCount, true);
     ShowCollectTip(localPos, goodsCount, type);
-    if (!IsAnyHudShown()) {
-        if (flight->onCollect) flight->onCollect(goodsCount, true);
-        return;
-    }
+    if (!IsAnyHudShown()) return;
     SoundManager::Instance()->Play("PickCoins");
     flight->target = engine::Ref<engine::Transform>(target ? target : flyTarget.get());
     auto templ = collectDic.find(type);
     if (templ == collectDic.end() || !templ->second) {
-        // No icon to fly: the amount is not lost, it lands at once.
         engine::Log::Error("CollectDlg: no icon template of the resource " + std::to_string(static_cast<int32_t>(type)));
-        if (flight->onCollect) flight->onCollect(goodsCount, true);
         return;
     }
     for (int32_t i = 0; i < flight->collectCount; ++i) {
@@ -149,14 +143,7 @@ void CollectDlg::CollectObj(ResEnum type, const glm::vec3& localPos, int32_t goo
 }
 
 void CollectDlg::Arrive(const std::shared_ptr<Flight>& flight, BaseCollect* icon) {
-    flight->index += 1;
-    if (flight->index < flight->collectCount) {
-        if (flight->onCollect) flight->onCollect(flight->stepGoodsCount, false);
-    } else {
-        if (flight->onCollect) flight->onCollect(flight->goodsCount - flight->nowGoodsCount, true);
-    }
     PlayTargetAni(flight->target.get());
-    flight->nowGoodsCount += flight->stepGoodsCount;
     if (icon) objPools.emplace_back(icon);
 }
 

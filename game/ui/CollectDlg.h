@@ -1,9 +1,10 @@
 #pragma once
 // The collect fly effect: a gained amount's icons burst out where it was
 // gained, scatter and fly to the resource's place in the top bar, while an
-// "x" + amount tip rises at the origin. The amount is handed to the caller in
-// up to ten parts, one per landing icon; with no HUD layer shown the whole
-// amount is handed over at once and nothing flies. Icons, tips and knock
+// "x" + amount tip rises at the origin. The whole amount is handed to the
+// caller at once, when the flight starts: the icons only show it, so a quit
+// or a focus loss while they fly loses nothing and their landing pays
+// nothing. With no HUD layer shown nothing flies. Icons, tips and knock
 // effects are pooled.
 
 #include <cstdint>
@@ -48,7 +49,7 @@ public:
 
 class CollectDlg : public BaseLayer {
 public:
-    // Receives each landing part; isLast is true for exactly the final one.
+    // Receives the whole amount once, at the start (isLast is always true).
     using CollectHandler = std::function<void(int32_t part, bool isLast)>;
     static constexpr const char* KnockSign = "KnockEffect";
     static constexpr const char* KnockPath = "Prefabs/Scene/effect/KnockEffect";
@@ -89,12 +90,7 @@ public:
 
 private:
     struct Flight {
-        int32_t goodsCount = 0;
         int32_t collectCount = 0;
-        int32_t stepGoodsCount = 0;
-        int32_t nowGoodsCount = 0;
-        float index = 0;
-        CollectHandler onCollect;
         engine::Ref<engine::Transform> target;
     };
     void Arrive(const std::shared_ptr<Flight>& flight, BaseCollect* icon);

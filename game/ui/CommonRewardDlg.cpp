@@ -15,6 +15,7 @@
 #include "game/exhibition/ExhibitionDlgs.h"
 #include "game/operations/OperationsDlgs.h"
 #include "game/operations/SDKControl.h"
+#include "game/station/roles/RenderSpacemans.h"
 #include "game/ui/Extension.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITool.h"
@@ -82,7 +83,10 @@ void CommonRewardDlg::OnShow(const std::any& obj) {
     Statistic("弹出“奖励页面”");
 }
 
-void CommonRewardDlg::OnHide() { BaseLayer::OnHide(); }
+void CommonRewardDlg::OnHide() {
+    BaseLayer::OnHide();
+    if (RenderSpacemans* rig = GameMgr::Instance()->renderSpaceman.get()) rig->HideSelf();
+}
 
 void CommonRewardDlg::ShowReward(const GoodsInfo& reward) {
     HideAll();
@@ -91,8 +95,8 @@ void CommonRewardDlg::ShowReward(const GoodsInfo& reward) {
         case GoodsType::Diamond: ShowRes(diamondSp, reward.count); break;
         case GoodsType::Energy: ShowRes(energySp, reward.count); break;
         case GoodsType::Food: ShowRes(foodSp, reward.count); break;
-        // The spaceman's picture; his preview comes with the spacemen.
         case GoodsType::Role:
+            if (RenderSpacemans* rig = GameMgr::Instance()->renderSpaceman.get()) rig->ShowRole(reward.id, false);
             if (roleRawImg) roleRawImg->SetActive(true);
             break;
         default: break;

@@ -1,5 +1,6 @@
 #include "game/ui/NoticeDlg.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
@@ -12,6 +13,9 @@
 #include "game/ui/UIManager.h"
 
 namespace game {
+
+std::string RetryNotice(int32_t seconds) { return "请" + std::to_string(std::max(0, seconds)) + "秒后重试"; }
+
 
 ENGINE_REGISTER_CLASS(NoticeDlg);
 

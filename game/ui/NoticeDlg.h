@@ -2,6 +2,9 @@
 // A short message that fades in, stays 2 s from its last show and hides
 // itself; a new notice while one is visible replaces it.
 
+#include <cstdint>
+#include <string>
+
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/ui/BaseLayer.h"
@@ -12,6 +15,9 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+// "请{n}秒后重试": the notice of a button that takes presses again in `seconds`.
+std::string RetryNotice(int32_t seconds);
 
 class NoticeDlg : public BaseLayer {
 public:

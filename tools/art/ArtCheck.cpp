@@ -80,6 +80,14 @@ std::vector<std::map<std::string, std::string>> ReadTable(const fs::path& file) 
     return out;
 }
 
+// The folder the game puts before a table's icon names (empty: the name is the path).
+std::string IconFolder(const std::string& tableName) {
+    // The month's sign-in (read by nothing yet) shares the seven days' pictures.
+    if (tableName == "SignConfig" || tableName == "MonthSignConfig") return "Prefabs/QmtTemp/Sign/Sprites/";
+    if (tableName == "BuyPropConfig") return "Prefabs/QmtTemp/BuyDamiond/";
+    return "";
+}
+
 int ToInt(const std::string& s, int fallback) {
     try {
         return std::stoi(s);
@@ -121,7 +129,8 @@ AskedNames CollectAskedNames(const fs::path& data) {
             const auto table = ReadTable(f);
             const std::string tableName = f.stem().string();
             for (const auto& row : table) {
-                if (auto icon = row.find("icon"); icon != row.end()) Ask(out.sprites, icon->second, rel);
+                if (auto icon = row.find("icon"); icon != row.end() && !icon->second.empty())
+                    Ask(out.sprites, IconFolder(tableName) + icon->second, rel);
                 auto model = row.find("prefabName");
                 if (model != row.end() && !model->second.empty() && row.count("bestLevel")) {
                     const bool floor = tableName == "FloorBuildingConfig";

@@ -66,7 +66,8 @@ public:
     }
     template <class T>
     void GetAssetByName(const std::string& bundle, const std::string& name, AssetCallBack<T> callBack) {
-        WhenReady<T>(std::move(callBack), [bundle, name](ResManager* m) { return m->resMap->GetResInfoByName<T>(bundle, name); });
+        WhenReady<T>(std::move(callBack), [bundle, name](ResManager* m) { return m->resMap->GetResInfoByName<T>(bundle, name); },
+                     Described(bundle, name));
     }
     template <class T>
     void GetAssetByPath(const std::string& path, AssetCallBack<T> callBack) {
@@ -74,7 +75,8 @@ public:
     }
     template <class T>
     void GetAssetByPath(const std::string& bundle, const std::string& path, AssetCallBack<T> callBack) {
-        WhenReady<T>(std::move(callBack), [bundle, path](ResManager* m) { return m->resMap->GetResInfoByPath<T>(bundle, path); });
+        WhenReady<T>(std::move(callBack), [bundle, path](ResManager* m) { return m->resMap->GetResInfoByPath<T>(bundle, path); },
+                     Described(bundle, path));
     }
     template <class T>
     void GetAssetByInfo(std::shared_ptr<ResInfo> resInfo, AssetCallBack<T> callBack) {
@@ -153,21 +155,35 @@ public:
     void FailEntry(const std::shared_ptr<ResInfo>& entry, const std::string& why);
 
 private:
+    // The name or path of a get, with its bundle when one is given.
+    static std::string Described(const std::string& bundle, const std::string& key) {
+        return bundle.empty() ? key : bundle + "/" + key;
+    }
+    // A get of what the index does not hold names it.
+    template <class T>
+    void GetListed(std::shared_ptr<ResInfo> entry, const std::string& what, AssetCallBack<T> callBack) {
+        if (!entry && callBack) {
+            engine::Log::Error("资源列表中找不到该资源: resInfo 为空: " + what);
+            callBack(nullptr);
+            return;
+        }
+        GetAssetByInfo<T>(std::move(entry), std::move(callBack));
+    }
     template <class T, class Find>
-    void WhenReady(AssetCallBack<T> callBack, Find find) {
+    void WhenReady(AssetCallBack<T> callBack, Find find, std::string what) {
         if (isInitialize) {
-            GetAssetByInfo<T>(find(this), std::move(callBack));
+            GetListed<T>(find(this), what, std::move(callBack));
             return;
         }
         engine::Ref<ResManager> self(this);
         MonoUtility::WaitUtil(this, [self] { return !self || self->isInitialize || self->isInitializeFailed; },
-                              Action([self, callBack, find] {
+                              Action([self, callBack, find, what] {
                                   if (!self || !self->isInitialize) {
                                       engine::Log::Error("ResManager: the asset index is not available");
                                       if (callBack) callBack(nullptr);
                                       return;
                                   }
-                                  self->GetAssetByInfo<T>(find(self.get()), callBack);
+                                  self->GetListed<T>(find(self.get()), what, callBack);
                               }));
     }
     std::shared_ptr<engine::Asset> SyncGet(const std::shared_ptr<ResInfo>& entry, const std::type_info& type);

@@ -132,6 +132,9 @@ public:
     void ShowBuildPart();
     void PlayFireworksEffect();
     engine::Routine RecycleMagnifyEffect(std::string effectName, engine::Ref<engine::GameObject> levelUp);
+    // The finished model shows after 0.7 s with a level-up effect of the pool
+    // (none when the effect's template is missing).
+    engine::Routine MagnifyBuildAfterWith(std::string effectName, std::shared_ptr<engine::PrefabAsset> effect);
     engine::Routine CloseEffect(engine::Ref<engine::GameObject> fe);
 
     // The pointer on the building's collider (the build manager picks it).

@@ -132,18 +132,19 @@ void BaseBuilding::ShowBuildPart() {
     }
 }
 
-engine::Routine BaseBuilding::MagnifyBuildAfter() {
+engine::Routine BaseBuilding::MagnifyBuildAfter() { return MagnifyBuildAfterWith(LevelUpPool, levelUpPre); }
+
+engine::Routine BaseBuilding::MagnifyBuildAfterWith(std::string effectName, std::shared_ptr<engine::PrefabAsset> effect) {
     co_yield engine::WaitForSeconds(0.7f);
     if (buildBefore) buildBefore->SetActive(false);
     if (buildAfter) buildAfter->SetActive(true);
     engine::Transform* parent = transform()->parent();
-    std::shared_ptr<engine::PrefabAsset> pre = levelUpPre;
     engine::GameObject* go =
-        PoolManager::Instance()->GetItem(LevelUpPool, [pre, parent] { return CopyUnder(pre, parent); });
+        PoolManager::Instance()->GetItem(effectName, [effect, parent] { return CopyUnder(effect, parent); });
     if (!go) co_return;
     go->transform()->SetParent(parent);
     go->transform()->SetPosition(transform()->position());
-    StartCoroutine(RecycleMagnifyEffect(LevelUpPool, engine::Ref<engine::GameObject>(go)));
+    StartCoroutine(RecycleMagnifyEffect(effectName, engine::Ref<engine::GameObject>(go)));
 }
 
 engine::Routine BaseBuilding::RecycleMagnifyEffect(std::string effectName, engine::Ref<engine::GameObject> levelUp) {

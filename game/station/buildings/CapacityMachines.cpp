@@ -162,18 +162,6 @@ void TechnologyMachine::OnCompleteTap() {
     });
 }
 
-engine::Routine TechnologyMachine::MagnifyBuildAfter() {
-    co_yield engine::WaitForSeconds(0.7f);
-    if (engine::GameObject* before = buildBefore.get()) before->SetActive(false);
-    if (engine::GameObject* after = buildAfter.get()) after->SetActive(true);
-    engine::Transform* parent = transform()->parent();
-    engine::GameObject* effect = PoolManager::Instance()->GetItem("Level_up2", [this, parent]() -> engine::GameObject* {
-        return levelUpPre2 ? engine::Instantiate(*levelUpPre2->prefab, parent) : nullptr;
-    });
-    if (!effect) co_return;
-    effect->transform()->SetParent(parent);
-    effect->transform()->SetPosition(transform()->position());
-    StartCoroutine(RecycleMagnifyEffect("Level_up2", effect));
-}
+engine::Routine TechnologyMachine::MagnifyBuildAfter() { return MagnifyBuildAfterWith("Level_up2", levelUpPre2); }
 
 }  // namespace game

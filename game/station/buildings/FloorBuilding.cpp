@@ -79,7 +79,8 @@ void FloorBuilding::ShowCompleteBtn() {
 
 void FloorBuilding::SendTask(Row info) {
     if (!info || !buildingInfo || info->id != buildingInfo->id || info->type != buildingInfo->type) return;
-    if (constructInfo->progressRate <= 0 && !buildingInfo->expendBuildInfo.empty())
+    // A job posted again by the restore was paid when it was first posted.
+    if (constructInfo->progressRate <= 0 && !IsRestoring() && !buildingInfo->expendBuildInfo.empty())
         GameMgr::Instance()->ReduceGoodsCount(buildingInfo->expendBuildInfo[0].expendGoods);
     BaseBuilding::SendTask(info);
 }

@@ -36,6 +36,8 @@ public:
 
     void MachineInit() override;
     BaseQueueBuild* GetQueueBuild() override;
+    // An area is repaired once and never upgraded: no level-up marker.
+    bool LevelAchieved() override { return false; }
 
     void CreatePart();
     void ActivePart();

@@ -240,7 +240,8 @@ void AccumulatorMachine::RepairTask() {
     EnergyBuild::RepairTask();
     ConstructInfo& info = *constructInfo;
     const AccumulatorConfigData* row = CurRow();
-    info.progressTime = (row ? row->repairExpendTime : 0) * (1 - info.progressRate);
+    // The whole time: the worker resumes at the share done.
+    info.progressTime = row ? row->repairExpendTime : 0;
     EventManager::Instance()->TriggerEvent("SpacemanTask", buildTask);
     info.isSendTask = true;
     info.isComplete = false;

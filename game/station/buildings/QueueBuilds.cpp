@@ -15,6 +15,7 @@
 #include "game/station/SpaceMan.h"
 #include "game/station/buildings/BaseBuilding.h"
 #include "game/station/buildings/CapacityMachines.h"
+#include "game/station/roles/RoleCanvas.h"
 
 namespace game {
 
@@ -107,6 +108,8 @@ void BaseQueueBuild::CheckRoleEnterBuild() {
     if (SpaceMan* man = first->gameObject()->GetComponent<SpaceMan>()) {
         OnRoleBeforeEnter(first);
         man->ResumeTask();
+        // The queue text goes, or it would keep later head items away.
+        if (RoleCanvas* canvas = man->GetRoleCanvas()) canvas->HideHeadInfo(RoleHeadInfoEnum::Info);
     }
     for (size_t i = 0; i < queueRoleList.size(); ++i) {
         engine::Transform* waiting = queueRoleList[i].get();

@@ -364,10 +364,15 @@ void CollectState::OnCollectTaskOver() {
 // ---- sleep ----
 
 void SleepState::OnEnter(const StateArgsList& objs) {
-    if (!FirstArgs<SleepArgs>(objs)) return;
+    auto args = FirstArgs<SleepArgs>(objs);
+    if (!args) return;
     SpaceMan* man = Man();
     if (!man || !man->Info) return;
     spacemanInfo = man->Info;
+    if (args->newSleepTime > 0 && spacemanInfo->remainSleepTime <= 0) {
+        spacemanInfo->remainSleepTime = args->newSleepTime;
+        spacemanInfo->totalSleepTime = args->newSleepTime;
+    }
     man->PlayAni(SpacemanAniEnum::Sleep);
     BaseBuilding* room = BuildManager::HasInstance()
                              ? BuildManager::Instance()->GetBuilding(spacemanInfo->buildType, spacemanInfo->buildId)

@@ -50,7 +50,12 @@ public:
     engine::Ref<BaseCollectThing> target;
 };
 
-class SleepArgs : public BaseStateArgs {};
+class SleepArgs : public BaseStateArgs {
+public:
+    // The length of a new sleep, timed from when the worker lies down (0: a
+    // sleep being resumed keeps its saved times).
+    float newSleepTime = 0;
+};
 
 // What all six share: the worker of the same object.
 class SpacemanState : public BaseFSMState {

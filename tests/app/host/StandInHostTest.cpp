@@ -36,24 +36,25 @@ protected:
     fs::path dir;
 };
 
-TEST_F(StandInHostTest, DefaultRulesAnswerLoginAndRealNameOnlyOnTheFirstRun) {
-    const std::vector<HostMessage> loggedIn{{"SplashLayer", "OnLoginSuccess", ""}};
-    const std::vector<HostMessage> firstRun{{"SplashLayer", "OnLoginSuccess", ""},
-                                            {"SplashLayer", "PelloraRealNameSuccess", std::nullopt}};
+TEST_F(StandInHostTest, DefaultRulesAnswerLoginAndRealNameOnEveryLaunch) {
+    // The game holds the pass in memory only until its next store-all: a
+    // first session cut short must not leave the next launch without one.
+    const std::vector<HostMessage> answer{{"SplashLayer", "OnLoginSuccess", ""},
+                                          {"SplashLayer", "PelloraRealNameSuccess", std::nullopt}};
     {
         StandInHost host(dir);
         ASSERT_TRUE(host.LoadRules(kDefaultRules));
         EXPECT_TRUE(host.IsFirstRun());
         host.CallStatic(kActivity, "login", {});
-        EXPECT_EQ(HostBridge::TakeMessages(), firstRun);
-        host.CallStatic(kActivity, "login", {});  // still the first run
-        EXPECT_EQ(HostBridge::TakeMessages(), firstRun);
+        EXPECT_EQ(HostBridge::TakeMessages(), answer);
+        host.CallStatic(kActivity, "login", {});
+        EXPECT_EQ(HostBridge::TakeMessages(), answer);
     }
     StandInHost again(dir);
     ASSERT_TRUE(again.LoadRules(kDefaultRules));
     EXPECT_FALSE(again.IsFirstRun());
     again.CallStatic(kActivity, "login", {});
-    EXPECT_EQ(HostBridge::TakeMessages(), loggedIn);
+    EXPECT_EQ(HostBridge::TakeMessages(), answer);
 }
 
 TEST_F(StandInHostTest, RecordsEveryCallInOrderAndAnswersOnlyMatchingRules) {

@@ -62,16 +62,49 @@ expect 0 "script passed" "$station" --data "$install" --save "$work/from" --save
 run() { "$station" --data "$install" --save "$work/run" --offline --start "${START:-2026-12-26 09:00:00}" run --script "$@"; }
 expect 2 "cannot read the script" run "$work/no-such.station"
 [ -e "$work/run/save.db" ] && fail "a missing script launched the game and stored"
+# Every line is checked before the launch: a bad one anywhere is refused
+# with its file and line, and nothing runs or is stored.
 while IFS='|' read -r line text; do
-    printf '%s\n' "$line" > "$work/bound.station"
-    expect 1 "$text" run "$work/bound.station"
+    rm -rf "$work/run"
+    printf 'frames 2\nexpect text "加载中"\n%s\nquit\n' "$line" > "$work/bound.station"
+    expect 2 "$work/bound.station:3: $text" run "$work/bound.station"
+    [ -e "$work/run" ] && fail "\"$line\" on line 3 launched the game and stored"
 done <<'CASES'
 frames 99999999999|frames takes a count from 0 to 216000
 frames 216001|frames takes a count from 0 to 216000
 wait 1e9|wait takes seconds from 0 to 3600
+clikc UIManager/NormalLayer/SplashLayer/LoginBt|unknown command "clikc"
+expect txt "登录"|unknown expectation "txt"
+click|usage: click PATH
+drag 1 2 3|usage: drag X1 Y1 X2 Y2
+focus maybe|usage: focus on|off
+type Field "not closed|a quote is not closed
+dump uix|usage: dump ui
+CASES
+rm -rf "$work/run"
+# What depends on the run itself is found when it is reached.
+while IFS='|' read -r line text; do
+    printf '%s\n' "$line" > "$work/bound.station"
+    expect 1 "$text" run "$work/bound.station"
+done <<'CASES'
 clock +1e300|the wall clock would pass the end of its span
 clock +8000000000|the wall clock would pass the end of its span
 CASES
+
+# dump ui names the path of every button and shown object, as click takes it.
+printf 'wait 7\ndump ui\nclick UIManager/NormalLayer/SplashLayer/LoginBt\n' > "$work/dump.station"
+rm -rf "$work/run"
+expect 0 '[1] button "登录" @ UIManager/NormalLayer/SplashLayer/LoginBt' run "$work/dump.station"
+rm -rf "$work/run"
+expect 0 'SplashLayer @ UIManager/NormalLayer/SplashLayer' run "$work/dump.station"
+
+# The command line names what went wrong.
+expect 2 'unknown subcommand "paly" of station; the subcommands are run, play, window, save' "$station" paly
+expect 2 'unknown subcommand "exprt" of station save; the subcommands are export, import' "$station" save exprt x
+expect 2 '--offline is an option of station, not of play: options go before the subcommand, as in "station --offline play ..."' \
+    "$station" play --offline
+expect 2 '--save is an option of station, not of run: options go before the subcommand, as in "station --save DIR run ..."' \
+    "$station" run --script x.station --save DIR
 START="9999-01-01 00:00:00" expect 1 "outside the clock's span" run "$work/from.station"
 START="1969-12-31 00:00:00" expect 1 "outside the clock's span" run "$work/from.station"
 

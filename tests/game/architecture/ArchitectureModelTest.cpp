@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/mesh/Renderer.h"
@@ -20,8 +21,10 @@
 #include "game/architecture/DisposeArchitecturePrefab.h"
 #include "game/architecture/LiftMachine.h"
 #include "game/architecture/ProductArchitecture.h"
+#include "game/core/SoundManager.h"
 #include "game/core/UserCtrl.h"
 #include "game/guide/GuideManager.h"
+#include "game/station/buildings/BuildManager.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/CollectDlg.h"
 #include "tests/game/architecture/ArchitectureFixture.h"
@@ -207,6 +210,28 @@ TEST_F(ArchitectureModelTest, ATapIsAtMostFivePixelsOffTheUiAndNeedsAFreeCameraB
         Run(1);
     }
     GuideManager::answerAsDone = true;
+}
+
+// With the station's build manager in the scene too, a tap on a model is
+// handled once: one click sound, one dialog.
+TEST_F(ArchitectureModelTest, ATapBesideTheBuildManagerIsHandledOnce) {
+    Saved(ArchitectureType::Counter, 21, DistrictType::LiveDistrict, 1);
+    Manager()->Init();
+    BaseArchitecture* counter = Manager()->GetArchitectureData(ArchitectureType::Counter, 21);
+    const glm::vec3 at = counter->architecturePrefab.get()->GetComponent<engine::Collider>()->bounds().center;
+    LookAt(at);
+    engine::GameObject::Create("CameraManager")->AddComponent<CameraManager>();
+    engine::GameObject::Create("BuildManager")->AddComponent<BuildManager>();
+    SoundManager::Instance()->soundInfos = {
+        {"Button", SoundType::SoundEffect, engine::AudioClip::Add("Button", 0.3f)}};
+    engine::AudioDevice::ClearEvents();
+    const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(at);
+    engine::Input::InjectPointerDown(screen.x, screen.y);
+    Frame();
+    engine::Input::InjectPointerUp(screen.x, screen.y);
+    Run(0.6);
+    EXPECT_TRUE(UIManager::IsShowLayer(ui->GetLayer<ArchitectureUpLevelDlg>()));
+    EXPECT_EQ(engine::AudioDevice::CountStarted("Button"), 1);
 }
 
 TEST_F(ArchitectureModelTest, TheCompletionButtonFloatsOverTheModelAndAPressOnItCompletes) {

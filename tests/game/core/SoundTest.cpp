@@ -1,7 +1,11 @@
 #include "CoreTestUtil.h"
 
 #include <fstream>
+#include <filesystem>
+#include <iterator>
 #include <map>
+#include <regex>
+#include <set>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Scene.h"
@@ -117,6 +121,101 @@ TEST_F(Sound, ASoundButtonPlaysItsSoundOnClick) {
 
 namespace {
 class ShippedSounds : public core_test::CoreFixture {};
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The first argument of the call whose "(" is at `open`, as written.
+std::string FirstArgument(const std::string& text, size_t open) {
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\') ++i;
+            else if (c == '"') quoted = false;
+            continue;
+        }
+        if (c == '"') quoted = true;
+        else if (c == '(') ++depth;
+        else if (c == ')' && depth-- == 0) return text.substr(open + 1, i - open - 1);
+        else if (c == ',' && depth == 0) return text.substr(open + 1, i - open - 1);
+    }
+    return {};
+}
+
+std::vector<std::string> Literals(const std::string& text) {
+    static const std::regex literal(R"re("([^"\\]*)")re");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) out.push_back((*it)[1]);
+    return out;
+}
+
+// Every sound id the game's code plays, read from its sources: the literals
+// handed to the sound manager's Play (both sides of a choice), a named
+// constant or member default in the file or its header, and the literals
+// handed to a helper that only forwards its argument to Play. What cannot be
+// read this way is listed in `unread`.
+std::set<std::string> SoundIdsInTheCode(std::vector<std::string>& unread) {
+    const std::filesystem::path root = STATION_SOURCE_DIR;
+    std::map<std::filesystem::path, std::string> files;
+    for (const char* dir : {"game", "app"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root / dir))
+            if (e.is_regular_file() && (e.path().extension() == ".cpp" || e.path().extension() == ".h"))
+                files[e.path()] = ReadAll(e.path());
+    static const std::regex forwarder(
+        R"re((\w+)\s*\(\s*(?:const\s+char\s*\*|const\s+std::string\s*&|std::string)\s*(\w+)\s*\)\s*\{\s*SoundManager::Instance\(\)->Play\(\s*\2\s*\)\s*;\s*\})re");
+    static const std::regex holder(R"re(SoundManager\s*\*\s*(\w+)\s*=)re");
+    std::set<std::string> forwarders;
+    for (const auto& [path, text] : files)
+        for (std::sregex_iterator it(text.begin(), text.end(), forwarder), end; it != end; ++it)
+            forwarders.insert((*it)[1]);
+
+    std::set<std::string> ids;
+    for (const auto& [path, text] : files) {
+        if (path.filename() == "SoundManager.cpp" || path.filename() == "SoundManager.h") continue;
+        std::vector<std::string> callers = {R"(SoundManager::Instance\(\)->Play\()"};
+        for (std::sregex_iterator it(text.begin(), text.end(), holder), end; it != end; ++it)
+            callers.push_back(std::string(R"(\b)") + (*it)[1].str() + R"(->Play\()");
+        for (const auto& f : forwarders) callers.push_back(std::string(R"((?:^|[^\w>.])(?:\w+::)*)") + f + R"(\()");
+        std::string header;
+        if (path.extension() == ".cpp") {
+            auto h = path;
+            h.replace_extension(".h");
+            if (auto found = files.find(h); found != files.end()) header = found->second;
+        }
+        for (const auto& c : callers) {
+            const std::regex call(c);
+            for (std::sregex_iterator it(text.begin(), text.end(), call), end; it != end; ++it) {
+                const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
+                const std::string arg = FirstArgument(text, open);
+                // A forwarder's own declaration, or a call of another function of the name.
+                if (std::regex_match(arg, std::regex(R"(\s*)")) ||
+                    std::regex_match(arg, std::regex(R"(\s*(?:const\s+char\s*\*|const\s+std::string\s*&|std::string)\s*\w+\s*)")))
+                    continue;
+                std::vector<std::string> found = Literals(arg);
+                const std::smatch& m = *it;
+                const std::string name = std::regex_replace(arg, std::regex(R"(^\s+|\s+$)"), "");
+                if (found.empty() && std::regex_match(name, std::regex(R"(\w+)"))) {
+                    // The forwarder's own body, or a constant of the file or its header.
+                    if (std::regex_search(text.substr(0, static_cast<size_t>(m.position())),
+                                          std::regex(R"(\(\s*(?:const\s+char\s*\*|const\s+std::string\s*&|std::string)\s*)" +
+                                                     name + R"(\s*\)\s*\{\s*$)")))
+                        continue;
+                    const std::regex constant(R"(\b)" + name + R"re(\s*=\s*"([^"]*)")re");
+                    std::smatch value;
+                    if (std::regex_search(text, value, constant) || std::regex_search(header, value, constant))
+                        found.push_back(value[1]);
+                }
+                if (found.empty()) unread.push_back(path.filename().string() + ": " + arg);
+                ids.insert(found.begin(), found.end());
+            }
+        }
+    }
+    return ids;
+}
 }  // namespace
 
 TEST_F(ShippedSounds, EverySoundTheCodePlaysIsInTheShippedCatalogueWithAClip) {
@@ -136,16 +235,22 @@ TEST_F(ShippedSounds, EverySoundTheCodePlaysIsInTheShippedCatalogueWithAClip) {
     auto* sm = engine::Instantiate(*prefab)->GetComponent<SoundManager>();
     ASSERT_TRUE(sm);
 
-    const std::vector<std::string> ids = {
-        "BGM_3", "BatAttack", "BatDeath", "BatHit", "Battle_2", "BeamOff", "BeamOn", "Blood_Warning", "Button",
-        "CUTSCENES_BGM2", "CloseButton", "Close_Door", "Cutscenes_SetOut", "Cutscenes_Through2",
-        "Cutscenes_Through_Over", "Electricity", "Explosive_attack", "Finish_Fireworks", "Firebrain_attack",
-        "Flame_ejector", "Game_failure", "Game_victory", "GetCoins", "Knock", "Level_Up1", "Open_Door", "PickCoins",
-        "PropSelection", "ReactPortal", "Right", "ScanComplete", "ScanProgress", "ShipAppears", "ShipAttack",
-        "ShipBlast", "ShipInjured", "ShipJoin", "ShipLeave", "ShipLeft", "ShipWall", "ShowWindow", "SpikeAttack",
-        "SpikeDeath", "SpikeHit", "StoneBroke", "StoneHit", "Talk", "TargetCompletion", "TortoiseAttack",
-        "TortoiseDeath", "TortoiseHit", "Transfer_Complete", "Unlock", "WarBGM1", "Wave_son", "Win", "Wrong",
-        "dagger_attack"};
+    std::vector<std::string> unread;
+    const std::set<std::string> found = SoundIdsInTheCode(unread);
+    EXPECT_EQ(unread, std::vector<std::string>{}) << "sound ids the scan cannot read";
+    // The scan finds at least the ids known to be written in the code.
+    for (const char* id :
+         {"BGM_3", "BatAttack", "BatDeath", "BatHit", "Battle_2", "BeamOff", "BeamOn", "Blood_Warning", "Button",
+          "CUTSCENES_BGM2", "CloseButton", "Close_Door", "Cutscenes_SetOut", "Cutscenes_Through2",
+          "Cutscenes_Through_Over", "Electricity", "Explosive_attack", "Finish_Fireworks", "Firebrain_attack",
+          "Flame_ejector", "Game_failure", "Game_victory", "GetCoins", "Knock", "Level_Up1", "Lose", "Open_Door",
+          "PickCoins", "PropSelection", "ReactPortal", "Right", "ScanComplete", "ScanProgress", "ShipAppears",
+          "ShipAttack", "ShipBlast", "ShipInjured", "ShipJoin", "ShipLeave", "ShipLeft", "ShipWall", "ShowWindow",
+          "SpikeAttack", "SpikeDeath", "SpikeHit", "StoneBroke", "StoneHit", "Talk", "TargetCompletion",
+          "TortoiseAttack", "TortoiseDeath", "TortoiseHit", "Transfer_Complete", "Unlock", "WarBGM1", "Wave_son",
+          "Win", "Wrong", "dagger_attack"})
+        EXPECT_TRUE(found.count(id)) << id;
+    const std::vector<std::string> ids(found.begin(), found.end());
     std::map<std::string, int> ended;
     for (const auto& id : ids) {
         SCOPED_TRACE(id);

@@ -145,6 +145,14 @@ TEST_F(Clock, AFailedRequestFallsBackToTheLocalClockWithItsLog) {
     EXPECT_EQ(tm()->BaseNetTime().ToString(), "2024/3/10 12:00:00");
 }
 
+TEST_F(Clock, PlayingOfflineUsesTheLocalClockWithoutAnError) {
+    engine::Settings::Set("offline", "true");
+    engine::Settings::Set("time_url", "http://127.0.0.1:1/");
+    tm()->Init();
+    EXPECT_EQ(tm()->BaseNetTime().ToString(), "2024/3/10 12:00:00");
+    for (const auto& line : Log::Lines()) EXPECT_LT(line.level, engine::LogLevel::Warn) << line.text;
+}
+
 TEST_F(Clock, TheFirstRunRaisesNewDayBeforeTheWholeOfflineSpan) {
     tm()->Init();
     EXPECT_EQ(events, (std::vector<std::string>{"NewDay", "UpdateOfflineTime"}));

@@ -3,6 +3,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/core/AppData.h"
 #include "game/core/EventManager.h"
+#include "game/hangar/ShipCommonBuilding.h"
 #include "game/hangar/WarBullets.h"
 #include "game/station/roles/SpacemanTask.h"
 
@@ -211,4 +212,67 @@ TEST_F(TurretTest, AnAccumulatorHealedWholeEndsItsBreakAndTakesItsLevelsHealthOn
     // An unbuilt accumulator has no record yet.
     Electric* unbuilt = AddAccumulator(-1);
     EXPECT_FALSE(unbuilt->Info());
+}
+
+// A worker standing at the site takes a job posted fresh or resumed at half
+// done: the resumed one takes half the fresh one's time (its whole time less
+// the share done), for the ship's upgrade, the turret's build, upgrade and
+// repair and the accumulator's repair alike.
+TEST_F(TurretTest, AJobResumedHalfDoneTakesHalfTheTimeOfAFreshOne) {
+    BuildGlobal::technologyLevel = 9;
+    AppData::Instance()->metal = 100000;
+    auto shipRow = ConfigManager::Instance().GetDatabase<ShipCommonConfigDatabase>()->GetDataByKey("ship1");
+    ASSERT_TRUE(shipRow);
+    enum class Kind { ShipUpgrade, TurretBuild, TurretUpgrade, TurretRepair, AccumulatorRepair };
+    // The building of the kind, its job posted at `rate` done, and the seconds
+    // until its completion header shows.
+    auto duration = [&](Kind kind, float rate) -> double {
+        const glm::vec3 at(nextId * 30.0f, 10, 0);
+        BaseBuilding* b = nullptr;
+        if (kind == Kind::ShipUpgrade) {
+            engine::GameObject* go = engine::GameObject::Create("ship1");
+            go->transform()->SetPosition(at);
+            Node(go->transform(), "StandPos");
+            auto* ship = go->AddComponent<ShipCommonBuilding>();
+            ship->SetBuildingInfo(shipRow);
+            auto record = std::make_shared<ConstructInfo>();
+            record->type = BuildType::BuildShip;
+            record->id = shipRow->id;
+            record->level = 1;
+            record->isComplete = true;
+            BuildData::Instance()->constructInfos.push_back(record);
+            ship->SetConstructInfo(record);
+            EXPECT_TRUE(FramesUntil([ship] { return ship->buildAfter && ship->buildBefore; }));
+            b = ship;
+        } else if (kind == Kind::AccumulatorRepair) {
+            b = AddAccumulator(0, at)->GetComponent<AccumulatorMachine>();
+        } else {
+            b = MachineOf(AddTurret(kind == Kind::TurretBuild ? -1 : kind == Kind::TurretUpgrade ? 0 : 1, at));
+        }
+        SpaceMan* man = AddSpaceman(0, b->GetStandPos()->position());
+        auto record = b->GetConstructInfo();
+        record->progressRate = rate;
+        const bool repair = kind == Kind::TurretRepair || kind == Kind::AccumulatorRepair;
+        if (repair) {
+            record->machineState = MachineState::Badly;
+            b->RepairTask();
+        } else {
+            EventManager::Instance()->TriggerEvent("EventBuildStart", b->buildingInfo);
+        }
+        const double start = engine::Time::timeAsDouble();
+        EXPECT_TRUE(FramesUntil([b] { return b->buildHeaderBtn.get() != nullptr; }, 30000));
+        const double seconds = engine::Time::timeAsDouble() - start;
+        engine::Object::DestroyImmediate(man->gameObject());
+        RoleManager::Instance()->spacemanList.clear();
+        RoleData::Instance()->spacemanInfoList.clear();
+        return seconds;
+    };
+    for (Kind kind : {Kind::ShipUpgrade, Kind::TurretBuild, Kind::TurretUpgrade, Kind::TurretRepair,
+                      Kind::AccumulatorRepair}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const double fresh = duration(kind, 0);
+        const double resumed = duration(kind, 0.5f);
+        EXPECT_GT(fresh, 10);
+        EXPECT_NEAR(resumed, fresh / 2, 1.5);
+    }
 }

@@ -37,7 +37,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(MakeSeatsTest, ASeatFinishedWhileAwayCollectsUnitByUnitWhenTheBarFirstShows) {
+TEST_F(MakeSeatsTest, ASeatFinishedWhileAwayCollectsBothUnitsAtOnceWhenTheBarFirstShows) {
     // 1101 always doubles; away long enough to finish.
     Saved(1101, 600, 0);
     Data()->UpdateMakingGoodsOfflineTime(3600);
@@ -45,12 +45,13 @@ TEST_F(MakeSeatsTest, ASeatFinishedWhileAwayCollectsUnitByUnitWhenTheBarFirstSho
     ASSERT_NE(Seat(0), nullptr);
     EXPECT_TRUE(Seat(0)->isMakeComplete);
     EXPECT_EQ(FreeText(), "0");
-    // The pulse, then the collection: one unit at once, the second 0.5 s later.
+    // The pulse, then the collection: both units are stored with it (a quit
+    // now loses neither); only their flights leave 0.5 s apart.
     Run(0.65);
     EXPECT_TRUE(Data()->makingGoodsList.empty());
     EXPECT_TRUE(Seat(0)->IsFree);
     EXPECT_EQ(FreeText(), "1");
-    EXPECT_EQ(Mgr()->GetGoodsTotalNum(1101), 1);
+    EXPECT_EQ(Mgr()->GetGoodsTotalNum(1101), 2);
     Run(0.5);
     EXPECT_EQ(Mgr()->GetGoodsTotalNum(1101), 2);
     // Below the third main-line order the empty seat keeps its hint.

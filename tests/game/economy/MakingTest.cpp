@@ -79,12 +79,12 @@ TEST_F(MakingTest, AQualityIsTheFirstThresholdAtOrAboveTheDraw) {
     for (const auto& c : cases) EXPECT_EQ(MakeManager::RollQuality(thresholds, c.r), c.quality) << c.r;
 }
 
-TEST_F(MakingTest, ADeliveryStoresUnitByUnitWithItsNoticesAndDropsWhatDoesNotFit) {
-    // Row 0 rolls quality 1: no rare notice.
+TEST_F(MakingTest, ADeliveryStoresEveryUnitAtOnceWithItsNoticesAndDropsWhatDoesNotFit) {
+    // Row 0 rolls quality 1: no rare notice. Both units are the player's at
+    // once; only their flights to the storage button leave 0.5 s apart.
     Make()->GetGoods(GoodsInfo{1100, 0, 2}, glm::vec3(0), true);
-    EXPECT_EQ(Mgr()->GetGoodsTotalNum(1100), 0);
+    EXPECT_EQ(Stacks(), std::vector<std::string>{"1100:1:2"});
     Frame();
-    EXPECT_EQ(Stacks(), std::vector<std::string>{"1100:1:1"});
     EXPECT_EQ(Notice(), "");
     Run(0.5);
     EXPECT_EQ(Stacks(), std::vector<std::string>{"1100:1:2"});

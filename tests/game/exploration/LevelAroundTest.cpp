@@ -133,8 +133,8 @@ TEST_F(LevelAroundTest, EachShowingPaysOneExitAndALateAdPaysAndLoadsNothing) {
                          Case{"back twice", true, false, 110}}) {
         SCOPED_TRACE(c.name);
         sdk->ad_mode = c.adMode;
-        Finish(true, 2, 0.6f, 10);
         const int32_t before = Coins();
+        Finish(true, 2, 0.6f, 10);
         if (c.doubleFirst) result->OnDoubleRewardBtClick();
         result->OnBackBtClick();
         result->OnBackBtClick();
@@ -150,53 +150,51 @@ TEST_F(LevelAroundTest, EachShowingPaysOneExitAndALateAdPaysAndLoadsNothing) {
     }
 }
 
-TEST_F(LevelAroundTest, ARewardWaitingForTheStationIsCreditedBeforeAFocusLossStoresTheRecords) {
-    App* app = App::Instance();
-    app->isCanFocusFalse = true;
+TEST_F(LevelAroundTest, AWinsRewardIsCreditedAndStoredAsTheResultShowsAndTheWayBackPaysNothingMore) {
     const int32_t before = Coins();
-    LevelResult::GetRewards({GoodsInfo{0, 0, 110}, GoodsInfo{1100, 0, 1}}, true);
-    ASSERT_TRUE(static_cast<bool>(Levels()->showRewardAction));
-    app->OnApplicationFocus(false);
+    Finish(true, 2, 0.6f, 10);
+    // Nothing pressed: the 110 coins of 1-1 are the player's and on disk already.
     EXPECT_EQ(Coins() - before, 110);
-    EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 1);
     const std::string stored = engine::SaveStore::Current().LoadText("UserData").value_or("");
     EXPECT_NE(stored.find("\"coin\":" + std::to_string(Coins())), std::string::npos) << stored;
-    // The return to the station pays nothing more.
-    EXPECT_FALSE(static_cast<bool>(Levels()->showRewardAction));
-    app->OnApplicationFocus(true);
-    LevelResult::CreditOwedRewards();
+    result->OnBackBtClick();
+    ASSERT_TRUE(FramesUntil([] { return !Levels()->IsInLevelScene; }, 60));
+    Frames(3);
     EXPECT_EQ(Coins() - before, 110);
-    EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 1);
 }
 
-TEST_F(LevelAroundTest, CoinsStillInFlightAreCreditedAtAFocusLossAndNotAgainOnLanding) {
+TEST_F(LevelAroundTest, TheFlightBackAtTheStationOnlyShowsTheRewardCreditedAtTheWin) {
     engine::GameObject* layer = DlgObject("CollectDlg");
     engine::GameObject* icon = engine::GameObject::Create("Coin");
     icon->AddComponent<engine::RectTransform>();
     icon->transform()->SetParent(layer->transform(), false);
     icon->AddComponent<BaseCollect>()->type = ResEnum::Coin;
     Register<CollectDlg>(layer, LayerEnum::TopLayer);
+    const int32_t before = Coins();
+    Finish(true, 2, 0.6f, 10);
+    EXPECT_EQ(Coins() - before, 110);
     // The flights show while a HUD does.
     ui->ShowLayer<LevelWarLayer>(Idx(1, 1));
-    App* app = App::Instance();
-    app->isCanFocusFalse = true;
-    const int32_t before = Coins();
-    LevelResult::GetRewards({GoodsInfo{0, 0, 100}}, true);
-    std::function<void()> show = Levels()->showRewardAction;
-    ASSERT_TRUE(static_cast<bool>(show));
-    show();
+    result->OnBackBtClick();
+    ASSERT_TRUE(FramesUntil([] { return !Levels()->IsInLevelScene; }, 60));
+    // The way back flew the coins: their landing paid nothing more.
+    EXPECT_FALSE(static_cast<bool>(Levels()->showRewardAction));
     Frames(3);
-    EXPECT_LT(Coins() - before, 100);
-    app->OnApplicationFocus(false);
-    EXPECT_EQ(Coins() - before, 100);
+    EXPECT_EQ(Coins() - before, 110);
     Run(3);
-    EXPECT_EQ(Coins() - before, 100);
+    EXPECT_EQ(Coins() - before, 110);
 }
 
-TEST_F(LevelAroundTest, PlayAgainAfterAWinPaysAtOnceWithGoodsInTheWarehouse) {
-    Finish(true, 2, 0.6f, 10);
-    result->goodsInfoArr = {GoodsInfo{1100, 0, 2}, GoodsInfo{0, 0, 5}};
+TEST_F(LevelAroundTest, AWinPaysAtOnceWithGoodsInTheWarehouseAndPlayAgainPaysNothingMore) {
+    auto row = Levels()->GetLevelConfigData(Idx(1, 1));
+    ASSERT_NE(row, nullptr);
+    const std::vector<GoodsInfo> shipped = row->rewardGoods;
+    row->rewardGoods = {GoodsInfo{1100, 0, 2}, GoodsInfo{0, 0, 5}};
     const int32_t coins = Coins();
+    Finish(true, 2, 0.6f, 10);
+    row->rewardGoods = shipped;
+    EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 2);
+    EXPECT_EQ(Coins() - coins, 5);
     UserData::Instance()->stamina = 4;
     result->OnAgainBtClick();
     EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 2);

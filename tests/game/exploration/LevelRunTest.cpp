@@ -9,6 +9,7 @@
 #include "game/core/PoolManager.h"
 #include "game/exploration/LevelTargetUI.h"
 #include "game/exploration/LevelWarTips.h"
+#include "game/exploration/LittleMap.h"
 #include "tests/game/exploration/LevelFixture.h"
 
 namespace exploration_test {
@@ -311,6 +312,42 @@ TEST_F(LevelRunTest, ANewRunReturnsTheArrowsLeftByTheLastOne) {
     for (LevelWarStarTip* t : tips->GetComponentsInChildren<LevelWarStarTip>(true))
         under += t->gameObject()->activeSelf();
     EXPECT_EQ(under, 2u);
+}
+
+TEST_F(LevelRunTest, ASecondRunShowsItsOwnStarsOnTheMapAndNoTargetOfTheLastRun) {
+    for (const char* name : {"Star", "Monster", "Wormhole"}) {
+        std::ifstream in(fs::path(STATION_SOURCE_DIR) / "data/resources/Prefabs/Level/LittleMap" /
+                         (std::string(name) + ".prefab.json"));
+        Write(install / "Resources/Prefabs/Level/LittleMap" / (std::string(name) + ".prefab.json"),
+              std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    ShippedLayers();
+    LittleMap* map = hud->LittleMap.get();
+    ASSERT_NE(map, nullptr);
+    StartLevel(6, 2);
+    EXPECT_EQ(map->starDict.size(), 2u);
+    EXPECT_EQ(WidgetText(hud, 2), "探索时间:0/120");
+    // The HUD, already made, shows before the next level is: the map still
+    // takes that level's stars, and its two targets leave the third widget empty.
+    Levels()->UnloadOldLevel();
+    Template(7, R"({"starCount": 1, "mapLength": 1000, "levelTarget": {"monsterCount": 3, "remainHp": 0.5}})", 3);
+    Levels()->LoadShipAndLevel(Idx(9, 7));
+    Frame();
+    EXPECT_EQ(map->starDict.size(), 3u);
+    for (const auto& [star, marker] : map->starDict) EXPECT_NE(marker.image.get(), nullptr);
+    EXPECT_EQ(WidgetText(hud, 0), "击杀怪物:0/3");
+    EXPECT_EQ(WidgetText(hud, 1), "剩余血量:100%/50%");
+    engine::Transform* third = hud->transform()->Find("LevelTarget/Target2");
+    ASSERT_NE(third, nullptr);
+    EXPECT_FALSE(third->gameObject()->activeSelf());
+    // The run's clock no longer writes into it.
+    Run(1.1);
+    EXPECT_FALSE(third->gameObject()->activeSelf());
+    // A level with three again shows all three.
+    Levels()->UnloadOldLevel();
+    Levels()->LoadShipAndLevel(Idx(9, 6));
+    EXPECT_TRUE(third->gameObject()->activeSelf());
+    EXPECT_EQ(WidgetText(hud, 2), "探索时间:0/120");
 }
 
 }  // namespace

@@ -77,7 +77,10 @@ TEST_F(SweepTest, TheLastFreeSweepOfTheDayPaysOneRewardAndLeavesTheTicketButton)
     EXPECT_TRUE(Shown(detail, "FreeSweepBt"));
     EXPECT_FALSE(Shown(detail, "TicketSweepBt"));
 
+    const int32_t coins = Has(ResEnum::Coin);
     Click(detail, "FreeSweepBt");
+    // The reward is the player's with the stamina spent, before any press.
+    EXPECT_EQ(Has(ResEnum::Coin), coins + 110);
     EXPECT_EQ(UserData::Instance()->stamina, 36);
     EXPECT_EQ(UserData::Instance()->sweepCount, 0);
     EXPECT_EQ(TextAt(detail, "FreeText"), "每日免费0/2");
@@ -95,7 +98,6 @@ TEST_F(SweepTest, TheLastFreeSweepOfTheDayPaysOneRewardAndLeavesTheTicketButton)
     ASSERT_NE(cells, nullptr);
     ASSERT_GE(cells->childCount(), 1);
     EXPECT_EQ(TextAt(cells->GetChild(0), "NumText"), "x110");
-    const int32_t coins = Has(ResEnum::Coin);
     Click(sweeps, "Bts/CommonGetBt");
     EXPECT_EQ(Has(ResEnum::Coin), coins + 110);
     EXPECT_FALSE(UIManager::IsShowLayer(sweeps));
@@ -227,13 +229,16 @@ TEST_F(SweepTest, EachShowingPaysOnceAndTheAdDoublesIt) {
         int32_t way;
         int32_t coins, chips;
     };
+    // The sweeps pay their reward as they are made; the ad adds it once more.
     for (const Case c : {Case{"plain", false, 0, 200, 10}, Case{"ad", false, 1, 400, 20},
                          Case{"ad after the plain button", true, 2, 200, 10},
-                         Case{"ad after the dialog hid", true, 3, 0, 0}}) {
+                         Case{"ad after the dialog hid", true, 3, 200, 10}}) {
         SCOPED_TRACE(c.name);
         sdk->ad_mode = c.adMode;
         const int32_t coins = Has(ResEnum::Coin), chips = Has(ResEnum::PaperChip);
-        auto* sweeps = Open<SweepLayer>(TwoSweeps());
+        SweepLayer::Sweep(TwoSweeps());
+        EXPECT_EQ(Has(ResEnum::Coin) - coins, 200);
+        auto* sweeps = Sweeps();
         ASSERT_NE(sweeps, nullptr);
         if (c.way == 0) sweeps->OnCommonGetBtClick();
         if (c.way > 0) sweeps->OnVideoGetBtClick();
@@ -258,9 +263,15 @@ TEST_F(SweepTest, TheAdButtonTakesAPressAgainFiveSecondsAfterARequest) {
     ASSERT_NE(sweeps, nullptr);
     sweeps->OnVideoGetBtClick();
     EXPECT_TRUE(sweeps->isClick);
-    Run(4.8);
+    Run(3.5);
+    EXPECT_TRUE(sweeps->isClick);
+    // A press while it is locked says how long is left.
+    sweeps->OnVideoGetBtClick();
+    EXPECT_TRUE(ShowsNotice("请1秒后重试"));
+    Run(1.3);
     EXPECT_TRUE(sweeps->isClick);
     sweeps->OnVideoGetBtClick();
+    EXPECT_TRUE(ShowsNotice("请0秒后重试"));
     Run(0.3);
     EXPECT_FALSE(sweeps->isClick);
     sweeps->OnVideoGetBtClick();

@@ -19,6 +19,7 @@
 #include "game/exploration/BaseShipAttackObj.h"
 #include "game/exploration/BulletWeapon.h"
 #include "game/exploration/FireWeapon.h"
+#include "game/exploration/Level.h"
 #include "game/exploration/RiskShip.h"
 #include "game/exploration/ShipWeaponGroup.h"
 #include "game/exploration/WaveWeapon.h"
@@ -285,6 +286,37 @@ TEST_F(WingmanTest, FlameBurnsWhileThereIsATargetWithOneSoundPerPhase) {
         EXPECT_FALSE(flame->isPlaying()) << phase;
         EXPECT_FALSE(engine::AudioDevice::IsSounding("Flame_ejector"));
     }
+}
+
+// Every level sound ends with the level: the flame's loop goes silent when
+// the level stops with a win or a loss, and when the wingman is taken away
+// with the level while it still burns.
+TEST_F(WingmanTest, TheFlamesLoopEndsWithTheLevelWhileItBurns) {
+    Equip(2);
+    auto* w = Make<FireWeapon>("FireWeapon");
+    ASSERT_NE(w, nullptr);
+    Announce(target);
+    Step(10);
+    ASSERT_TRUE(engine::AudioDevice::IsSounding("Flame_ejector"));
+    engine::GameObject* levelRoot = engine::GameObject::Create("Level9_1");
+    Level* level = levelRoot->AddComponent<Level>();
+    level->StopLevel();
+    EXPECT_FALSE(engine::AudioDevice::IsSounding("Flame_ejector"));
+    // The target is still in front of it: the stopped level stays silent.
+    Step(10);
+    EXPECT_FALSE(engine::AudioDevice::IsSounding("Flame_ejector"));
+    engine::Object::DestroyImmediate(w->gameObject());
+    engine::Object::DestroyImmediate(levelRoot);
+
+    auto* next = Make<FireWeapon>("FireWeapon");
+    ASSERT_NE(next, nullptr);
+    Announce(target);
+    Step(10);
+    ASSERT_TRUE(engine::AudioDevice::IsSounding("Flame_ejector"));
+    // Left for the station while burning: the wingman goes, and so does its sound.
+    engine::Object::DestroyImmediate(next->gameObject());
+    Step(2);
+    EXPECT_FALSE(engine::AudioDevice::IsSounding("Flame_ejector"));
 }
 
 // The flame's particles burn the attack object in front of the wingman at

@@ -6,6 +6,7 @@
 #include "game/hangar/ResearchDlgs.h"
 #include "game/hangar/ResearchMachines.h"
 #include "game/station/WorldData.h"
+#include "game/ui/NoticeDlg.h"
 
 using namespace game;
 using hangar_test::HangarFixture;
@@ -113,9 +114,10 @@ TEST_F(ResearchTest, NewCardsBuildAndTheEquippedMarkerMovesOnAllSix) {
     EXPECT_EQ(dlg->Cards(), cards);
 }
 
-// A level rises when the 0.6 s tip ends, a press meanwhile is ignored, and
-// no level passes 79 whatever the ladder lists.
-TEST_F(ResearchTest, TheLevelRisesAfterTheTipAndStopsAt79) {
+// A press stores the price and the level together (a quit during the 0.6 s
+// tip keeps both); the card shows the new level when the tip ends, a press
+// meanwhile is ignored, and no level passes 79 whatever the ladder lists.
+TEST_F(ResearchTest, TheLevelIsStoredWithThePriceShownAfterTheTipAndStopsAt79) {
     WeaponDlg* dlg = ShowWeaponDlg(19);
     WeaponSpecialGrid* card = dlg->Cards().at(1);
     auto& entry = WeaponsData::Instance()->weaponProperty[1];
@@ -129,7 +131,8 @@ TEST_F(ResearchTest, TheLevelRisesAfterTheTipAndStopsAt79) {
     card->OnLevelUpBtn();
     card->OnLevelUpBtn();
     EXPECT_EQ(AppData::Instance()->metal, metal - 10) << "the second press is ignored";
-    EXPECT_EQ(entry.level, 78);
+    EXPECT_EQ(entry.level, 79);
+    EXPECT_EQ(Text(card->addPropertyTex), "110");
     Run(0.7);
     EXPECT_EQ(entry.level, 79);
     EXPECT_EQ(Text(card->addPropertyTex), "120");
@@ -137,6 +140,36 @@ TEST_F(ResearchTest, TheLevelRisesAfterTheTipAndStopsAt79) {
     Run(0.7);
     EXPECT_EQ(entry.level, 79);
     EXPECT_EQ(exps, (std::vector<int32_t>{5, 5}));
+}
+
+// A card's level-up asks the room for the current row's gate: one below is
+// refused with the notice and costs nothing, equal to it and above pass.
+TEST_F(ResearchTest, ALevelUpNeedsTheRoomAtTheRowsGate) {
+    WeaponDlg* dlg = ShowWeaponDlg(5);
+    auto room = BuildData::Instance()->GetConstructInfoByTypeAndId(BuildType::BuildEnergy, WeaponSide::kRoomId);
+    ASSERT_TRUE(room);
+    struct Case {
+        int32_t roomLevel;
+        bool raised;
+    } cases[] = {{3, false}, {4, true}, {5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roomLevel);
+        WeaponSpecialGrid* card = dlg->Cards().at(4);
+        auto& entry = WeaponsData::Instance()->weaponProperty[4];
+        entry.level = 0;
+        entry.isCompleteBuild = true;
+        std::vector<std::shared_ptr<ShipWeaponConfigData>> ladder{Rung(0, 10), Rung(1, 20), Rung(2, 30)};
+        ladder[0]->unlock = 4;
+        room->level = c.roomLevel;
+        card->AddInfo(4, &ladder);
+        ui->HideLayer<NoticeDlg>(nullptr, false);
+        const int32_t metal = AppData::Instance()->metal;
+        card->OnLevelUpBtn();
+        Run(0.7);
+        EXPECT_EQ(entry.level, c.raised ? 1 : 0);
+        EXPECT_EQ(AppData::Instance()->metal, metal - (c.raised ? 10 : 0));
+        EXPECT_EQ(UIManager::IsShowLayer(ui->GetLayer<NoticeDlg>()), !c.raised);
+    }
 }
 
 // A ladder of one row is at its end from the start; a build there grants no

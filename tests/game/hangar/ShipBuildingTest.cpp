@@ -34,14 +34,15 @@ protected:
 
 }  // namespace
 
-// A fresh upgrade pays the next row and takes its whole time; one resumed at
-// 0.3 pays nothing and takes the rest. Both post a build job.
-TEST_F(ShipBuildingTest, AnUpgradePaysOnlyWhenFreshAndTakesTheRemainingTime) {
+// A fresh upgrade pays the next row; one resumed at 0.3 pays nothing. Both
+// post a build job over the level's whole time, which the worker resumes at
+// the share done (how long a resumed job takes: the defense tests).
+TEST_F(ShipBuildingTest, AnUpgradePaysOnlyWhenFreshAndPostsTheWholeTime) {
     struct Case {
         float rate;
         int32_t metalAfter;
         float progressTime;
-    } cases[] = {{0, 5000 - 164, 92}, {0.3f, 5000, 0.7f * 92}};
+    } cases[] = {{0, 5000 - 164, 92}, {0.3f, 5000, 92}};
     for (const auto& c : cases) {
         AppData::Instance()->metal = 5000;
         ShipCommonBuilding* ship = Ship(0);

@@ -3,7 +3,15 @@
 
 #include "OffersFixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/input/Input.h"
+#include "game/core/EventManager.h"
 #include "game/economy/AddGoodsLayer.h"
 #include "game/economy/WarehouseData.h"
 #include "game/operations/AdDlgs.h"
@@ -313,6 +321,118 @@ TEST_F(OfferDlgsTest, AFullWarehouseTakesNothingAndTheSlotStaysForSale) {
     EXPECT_TRUE(Shown(shop, Grid(7) + "/ResBtOver"));
     EXPECT_FALSE(Shown(shop, Grid(7) + "/ResBt"));
     EXPECT_TRUE(engine::Log::Contains("GameShop_10Fen_Spar_Buy_Num"));
+}
+
+// Bought goods take a quality of their own, as made goods do, and share a
+// stack with made goods of that quality.
+TEST_F(OfferDlgsTest, ShopGoodsAreStoredAtTheirOwnQualityAndMergeWithMadeGoods) {
+    User()->technologyLevel = 1;
+    User()->coin = 1000;
+    User()->propAccommodate = 100;
+    ASSERT_TRUE(WarehouseMgr::Instance()->AddGoodsItem(1100, 1, 1));
+    ShopRandomConfigData goods = *ConfigManager::Instance().GetDatabase<ShopRandomConfigDatabase>()->GetDataByKey("12");
+    User()->gameShopInfo.assign(9, GameShopInfo{false, goods});
+    auto* shop = Open<ShopDlg>();
+    ASSERT_NE(shop, nullptr);
+    Press(shop, Grid(7) + "/ResBt");
+    EXPECT_TRUE(User()->gameShopInfo[7].isBuy);
+    EXPECT_EQ(WarehouseMgr::Instance()->GetGoodsTotalNum(1100), 4);
+    std::set<int32_t> qualities;
+    size_t stacks = 0;
+    for (const auto& stack : WarehouseData::Instance()->goodsinfo) {
+        if (!stack || stack->resEnum != 1100) continue;
+        ++stacks;
+        EXPECT_GE(stack->quality, 1);
+        EXPECT_LE(stack->quality, 5);
+        qualities.insert(stack->quality);
+    }
+    // One stack a quality: the bought units joined the made one.
+    EXPECT_EQ(stacks, qualities.size());
+}
+
+// Before the works are built their goods work out at nothing: such a row is
+// not drawn, a slot stored with it is not shown, and nothing sells it.
+TEST_F(OfferDlgsTest, NoOfferOfZeroUnitsIsShownOrSold) {
+    User()->technologyLevel = 3;
+    User()->diamond = 100000;
+    auto* shop = Open<ShopDlg>();
+    ASSERT_NE(shop, nullptr);
+    for (int32_t draw = 0; draw < 30; ++draw) {
+        for (int32_t i = 0; i < ShopDlg::SlotCount; ++i) {
+            const GameShopInfo& slot = User()->gameShopInfo[static_cast<size_t>(i)];
+            if (slot.data.id == -1 || !Shown(shop, Grid(i))) continue;
+            const std::string text = TextAt(shop, Grid(i) + "/CountBg/CountText");
+            EXPECT_NE(text.substr(text.size() - 2), "x0") << "draw " << draw << " slot " << i << ": " << text;
+        }
+        Press(shop, "UpdateBt");
+    }
+    Press(shop, "CloseBt");
+    Run(0.5);
+    // A slot stored before (the titanium works not built) is hidden and cannot be bought.
+    ShopRandomConfigData titanium = *ConfigManager::Instance().GetDatabase<ShopRandomConfigDatabase>()->GetDataByKey("6");
+    User()->gameShopInfo.assign(9, GameShopInfo{false, titanium});
+    Open<ShopDlg>();
+    EXPECT_FALSE(Shown(shop, Grid(3)));
+    const int32_t diamonds = User()->diamond;
+    Press(shop, Grid(3) + "/ResBt");
+    EXPECT_EQ(User()->diamond, diamonds);
+    EXPECT_FALSE(User()->gameShopInfo[3].isBuy);
+}
+
+// The new day's reset under an open shop draws it anew at once: the free ad
+// slot sells once on the new day, not again for each press.
+TEST_F(OfferDlgsTest, ANewDayRedrawsTheOpenShopAndEachSlotSellsOnce) {
+    User()->technologyLevel = 1;
+    auto* shop = Open<ShopDlg>();
+    ASSERT_NE(shop, nullptr);
+    const int32_t start = User()->coin;
+    Press(shop, Grid(0) + "/VideoBt");
+    const int32_t paid = User()->coin - start;
+    ASSERT_GT(paid, 0);
+    EXPECT_TRUE(User()->gameShopInfo[0].isBuy);
+    EventManager::Instance()->TriggerEvent("NewDay");
+    ASSERT_EQ(User()->gameShopInfo.size(), 9u);
+    EXPECT_FALSE(User()->gameShopInfo[0].isBuy);
+    EXPECT_TRUE(Shown(shop, Grid(0) + "/VideoBt"));
+    for (int32_t press = 0; press < 3; ++press) Press(shop, Grid(0) + "/VideoBt");
+    EXPECT_EQ(User()->coin - start, 2 * paid);
+    EXPECT_TRUE(User()->gameShopInfo[0].isBuy);
+    EXPECT_TRUE(Shown(shop, Grid(0) + "/ResBtOver"));
+}
+
+// Every picture the offer dialogs ask for is drawn by the art catalogue:
+// the seven days in each of their states, the diamond shop's rows, the game
+// shop's goods and costs, the gifts' rewards and the resources by ad.
+TEST_F(OfferDlgsTest, TheArtCatalogueHoldsEverySpriteTheOffersShow) {
+    std::ifstream in(std::filesystem::path(STATION_SOURCE_DIR) / "data/art/sprites.json");
+    const auto catalogue = nlohmann::json::parse(in).at("sprites");
+    std::map<std::string, std::string> asked;
+    auto collect = [&](engine::Component* dlg, const std::string& where) {
+        ASSERT_NE(dlg, nullptr) << where;
+        for (engine::Image* image : dlg->gameObject()->GetComponentsInChildren<engine::Image>(true))
+            if (!image->sprite().empty()) asked.emplace(image->sprite(), where + ": " + image->transform()->GetPath());
+    };
+    User()->technologyLevel = 5;
+    User()->diamond = 100000;
+    // The seven days: coming, claimable and claimed, the seventh in each.
+    for (const auto& [signIndex, got] : {std::pair{1, 0}, std::pair{4, 2}, std::pair{7, 6}, std::pair{7, 7}}) {
+        SevenSignControl::Instance()->mData.SignIndex = signIndex;
+        SevenSignControl::Instance()->mData.GetSignIndex = got;
+        collect(Open<SevenSignDlg>(), "SevenSignDlg " + std::to_string(signIndex) + "/" + std::to_string(got));
+        ui->HideLayer<SevenSignDlg>();
+        Run(0.5);
+    }
+    collect(Open<BuyPropDig>(), "BuyPropDig");
+    collect(Open<GiftDlg>(), "GiftDlg");
+    auto* shop = Open<ShopDlg>();
+    for (int32_t draw = 0; draw < 10; ++draw) {
+        collect(shop, "ShopDlg");
+        Press(shop, "UpdateBt");
+    }
+    for (ResEnum kind : {ResEnum::Diamond, ResEnum::Steel, ResEnum::Spar, ResEnum::Titanium, ResEnum::Magnesium,
+                         ResEnum::Stamina, ResEnum::SweepTicket, ResEnum::Coin})
+        asked.emplace(VideoAddGoodsLayer::ResPicture(kind), "VideoAddGoodsLayer");
+    for (const auto& [sprite, where] : asked) EXPECT_TRUE(catalogue.contains(sprite)) << sprite << " (" << where << ")";
 }
 
 }  // namespace

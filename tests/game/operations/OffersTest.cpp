@@ -31,15 +31,21 @@ class OffersTest : public OffersFixture {
 protected:
     // A steel production architecture at a row of that count and time.
     static void SteelArchitecture(int32_t count, float time) {
-        engine::GameObject* go = engine::GameObject::Create("gangcai");
-        auto* steel = go->AddComponent<SteelProductArchitecture>();
-        steel->architectureInfo = std::make_shared<ArchitectureInfo>();
-        steel->architectureInfo->architectureType = ArchitectureType::RolledSteelProduct;
-        steel->architectureInfo->id = 8;
-        auto row = std::make_shared<SteelProductArchitectureConfigData>();
+        Works<SteelProductArchitecture, SteelProductArchitectureConfigData>("gangcai", ArchitectureType::RolledSteelProduct,
+                                                                          8, count, time);
+    }
+    // A production works of the station, built and producing.
+    template <class Arch, class Row>
+    static void Works(const char* name, ArchitectureType type, int32_t id, int32_t count, float time) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        auto* works = go->AddComponent<Arch>();
+        works->architectureInfo = std::make_shared<ArchitectureInfo>();
+        works->architectureInfo->architectureType = type;
+        works->architectureInfo->id = id;
+        auto row = std::make_shared<Row>();
         row->productionCount = count;
         row->productionTime = time;
-        steel->SetCurData(row);
+        works->SetCurData(row);
         ArchitectureManager::Instance()->architecturesGroup.emplace_back(go);
     }
     // The next load of a controller on the local day y-m-d (a later run).
@@ -306,10 +312,21 @@ TEST_F(OffersTest, TheDrawNeverTakesTheLastCandidate) {
     ASSERT_NE(shop, nullptr);
     User()->technologyLevel = 4;  // slot 1: rows 2 and 3
     for (int i = 0; i < 50; ++i) EXPECT_EQ(shop->GetRandomData(1).id, 2);
-    User()->technologyLevel = 3;  // slot 2: rows 4, 5 and 6
+    User()->technologyLevel = 3;  // slot 2: rows 4, 5 and 6, their three works producing
+    SteelArchitecture(2, 5);
+    Works<MetalProductArchitecture, MetalProductArchitectureConfigData>("namijing", ArchitectureType::MetalProduct, 3, 2, 5);
+    Works<TitaniumProductArchitecture, TitaniumProductArchitectureConfigData>(
+        "taihejin", ArchitectureType::TitaniumAlloyProduct, 4, 2, 5);
     std::set<int32_t> drawn;
     for (int i = 0; i < 200; ++i) drawn.insert(shop->GetRandomData(2).id);
     EXPECT_EQ(drawn, (std::set<int32_t>{4, 5}));
+    // A row that gives nothing now is no candidate: without the spar works,
+    // rows 4 and 6 remain and row 6, the last, is not drawn.
+    std::erase_if(ArchitectureManager::Instance()->architecturesGroup,
+                  [](const engine::Ref<engine::GameObject>& go) { return go && go->name() == "namijing"; });
+    drawn.clear();
+    for (int i = 0; i < 200; ++i) drawn.insert(shop->GetRandomData(2).id);
+    EXPECT_EQ(drawn, (std::set<int32_t>{4}));
     User()->technologyLevel = 1;  // slot 0: row 1 alone
     EXPECT_EQ(shop->GetRandomData(0).id, 1);
     User()->technologyLevel = 0;

@@ -114,7 +114,7 @@ TEST_F(ResManagerTest, WhatCannotBeHadAnswersNoneWithItsLogLine) {
         const char* log;
     };
     const Case cases[] = {
-        {"NotListed", "资源列表中找不到该资源: resInfo 为空"},
+        {"NotListed", "资源列表中找不到该资源: resInfo 为空: NotListed"},
         {"FromGone", "gone.assetbundle cannot be fetched"},
         {"NoIcon", "\"Icons/None.png\" does not exist"},
         {"CoinAsPrefab", "is a engine::SpriteAsset, not a engine::PrefabAsset"},
@@ -136,6 +136,12 @@ TEST_F(ResManagerTest, WhatCannotBeHadAnswersNoneWithItsLogLine) {
         EXPECT_FALSE(got);
         EXPECT_TRUE(engine::Log::Contains(c.log));
     }
+    // A path the index does not hold is named too.
+    bool answered = false;
+    rm->GetAssetByPath<PrefabAsset>("Prefabs/Scene/Ship/BuildAfter_5.prefab",
+                                    [&](std::shared_ptr<PrefabAsset> p) { answered = !p; });
+    EXPECT_TRUE(FramesUntil([&] { return answered; }));
+    EXPECT_TRUE(engine::Log::Contains("资源列表中找不到该资源: resInfo 为空: Prefabs/Scene/Ship/BuildAfter_5.prefab"));
 }
 
 TEST_F(ResManagerTest, AMissingIndexStopsStartUpWithAClearError) {

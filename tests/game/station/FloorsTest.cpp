@@ -4,6 +4,7 @@
 #include "game/core/EventManager.h"
 #include "game/guide/BaseGuideStep.h"
 #include "game/station/buildings/FloorBuilding.h"
+#include "game/station/roles/SpacemanTask.h"
 
 using namespace game;
 using station_test::MachineFixture;
@@ -11,6 +12,12 @@ using station_test::MachineFixture;
 namespace {
 
 class FloorsTest : public MachineFixture {};
+
+// The start-up restore of a floor, run on its record.
+class RestoringFloor : public FloorBuilding {
+public:
+    using FloorBuilding::RestoreState;
+};
 
 class ReadyStep : public BaseGuideStep {
 public:
@@ -69,4 +76,25 @@ TEST_F(FloorsTest, ATutorialStepOnAFloorStartsOnItsFirstFrame) {
     });
     Frames(3);
     EXPECT_EQ(raised, (std::vector<std::string>{"main 1/0", "sub 1/0"}));
+}
+
+// A save with a floor's build job posted and not yet begun (sent, progress
+// 0: a job the tutorial's panel posts) posts the job again at start-up
+// without paying a second time.
+TEST_F(FloorsTest, ARestoredPostedFloorJobIsNotPaidAgain) {
+    auto row = Row<FloorBuildingConfigDatabase>("floor_taikongcang1");
+    auto record = Record(*row, -1);
+    record->isComplete = false;
+    record->isSendTask = true;
+    AppData::Instance()->metal = 1000;
+    std::vector<std::shared_ptr<SpacemanTask>> posted;
+    EventManager::Instance()->AddEvent("SpacemanTask", this,
+                                       [&posted](std::shared_ptr<SpacemanTask> t) { posted.push_back(t); });
+    auto* floor = Building<RestoringFloor>(row, nullptr);
+    BuildData::Instance()->constructInfos.push_back(record);
+    floor->constructInfo = record;
+    floor->RestoreState();
+    EXPECT_EQ(AppData::Instance()->metal, 1000);
+    EXPECT_EQ(posted.size(), 1u);
+    EXPECT_TRUE(record->isSendTask);
 }

@@ -1,8 +1,12 @@
 #include "MachineFixture.h"
 
+#include <any>
+
 #include "engine/core/Log.h"
+#include "engine/ui/Graphic.h"
 #include "game/station/SpaceMan.h"
 #include "game/station/buildings/QueueBuilds.h"
+#include "game/station/roles/RoleCanvas.h"
 
 using namespace game;
 using station_test::MachineFixture;
@@ -60,4 +64,37 @@ TEST_F(QueueBuildsTest, OneAtATimeEntersAndTheWaitingMoveUpWhenOneLeaves) {
     // Open for the first, close behind it, open for its exit, close once more and let the second in.
     EXPECT_EQ(Logged("big farm open door"), 3);
     EXPECT_EQ(Logged("big farm close door"), 2);
+}
+
+// The one let in loses the queue text over its head, so its later head
+// items (the low-stamina line, the talk bubble) can show again.
+TEST_F(QueueBuildsTest, TheSpacemanLetInLosesItsQueueText) {
+    engine::GameObject* farm = engine::GameObject::Create("dajizuo1");
+    auto* queue = farm->AddComponent<BigFarmQueueBuild>();
+    queue->capacity = 1;
+    Frame();
+    std::vector<SpaceMan*> men;
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject* go = engine::GameObject::Create("Role_" + std::to_string(i));
+        auto* man = go->AddComponent<SpaceMan>();
+        engine::GameObject* canvasGo = Node(go->transform(), "RoleCanvas");
+        auto* canvas = canvasGo->AddComponent<RoleCanvas>();
+        Node(canvasGo->transform(), "InfoText")->AddComponent<engine::Text>();
+        canvas->Init();
+        man->roleCanvas = engine::Ref<RoleCanvas>(canvas);
+        men.push_back(man);
+    }
+    Arrive(queue, men[0]->transform());
+    // The second finds the room full and waits with the queue text.
+    queue->OnRoleBeforeQueue(men[1]->transform());
+    men[1]->GetRoleCanvas()->ShowHeadInfo(RoleHeadInfoEnum::Info, {std::any(std::string("排队中"))});
+    queue->OnRoleAfterQueue();
+    RoleCanvas* waiting = men[1]->GetRoleCanvas();
+    ASSERT_TRUE(waiting->infoText);
+    EXPECT_TRUE(waiting->infoText->gameObject()->activeSelf());
+    queue->OnRoleAfterExit(men[0]->transform());
+    ASSERT_EQ(queue->enterRoleList.size(), 1u);
+    EXPECT_EQ(queue->enterRoleList[0].get(), men[1]->transform());
+    EXPECT_FALSE(waiting->infoText->gameObject()->activeSelf());
+    EXPECT_EQ(waiting->curHeadInfoEnum, RoleHeadInfoEnum::None);
 }

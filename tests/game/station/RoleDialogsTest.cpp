@@ -13,6 +13,7 @@
 #include "game/station/roles/RoleDlg.h"
 #include "game/station/roles/StaminaPanel.h"
 #include "game/station/ui/SpeedUpDlg.h"
+#include "game/ui/CommonRewardDlg.h"
 
 using namespace game;
 
@@ -22,12 +23,18 @@ class RoleDialogsTest : public ui_test::HudFixture {
 protected:
     UIManager* ui = nullptr;
     SpeedUpDlg* speedUp = nullptr;
+    CommonRewardDlg* reward = nullptr;
 
     void SetUp() override {
         HudFixture::SetUp();
         Tables();
         ui = UiRoot();
         speedUp = PlaceDlg<SpeedUpDlg>(ui, LayerEnum::NormalLayer, "SpeedUpDlg");
+        reward = PlaceDlg<CommonRewardDlg>(ui, LayerEnum::TipLayer, "CommonRewardDlg");
+        for (const char* path : {"ResImg", "RibbonEffect"}) Add<engine::Image>(reward->transform(), path);
+        Add<engine::Text>(reward->transform(), "NumText");
+        Add<engine::Button>(reward->transform(), "GetBt");
+        Node(reward->transform(), "RoleRawImage");
         Frame();
         RoleData::Instance()->spacemanInfoList.clear();
     }
@@ -50,6 +57,22 @@ protected:
         s.easterTime = easter;
         const int64_t now = TimeManager::Instance()->CurNetTime().Ticks();
         s.dieTime = now - static_cast<int64_t>(easter - left) * DateTime::TicksPerSecond + DateTime::TicksPerSecond / 2;
+    }
+    // The preview rig as the station scene ships it, with its appear clips.
+    engine::GameObject* ShippedRig() {
+        namespace fs = std::filesystem;
+        const fs::path source(STATION_SOURCE_DIR);
+        fs::create_directories(install / "Resources/Animators");
+        fs::copy_file(source / "data/resources/Animators/RoleAppear.json",
+                      install / "Resources/Animators/RoleAppear.json", fs::copy_options::overwrite_existing);
+        const engine::Json scene = engine::Json::parse(std::ifstream(source / "data/scenes/Game.json"));
+        engine::Json rigData;
+        for (const auto& root : scene["objects"])
+            if (root["name"] == "RenderSpacemans") rigData = root;
+        std::vector<std::string> errors;
+        engine::GameObject* rigGo = engine::ObjectBuilder::Build(rigData, "Game.json", nullptr, errors);
+        EXPECT_TRUE(rigGo && errors.empty()) << (errors.empty() ? "" : errors.front());
+        return rigGo;
     }
     static engine::GameObject* Item(engine::Transform* parent, bool active = true) {
         engine::GameObject* go = Node(parent, "Item" + std::to_string(parent->childCount()));
@@ -165,18 +188,8 @@ TEST_F(RoleDialogsTest, AStaminaItemOffersTheSpeedUpOnlyOnceTheRestHasBegunOrFor
 }
 
 TEST_F(RoleDialogsTest, TheListShowsStatesTicksTheReviveAndSelectsWithTheRig) {
-    // The preview rig as the station scene ships it, with its appear clips.
-    namespace fs = std::filesystem;
-    const fs::path source(STATION_SOURCE_DIR);
-    fs::create_directories(install / "Resources/Animators");
-    fs::copy_file(source / "data/resources/Animators/RoleAppear.json", install / "Resources/Animators/RoleAppear.json");
-    const engine::Json scene = engine::Json::parse(std::ifstream(source / "data/scenes/Game.json"));
-    engine::Json rigData;
-    for (const auto& root : scene["objects"])
-        if (root["name"] == "RenderSpacemans") rigData = root;
-    std::vector<std::string> errors;
-    engine::GameObject* rigGo = engine::ObjectBuilder::Build(rigData, "Game.json", nullptr, errors);
-    ASSERT_TRUE(rigGo && errors.empty()) << (errors.empty() ? "" : errors.front());
+    engine::GameObject* rigGo = ShippedRig();
+    ASSERT_TRUE(rigGo);
     auto* rig = rigGo->GetComponent<RenderSpacemans>();
     EXPECT_EQ(GameMgr::Instance()->renderSpaceman.get(), rig);
     EXPECT_FALSE(rigGo->activeSelf());
@@ -233,5 +246,25 @@ TEST_F(RoleDialogsTest, TheListShowsStatesTicksTheReviveAndSelectsWithTheRig) {
     EXPECT_TRUE(dlg->gridList[0]->mask->gameObject()->activeSelf());
     EXPECT_FALSE(dlg->gridList[2]->mask->gameObject()->activeSelf());
     dlg->OnHide();
+    EXPECT_FALSE(rigGo->activeSelf());
+}
+
+// A spaceman won in the reward dialog shows in the preview rig, without its
+// background, and the rig goes with the dialog.
+TEST_F(RoleDialogsTest, ARewardedSpacemanShowsInTheRigUntilTheRewardDialogCloses) {
+    engine::GameObject* rigGo = ShippedRig();
+    ASSERT_TRUE(rigGo);
+    auto* rig = rigGo->GetComponent<RenderSpacemans>();
+    CommonRewardDlg* dlg = reward;
+    ui->ShowLayer<CommonRewardDlg>(std::vector<GoodsInfo>{{4, 2, 1}});
+    Frames(3);
+    EXPECT_TRUE(dlg->transform()->Find("RoleRawImage")->gameObject()->activeSelf());
+    EXPECT_TRUE(rigGo->activeSelf());
+    for (size_t i = 0; i < rig->roleList.size(); ++i) EXPECT_EQ(rig->roleList[i]->gameObject()->activeSelf(), i == 2) << i;
+    ASSERT_TRUE(rig->bgSprite);
+    EXPECT_FALSE(rig->bgSprite->activeSelf());
+    Press(dlg->transform(), "GetBt");
+    Frames(30);
+    EXPECT_FALSE(ui->IsShowLayer<CommonRewardDlg>());
     EXPECT_FALSE(rigGo->activeSelf());
 }

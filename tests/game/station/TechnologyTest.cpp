@@ -1,5 +1,6 @@
 #include "MachineFixture.h"
 
+#include "engine/assets/Asset.h"
 #include "game/core/EventManager.h"
 #include "game/station/WorldData.h"
 #include "game/station/buildings/CapacityMachines.h"
@@ -30,6 +31,9 @@ TEST_F(TechnologyTest, ACompletionToLevelNShowsInItTheMarkerOfABuildingWhoseNext
     auto bunkerRow = Row<EnergyBuildingConfigDatabase>("kuangcang0");
     auto* granary = Building<GranaryMachine>(granaryRow, Record(*granaryRow, 0));
     auto* bunker = Building<BunkerMachine>(bunkerRow, Record(*bunkerRow, 0));
+    // A big-farm area (its first row asks for level 0) has no upgrade to offer.
+    auto areaRow = Row<EnergyBuildingConfigDatabase>("dajizuo1");
+    auto* area = Building<BigFarm>(areaRow, Record(*areaRow, 0));
     EXPECT_FALSE(granary->levelUpHeader);
 
     Press(lab->buildHeaderBtn.get());
@@ -39,10 +43,29 @@ TEST_F(TechnologyTest, ACompletionToLevelNShowsInItTheMarkerOfABuildingWhoseNext
     EXPECT_EQ(BuildGlobal::technologyLevel, 1);
     EXPECT_TRUE(granary->levelUpHeader);
     EXPECT_FALSE(bunker->levelUpHeader);
+    EXPECT_FALSE(area->levelUpHeader);
     // Every technology row asks for civilisation level 0, which a new game has.
     EXPECT_EQ(WorldData::Instance()->worldLevel, 0);
     EXPECT_TRUE(lab->LevelAchieved());
     EXPECT_TRUE(lab->levelUpHeader);
+}
+
+// The completion's finished model shows even when its level-up effect has
+// no template.
+TEST_F(TechnologyTest, ACompletionWithoutTheEffectTemplateShowsTheFinishedModel) {
+    auto techRow = Row<EnergyBuildingConfigDatabase>("keyanshi");
+    auto tech = BuildData::Instance()->GetConstructInfoByTypeAndId(BuildType::BuildEnergy, 0);
+    ASSERT_TRUE(tech);
+    auto* lab = Building<TechnologyMachine>(techRow, nullptr);
+    lab->SetConstructInfo(tech);
+    Frame();
+    lab->levelUpPre2 = std::make_shared<engine::PrefabAsset>();
+    lab->buildBefore->SetActive(true);
+    lab->buildAfter->SetActive(false);
+    lab->StartCoroutine(lab->MagnifyBuildAfter());
+    Run(1);
+    EXPECT_FALSE(lab->buildBefore->activeSelf());
+    EXPECT_TRUE(lab->buildAfter->activeSelf());
 }
 
 TEST_F(TechnologyTest, AFloorRevealUnlocksAMachineOnlyWhenAllItsFloorsAreComplete) {

@@ -93,30 +93,19 @@ TEST_F(HudTest, TopBarLabelsFollowTheWallet) {
     EXPECT_EQ(top->GetResFlyTarget(static_cast<ResEnum>(1100))->gameObject()->name(), "HeadIcon");
 }
 
-TEST_F(HudTest, FlightsSplitTheAmountAndTheLastPartCompletesIt) {
+TEST_F(HudTest, AFlightHandsOverTheWholeAmountAtItsStartAndItsLandingsPayNothing) {
     CollectDlg* dlg = FlyLayer();
     TopBar();
     Frame();
     ui->ShowLayer<ResTopLayer>();
-    struct Case {
-        int32_t goods, icons, before, last;
-    };
-    const Case cases[] = {{1, 1, 0, 1},   {5, 5, 0, 5},    {10, 10, 0, 10},    {11, 10, 1, 2},
-                          {25, 10, 2, 7}, {100, 10, 9, 19}, {1000, 10, 99, 109}, {0, 1, 0, 0}, {-3, 1, 0, -3}};
-    for (const Case& c : cases) {
+    for (const int32_t goods : {1, 5, 11, 25, 1000, 0, -3}) {
         std::vector<std::pair<int32_t, bool>> parts;
-        dlg->ShowCollect2D(ResEnum::Coin, glm::vec3(0), c.goods, 1,
+        dlg->ShowCollect2D(ResEnum::Coin, glm::vec3(0), goods, 1,
                            [&parts](int32_t part, bool isLast) { parts.emplace_back(part, isLast); });
-        EXPECT_TRUE(parts.empty()) << c.goods;  // nothing lands at once
+        // A quit now stores the whole amount: nothing is left to the landing.
+        EXPECT_EQ(parts, (std::vector<std::pair<int32_t, bool>>{{goods, true}})) << goods;
         Run(1.2);
-        ASSERT_EQ(static_cast<int32_t>(parts.size()), c.icons) << c.goods;
-        int32_t sum = 0;
-        for (size_t i = 0; i + 1 < parts.size(); ++i) {
-            EXPECT_EQ(parts[i], std::make_pair(c.before, false)) << c.goods;
-            sum += parts[i].first;
-        }
-        EXPECT_EQ(parts.back(), std::make_pair(c.last, true)) << c.goods;
-        EXPECT_EQ(sum + parts.back().first, c.goods);
+        EXPECT_EQ(parts.size(), 1u) << goods;
     }
     // Ten icons were made once and flew again from the pool; each landing flashed the target.
     EXPECT_EQ(CountInWorld<BaseCollect>(), 10u);

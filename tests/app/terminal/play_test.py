@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""`station play` as a player meets it: a real process on a pseudo-terminal
+of 24 rows and 80 columns, driven by its own keys.
+
+usage: play_test.py STATION INSTALL FIXTURES WORK
+"""
+import json
+import os
+import pty
+import re
+import select
+import signal
+import struct
+import subprocess
+import sys
+import fcntl
+import termios
+import time
+
+station, install, fixtures, work = sys.argv[1:5]
+ROWS, COLS = 24, 80
+failures = []
+
+
+def fail(why):
+    failures.append(why)
+    print("FAIL:", why, flush=True)
+
+
+class Play:
+    """One `station play` on a pty; `screen` is the text of the latest draw."""
+
+    def __init__(self, save, *args, speed=20):
+        self.master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        cmd = [station, "--data", install, "--save", save, "--offline", *args, "play", "--speed", str(speed)]
+        self.proc = subprocess.Popen(cmd, stdin=slave, stdout=slave, stderr=slave, close_fds=True)
+        os.close(slave)
+        self.out = b""
+        self.draws = []  # every screen drawn, as text
+
+    def pump(self, seconds):
+        end = time.time() + seconds
+        while time.time() < end:
+            r, _, _ = select.select([self.master], [], [], 0.05)
+            if not r:
+                continue
+            try:
+                data = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.out += data
+            text = self.out.decode("utf-8", "replace").replace("\r\n", "\n")
+            parts = text.split("\x1b[H")
+            self.draws = [p.replace("\x1b[K", "").replace("\x1b[2J", "").replace("\x1b[J", "") for p in parts[1:]]
+
+    @property
+    def screen(self):
+        # The last complete draw ends in the prompt.
+        for d in reversed(self.draws):
+            if "h for help) > " in d:
+                return d
+        return ""
+
+    def wait_for(self, pattern, seconds=20):
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.2)
+            m = re.search(pattern, self.screen)
+            if m:
+                return m
+            if self.proc.poll() is not None:
+                break
+        return None
+
+    def number(self, label, seconds=20, prefix=False):
+        end = r"" if prefix else r"(?=  | \(| <==|\n|$)"
+        m = self.wait_for(r"\[(\d+)\] " + re.escape(label) + end, seconds)
+        return m.group(1) if m else None
+
+    def key(self, line):
+        os.write(self.master, (line + "\n").encode())
+        self.pump(0.5)
+
+    def press(self, label, seconds=20, prefix=False):
+        n = self.number(label, seconds, prefix)
+        if not n:
+            fail(f"no button \"{label}\" on the screen:\n{self.screen}")
+            return False
+        self.key(n)
+        return True
+
+    def finish(self, seconds=15):
+        try:
+            rc = self.proc.wait(seconds)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            rc = None
+        self.pump(0.3)
+        os.close(self.master)
+        return rc
+
+
+def fresh(name):
+    path = os.path.join(work, name)
+    subprocess.run(["rm", "-rf", path], check=True)
+    return path
+
+
+def saved(save, key):
+    out = subprocess.run([station, "save", "export", save], capture_output=True, text=True)
+    if out.returncode != 0:
+        return None
+    return json.loads(out.stdout)["records"].get(key)
+
+
+os.makedirs(work, exist_ok=True)
+
+# 1. A new player: every draw fits the terminal, the launch shows no error,
+# the guide's finger is shown, and a Ctrl-C in the first minute is a quit
+# that stores everything: the next launch gets past the login by itself.
+save = fresh("first")
+p = Play(save)
+m = p.wait_for(r"100%\.\.\.  \[(\d+)\] 登录", 20)
+if m:
+    p.key(m.group(1))
+if m:
+    if not p.wait_for(r"点击任意位置继续"):
+        fail("the login did not lead into the tutorial:\n" + p.screen)
+    for _ in range(2):
+        p.press("点击任意位置继续")
+        p.pump(2)
+    m = p.wait_for(r"Guide: the finger points at \[(\d+)\] 建造", 30)
+    if not m:
+        fail("the guide's finger at the build button is not shown:\n" + p.screen)
+    elif not re.search(r"\[" + m.group(1) + r"\] 建造 <== the guide's finger", p.screen):
+        fail("the finger's button is not marked:\n" + p.screen)
+tall = [d for d in p.draws if d.count("\n") + 1 > ROWS]
+if tall:
+    fail(f"{len(tall)} draws are taller than {ROWS} rows, e.g.:\n{tall[-1]}")
+wide = [l for d in p.draws for l in d.split("\n") if len(l.encode("utf-16-le")) // 2 > 2 * COLS]
+if wide:
+    fail("lines wider than the terminal: " + wide[0])
+if "[error]" in p.out.decode("utf-8", "replace") or "[info]" in p.out.decode("utf-8", "replace"):
+    fail("the launch shows error lines: " + re.findall(r"\[error\][^\n]*", p.out.decode("utf-8", "replace"))[0])
+p.proc.send_signal(signal.SIGINT)
+rc = p.finish()
+if rc != 0:
+    fail(f"after SIGINT station play exited {rc}, not 0")
+user = saved(save, "UserData")
+if not user or not user.get("isLogin"):
+    fail(f"SIGINT stored no logged-in player: {user}")
+app = saved(save, "AppData")
+if not app or not app.get("isPassAntiAddictionSystem"):
+    fail(f"SIGINT stored no real-name pass: {app}")
+
+p = Play(save)
+m = p.wait_for(r"100%\.\.\.  \[(\d+)\] 登录|GuideDlg:|MainLayer:", 30)
+if m and m.group(1):
+    p.key(m.group(1))  # a login button, if the store-all was lost: the host must pass it
+if not p.wait_for(r"GuideDlg:|MainLayer:", 30):
+    fail("the relaunch after SIGINT stays at the login:\n" + p.screen)
+p.key("q")
+p.finish()
+
+# 2. At the station mid-game: numbers of the main screen come before the
+# headers over the structures, structures go by their table names, the build
+# list names its entries, and a long list folds into pages.
+save = fresh("mid")
+p = Play(save, "--save-from", os.path.join(fixtures, "midgame.json"))
+if p.number("首充礼包", 5) or p.wait_for("首充礼包", 5):
+    p.press("关闭")  # the first-purchase offer
+build = p.number("建造")
+headers = re.search(r"HeaderDlg: \[(\d+)\]", p.screen)
+if not build or not headers or int(build) > int(headers.group(1)):
+    fail("the headers over the structures are numbered before the main screen:\n" + p.screen)
+if not re.search(r"Structures \(t NAME\):[^-]*前台", p.screen):
+    fail("the structures are not listed by their names (前台):\n" + p.screen)
+if "BuildAfter_" in p.screen:
+    fail("a structure is listed by its model's name:\n" + p.screen)
+p.key(build)
+if not p.wait_for(r"- \[\d+\] 0/\d 纳米晶工厂", 10):
+    fail("the build list's entries are not named:\n" + p.screen)
+if not p.wait_for(r"… items 1-\d+ of \d+ \(n: next page", 10):
+    fail("the build list does not fold into pages:\n" + p.screen)
+first_page = p.screen
+p.key("n")
+if not re.search(r"… items [2-9]\d*-\d+ of", p.screen):
+    fail("n does not turn the list's page:\n" + p.screen)
+p.press("关闭")
+p.pump(1)
+before = p.screen
+p.key("t 前台")
+p.pump(1)
+if "tap 前台:" in p.screen or p.screen == before:
+    fail("t 前台 does not tap the counter:\n" + p.screen)
+p.key("q")
+if p.finish() != 0:
+    fail("q did not end the game")
+
+# 3. A host that never answers the login: the splash says so after a while,
+# the notice stays until the next key, and the login button is offered again.
+rules = os.path.join(work, "silent.json")
+with open(rules, "w") as f:
+    json.dump({"rules": []}, f)
+save = fresh("silent")
+p = Play(save, "--host-rules", rules)
+m = p.wait_for(r"100%\.\.\.  \[(\d+)\] 登录", 20)
+if m:
+    p.key(m.group(1))
+if not m or not p.wait_for(r"Tip: 登录没有回应，请再点一次登录", 30):
+    fail("an unanswered login says nothing:\n" + p.screen)
+p.pump(5)  # the notice fades; the tip stays until a key
+if "Tip: 登录没有回应" not in p.screen:
+    fail("the tip did not stay until the next key:\n" + p.screen)
+if not p.number("登录", 5):
+    fail("the login button is not offered again:\n" + p.screen)
+p.key("r")
+if "Tip: 登录没有回应" in p.screen:
+    fail("the tip stayed after a key:\n" + p.screen)
+p.key("q")
+p.finish()
+
+# 4. A level run: the stick is played with keys.
+save = fresh("level")
+p = Play(save, "--save-from", os.path.join(fixtures, "level_combat.json"))
+p.press("探索")
+p.press("1-2 ", prefix=True)
+p.key("go up 1")
+if "go: there is no stick" not in p.screen:
+    fail("go outside a level run does not say there is no stick:\n" + p.screen)
+p.press("探索 -4")
+if not p.wait_for("触摸屏幕任意位置开始探索", 20):
+    fail("the level did not start:\n" + p.screen)
+p.key("go up-right 1")
+p.pump(1)
+if "go:" in p.screen or "触摸屏幕任意位置开始探索" in p.screen:
+    fail("the stick keys do not fly the ship:\n" + p.screen)
+# SIGTERM is a quit as q is.
+p.proc.send_signal(signal.SIGTERM)
+rc = p.finish()
+if rc != 0 or "Bye." not in p.out.decode("utf-8", "replace"):
+    fail(f"after SIGTERM station play exited {rc} without its goodbye")
+
+print("all passed" if not failures else f"{len(failures)} failed")
+sys.exit(1 if failures else 0)
