@@ -59,10 +59,10 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(cli, argc, argv);
 
-    if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
-                                          static_cast<bool>(*exportCmd));
-
     opt.installDir = data.empty() ? app::DefaultInstallDir() : std::filesystem::path(data);
+    if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
+                                          static_cast<bool>(*exportCmd), opt.installDir);
+
     opt.saveDir = save.empty() ? app::DefaultSaveDir() : std::filesystem::path(save);
     if (cli.count("--seed")) opt.seed = seed;
     if (!start.empty()) opt.start = start;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     }
     if (!saveFrom.empty()) {
         std::string error;
-        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), error)) {
+        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), opt.installDir, error)) {
             std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
             return 2;
         }

@@ -38,6 +38,15 @@ ConfigManager& ConfigManager::Instance() {
     return *slot;
 }
 
+ConfigManager* ConfigManager::TryInstance() {
+    if (Failure()) return nullptr;
+    try {
+        return &Instance();
+    } catch (const ConfigError&) {
+        return nullptr;
+    }
+}
+
 bool ConfigManager::LoadFailed() { return Failure().has_value(); }
 
 void ConfigManager::Load() {

@@ -19,8 +19,11 @@
 #include "game/operations/StatisticsMgr.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(FirstGiftControl::Local_Key, FirstGiftData);
 
 ENGINE_REGISTER_CLASS(GiftDlg);
 ENGINE_REGISTER_CLASS(FirstBuyItem);
