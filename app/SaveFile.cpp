@@ -112,7 +112,7 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     return doc;
 }
 
-bool ImportSave(const Json& doc, const fs::path& dir, const fs::path& installDir, std::string& error) {
+bool ImportSave(const Json& doc, const fs::path& dir, std::string& error, const fs::path& installDir) {
     if (!EmptyOrMissing(dir, error)) return false;
     if (!doc.is_object()) {
         error = "a prepared save is a JSON object with \"records\" and \"preferences\"";
@@ -178,7 +178,7 @@ bool ImportSave(const Json& doc, const fs::path& dir, const fs::path& installDir
     return WriteFolder(dir, written, prefs, error);
 }
 
-bool ImportSaveFile(const fs::path& file, const fs::path& dir, const fs::path& installDir, std::string& error) {
+bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& error, const fs::path& installDir) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
@@ -193,7 +193,7 @@ bool ImportSaveFile(const fs::path& file, const fs::path& dir, const fs::path& i
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
-    if (!ImportSave(doc, dir, installDir, error)) {
+    if (!ImportSave(doc, dir, error, installDir)) {
         error = file.string() + ": " + error;
         return false;
     }
@@ -202,7 +202,7 @@ bool ImportSaveFile(const fs::path& file, const fs::path& dir, const fs::path& i
 
 std::string SaveText(const Json& doc) { return doc.dump(2) + "\n"; }
 
-bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, const fs::path& installDir, std::string& error) {
+bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::string& error, const fs::path& installDir) {
     if (!given) {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "station-save-XXXXXX").string();
@@ -212,7 +212,7 @@ bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, const fs
         }
         saveDir = pattern;
     }
-    if (!ImportSaveFile(file, saveDir, installDir, error)) return false;
+    if (!ImportSaveFile(file, saveDir, error, installDir)) return false;
     std::cerr << "station: a fresh copy of " << file.string() << " in " << saveDir.string() << "\n";
     return true;
 }
@@ -220,7 +220,7 @@ bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, const fs
 int SaveCommand(const std::string& dir, const std::string& file, bool isExport, const fs::path& installDir) {
     std::string error;
     if (!isExport) {
-        if (!ImportSaveFile(file, dir, installDir, error)) {
+        if (!ImportSaveFile(file, dir, error, installDir)) {
             std::cerr << "station save import: " << error << "\n";
             return 1;
         }

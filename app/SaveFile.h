@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Game.h"
 #include "engine/core/Fields.h"
 
 namespace app {
@@ -22,16 +23,16 @@ namespace app {
 std::optional<engine::Json> ExportSave(const std::filesystem::path& dir, std::string& error);
 // Writes `doc` as the save of `dir`, which must be new or empty. Values that
 // are sound only against the tables are checked with those of `installDir`.
-bool ImportSave(const engine::Json& doc, const std::filesystem::path& dir, const std::filesystem::path& installDir,
-                std::string& error);
+bool ImportSave(const engine::Json& doc, const std::filesystem::path& dir, std::string& error,
+                const std::filesystem::path& installDir = DefaultInstallDir());
 // The same, from a file; the file is only read.
-bool ImportSaveFile(const std::filesystem::path& file, const std::filesystem::path& dir,
-                    const std::filesystem::path& installDir, std::string& error);
+bool ImportSaveFile(const std::filesystem::path& file, const std::filesystem::path& dir, std::string& error,
+                    const std::filesystem::path& installDir = DefaultInstallDir());
 
 // For --save-from: imports `file` into `saveDir` when `given` (it must be new
 // or empty), else into a fresh folder of the temporary folder, set into `saveDir`.
-bool FreshSaveFrom(const std::filesystem::path& file, std::filesystem::path& saveDir, bool given,
-                   const std::filesystem::path& installDir, std::string& error);
+bool FreshSaveFrom(const std::filesystem::path& file, std::filesystem::path& saveDir, bool given, std::string& error,
+                   const std::filesystem::path& installDir = DefaultInstallDir());
 // `station save export DIR [--out FILE]` and `station save import FILE DIR`:
 // 0 when done, 1 with the reason on standard error.
 int SaveCommand(const std::string& dir, const std::string& file, bool isExport, const std::filesystem::path& installDir);

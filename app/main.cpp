@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/Game.h"
+#include "app/LaunchSettings.h"
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
         }
         opt.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
     }
+    if (std::string refused = app::CheckLaunchOptions(opt); !refused.empty()) {
+        std::cerr << "station: " << refused << "\n";
+        return 2;
+    }
 
     std::vector<std::string> scriptLines;
     if (*run) {
@@ -90,7 +95,7 @@ int main(int argc, char** argv) {
     }
     if (!saveFrom.empty()) {
         std::string error;
-        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), opt.installDir, error)) {
+        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), error, opt.installDir)) {
             std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
             return 2;
         }

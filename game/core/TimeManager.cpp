@@ -147,7 +147,7 @@ DateTime TimeManager::DateFromResponse(const engine::HttpResponse& response) {
 DateTime TimeManager::GetNetTime() {
     std::string url = engine::Settings::Get("time_url");
     std::string failure;
-    if (engine::Settings::Get("offline") == "true") failure = "offline: the network time is not requested";
+    if (engine::Settings::GetBool("offline", false)) failure = "offline: the network time is not requested";
     else if (url.empty()) failure = "no time address (setting \"time_url\")";
     if (failure.empty()) {
         engine::HttpRequest request;
