@@ -70,6 +70,55 @@ expect 0 "script passed" "$station" --data "$install" --save "$work/mend" --offl
     run --script "$work/mend.station"
 
 printf 'frames 2\nquit\n' > "$work/frames.station"
+# Values a record's type allows but the game cannot use: import refuses each,
+# naming record, field and value, and a load mends it with a line of the same words.
+python3 - "$mid" "$work" <<'PY'
+import json, sys
+mid, work = sys.argv[1], sys.argv[2]
+def tech99(r): r["BuildData"]["constructInfos"][1]["level"] = 99
+def unbuilt(r):
+    entry = dict(r["BuildData"]["constructInfos"][16], id=777, isComplete=False)
+    r["BuildData"]["constructInfos"].append(entry)
+def customer(r): r["OrderModel"]["offlineOrderList"] = [{"customerEnum": 40, "deskPosIdx": 2}]
+def negative(r): r["WarehouseData"]["goodsinfo"] = [{"resEnum": 1100, "quality": 1, "num": -5}]
+def making(r):
+    r["UserData"]["productionLocation"] = 1
+    r["WarehouseData"]["makingGoodsList"] = [{"resEnum": 1100, "totalTime": 60.0, "makeTime": 1.0}] * 3
+def crystal(r): r["AppData"]["floatingInfos"] = [{"type": 1, "pos": [5000.0, 8.0, 40.0], "name": "Floating"}]
+def district(r):
+    r["UnlockDistrictData"]["UnlockDistrictInfos"] = [d for d in r["UnlockDistrictData"]["UnlockDistrictInfos"] if d["id"] != 5]
+def booths(r): r["ExhibitionData"] = {"isInit": True, "boothList": [{"id": 0, "quality": 0, "isUnlock": True}], "exhibitionBoothList": None}
+for change in (tech99, unbuilt, customer, negative, making, crystal, district, booths):
+    d = json.load(open(mid))
+    change(d["records"])
+    json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
+PY
+while IFS='|' read -r name text; do
+    expect 1 "$text" "$station" save import "$work/mend-$name.json" "$work/r-mend-$name"
+    # The same record stored as it is, as an older build or a hand edit leaves it.
+    "$station" save import "$mid" "$work/load-$name" || fail "import of $mid for $name"
+    python3 - "$work/mend-$name.json" "$work/load-$name/save.db" <<'PY'
+import json, sqlite3, sys
+records = json.load(open(sys.argv[1]))["records"]
+db = sqlite3.connect(sys.argv[2])
+for key, value in records.items():
+    db.execute("UPDATE records SET value = ? WHERE key = ?", (json.dumps(value, separators=(",", ":")), key))
+db.commit()
+PY
+    printf 'wait 9\nexpect hidden UIManager/NormalLayer/SplashLayer\nexpect log "%s"\nquit\n' "${text//\"/\\\"}" > "$work/load-$name.station"
+    expect 0 "script passed" "$station" --data "$install" --save "$work/load-$name" --offline \
+        --start "2026-12-26 09:00:00" run --script "$work/load-$name.station"
+done <<'CASES'
+tech99|key "BuildData": field "constructInfos[1].level": 99 is beyond the building's table (best level 9); it is set to 9
+unbuilt|key "BuildData": field "constructInfos[27].id": 777 has no row in the table of building kind 1 and its build is not finished; the entry is dropped
+customer|key "OrderModel": field "offlineOrderList[0].customerEnum": 40 is not a customer (0 to 17); it is set to 17
+negative|key "WarehouseData": field "goodsinfo[0].num": -5 is a negative count; it is set to 0
+making|key "WarehouseData": field "makingGoodsList": a list of 3 holds more goods in making than the 1 making seats; goods 2 to 3 are dropped
+crystal|key "AppData": field "floatingInfos[0].pos": [5000.0,8.0,40.0] is far outside the station's walls; the crystal is put at [45.0,8.0,40.0]
+district|key "UnlockDistrictData": field "UnlockDistrictInfos": a list without district 5 lacks a district of the table; district 5 is added, closed
+booths|key "ExhibitionData": field "boothList": a list of 1 holds fewer than the hall's 3 booths; booths 2 to 3 start from their defaults
+CASES
+
 # A store whose records table is gone is logged and kept aside, not taken for a new player.
 "$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"
 python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); db.execute("DROP TABLE records"); db.commit()' \
