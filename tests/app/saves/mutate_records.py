@@ -12,6 +12,7 @@ takes a launch or two per kind of value.
 usage: mutate_records.py STATION INSTALL FIXTURE WORK
 """
 import argparse
+import concurrent.futures
 import json
 import os
 import shutil
@@ -25,7 +26,7 @@ TEXT_VALUES = ["", "no_such_id"]
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "runtime error:", "ERROR: LeakSanitizer", "SUMMARY: UndefinedBehaviorSanitizer")
 LAUNCH_SCRIPT = """wait 9
 expect hidden UIManager/NormalLayer/SplashLayer
-wait 10
+wait 3
 quit
 """
 
@@ -157,9 +158,10 @@ def main():
     # A log that grows with the mutated values, not with the play, is runaway.
     log_limit = 2 * len(baseline.stdout.splitlines()) + 2000
 
-    failures = []
     launches = plan(records)
-    for n, launch_set in enumerate(launches):
+
+    def one(n, launch_set):
+        """The problem of launch n, or None."""
         folder = os.path.join(a.work, f"launch-{n}")
         shutil.copytree(base, folder)
         db = sqlite3.connect(os.path.join(folder, "save.db"))
@@ -175,8 +177,7 @@ def main():
         try:
             r = launch(folder)
         except subprocess.TimeoutExpired:
-            failures.append(f"launch {n}: no end within {a.timeout} s (a hang) with {what}")
-            continue
+            return f"launch {n}: no end within {a.timeout} s (a hang) with {what}"
         out = r.stdout + r.stderr
         problem = None
         if any(m in out for m in SANITIZER_MARKS):
@@ -197,14 +198,18 @@ def main():
                 d["records"] = {k: v for k, v in d["records"].items() if ".unreadable-" not in k}
                 json.dump(d, open(exported, "w"))
             i = e if e.returncode else run([a.station, "--data", a.install, "save", "import", exported,
-                                     os.path.join(a.work, f"again-{n}")], a.timeout)
+                                            os.path.join(a.work, f"again-{n}")], a.timeout)
             if e.returncode or i.returncode:
                 problem = "the store it left does not import: " + (e.stderr if e.returncode else i.stderr)[-2000:]
-        if problem:
-            tail = "\n".join(out.splitlines()[-40:])
-            failures.append(f"launch {n}: {problem}\n  mutations: {what}\n  last lines:\n{tail}")
-        else:
+        if not problem:
             shutil.rmtree(folder)
+            return None
+        shown = [l for l in out.splitlines() if any(m in l for m in SANITIZER_MARKS)] or out.splitlines()[-40:]
+        return f"launch {n}: {problem}\n  mutations: {what}\n  lines:\n" + "\n".join(shown[:40])
+
+    # A few launches at a time: each is one process of its own.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        failures = [f for f in pool.map(lambda nl: one(*nl), enumerate(launches)) if f]
     count = sum(len(m) for l in launches for m in l.values())
     print(f"{count} mutations of {len(records)} records in {len(launches)} launches")
     for f in failures:

@@ -76,6 +76,7 @@ python3 - "$mid" "$work" <<'PY'
 import json, sys
 mid, work = sys.argv[1], sys.argv[2]
 def tech99(r): r["BuildData"]["constructInfos"][1]["level"] = 99
+def techlevel(r): r["UserData"]["technologyLevel"] = 99
 def unbuilt(r):
     entry = dict(r["BuildData"]["constructInfos"][16], id=777, isComplete=False)
     r["BuildData"]["constructInfos"].append(entry)
@@ -88,7 +89,7 @@ def crystal(r): r["AppData"]["floatingInfos"] = [{"type": 1, "pos": [5000.0, 8.0
 def district(r):
     r["UnlockDistrictData"]["UnlockDistrictInfos"] = [d for d in r["UnlockDistrictData"]["UnlockDistrictInfos"] if d["id"] != 5]
 def booths(r): r["ExhibitionData"] = {"isInit": True, "boothList": [{"id": 0, "quality": 0, "isUnlock": True}], "exhibitionBoothList": None}
-for change in (tech99, unbuilt, customer, negative, making, crystal, district, booths):
+for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, booths):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
@@ -110,6 +111,7 @@ PY
         --start "2026-12-26 09:00:00" run --script "$work/load-$name.station"
 done <<'CASES'
 tech99|key "BuildData": field "constructInfos[1].level": 99 is beyond the building's table (best level 9); it is set to 9
+techlevel|key "UserData": field "technologyLevel": 99 is beyond the technology centre's table (levels 0 to 10); it is set to 10
 unbuilt|key "BuildData": field "constructInfos[27].id": 777 has no row in the table of building kind 1 and its build is not finished; the entry is dropped
 customer|key "OrderModel": field "offlineOrderList[0].customerEnum": 40 is not a customer (0 to 17); it is set to 17
 negative|key "WarehouseData": field "goodsinfo[0].num": -5 is a negative count; it is set to 0
