@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/LaunchSettings.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -136,6 +137,11 @@ bool Game::Launch() {
     Settings::LoadFile(mOptions.saveDir / "settings.json");
     for (auto& [k, v] : mOptions.settings) Settings::Set(k, v);
     if (mOptions.offline) Settings::Set("offline", "true");
+    // A setting the game cannot read would quietly take its default.
+    if (auto errors = CheckSettingsInForce(); !errors.empty()) {
+        for (const auto& e : errors) Log::Error("station: " + e);
+        return false;
+    }
     // Whether the tutorial plays or answers as done: read once a launch.
     game::GuideManager::answerAsDone = Settings::GetBool("guide_answers_done", false);
 

@@ -2,17 +2,16 @@
 
 #include <fstream>
 #include <iostream>
-#include <functional>
-#include <map>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
 
+#include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
+#include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
-#include "game/guide/GuideManager.h"
-#include "game/tasks/DayTaskControl.h"
 
 namespace app {
 
@@ -20,34 +19,6 @@ using engine::Json;
 namespace fs = std::filesystem;
 
 namespace {
-
-using Check = std::function<std::optional<Json>(const Json&, std::vector<std::string>&)>;
-
-// Every key the game stores, with the reader of its record type.
-std::map<std::string, Check> KnownRecords() {
-    std::map<std::string, Check> known;
-    for (const game::AutoSave::Entry* entry : game::AutoSave::Records()) known[entry->name] = entry->check;
-    known[game::DayTaskControl::Local_Key] = [](const Json& data, std::vector<std::string>& errors) {
-        game::DayTaskData record;
-        return game::CheckRecord(data, record, std::string("key \"") + game::DayTaskControl::Local_Key + "\"", errors);
-    };
-    known[game::GuideManager::SaveKey] = [](const Json& data, std::vector<std::string>& errors) -> std::optional<Json> {
-        const std::string context = std::string("key \"") + game::GuideManager::SaveKey + "\"";
-        if (!data.is_array()) {
-            errors.push_back(context + ": expected a list of steps, got " + data.dump());
-            return std::nullopt;
-        }
-        Json out = Json::array();
-        for (size_t i = 0; i < data.size(); ++i) {
-            game::GuideStepData step;
-            auto one = game::CheckRecord(data[i], step, context + "[" + std::to_string(i) + "]", errors);
-            if (one) out.push_back(std::move(*one));
-        }
-        if (!errors.empty()) return std::nullopt;
-        return out;
-    };
-    return known;
-}
 
 bool EmptyOrMissing(const fs::path& dir, std::string& error) {
     std::error_code ec;
@@ -141,7 +112,7 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     return doc;
 }
 
-bool ImportSave(const Json& doc, const fs::path& dir, std::string& error) {
+bool ImportSave(const Json& doc, const fs::path& dir, std::string& error, const fs::path& installDir) {
     if (!EmptyOrMissing(dir, error)) return false;
     if (!doc.is_object()) {
         error = "a prepared save is a JSON object with \"records\" and \"preferences\"";
@@ -158,9 +129,29 @@ bool ImportSave(const Json& doc, const fs::path& dir, std::string& error) {
         error = "\"records\" and \"preferences\" must be JSON objects";
         return false;
     }
+    // Some values are sound only against the tables (a building's levels,
+    // the districts): the records are checked against those of the install folder.
+    engine::Resources::SetInstallFolder(installDir);
+    game::ConfigManager::DestroyInstance();
+    if (!game::ConfigManager::TryInstance()) {
+        error = "the records are checked against the config tables of " + installDir.string() +
+                ", which do not load: " + (engine::Log::Lines().empty() ? std::string("see the log") : engine::Log::Lines().back().text);
+        return false;
+    }
+    // A record's check may look at the file's other records (the making
+    // seats of the user record, say).
+    game::ImportContext::records = [&records](const std::string& key) {
+        return records.contains(key) ? records[key] : Json();
+    };
+    struct Reset {
+        ~Reset() {
+            game::ImportContext::records = nullptr;
+            game::ConfigManager::DestroyInstance();
+        }
+    } reset;
     std::vector<std::string> errors;
     std::vector<std::pair<std::string, Json>> written;
-    const auto known = KnownRecords();
+    const auto known = game::AutoSave::Stored();
     for (const auto& [key, value] : records.items()) {
         auto it = known.find(key);
         if (it == known.end()) {
@@ -187,7 +178,7 @@ bool ImportSave(const Json& doc, const fs::path& dir, std::string& error) {
     return WriteFolder(dir, written, prefs, error);
 }
 
-bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& error) {
+bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& error, const fs::path& installDir) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();
@@ -202,7 +193,7 @@ bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& erro
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
-    if (!ImportSave(doc, dir, error)) {
+    if (!ImportSave(doc, dir, error, installDir)) {
         error = file.string() + ": " + error;
         return false;
     }
@@ -211,7 +202,7 @@ bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& erro
 
 std::string SaveText(const Json& doc) { return doc.dump(2) + "\n"; }
 
-bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::string& error) {
+bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::string& error, const fs::path& installDir) {
     if (!given) {
         std::error_code ec;
         std::string pattern = (fs::temp_directory_path(ec) / "station-save-XXXXXX").string();
@@ -221,15 +212,15 @@ bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::str
         }
         saveDir = pattern;
     }
-    if (!ImportSaveFile(file, saveDir, error)) return false;
+    if (!ImportSaveFile(file, saveDir, error, installDir)) return false;
     std::cerr << "station: a fresh copy of " << file.string() << " in " << saveDir.string() << "\n";
     return true;
 }
 
-int SaveCommand(const std::string& dir, const std::string& file, bool isExport) {
+int SaveCommand(const std::string& dir, const std::string& file, bool isExport, const fs::path& installDir) {
     std::string error;
     if (!isExport) {
-        if (!ImportSaveFile(file, dir, error)) {
+        if (!ImportSaveFile(file, dir, error, installDir)) {
             std::cerr << "station save import: " << error << "\n";
             return 1;
         }

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Game.h"
+#include "app/LaunchSettings.h"
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
@@ -60,10 +61,10 @@ int main(int argc, char** argv) {
 
     if (int rc = app::ParseCommandLine(cli, argc, argv); rc >= 0) return rc;
 
-    if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
-                                          static_cast<bool>(*exportCmd));
-
     opt.installDir = data.empty() ? app::DefaultInstallDir() : std::filesystem::path(data);
+    if (*saveCmd) return app::SaveCommand(*exportCmd ? exportDir : importDir, *exportCmd ? exportOut : importFile,
+                                          static_cast<bool>(*exportCmd), opt.installDir);
+
     opt.saveDir = save.empty() ? app::DefaultSaveDir() : std::filesystem::path(save);
     if (cli.count("--seed")) opt.seed = seed;
     if (!start.empty()) opt.start = start;
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         opt.settings.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    if (std::string refused = app::CheckLaunchOptions(opt); !refused.empty()) {
+        std::cerr << "station: " << refused << "\n";
+        return 2;
     }
 
     std::vector<std::string> scriptLines;
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
     }
     if (!saveFrom.empty()) {
         std::string error;
-        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), error)) {
+        if (!app::FreshSaveFrom(saveFrom, opt.saveDir, !save.empty(), error, opt.installDir)) {
             std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
             return 2;
         }

@@ -1,5 +1,8 @@
 #include "engine/core/Settings.h"
 
+#include <cctype>
+#include <charconv>
+#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -48,21 +51,53 @@ std::string Settings::Get(const std::string& key, const std::string& def) {
 
 bool Settings::Has(const std::string& key) { return Values().count(key) != 0; }
 
+std::optional<bool> Settings::ReadBool(const std::string& text, std::string& error) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "true" || lower == "yes" || lower == "1") return true;
+    if (lower == "false" || lower == "no" || lower == "0") return false;
+    error = "\"" + text + "\" is not true or false (true, yes, 1 / false, no, 0)";
+    return std::nullopt;
+}
+
+std::optional<int64_t> Settings::ReadInt(const std::string& text, int64_t min, int64_t max, std::string& error) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const char* from = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
+    auto [ptr, ec] = std::from_chars(from, end, value);
+    if (ec == std::errc::result_out_of_range || (ec == std::errc() && ptr == end && (value < min || value > max))) {
+        error = "\"" + text + "\" is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")";
+        return std::nullopt;
+    }
+    if (ec != std::errc() || ptr != end || text.empty()) {
+        error = "\"" + text + "\" is not a whole number";
+        return std::nullopt;
+    }
+    return value;
+}
+
 int32_t Settings::GetInt(const std::string& key, int32_t def) {
     auto it = Values().find(key);
     if (it == Values().end()) return def;
-    try {
-        return std::stoi(it->second);
-    } catch (...) {
-        Log::Error("Settings: \"" + key + "\" is not a whole number: " + it->second);
+    std::string error;
+    auto value = ReadInt(it->second, INT32_MIN, INT32_MAX, error);
+    if (!value) {
+        Log::Error("Settings: \"" + key + "\": " + error);
         return def;
     }
+    return static_cast<int32_t>(*value);
 }
 
 bool Settings::GetBool(const std::string& key, bool def) {
     auto it = Values().find(key);
     if (it == Values().end()) return def;
-    return it->second == "true" || it->second == "1" || it->second == "yes";
+    std::string error;
+    auto value = ReadBool(it->second, error);
+    if (!value) {
+        Log::Error("Settings: \"" + key + "\": " + error);
+        return def;
+    }
+    return *value;
 }
 
 void Settings::Clear() { Values().clear(); }

@@ -216,10 +216,24 @@ namespace {
 // Judges an existing file on a read-only connection. One that may write would
 // replay or checkpoint the write-ahead log into a damaged file when it closes
 // and delete the log, so the copy kept aside would lose its last commits.
-bool ReadOnlyProbeFindsItUnusable(const fs::path& file, std::string& error) {
+// The first column of a one-row query as text ("" when there is no row).
+std::string QueryText(sqlite3* db, const char* sql, const std::string& bind = {}) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK) {
+        if (!bind.empty()) sqlite3_bind_text(st, 1, bind.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+            out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+bool ReadOnlyProbeFindsItUnusable(const fs::path& file, const std::string& table, std::string& error) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     std::string verdict;
+    bool tableGone = false;
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, 2000);
@@ -230,10 +244,19 @@ bool ReadOnlyProbeFindsItUnusable(const fs::path& file, std::string& error) {
             if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         }
         sqlite3_finalize(check);
+        // A file of pages without the store's table once held a store (or is
+        // another program's): starting it afresh would lose it unseen.
+        if (rc == SQLITE_ROW && verdict == "ok" && !table.empty())
+            tableGone = QueryText(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", table).empty() &&
+                        QueryText(db, "PRAGMA page_count") != "0" && !QueryText(db, "PRAGMA page_count").empty();
     }
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     if (rc == SQLITE_ROW) {
+        if (tableGone) {
+            error = "it has no table \"" + table + "\"";
+            return true;
+        }
         if (verdict == "ok") return false;
         error = "integrity check failed: " + verdict;
         return true;
@@ -247,10 +270,10 @@ bool ReadOnlyProbeFindsItUnusable(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-bool Database::OpenFile(const fs::path& file, const std::string& schema) {
+bool Database::OpenFile(const fs::path& file, const std::string& schema, const std::string& table) {
     Close();
     std::string error;
-    Attempt a = Exists(file) && ReadOnlyProbeFindsItUnusable(file, error) ? Attempt::Unusable
+    Attempt a = Exists(file) && ReadOnlyProbeFindsItUnusable(file, table, error) ? Attempt::Unusable
                                                                           : TryOpen(file, schema, error);
     if (a == Attempt::Unusable) {
         std::string moveError;

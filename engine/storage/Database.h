@@ -64,7 +64,10 @@ public:
     // "<name>.corrupt-<time>" and replaced by a fresh one. When no file can be
     // used at all, an in-memory store keeps the run going and false is
     // returned.
-    bool OpenFile(const std::filesystem::path& file, const std::string& schema);
+    // `table`, when given, is the store's own table: an existing file that
+    // holds data but not that table (dropped, or another program's file) is
+    // not a readable store.
+    bool OpenFile(const std::filesystem::path& file, const std::string& schema, const std::string& table = {});
     // `name` labels the store in messages.
     void OpenMemory(const std::string& schema, const std::string& name = ":memory:");
     void Close();

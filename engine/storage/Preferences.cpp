@@ -25,7 +25,7 @@ PrefsStore::PrefsStore() { mDb.OpenMemory(kSchema); }
 
 bool PrefsStore::OpenFile(const std::filesystem::path& file) {
     Close();
-    bool ok = mDb.OpenFile(file, kSchema);
+    bool ok = mDb.OpenFile(file, kSchema, "prefs");
     Load();
     return ok;
 }

@@ -18,7 +18,7 @@ SaveStore::SaveStore() { mDb.OpenMemory(kSaveSchema); }
 bool SaveStore::OpenFile(const std::filesystem::path& file) {
     Close();
     ++mEpoch;
-    return mDb.OpenFile(file, kSaveSchema);
+    return mDb.OpenFile(file, kSaveSchema, "records");
 }
 
 void SaveStore::OpenMemory() {

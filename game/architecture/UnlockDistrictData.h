@@ -33,6 +33,11 @@ public:
         return false;
     }
 
+    // A filled list (see UnlockDistrictManager::InitData) that lacks a
+    // district of the table gets that district, closed: without an entry its
+    // opening would store nothing.
+    void Mend(RecordMends& mends);
+
     void VisitFields(engine::Visitor& v) { v("UnlockDistrictInfos", UnlockDistrictInfos); }
 };
 

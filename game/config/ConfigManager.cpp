@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/config/RowRules.h"
 
 namespace game {
 
@@ -30,12 +31,23 @@ ConfigManager& ConfigManager::Instance() {
     engine::Statics::OnReset([] { DestroyInstance(); });
     try {
         slot.reset(new ConfigManager());
+        // Rows the readers would take wrongly or not at all, named once.
+        row_rules::LogLoadedRowFindings(*slot->databaseManager);
     } catch (const ConfigError& e) {
         Failure() = ConfigError(std::string("ConfigManager: config tables failed to load: ") + e.what(), e.Line());
         engine::Log::Error(Failure()->what());
         throw *Failure();
     }
     return *slot;
+}
+
+ConfigManager* ConfigManager::TryInstance() {
+    if (Failure()) return nullptr;
+    try {
+        return &Instance();
+    } catch (const ConfigError&) {
+        return nullptr;
+    }
 }
 
 bool ConfigManager::LoadFailed() { return Failure().has_value(); }

@@ -20,6 +20,10 @@ public:
     // later call throws it again: the game cannot run without its tables.
     static ConfigManager& Instance();
 
+    // The registry, or null when the tables fail to load (logged once, as
+    // Instance does): for checks that can do without the tables.
+    static ConfigManager* TryInstance();
+
     // Whether the tables were asked for and failed to load (nothing is loaded
     // by asking this).
     static bool LoadFailed();

@@ -40,19 +40,25 @@ int32_t FindField(const std::vector<FieldInfo>& fields, std::string_view name) {
     return -1;
 }
 
-bool CoversValue(const engine::Json& written, const engine::Json& given) {
+bool CoversValue(const engine::Json& written, const engine::Json& given, std::string* where) {
     if (given.is_object()) {
         if (!written.is_object()) return false;
         for (auto it = given.begin(); it != given.end(); ++it) {
             auto w = written.find(it.key());
-            if (w == written.end() || !CoversValue(*w, it.value())) return false;
+            if (w == written.end() || !CoversValue(*w, it.value(), where)) {
+                if (where) *where = it.key() + (where->empty() || (*where)[0] == '[' ? "" : ".") + *where;
+                return false;
+            }
         }
         return true;
     }
     if (given.is_array()) {
         if (!written.is_array() || written.size() != given.size()) return false;
         for (size_t i = 0; i < given.size(); ++i)
-            if (!CoversValue(written[i], given[i])) return false;
+            if (!CoversValue(written[i], given[i], where)) {
+                if (where) *where = "[" + std::to_string(i) + "]" + (where->empty() || (*where)[0] == '[' ? "" : ".") + *where;
+                return false;
+            }
         return true;
     }
     if (given.is_number()) {

@@ -46,7 +46,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Whether a field, read from `given` and written back as `written`, kept every
 // value `given` holds: no member lost, no number truncated, no kind changed.
-// Members `given` leaves out may take their defaults.
-bool CoversValue(const engine::Json& written, const engine::Json& given);
+// Members `given` leaves out may take their defaults. `where`, when given, is
+// set to the path of the first value not kept ("list[2].count").
+bool CoversValue(const engine::Json& written, const engine::Json& given, std::string* where = nullptr);
 
 }  // namespace game

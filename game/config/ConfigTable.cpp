@@ -145,6 +145,18 @@ void ConfigTableBase::ReportCell(int32_t line, const CellBinding& binding, const
     CSVConverter::LogConvertError(info.kind, cell, reason + " (" + Where(line) + ", field " + info.name + ")");
 }
 
+std::string ConfigTableBase::KeyAgain(const std::string& key, int32_t firstLine) {
+    return "key \"" + key + "\" again (first at line " + std::to_string(firstLine) + "); this row is dropped";
+}
+
+void ConfigTableBase::ReportKeyAgain(const std::string& key, int32_t line, LoadIssues* issues) const {
+    if (issues) return;
+    int32_t first = 0;
+    for (size_t r = 0; r < datas.size() && !first; ++r)
+        if (!datas[r].empty() && datas[r][0] == key) first = static_cast<int32_t>(r) + 2;
+    engine::Log::Warn(Where(line) + ": key \"" + key + "\": [unique-keys] " + KeyAgain(key, first));
+}
+
 bool ConfigTableBase::Superseded(const std::vector<CellBinding>& bound, size_t index) {
     for (size_t j = index + 1; j < bound.size(); ++j)
         if (bound[j].field == bound[index].field) return true;

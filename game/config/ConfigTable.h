@@ -69,6 +69,8 @@ public:
 
     // "<class> (<resource>) line <n>": how errors name a place in the table.
     std::string Where(int32_t line = 0) const;
+    // The finding of a row whose key came before, at `firstLine`.
+    static std::string KeyAgain(const std::string& key, int32_t firstLine);
 
     // The rows of the last load as cell texts, and its header.
     std::vector<std::vector<std::string>> datas;
@@ -96,6 +98,9 @@ protected:
                      int32_t line, LoadIssues* issues) const;
     void ReportCell(int32_t line, const CellBinding& binding, const std::vector<FieldInfo>& fields,
                     const std::string& cell, const std::string& reason, LoadIssues* issues) const;
+    // A row whose key an earlier row has: logged once by the game's load
+    // (table, line, key); the validator reports it from its own key check.
+    void ReportKeyAgain(const std::string& key, int32_t line, LoadIssues* issues) const;
     // Whether a later column writes the same field.
     static bool Superseded(const std::vector<CellBinding>& bound, size_t index);
 };
@@ -144,12 +149,15 @@ public:
 
     std::unordered_map<std::string, RowPtr> dicData;
     std::vector<RowPtr> listData;
+    // The line of each row of listData.
+    std::vector<int32_t> listLines;
     std::vector<RowPtr> content;
 
 protected:
     void ClearRows() override {
         dicData.clear();
         listData.clear();
+        listLines.clear();
     }
 
     void Serialization(LoadIssues* issues) override {
@@ -168,7 +176,12 @@ protected:
             ReadRow(*row, obj, bound, cells, fields, line, issues);
             if (issues && issues->strict) CheckShapes(*row, obj, bound, cells, fields, line, issues);
             // The first row with a key wins; a later one is dropped.
-            if (dicData.emplace(cells[0], row).second) listData.push_back(std::move(row));
+            if (dicData.emplace(cells[0], row).second) {
+                listData.push_back(std::move(row));
+                listLines.push_back(line);
+            } else {
+                ReportKeyAgain(cells[0], line, issues);
+            }
         }
     }
 

@@ -1,23 +1,14 @@
 #include "game/core/AppData.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "game/core/AutoSave.h"
 
 namespace game {
 
 AUTOSAVE_RECORD(AppData);
-
-void AppData::Startup() {
-    for (auto& [id, count] : propDict)
-        if (count < 0) {
-            engine::Log::Warn("AppData: prop " + std::to_string(id) + " had the count " + std::to_string(count) +
-                              " in the save; it loads as 0");
-            count = 0;
-        }
-}
 
 bool AppData::IsShowBuildInfo(MachineType machineType, int32_t level) {
     auto& levels = showBuildInfoDictionary[machineType];
@@ -35,6 +26,39 @@ bool AppData::IsNeedShowBuildInfo(MachineType machineType, int32_t level) const 
 void AppData::ClearBuildInfoDictionary(MachineType machineType, int32_t level) {
     auto it = showBuildInfoDictionary.find(machineType);
     if (it != showBuildInfoDictionary.end()) std::erase(it->second, level);
+}
+
+void AppData::Mend(RecordMends& mends) {
+    // A prop below 0 could never be used, and each purchase would only add 1.
+    for (auto& [id, count] : propDict) mends.NotNegative("propDict." + std::to_string(id), count);
+    using F = FloatingsInfo;
+    std::vector<std::shared_ptr<FloatingsInfo>> kept;
+    for (size_t i = 0; i < floatingInfos.size(); ++i) {
+        const auto& info = floatingInfos[i];
+        const std::string at = "floatingInfos[" + std::to_string(i) + "]";
+        if (!info) {
+            mends.Add(at, "null", "is no crystal", "the entry is dropped");
+            continue;
+        }
+        mends.EnumIn(at + ".type", info->type, FloatingType::MetalNone, FloatingType::Metal4, FloatingType::Metal1,
+                     "a crystal kind");
+        glm::vec3& p = info->pos;
+        const bool far = std::abs(p.y) > F::kFar || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
+                         p.x < F::kWallsMinX - F::kFar || p.x > F::kWallsMaxX + F::kFar ||
+                         p.z < F::kWallsMinZ - F::kFar || p.z > F::kWallsMaxZ + F::kFar;
+        if (far) {
+            const auto num = [](float f) { return engine::Json(f).dump(); };
+            const glm::vec3 to(std::isfinite(p.x) ? std::clamp(p.x, F::kWallsMinX, F::kWallsMaxX) : F::kWallsMinX,
+                               std::isfinite(p.y) && std::abs(p.y) < F::kFar ? p.y : 8.0f,
+                               std::isfinite(p.z) ? std::clamp(p.z, F::kWallsMinZ, F::kWallsMaxZ) : F::kWallsMinZ);
+            mends.Add(at + ".pos", "[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]",
+                      "is far outside the station's walls",
+                      "the crystal is put at [" + num(to.x) + "," + num(to.y) + "," + num(to.z) + "]");
+            p = to;
+        }
+        kept.push_back(info);
+    }
+    floatingInfos = std::move(kept);
 }
 
 void AppData::VisitFields(engine::Visitor& v) {

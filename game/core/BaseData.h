@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/AutoSave.h"
 #include "game/core/TypeName.h"
 
 namespace game {
@@ -36,7 +37,17 @@ public:
             sInstance.reset(new T());
             std::string reason;
             switch (store.LoadRecord(key, *sInstance, reason)) {
-                case engine::SaveStore::Read::Loaded: break;
+                case engine::SaveStore::Read::Loaded: {
+                    // Values the game cannot use are set to sound ones, each
+                    // named once, and the mended record is what is stored.
+                    const RecordMends mends = MendRecord(*sInstance, [&store](const std::string& other) {
+                        return store.LoadJson(other).value_or(engine::Json());
+                    });
+                    for (const auto& note : mends.Notes())
+                        engine::Log::Warn(store.FileName() + ": key \"" + key + "\": " + note);
+                    if (!mends.Empty()) store.Store(key, *sInstance);
+                    break;
+                }
                 case engine::SaveStore::Read::Missing: store.Store(key, *sInstance); break;
                 case engine::SaveStore::Read::Unreadable: {
                     // Kept for whoever can mend it; the game goes on from the defaults.

@@ -147,7 +147,7 @@ DateTime TimeManager::DateFromResponse(const engine::HttpResponse& response) {
 DateTime TimeManager::GetNetTime() {
     std::string url = engine::Settings::Get("time_url");
     std::string failure;
-    if (engine::Settings::Get("offline") == "true") {
+    if (engine::Settings::GetBool("offline", false)) {
         // Asked for: nothing went wrong, so it is no error.
         engine::Log::Info("offline: the network time is not requested; time:" + DateTime::Now().ToString());
         return DateTime::Now();

@@ -67,6 +67,23 @@ void UserData::Startup() {
     isInit = true;
 }
 
+void UserData::Mend(RecordMends& mends) {
+    ConfigManager* tables = ConfigManager::TryInstance();
+    auto centre = tables ? tables->GetDatabase<TechnologyArchitectureConfigDatabase>() : nullptr;
+    if (!centre || centre->GetAllDataList().empty()) return;
+    int32_t low = centre->GetAllDataList().front()->level, high = low;
+    for (const auto& row : centre->GetAllDataList()) {
+        low = std::min(low, row->level);
+        high = std::max(high, row->level);
+    }
+    if (technologyLevel >= low && technologyLevel <= high) return;
+    const int32_t to = std::clamp(technologyLevel, low, high);
+    mends.Add("technologyLevel", std::to_string(technologyLevel),
+              "is beyond the technology centre's table (levels " + std::to_string(low) + " to " + std::to_string(high) + ")",
+              "it is set to " + std::to_string(to));
+    technologyLevel = to;
+}
+
 void UserData::SetInitRes() {
     auto table = ReloadedTable<BeginResConfigDatabase>("BeginResConfig");
     auto row = table ? table->GetDataByKey("0") : nullptr;

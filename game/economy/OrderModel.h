@@ -101,6 +101,9 @@ public:
     void OnNewDay();
     int32_t GetFreshResOrderCount(ResEnum resEnum) const;
     void AddFreshResOrderCount(ResEnum resEnum);
+    // Order kinds and customers out of their range: an order whose customer
+    // cannot come would hold its desk place for good.
+    void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v) {
         v("offlineOrderList", offlineOrderList);

@@ -41,6 +41,8 @@ constexpr std::array<glm::vec3, 8> kStandPos{{{-33.29f, 1, 5.5f},
 
 void PersonManager::Init() { customerDict.clear(); }
 
+int32_t PersonManager::CustomerCount() { return static_cast<int32_t>(kFigures.size()); }
+
 std::string PersonManager::GetCustomerName(int32_t customerEnum) {
     if (customerEnum < 0 || customerEnum >= static_cast<int32_t>(kFigures.size())) return "";
     return kFigures[static_cast<size_t>(customerEnum)].name;

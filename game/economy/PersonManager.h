@@ -52,6 +52,8 @@ public:
     // Every customer out of the scene at once; the orders stay.
     void ClearImmediately();
     static int32_t GetRandomCustomerEnum();
+    // How many customer figures there are (customers 0 to this less one).
+    static int32_t CustomerCount();
     static std::shared_ptr<engine::SpriteAsset> GetCustomerHeadSprite(int32_t customerEnum);
     static std::string GetCustomerHeadPath(int32_t customerEnum);
     // "" outside the eighteen figures.

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/core/AutoSave.h"
 #include "game/core/UserCtrl.h"
+#include "game/core/UserData.h"
 #include "game/economy/AddGoodsLayer.h"
 #include "game/economy/EconomyDlgs.h"
 #include "game/economy/WarehouseMgr.h"
@@ -61,6 +62,25 @@ bool WarehouseData::UnlockPaper(int32_t resEnum) {
     };
     ui->ShowLayer<AddGoodsLayer>(shortage);
     return false;
+}
+
+void WarehouseData::Mend(RecordMends& mends) {
+    for (size_t i = 0; i < goodsinfo.size(); ++i)
+        if (goodsinfo[i]) mends.NotNegative("goodsinfo[" + std::to_string(i) + "].num", goodsinfo[i]->num);
+    for (auto& [id, info] : materialsInfo) mends.NotNegative("materialsInfo." + std::to_string(id) + ".num", info.num);
+    mends.NotNegative("paperChip", paperChip);
+    const engine::Json user = mends.Other(UserData::Key());
+    // Without a stored user record the seats are not known yet.
+    if (!user.is_object() || !user.contains("productionLocation") || !user["productionLocation"].is_number_integer())
+        return;
+    const auto kept = static_cast<size_t>(std::max<int64_t>(user["productionLocation"].get<int64_t>(), 0));
+    if (makingGoodsList.size() > kept) {
+        mends.Add("makingGoodsList", "a list of " + std::to_string(makingGoodsList.size()),
+                  "holds more goods in making than the " + std::to_string(kept) + " making seats",
+                  "goods " + std::to_string(kept + 1) + " to " + std::to_string(makingGoodsList.size()) +
+                      " are dropped");
+        makingGoodsList.resize(kept);
+    }
 }
 
 void WarehouseData::UpdateMakingGoodsOfflineTime(float offlineTime) {

@@ -79,6 +79,9 @@ public:
     void ClearAllMakingGoodsInfo() { makingGoodsList.clear(); }
     void ClearAllGoodsInfo() { goodsinfo.clear(); }
     void RecordRecentlyMakeGoods(int32_t goodsId);
+    // Counts below 0, and goods being made beyond the player's making seats
+    // (UserData's productionLocation): the latest of those are dropped.
+    void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v) {
         v("goodsinfo", goodsinfo);

@@ -20,6 +20,7 @@
 #include "game/core/MonoSingleton.h"
 #include "game/exhibition/BoothPoint.h"
 #include "game/exhibition/ExhibitionHeaders.h"
+#include "game/exhibition/ExhibitionRecords.h"
 #include "game/exhibition/ShopEr.h"
 
 namespace engine {
@@ -80,7 +81,7 @@ public:
     static constexpr double OFFLINE_MAX_TIME = 3600;
     // Shorter absences earn no offline income.
     static constexpr double OFFLINE_MIN_TIME = 240;
-    int32_t boothCnt = 3;
+    int32_t boothCnt = ExhibitionData::BoothCount;
     bool IsInt = false;
     // Coins carried over a level trip, by exhibition id.
     std::map<int32_t, int32_t> tempExhibitionDic;

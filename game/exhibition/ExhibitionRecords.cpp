@@ -18,6 +18,21 @@ void ExhibitionData::Init(int32_t boothCnt) {
     isInit = true;
 }
 
+void ExhibitionData::Mend(RecordMends& mends) {
+    if (!isInit) return;
+    const auto fill = [&](auto& list, const char* field, auto make) {
+        const size_t have = list ? list->size() : 0;
+        if (have >= static_cast<size_t>(BoothCount)) return;
+        mends.Add(field, list ? "a list of " + std::to_string(have) : std::string("null"),
+                  "holds fewer than the hall's " + std::to_string(BoothCount) + " booths",
+                  "booths " + std::to_string(have + 1) + " to " + std::to_string(BoothCount) + " start from their defaults");
+        if (!list) list.emplace();
+        for (size_t i = have; i < static_cast<size_t>(BoothCount); ++i) list->push_back(make(static_cast<int32_t>(i)));
+    };
+    fill(boothList, "boothList", [](int32_t) { return CreateDefaultBoothData(); });
+    fill(exhibitionBoothList, "exhibitionBoothList", [](int32_t i) { return i; });
+}
+
 void CollectionData::Init() {
     if (_isInit) return;
     _isInit = true;

@@ -25,6 +25,9 @@ struct BoothData {
 
 class ExhibitionData : public BaseData<ExhibitionData> {
 public:
+    // The hall's booths, one entry each in both lists.
+    static constexpr int32_t BoothCount = 3;
+
     bool isInit = false;
     // None until Init.
     std::optional<std::vector<BoothData>> boothList;
@@ -33,6 +36,9 @@ public:
     // Creates both lists once; saved lists stay.
     void Init(int32_t boothCnt);
     static BoothData CreateDefaultBoothData() { return BoothData{}; }
+    // An initialised record whose lists lack booths: those booths start from
+    // their defaults.
+    void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v) {
         v("isInit", isInit);

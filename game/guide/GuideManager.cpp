@@ -6,8 +6,30 @@
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
 #include "game/core/EventManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+// The tutorial's steps: a list of step records.
+static const bool sStepsStored = [] {
+    AutoSave::RegisterStored(GuideManager::SaveKey, [](const engine::Json& data, std::vector<std::string>& errors)
+                                                        -> std::optional<engine::Json> {
+        const std::string context = std::string("key \"") + GuideManager::SaveKey + "\"";
+        if (!data.is_array()) {
+            errors.push_back(context + ": expected a list of steps, got " + data.dump());
+            return std::nullopt;
+        }
+        engine::Json out = engine::Json::array();
+        for (size_t i = 0; i < data.size(); ++i) {
+            GuideStepData step;
+            auto one = CheckRecord(data[i], step, context + "[" + std::to_string(i) + "]", errors);
+            if (one) out.push_back(std::move(*one));
+        }
+        if (!errors.empty()) return std::nullopt;
+        return out;
+    });
+    return true;
+}();
 
 ENGINE_REGISTER_CLASS(GuideManager);
 

@@ -17,8 +17,11 @@
 #include "game/operations/StatisticsMgr.h"
 #include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(BuyPropControl::Local_Key, BuyPropData);
 
 ENGINE_REGISTER_CLASS(BuyPropDig);
 ENGINE_REGISTER_CLASS(BuyItem);

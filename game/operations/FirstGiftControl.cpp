@@ -20,8 +20,11 @@
 #include "game/ui/MainLayer.h"
 #include "game/ui/NoticeDlg.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(FirstGiftControl::Local_Key, FirstGiftData);
 
 ENGINE_REGISTER_CLASS(GiftDlg);
 ENGINE_REGISTER_CLASS(FirstBuyItem);

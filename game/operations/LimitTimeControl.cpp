@@ -11,8 +11,11 @@
 #include "game/operations/LimitTimeDig.h"
 #include "game/operations/StatisticsMgr.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(LimitTimeControl::Local_Key, LimitTimeData);
 
 void LimitTimeControl::LoadData() {
     if (LoadStored()) {

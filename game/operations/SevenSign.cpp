@@ -11,8 +11,11 @@
 #include "game/operations/SDKControl.h"
 #include "game/ui/ResTopLayer.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(SevenSignControl::Local_Key, SevenSignData);
 
 ENGINE_REGISTER_CLASS(SevenSignDlg);
 ENGINE_REGISTER_CLASS(SignItem);

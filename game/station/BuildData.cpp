@@ -127,6 +127,54 @@ std::vector<BuildData::Record> BuildData::GetConstructInfoByName(const std::stri
     return out;
 }
 
+void BuildData::Mend(RecordMends& mends) {
+    // Without the tables only what the record itself shows is mended.
+    const bool tables = ConfigManager::TryInstance() != nullptr;
+    std::vector<Record> kept;
+    for (size_t i = 0; i < constructInfos.size(); ++i) {
+        const Record& info = constructInfos[i];
+        const std::string at = "constructInfos[" + std::to_string(i) + "]";
+        if (!info) {
+            mends.Add(at, "null", "is no building", "the entry is dropped");
+            continue;
+        }
+        const auto type = static_cast<int64_t>(info->type);
+        if (type < static_cast<int64_t>(BuildType::BuildShip) || type > static_cast<int64_t>(BuildType::BuildFloor)) {
+            mends.Add(at + ".type", std::to_string(type), "is not a building kind (0 to 4)",
+                      "the entry (id " + std::to_string(info->id) + ") is dropped");
+            continue;
+        }
+        mends.EnumIn(at + ".state", info->state, MachineState::Building, MachineState::Mild, ConstructInfo{}.state,
+                     "a machine state");
+        mends.EnumIn(at + ".machineState", info->machineState, MachineState::Building, MachineState::Mild,
+                     ConstructInfo{}.machineState, "a machine state");
+        if (info->level < -1) {
+            mends.Add(at + ".level", std::to_string(info->level), "is below -1 (not built)", "it is set to -1");
+            info->level = -1;
+        }
+        if (tables) {
+            Row row = GetBuildConfig(*info);
+            if (!row && !info->isComplete) {
+                mends.Add(at + ".id", std::to_string(info->id),
+                          "has no row in the table of building kind " + std::to_string(type) +
+                              " and its build is not finished",
+                          "the entry is dropped");
+                continue;
+            }
+            // The station ship's levels are the hangar's to keep.
+            const bool ship = info->type == BuildType::BuildShip && info->id == 0;
+            if (row && !ship && info->level > row->bestLevel) {
+                mends.Add(at + ".level", std::to_string(info->level),
+                          "is beyond the building's table (best level " + std::to_string(row->bestLevel) + ")",
+                          "it is set to " + std::to_string(row->bestLevel));
+                info->level = row->bestLevel;
+            }
+        }
+        kept.push_back(info);
+    }
+    constructInfos = std::move(kept);
+}
+
 void BuildData::VisitFields(engine::Visitor& v) { v("constructInfos", constructInfos); }
 
 }  // namespace game

@@ -38,6 +38,11 @@ public:
     // By the row's model folder, ignoring case; `isChinese` has no effect.
     std::vector<Record> GetConstructInfoByName(const std::string& name, bool isChinese) const;
 
+    // Kinds and states out of their range, levels beyond the building's
+    // table, and unfinished builds with no table row (which would hold the
+    // build queue for good).
+    void Mend(RecordMends& mends);
+
     void VisitFields(engine::Visitor& v);
 };
 

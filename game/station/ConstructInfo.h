@@ -51,6 +51,11 @@ struct ConstructInfo {
 };
 
 struct FloatingsInfo {
+    // The crystals drift between the station's walls (local to the crystal
+    // group): x -65 to 45, z -5 to 85. A crystal far beyond them, further
+    // than the walls are apart, never comes back to be collected.
+    static constexpr float kWallsMinX = -65, kWallsMaxX = 45, kWallsMinZ = -5, kWallsMaxZ = 85, kFar = 110;
+
     FloatingType type = FloatingType::MetalNone;
     glm::vec3 pos{0, 0, 0};
     std::string name;

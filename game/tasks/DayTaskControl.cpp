@@ -17,8 +17,11 @@
 #include "game/ui/CameraManager.h"
 #include "game/ui/MainLayer.h"
 #include "game/ui/UIManager.h"
+#include "game/core/AutoSave.h"
 
 namespace game {
+
+STORED_RECORD(DayTaskControl::Local_Key, DayTaskData);
 
 namespace {
 std::unique_ptr<DayTaskControl>& Slot() {

@@ -290,22 +290,7 @@ void ResearchGroups(TableValidator& v) {
 }
 
 void Hangar(TableValidator& v) {
-    auto ship = v.Rows<ShipConfigDatabase>();
-    if (v.Table<ShipConfigDatabase>() && ship.size() < 50)
-        v.Add<ShipConfigDatabase>(0, "required-row", "the station ship needs its levels 0 to 49");
-    std::set<int32_t> commonIds;
-    for (auto [row, line] : v.Rows<ShipCommonConfigDatabase>()) commonIds.insert(row->id);
-    std::set<int32_t> levels;
-    for (size_t i = 0; i < ship.size(); ++i) {
-        auto [row, line] = ship[i];
-        if (i < 50 && row->level != static_cast<int32_t>(i))
-            v.Add<ShipConfigDatabase>(line, "level-ladder", "row " + Str(static_cast<int64_t>(i)) + " describes level " + Str(row->level) + "; the station ship's levels 0 to 49 stand at positions 0 to 49");
-        if (row->level > 49) v.Add<ShipConfigDatabase>(line, "level-ladder", "the station ship has no level beyond 49");
-        if (!levels.insert(row->level).second) v.Add<ShipConfigDatabase>(line, "level-ladder", "level " + Str(row->level) + " again; each level has one row");
-        if (v.Table<ShipCommonConfigDatabase>() && !commonIds.count(row->id))
-            v.Add<ShipConfigDatabase>(line, "reference", "id " + Str(row->id) + " is no ShipCommonConfig building id");
-        CheckStore<ShipConfigDatabase>(v, line, row->expendGoods, "expendGoods");
-    }
+    row_rules::ShipLevelRows(v);
     RequireKeys<ShipCommonConfigDatabase>(v, {"ship1"}, "the ship level-up announcement's description");
     ResearchGroups<ShipWeaponConfigDatabase>(v);
     ResearchGroups<ShipShieldConfigDatabase>(v);

@@ -286,53 +286,7 @@ void MainTasks(TableValidator& v) {
     }
 }
 
-void GlobalTasks(TableValidator& v) {
-    using T = GlobalTaskConfigDatabase;
-    std::set<int32_t> layers;
-    for (auto [row, line] : v.Rows<T>()) layers.insert(row->layer);
-    const auto* levels = v.Table<LevelConfigDatabase>();
-    for (auto [row, line] : v.Rows<T>()) {
-        CheckRange<T>(v, line, "type", row->type, 0, 3);
-        CheckStore<T>(v, line, row->rewardInfos, "rewardInfos", 3);
-        for (int32_t layer : row->unlocks)
-            if (!layers.count(layer)) v.Add<T>(line, "reference", "unlocks names layer " + Str(layer) + ", which no task has");
-        if (row->args.empty()) continue;
-        auto args = JsonObject(row->args);
-        if (!args) {
-            v.Add<T>(line, "task-args", "args must be empty or a JSON object");
-            continue;
-        }
-        auto need = [&](std::initializer_list<const char*> keys) {
-            for (const char* key : keys)
-                if (!IntMember(*args, key)) v.Add<T>(line, "task-args", std::string("args needs the integer \"") + key + "\"");
-        };
-        switch (row->type) {
-            case 0:
-                need({"type", "count", "level"});
-                if (IntMember(*args, "type")) CheckRange<T>(v, line, "args type (machine kind)", (*args)["type"].get<int64_t>(), 0, 13);
-                break;
-            case 1:
-                need({"type", "count"});
-                if (IntMember(*args, "type")) CheckRange<T>(v, line, "args type (collect kind)", (*args)["type"].get<int64_t>(), 0, 3);
-                break;
-            case 2: {
-                auto it = args->find("levelIdx");
-                if (it == args->end() || !it->is_string()) {
-                    v.Add<T>(line, "task-args", "args needs the text \"levelIdx\"");
-                } else if (levels && !levels->GetDataByKey(it->get<std::string>())) {
-                    v.Add<T>(line, "reference", "args levelIdx \"" + it->get<std::string>() + "\" is no LevelConfig key");
-                }
-                break;
-            }
-            case 3:
-                need({"bigType", "smallType", "level"});
-                if (IntMember(*args, "bigType")) CheckRange<T>(v, line, "args bigType", (*args)["bigType"].get<int64_t>(), 0, 1);
-                if (IntMember(*args, "smallType")) CheckRange<T>(v, line, "args smallType", (*args)["smallType"].get<int64_t>(), 0, 5);
-                break;
-            default: break;
-        }
-    }
-}
+void GlobalTasks(TableValidator& v) { row_rules::GlobalTaskRows(v); }
 
 void DailyTasks(TableValidator& v) {
     using T = DailyTaskConfigDatabase;

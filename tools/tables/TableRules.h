@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/config/RowRules.h"
 #include "game/core/ResEnum.h"
 #include "tools/tables/TableValidator.h"
 
@@ -13,7 +14,12 @@ namespace tools::rules {
 
 using game::GoodsInfo;
 
-inline std::string Str(int64_t v) { return std::to_string(v); }
+// The rules the game's table load shares.
+using game::row_rules::CheckRange;
+using game::row_rules::CheckStore;
+using game::row_rules::IntMember;
+using game::row_rules::JsonObject;
+using game::row_rules::Str;
 
 // Whether the goods table has a row for `id`.
 inline bool HasGoodsRow(const TableValidator& v, int32_t id) {
@@ -33,24 +39,6 @@ void CheckWallet(TableValidator& v, int32_t line, const std::vector<GoodsInfo>& 
             v.Add<T>(line, "resource-id", where + " names goods " + Str(type) + ", which has no row in GoodsConfig");
         }
     }
-}
-
-// Amounts in goods-store terms: each type a GoodsType from metal (0) to role (4).
-template <class T>
-void CheckStore(TableValidator& v, int32_t line, const std::vector<GoodsInfo>& list, const std::string& what,
-                int32_t highest = 4) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].type < 0 || list[i].type > highest)
-            v.Add<T>(line, "goods-type",
-                     what + "[" + Str(static_cast<int64_t>(i)) + "] has type " + Str(list[i].type) +
-                         ", which is no goods-store type (0 to " + Str(highest) + ")");
-    }
-}
-
-template <class T>
-void CheckRange(TableValidator& v, int32_t line, const std::string& field, int64_t value, int64_t lo, int64_t hi) {
-    if (value < lo || value > hi)
-        v.Add<T>(line, "value-range", field + " is " + Str(value) + ", outside " + Str(lo) + " to " + Str(hi));
 }
 
 // One row per level from 0 without gaps: the row at list position i describes
@@ -80,18 +68,6 @@ void RequireKeys(TableValidator& v, const std::vector<std::string>& keys, const 
     if (!table) return;
     for (const auto& key : keys)
         if (!table->GetDataByKey(key)) v.Add<T>(0, "required-row", "no row keyed \"" + key + "\" (" + why + ")");
-}
-
-// Parses a JSON text cell (task arguments); none when it is not a JSON object.
-inline std::optional<engine::Json> JsonObject(const std::string& text) {
-    auto j = engine::Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return std::nullopt;
-    return j;
-}
-
-inline bool IntMember(const engine::Json& j, const char* key) {
-    auto it = j.find(key);
-    return it != j.end() && it->is_number_integer();
 }
 
 }  // namespace tools::rules

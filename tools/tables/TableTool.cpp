@@ -50,9 +50,23 @@ bool WriteAll(const std::filesystem::path& path, const std::string& text, std::o
 
 }  // namespace
 
+std::string TableLineEnds(const std::string& text) {
+    // Rows end with CR LF and the last row with none: a line end after it
+    // would be a row keyed by the empty text.
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += "\r\n";
+        else out.push_back(text[i]);
+    }
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\r\n") == 0) out.resize(out.size() - 2);
+    return out;
+}
+
 int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path& out, std::ostream& err) {
     std::string text;
     if (!ReadAll(plain, text, err)) return 1;
+    text = TableLineEnds(text);
     auto cipher = game::StringEncrypt::TryEncryptDES(text, game::StringEncrypt::ConfigKey());
     if (!cipher) {
         err << "station-tables: cannot encipher " << plain.string() << "\n";

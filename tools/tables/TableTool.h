@@ -8,7 +8,11 @@
 
 namespace tools {
 
+// The table's own line ends: LF or CR LF in, CR LF between rows out, none
+// after the last (so a deciphered and edited text enciphers as it was).
+std::string TableLineEnds(const std::string& text);
 // Each returns the process exit status and writes its messages to `out` and `err`.
+// EncipherFile takes the plain text's lines through TableLineEnds.
 int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path& out, std::ostream& err);
 // Every *.txt of `folder` to `<outFolder>/<name>.bytes`.
 int EncipherFolder(const std::filesystem::path& folder, const std::filesystem::path& outFolder, std::ostream& log,

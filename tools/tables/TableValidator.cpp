@@ -177,8 +177,7 @@ void TableValidator::CheckKeys(Entry& entry) {
         }
         auto [it, fresh] = firstLine.emplace(key, line);
         if (!fresh) {
-            AddFor(table.TypeID(), line, "unique-keys",
-                   "key \"" + key + "\" again (first at line " + std::to_string(it->second) + "); this row is dropped");
+            AddFor(table.TypeID(), line, "unique-keys", game::ConfigTableBase::KeyAgain(key, it->second));
             continue;
         }
         entry.keptLines.push_back(line);

@@ -36,6 +36,9 @@ variant("wrong-type", lambda d: d["records"]["UserData"].__setitem__("coin", "lo
 variant("out-of-range", lambda d: d["records"]["UserData"].__setitem__("coin", 5000000000))
 variant("unknown-field", lambda d: d["records"]["AppData"].__setitem__("coins", 1))
 variant("bad-pref", lambda d: d["preferences"].__setitem__("volume", [1]))
+variant("fraction", lambda d: d["records"]["UserData"].__setitem__("coin", 1.5))
+variant("machine-state", lambda d: d["records"]["BuildData"]["constructInfos"][1].__setitem__("machineState", 9))
+variant("offer", lambda d: d["records"].__setitem__("SevenSign_Key", {"SignIndex": 2, "GetSignIndex": 1}))
 PY
 while read -r name text; do
     expect 1 "$text" "$station" save import "$work/$name.json" "$work/r-$name"
@@ -46,7 +49,87 @@ wrong-type key "UserData": field "coin": expected an integer
 out-of-range key "UserData": field "coin": 5000000000 is out of range
 unknown-field key "AppData": field "coins": the record has no such field
 bad-pref preference "volume": expected an integer, a number or a text
+fraction key "UserData": field "coin": 1.5 would be read as 1
+machine-state key "BuildData": field "constructInfos[1].machineState": 9 is not a machine state (0 to 6); it is set to 2
 CASES
+# The offers' records import as the store-all's do.
+"$station" save import "$work/offer.json" "$work/r-offer" || fail "a save with the sign-in record does not import"
+
+# A load mends what an import refuses, in the same words, and stores the mended record.
+"$station" save import "$mid" "$work/mend" || fail "import of $mid for the mend"
+python3 - "$work/mend/save.db" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+rec = json.loads(db.execute("SELECT value FROM records WHERE key = 'BuildData'").fetchone()[0])
+rec["constructInfos"][1]["machineState"] = 9
+db.execute("UPDATE records SET value = ? WHERE key = 'BuildData'", (json.dumps(rec),))
+db.commit()
+PY
+printf 'wait 9\nexpect log "key \\"BuildData\\": field \\"constructInfos[1].machineState\\": 9 is not a machine state (0 to 6); it is set to 2"\nexpect saved BuildData "\\"machineState\\":2"\nquit\n' > "$work/mend.station"
+expect 0 "script passed" "$station" --data "$install" --save "$work/mend" --offline --start "2026-12-26 09:00:00" \
+    run --script "$work/mend.station"
+
+printf 'frames 2\nquit\n' > "$work/frames.station"
+# Values a record's type allows but the game cannot use: import refuses each,
+# naming record, field and value, and a load mends it with a line of the same words.
+python3 - "$mid" "$work" <<'PY'
+import json, sys
+mid, work = sys.argv[1], sys.argv[2]
+def tech99(r): r["BuildData"]["constructInfos"][1]["level"] = 99
+def techlevel(r): r["UserData"]["technologyLevel"] = 99
+def unbuilt(r):
+    entry = dict(r["BuildData"]["constructInfos"][16], id=777, isComplete=False)
+    r["BuildData"]["constructInfos"].append(entry)
+def customer(r): r["OrderModel"]["offlineOrderList"] = [{"customerEnum": 40, "deskPosIdx": 2}]
+def negative(r): r["WarehouseData"]["goodsinfo"] = [{"resEnum": 1100, "quality": 1, "num": -5}]
+def making(r):
+    r["UserData"]["productionLocation"] = 1
+    r["WarehouseData"]["makingGoodsList"] = [{"resEnum": 1100, "totalTime": 60.0, "makeTime": 1.0}] * 3
+def crystal(r): r["AppData"]["floatingInfos"] = [{"type": 1, "pos": [5000.0, 8.0, 40.0], "name": "Floating"}]
+def district(r):
+    r["UnlockDistrictData"]["UnlockDistrictInfos"] = [d for d in r["UnlockDistrictData"]["UnlockDistrictInfos"] if d["id"] != 5]
+def props(r): r["AppData"]["propDict"] = {"1": -3}
+def booths(r): r["ExhibitionData"] = {"isInit": True, "boothList": [{"id": 0, "quality": 0, "isUnlock": True}], "exhibitionBoothList": None}
+for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths):
+    d = json.load(open(mid))
+    change(d["records"])
+    json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
+PY
+while IFS='|' read -r name text; do
+    expect 1 "$text" "$station" save import "$work/mend-$name.json" "$work/r-mend-$name"
+    # The same record stored as it is, as an older build or a hand edit leaves it.
+    "$station" save import "$mid" "$work/load-$name" || fail "import of $mid for $name"
+    python3 - "$work/mend-$name.json" "$work/load-$name/save.db" <<'PY'
+import json, sqlite3, sys
+records = json.load(open(sys.argv[1]))["records"]
+db = sqlite3.connect(sys.argv[2])
+for key, value in records.items():
+    db.execute("UPDATE records SET value = ? WHERE key = ?", (json.dumps(value, separators=(",", ":")), key))
+db.commit()
+PY
+    printf 'wait 9\nexpect hidden UIManager/NormalLayer/SplashLayer\nexpect log "%s"\nquit\n' "${text//\"/\\\"}" > "$work/load-$name.station"
+    expect 0 "script passed" "$station" --data "$install" --save "$work/load-$name" --offline \
+        --start "2026-12-26 09:00:00" run --script "$work/load-$name.station"
+done <<'CASES'
+tech99|key "BuildData": field "constructInfos[1].level": 99 is beyond the building's table (best level 9); it is set to 9
+techlevel|key "UserData": field "technologyLevel": 99 is beyond the technology centre's table (levels 0 to 10); it is set to 10
+unbuilt|key "BuildData": field "constructInfos[27].id": 777 has no row in the table of building kind 1 and its build is not finished; the entry is dropped
+customer|key "OrderModel": field "offlineOrderList[0].customerEnum": 40 is not a customer (0 to 17); it is set to 17
+negative|key "WarehouseData": field "goodsinfo[0].num": -5 is a negative count; it is set to 0
+making|key "WarehouseData": field "makingGoodsList": a list of 3 holds more goods in making than the 1 making seats; goods 2 to 3 are dropped
+crystal|key "AppData": field "floatingInfos[0].pos": [5000.0,8.0,40.0] is far outside the station's walls; the crystal is put at [45.0,8.0,40.0]
+district|key "UnlockDistrictData": field "UnlockDistrictInfos": a list without district 5 lacks a district of the table; district 5 is added, closed
+props|key "AppData": field "propDict.1": -3 is a negative count; it is set to 0
+booths|key "ExhibitionData": field "boothList": a list of 1 holds fewer than the hall's 3 booths; booths 2 to 3 start from their defaults
+CASES
+
+# A store whose records table is gone is logged and kept aside, not taken for a new player.
+"$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"
+python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); db.execute("DROP TABLE records"); db.commit()' \
+    "$work/dropped/save.db"
+expect 0 'has no table "records"' "$station" --data "$install" --save "$work/dropped" --offline \
+    --start "2026-12-26 09:00:00" run --script "$work/frames.station"
+ls "$work/dropped" | grep -q '^save.db.corrupt-' || fail "the store without its table was not kept aside"
 mkdir -p "$work/full" && touch "$work/full/x"
 expect 1 "is not empty" "$station" save import "$mid" "$work/full"
 expect 1 "holds no save store" "$station" save export "$work/none"
@@ -107,6 +190,27 @@ expect 2 '--save is an option of station, not of run: options go before the subc
     "$station" run --script x.station --save DIR
 START="9999-01-01 00:00:00" expect 1 "outside the clock's span" run "$work/from.station"
 START="1969-12-31 00:00:00" expect 1 "outside the clock's span" run "$work/from.station"
+
+# Settings: a misspelt key, a boolean or number the game cannot read, and a
+# host rule table that is not there are refused before the launch, by name.
+while IFS='|' read -r option text; do
+    expect 2 "$text" "$station" --data "$install" --save "$work/set" --offline $option run --script "$work/from.station"
+    [ -e "$work/set/save.db" ] && fail "$option launched the game and stored"
+done <<'CASES'
+--set scren_width=800|setting "scren_width": the game has no such setting
+--set screen_width=99999999999|setting "screen_width": "99999999999" is out of range (1 to 16384)
+--set guide_answers_done=maybe|setting "guide_answers_done": "maybe" is not true or false
+--set debug_tools=2|setting "debug_tools": "2" is not true or false
+--host-rules /no/such/rules.json|--host-rules: cannot read the rule table /no/such/rules.json
+CASES
+# A settings file of the save folder is read by the same reader.
+mkdir -p "$work/setfile" && printf '{"debug_tools": "maybe"}' > "$work/setfile/settings.json"
+expect 1 'setting "debug_tools": "maybe" is not true or false' "$station" --data "$install" --save "$work/setfile" \
+    --offline run --script "$work/from.station"
+# offline=yes is offline: the clock never asks the network.
+printf 'wait 8\nexpect log "offline: the network time is not requested"\nquit\n' > "$work/offline.station"
+expect 0 "script passed" "$station" --data "$install" --save "$work/offline" --set offline=yes \
+    --start "2026-12-26 09:00:00" run --script "$work/offline.station"
 
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"

@@ -100,3 +100,28 @@ TEST(ShippedTablesTest, All85LoadWithoutErrorLines) {
         EXPECT_GT(table->GetCount(), 0) << table->ClassName();
     ConfigManager::DestroyInstance();
 }
+
+// Rows the game's readers would take wrongly or not at all: the load goes on
+// and names each once, with the table, the line and the key, in the words of
+// the table validator.
+TEST_F(RegistryTest, RowsTheReadersCannotUseAreLoggedOnceWithTableLineAndKey) {
+    WriteEmptyTables(*this, [&](const std::string& f, const std::string& text) { WriteTable(f, text); });
+    WriteTable("LevelConfig", "a/levelIdx|*|b/needStamina\r\n1_1|*|5\r\n1_2|*|5\r\n1_1|*|9");
+    WriteTable("GlobalTaskConfig", "a/id|*|b/layer|*|c/type|*|d/args\r\n7|*|0|*|9|*|{oops");
+    std::string ship = "a/index|*|b/id|*|c/level";
+    for (int level = 0; level < 50; ++level)
+        if (level != 20) ship += "\r\n" + std::to_string(level) + "|*|0|*|" + std::to_string(level);
+    WriteTable("ShipConfig", ship);
+    auto& manager = ConfigManager::Instance();
+    EXPECT_EQ(manager.GetDatabase<LevelConfigDatabase>()->GetDataByKey("1_1")->needStamina, 5);
+    for (const char* line : {
+             "LevelConfigDatabase (Config/LevelConfig) line 4: key \"1_1\": [unique-keys] key \"1_1\" again (first at "
+             "line 2); this row is dropped",
+             "GlobalTaskConfigDatabase (Config/GlobalTaskConfig) line 2: key \"7\": [value-range] type is 9, outside 0 to 3",
+             "GlobalTaskConfigDatabase (Config/GlobalTaskConfig) line 2: key \"7\": [task-args] args must be empty or a "
+             "JSON object",
+             "ShipConfigDatabase (Config/ShipConfig): [required-row] the station ship needs its levels 0 to 49",
+             "ShipConfigDatabase (Config/ShipConfig) line 22: key \"21\": [level-ladder] row 20 describes level 21",
+         })
+        EXPECT_EQ(engine::Log::Count(line), 1u) << line;
+}

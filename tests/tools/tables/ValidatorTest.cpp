@@ -119,6 +119,28 @@ TEST(ValidatorTest, EncipheredTablesDecipherToTheirText) {
     std::filesystem::remove_all(folder);
 }
 
+// What decipher shows (LF line ends, a final line end), edited and enciphered
+// again, is the table in its own CR LF form; CR LF in stays CR LF.
+TEST(ValidatorTest, DecipherEditEncipherRoundTrips) {
+    auto folder = std::filesystem::temp_directory_path() / ("station_tool_rt_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string text = "编号/Id|*|文本/Talk\r\n1|*|你好\r\n2|*|再见";
+    std::ofstream(folder / "a.txt", std::ios::binary) << text;
+    std::ostringstream err;
+    ASSERT_EQ(tools::EncipherFile(folder / "a.txt", folder / "a.bytes", err), 0) << err.str();
+    std::ostringstream shown;
+    ASSERT_EQ(tools::DecipherFile(folder / "a.bytes", false, shown, err), 0) << err.str();
+    EXPECT_EQ(shown.str(), "编号/Id|*|文本/Talk\n1|*|你好\n2|*|再见\n");
+    std::string edited = shown.str();
+    edited.replace(edited.find("再见"), std::string("再见").size(), "回头见");
+    std::ofstream(folder / "b.txt", std::ios::binary) << edited;
+    ASSERT_EQ(tools::EncipherFile(folder / "b.txt", folder / "b.bytes", err), 0) << err.str();
+    std::ostringstream raw;
+    ASSERT_EQ(tools::DecipherFile(folder / "b.bytes", true, raw, err), 0) << err.str();
+    EXPECT_EQ(raw.str(), "编号/Id|*|文本/Talk\r\n1|*|你好\r\n2|*|回头见");
+    std::filesystem::remove_all(folder);
+}
+
 // Each case breaks one rule that leaves the game unwinnable in a copy of the
 // shipped tables, and the finding names the file, the row's line and its key.
 TEST(ValidatorTest, FindsWhatMakesTheGameUnwinnable) {
