@@ -75,6 +75,17 @@ class Play:
                 break
         return None
 
+    def wait_gone(self, pattern, seconds=10):
+        """True once the latest draw no longer matches (slow builds draw late)."""
+        end = time.time() + seconds
+        while time.time() < end:
+            self.pump(0.2)
+            if not re.search(pattern, self.screen):
+                return True
+            if self.proc.poll() is not None:
+                break
+        return False
+
     def number(self, label, seconds=20, prefix=False):
         end = r"" if prefix else r"(?=  | \(| <==|\n|$)"
         m = self.wait_for(r"\[(\d+)\] " + re.escape(label) + end, seconds)
@@ -187,7 +198,7 @@ if not p.wait_for(r"… items 1-\d+ of \d+ \(n: next page", 10):
     fail("the build list does not fold into pages:\n" + p.screen)
 first_page = p.screen
 p.key("n")
-if not re.search(r"… items [2-9]\d*-\d+ of", p.screen):
+if not p.wait_for(r"… items [2-9]\d*-\d+ of", 10):
     fail("n does not turn the list's page:\n" + p.screen)
 p.press("关闭")
 p.pump(1)
@@ -218,7 +229,7 @@ if "Tip: 登录没有回应" not in p.screen:
 if not p.number("登录", 5):
     fail("the login button is not offered again:\n" + p.screen)
 p.key("r")
-if "Tip: 登录没有回应" in p.screen:
+if not p.wait_gone("Tip: 登录没有回应"):
     fail("the tip stayed after a key:\n" + p.screen)
 p.key("q")
 p.finish()
@@ -229,14 +240,13 @@ p = Play(save, "--save-from", os.path.join(fixtures, "level_combat.json"))
 p.press("探索")
 p.press("1-2 ", prefix=True)
 p.key("go up 1")
-if "go: there is no stick" not in p.screen:
+if not p.wait_for(re.escape("go: there is no stick"), 10):
     fail("go outside a level run does not say there is no stick:\n" + p.screen)
 p.press("探索 -4")
 if not p.wait_for("触摸屏幕任意位置开始探索", 20):
     fail("the level did not start:\n" + p.screen)
 p.key("go up-right 1")
-p.pump(1)
-if "go:" in p.screen or "触摸屏幕任意位置开始探索" in p.screen:
+if not p.wait_gone("go:|触摸屏幕任意位置开始探索"):
     fail("the stick keys do not fly the ship:\n" + p.screen)
 # SIGTERM is a quit as q is.
 p.proc.send_signal(signal.SIGTERM)
