@@ -150,7 +150,21 @@ void ColliderBody::Clear(const glm::vec3& position) {
 
 // ---- the world ----
 
-CollisionWorld::CollisionWorld() : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {}
+namespace {
+// Bullet threads its pools through every element at start (4,096 manifolds
+// and algorithms by default: 3.6 MB touched before the first contact). The
+// contact tests take one algorithm at a time and give it back; past the pool
+// Bullet takes memory from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
+CollisionWorld::CollisionWorld()
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {}
 
 CollisionWorld::~CollisionWorld() = default;
 
