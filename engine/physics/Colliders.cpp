@@ -42,7 +42,18 @@ void Collider::OnBeforeDestroy() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    // Every parent of an active object is active, so the search skips none of
+    // them and its answer holds until a rigidbody or a parent changes.
+    if (!go->activeInHierarchy()) return go->GetComponentInParent<Rigidbody>();
+    if (mRigidbodyHierarchy != Transform::HierarchyVersion() || mRigidbodyChanges != Rigidbody::Changes() ||
+        (mRigidbody && mRigidbody->IsDestroying())) {
+        mRigidbody = go->GetComponentInParent<Rigidbody>();
+        mRigidbodyHierarchy = Transform::HierarchyVersion();
+        mRigidbodyChanges = Rigidbody::Changes();
+    }
+    return mRigidbody;
 }
 
 bool Collider::IsLive() const {
