@@ -87,6 +87,7 @@ bool Collider::Sync() const {
     PhysicsScene& scene = PhysicsScene::Get();
     if (BuildBody(*mBody)) {
         // Only registered colliders are in the world; the others answer for themselves.
+        if (!mBody->inWorld) mBody->layer = gameObject() ? gameObject()->layer() : 0;
         if (mRegistryIndex >= 0) scene.Bodies().Place(*mBody);
         return true;
     }

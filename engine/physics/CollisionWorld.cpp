@@ -1,5 +1,7 @@
 #include "engine/physics/CollisionWorld.h"
 
+#include "engine/physics/Physics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,7 +166,22 @@ btDefaultCollisionConstructionInfo SmallPools() {
 }  // namespace
 
 CollisionWorld::CollisionWorld()
-    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {}
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
+    mBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&mLayerFilter);
+    // Pairs are found once a step, the moving tree against both trees in one
+    // walk, not by a walk of its own for every body that moved (each bullet,
+    // each step).
+    mBroadphase.m_deferedcollide = true;
+}
+
+bool CollisionWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+        return false;
+    const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const ColliderBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return Physics::LayersMeet(a->layer, b->layer);
+}
 
 CollisionWorld::~CollisionWorld() = default;
 
@@ -222,6 +239,26 @@ void CollisionWorld::Remove(ColliderBody& b) {
     mWorld.removeCollisionObject(&b.object);
     b.inWorld = false;
     TreeChanged();
+}
+
+void CollisionWorld::SetLayer(ColliderBody& b, int32_t layer) {
+    if (b.layer == layer) return;
+    b.layer = layer;
+    // Pairs are filtered when they are made: put it in again.
+    if (b.inWorld) {
+        Remove(b);
+        Place(b);
+    }
+}
+
+void CollisionWorld::Refilter() {
+    std::vector<ColliderBody*> bodies;
+    btCollisionObjectArray& all = mWorld.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) bodies.push_back(BodyOf(all[i]));
+    for (ColliderBody* b : bodies) {
+        Remove(*b);
+        Place(*b);
+    }
 }
 
 void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {

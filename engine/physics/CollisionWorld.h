@@ -44,6 +44,8 @@ struct ColliderBody {
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
+    // The collider's layer as the broadphase was told it.
+    int32_t layer = 0;
 
     Collider* const owner;
 
@@ -77,6 +79,10 @@ public:
     void Place(ColliderBody& b);
     void Remove(ColliderBody& b);
     void SetMoving(ColliderBody& b, bool moving);
+    // The broadphase pairs only bodies whose layers meet (Physics::LayersMeet).
+    void SetLayer(ColliderBody& b, int32_t layer);
+    // The layer collision matrix changed: every body is paired again.
+    void Refilter();
     // Rebuilds the broadphase's trees after many bodies came in since the
     // last time: bodies added one by one make a deeper tree than rays like.
     void Tidy();
@@ -110,6 +116,11 @@ private:
     void RefreshRayTree();
     void TreeChanged() { ++mTreeVersion; }
 
+    // Keeps pairs of layers that do not meet out of the pair cache.
+    struct LayerFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    LayerFilter mLayerFilter;
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     WideTree mRayTree;

@@ -146,8 +146,10 @@ void Physics::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore) 
     }
     auto set = [ignore](int32_t row, int32_t column) {
         uint32_t& bits = sLayerMeets[static_cast<size_t>(row)];
+        const uint32_t was = bits;
         if (ignore) bits &= ~(1u << column);
         else bits |= 1u << column;
+        if (bits != was) ++sLayerMeetsVersion;
     };
     set(layer1, layer2);
     set(layer2, layer1);
@@ -155,7 +157,14 @@ void Physics::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore) 
 
 bool Physics::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) { return !LayersMeet(layer1, layer2); }
 
-void Physics::ResetLayerCollisions() { sLayerMeets.fill(~0u); }
+void Physics::ResetLayerCollisions() {
+    for (uint32_t bits : sLayerMeets)
+        if (bits != ~0u) {
+            sLayerMeets.fill(~0u);
+            ++sLayerMeetsVersion;
+            return;
+        }
+}
 
 std::vector<std::string> Physics::SetLayerCollisions(const Json& table, const std::string& source) {
     ResetLayerCollisions();

@@ -94,6 +94,8 @@ public:
     }
     // Every pair meets again.
     static void ResetLayerCollisions();
+    // Bumped by every change of the matrix.
+    static uint64_t LayerCollisionsVersion() { return sLayerMeetsVersion; }
     // The shipped matrix: {"ignoreLayerCollisions": [["Bullet", "ShipRange"], ...]},
     // layers by name (the layer table is read first) or number. The matrix is
     // replaced; the errors name the file and the entry, and the good entries
@@ -102,6 +104,7 @@ public:
     static std::vector<std::string> LoadLayerCollisions(const std::filesystem::path& file);
 
 private:
+    static inline uint64_t sLayerMeetsVersion = 1;
     static inline std::array<uint32_t, 32> sLayerMeets = [] {
         std::array<uint32_t, 32> all{};
         all.fill(~0u);

@@ -216,11 +216,18 @@ void PhysicsScene::Step() {
     if (mStepping) return;  // a hook that asks for a step while one runs
     mStepping = true;
     Sync();
+    if (mLayerCollisionsVersion != Physics::LayerCollisionsVersion()) {
+        mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
+        mBodies->Refilter();
+    }
     for (Collider* c : mColliders) {
         if (!c) continue;
         c->mStepLive = c->IsLive() && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
         c->mStepRigidbody = c->mStepLive ? c->attachedRigidbody() : nullptr;
-        if (c->mStepLive) mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
+        if (c->mStepLive) {
+            mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
+            mBodies->SetLayer(*c->mBody, c->gameObject()->layer());
+        }
     }
 
     struct Touch {
