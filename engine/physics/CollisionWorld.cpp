@@ -197,7 +197,13 @@ void CollisionWorld::Place(ColliderBody& b) {
     mWorld.addCollisionObject(&b.object, b.moving ? kMoving : kStill,
                               b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
     b.inWorld = true;
-    ++mAddedSinceTidy;
+    // A body put in again (a new shape, a rigidbody or layer that came or
+    // went: a growing sphere does it every frame) does not count towards the
+    // rebuild; it rebuilt the whole tree every second or so on the station.
+    if (!b.mCounted) {
+        b.mCounted = true;
+        ++mAddedSinceTidy;
+    }
     TreeChanged();
 }
 

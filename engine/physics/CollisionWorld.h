@@ -65,6 +65,7 @@ private:
     friend class CollisionWorld;
     void UseShape(std::unique_ptr<btCollisionShape> s);
     bool mReshaped = false;
+    bool mCounted = false;
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
