@@ -103,11 +103,16 @@ function(station_finalize)
     list(SORT base)
   endif()
   # The player's program, the tools and the benchmarks are self-contained
-  # either way: a program on the bundles loads a 98 MB library and binds its
-  # symbols at every start (the launch took 160 ms instead of ~60), and calls
-  # between bundles go through the symbol tables. Their line-level debug info
-  # is compressed, so the forty-odd copies of the game stay small on disk.
-  get_property(alone GLOBAL PROPERTY STATION_SELF_CONTAINED_TARGETS)
+  # (STATION_SELF_CONTAINED_PROGRAMS): on the bundles, a launch maps a 98 MB
+  # library and binds its symbols first (the loader took 7 % of a launch to
+  # the station, 3 % now), and calls between bundles go through the symbol
+  # tables. Their line-level debug info is compressed, so the forty-odd
+  # copies of the game take 42-45 MB each. The sanitizer build keeps them on
+  # the bundles: there each copy would be some 730 MB.
+  set(alone)
+  if(STATION_SELF_CONTAINED_PROGRAMS)
+    get_property(alone GLOBAL PROPERTY STATION_SELF_CONTAINED_TARGETS)
+  endif()
   include(CheckLinkerFlag)
   check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" STATION_HAVE_COMPRESSED_DEBUG)
   get_property(targets GLOBAL PROPERTY STATION_WHOLE_TARGETS)
