@@ -19,6 +19,7 @@
 #include "engine/bt/BehaviorTree.h"
 #include "engine/input/Input.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/ui/SceneRaycaster.h"
 #include "engine/ui/Graphic.h"
@@ -159,6 +160,10 @@ bool Game::Launch() {
     InstallPhysicsSceneRaycaster();
     // Optional tables of the install folder: layer names, the sound catalogue.
     for (auto& e : LayerMask::LoadLayerNames(mOptions.installDir / "layers.json")) Log::Error(e);
+    if (std::filesystem::exists(mOptions.installDir / "physics.json"))
+        for (auto& e : Physics::LoadLayerCollisions(mOptions.installDir / "physics.json")) Log::Error(e);
+    else
+        Physics::ResetLayerCollisions();
     if (std::filesystem::exists(mOptions.installDir / "Resources/Audio/clips.json"))
         for (auto& e : AudioClip::LoadCatalogueFile(mOptions.installDir / "Resources/Audio/clips.json")) Log::Error(e);
     bt::BehaviorGraphs::SetFolder((mOptions.installDir / "Resources").string());

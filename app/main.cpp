@@ -14,6 +14,8 @@
 #include "engine/core/Log.h"
 #ifdef STATION_HAVE_WINDOW
 #include "app/window/WindowFrontEnd.h"
+#else
+#include "app/WindowProgram.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -144,8 +146,7 @@ int main(int argc, char** argv) {
         engine::Log::SetListener(nullptr);
         return rc;
 #else
-        std::cerr << "station: this build has no window front end (scripts/setup installs what it needs)\n";
-        return 2;
+        return app::RunWindowProgram(argv);
 #endif
     }
     if (speed <= 0) {

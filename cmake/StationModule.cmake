@@ -2,8 +2,9 @@
 #
 # station_module(NAME <target> [DEPS <targets...>])
 #   A static library from every .cpp below the calling folder (or SOURCES).
-# station_whole(<executable>)
-#   Links the whole archives of every module the program needs.
+# station_whole(<executable> [SELF_CONTAINED])
+#   Links the whole archives of every module the program needs; with
+#   SELF_CONTAINED in the program itself even under STATION_SHARED_BUNDLES.
 # station_test(NAME <target> [SOURCES ...] [DEPS ...])
 #   A GoogleTest program from every .cpp below the calling folder.
 # station_bench(NAME <target> SOURCES ... DEPS ...)
@@ -27,6 +28,9 @@ endfunction()
 
 function(station_whole target)
   set_property(GLOBAL APPEND PROPERTY STATION_WHOLE_TARGETS ${target})
+  if("SELF_CONTAINED" IN_LIST ARGN)
+    set_property(GLOBAL APPEND PROPERTY STATION_SELF_CONTAINED_TARGETS ${target})
+  endif()
 endfunction()
 
 # The modules a program needs, directly or not.
@@ -98,15 +102,31 @@ function(station_finalize)
     list(REMOVE_DUPLICATES base)
     list(SORT base)
   endif()
+  # The player's program, the tools and the benchmarks are self-contained
+  # (STATION_SELF_CONTAINED_PROGRAMS): on the bundles, a launch maps a 98 MB
+  # library and binds its symbols first (the loader took 7 % of a launch to
+  # the station, 3 % now), and calls between bundles go through the symbol
+  # tables. Their line-level debug info is compressed, so the forty-odd
+  # copies of the game take 42-45 MB each. The sanitizer build keeps them on
+  # the bundles: there each copy would be some 730 MB.
+  set(alone)
+  if(STATION_SELF_CONTAINED_PROGRAMS)
+    get_property(alone GLOBAL PROPERTY STATION_SELF_CONTAINED_TARGETS)
+  endif()
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" STATION_HAVE_COMPRESSED_DEBUG)
   get_property(targets GLOBAL PROPERTY STATION_WHOLE_TARGETS)
   foreach(t IN LISTS targets)
     station_module_closure(${t} mods)
     if(NOT mods)
       continue()
     endif()
-    if(NOT STATION_SHARED_BUNDLES)
+    if(NOT STATION_SHARED_BUNDLES OR t IN_LIST alone)
       station_whole_files(files ${mods})
       target_link_options(${t} PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive)
+      if(STATION_HAVE_COMPRESSED_DEBUG)
+        target_link_options(${t} PRIVATE -Wl,--compress-debug-sections=zlib)
+      endif()
       continue()
     endif()
     set(rest ${mods})
@@ -210,8 +230,8 @@ function(station_bench)
   target_include_directories(${B_NAME} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${B_NAME} PRIVATE ${STATION_WARNINGS})
   station_wrap_deps(deps ${B_DEPS})
-  target_link_libraries(${B_NAME} PRIVATE ${deps} benchmark::benchmark)
-  station_whole(${B_NAME})
+  target_link_libraries(${B_NAME} PRIVATE ${deps} station_bench_main benchmark::benchmark)
+  station_whole(${B_NAME} SELF_CONTAINED)
   target_compile_definitions(${B_NAME} PRIVATE
     STATION_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     STATION_INSTALL_DIR="${STATION_INSTALL_DIR}")

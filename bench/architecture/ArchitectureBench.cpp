@@ -105,5 +105,3 @@ void BM_FrameOfAllArchitectures(benchmark::State& state) {
 BENCHMARK(BM_FrameOfAllArchitectures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

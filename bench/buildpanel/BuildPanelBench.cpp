@@ -48,5 +48,3 @@ void BM_BuildDlgUpdateGrids(benchmark::State& state) {
 BENCHMARK(BM_BuildDlgUpdateGrids)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/storage/Storage.h"
 #include "game/config/ConfigManager.h"
 
@@ -38,6 +39,9 @@ inline std::filesystem::path FreshWorld(const std::string& name) {
     engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
     engine::Clock::SetManual(engine::WallClock::now());
     engine::Settings::Set("offline", "true");
+    // The shipped layer table and layer collision matrix, as a launch reads them.
+    engine::LayerMask::LoadLayerNames(std::filesystem::path(STATION_INSTALL_DIR) / "layers.json");
+    engine::Physics::LoadLayerCollisions(std::filesystem::path(STATION_INSTALL_DIR) / "physics.json");
     return save;
 }
 

@@ -41,5 +41,3 @@ void BM_FirstRequestLoadsAllTables(benchmark::State& state) {
 BENCHMARK(BM_FirstRequestLoadsAllTables)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

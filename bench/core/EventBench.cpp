@@ -106,5 +106,3 @@ void BM_RaiseLiveAmongDestroyed(benchmark::State& state) {
 BENCHMARK(BM_RaiseLiveAmongDestroyed)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

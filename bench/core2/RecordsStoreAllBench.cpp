@@ -153,5 +153,3 @@ void BM_StoreAllMidGame(benchmark::State& state) {
 BENCHMARK(BM_StoreAllMidGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -233,5 +233,3 @@ void BM_AssaultFrame(benchmark::State& state) {
 BENCHMARK(BM_AssaultFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -60,5 +60,3 @@ void BM_DeskFrameWithEightWalkers(benchmark::State& state) {
 BENCHMARK(BM_DeskFrameWithEightWalkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -30,5 +30,3 @@ void BM_DeliveryInto200Stacks(benchmark::State& state) {
 BENCHMARK(BM_DeliveryInto200Stacks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -126,5 +126,3 @@ void BM_Destroy4000RoutineOwners(benchmark::State& state) {
 BENCHMARK(BM_Destroy4000RoutineOwners)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

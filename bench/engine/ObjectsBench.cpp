@@ -192,5 +192,3 @@ void BM_SendMessage(benchmark::State& state) {
 BENCHMARK(BM_SendMessage);
 
 }  // namespace
-
-BENCHMARK_MAIN();

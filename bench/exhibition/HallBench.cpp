@@ -89,5 +89,3 @@ void BM_BusyHallFrame(benchmark::State& state) {
 BENCHMARK(BM_BusyHallFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -97,4 +97,3 @@ void BM_LevelFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -58,5 +58,3 @@ void BM_WholeTutorialReplay(benchmark::State& state) {
 BENCHMARK(BM_WholeTutorialReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

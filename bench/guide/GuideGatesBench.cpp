@@ -58,5 +58,3 @@ void BM_TwentyFiveArchitecturesAskTheirGates(benchmark::State& state) {
 BENCHMARK(BM_TwentyFiveArchitecturesAskTheirGates)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -33,5 +33,3 @@ void BM_OpeningTutorialReplay(benchmark::State& state) {
 BENCHMARK(BM_OpeningTutorialReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -104,5 +104,3 @@ void BM_WeaponDlgLaterShow(benchmark::State& state) {
 BENCHMARK(BM_WeaponDlgLaterShow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -115,5 +115,3 @@ void BM_FlightsAndTopBarFrame(benchmark::State& state) {
 BENCHMARK(BM_FlightsAndTopBarFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

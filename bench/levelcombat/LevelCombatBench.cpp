@@ -147,4 +147,3 @@ void BM_LevelCombatFrame(benchmark::State& state) {
 BENCHMARK(BM_LevelCombatFrame)->Args({0, 100})->Args({200, 0})->Args({200, 100})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -91,4 +91,3 @@ void BM_LevelMapShow(benchmark::State& state) {
 BENCHMARK(BM_LevelMapShow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -107,5 +107,3 @@ void BM_RunningLevelToStation(benchmark::State& state) {
 BENCHMARK(BM_RunningLevelToStation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -36,5 +36,3 @@ void BM_NoviceLevelReplay(benchmark::State& state) {
 BENCHMARK(BM_NoviceLevelReplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

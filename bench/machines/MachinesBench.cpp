@@ -20,5 +20,3 @@ void BM_FrameOfFortyMachines(benchmark::State& state) {
 BENCHMARK(BM_FrameOfFortyMachines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -58,5 +58,3 @@ void BM_MakeLayerRefreshGoodsList(benchmark::State& state) {
 BENCHMARK(BM_MakeLayerRefreshGoodsList)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

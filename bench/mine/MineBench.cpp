@@ -122,4 +122,3 @@ void BM_MineRaidFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_MineRaidFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -92,5 +92,3 @@ void BM_HallAndLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_HallAndLevelFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

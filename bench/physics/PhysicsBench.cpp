@@ -87,5 +87,3 @@ void BM_1000RaysAgainst200BuildingMeshes(benchmark::State& state) {
 BENCHMARK(BM_1000RaysAgainst200BuildingMeshes)->ArgName("convex")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

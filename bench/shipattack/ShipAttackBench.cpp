@@ -114,4 +114,3 @@ void BM_ShipAttackFrame(benchmark::State& state) {
 BENCHMARK(BM_ShipAttackFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -84,5 +84,3 @@ void BM_StationFrameWithThirtyWorkers(benchmark::State& state) {
 BENCHMARK(BM_StationFrameWithThirtyWorkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -56,5 +56,3 @@ void BM_LaunchToStation(benchmark::State& state) {
 BENCHMARK(BM_LaunchToStation)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -111,5 +111,3 @@ void BM_BindMidGameStation(benchmark::State& state) {
 BENCHMARK(BM_BindMidGameStation)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -93,5 +93,3 @@ void BM_StoreAll17Json10KB(benchmark::State& state) {
 BENCHMARK(BM_StoreAll17Json10KB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

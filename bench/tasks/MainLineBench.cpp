@@ -61,5 +61,3 @@ void BM_WalletGainWithTenWorkingTasks(benchmark::State& state) {
 BENCHMARK(BM_WalletGainWithTenWorkingTasks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

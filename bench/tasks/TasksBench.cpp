@@ -72,5 +72,3 @@ void BM_GlobalTaskBuildCompleteScan(benchmark::State& state) {
 BENCHMARK(BM_GlobalTaskBuildCompleteScan)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -118,5 +118,3 @@ BENCHMARK(BM_BuildAndCombineFloor)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_BuildAndCombineFloorOneByOne)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
-
-BENCHMARK_MAIN();

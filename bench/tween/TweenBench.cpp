@@ -77,5 +77,3 @@ void BM_KillAndRetween200Of1000(benchmark::State& state) {
 BENCHMARK(BM_KillAndRetween200Of1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -75,5 +75,3 @@ void BM_HeadersPlacedInOneLatePhase(benchmark::State& state) {
 BENCHMARK(BM_HeadersPlacedInOneLatePhase)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

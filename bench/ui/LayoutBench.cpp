@@ -78,5 +78,3 @@ void BM_LayoutRebuildAfterTextChange(benchmark::State& state) {
 BENCHMARK(BM_LayoutRebuildAfterTextChange)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -96,5 +96,3 @@ void BM_UiRaycastAll(benchmark::State& state) {
 BENCHMARK(BM_UiRaycastAll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 
 #include "app/Game.h"
 #include "app/Pointer.h"
+#include "bench/common/BenchLaunch.h"
 #include "app/window/draw/AtlasSprites.h"
 #include "app/window/draw/UiDrawer.h"
 #include "engine/core/Log.h"
@@ -22,26 +23,13 @@
 namespace {
 
 void BM_WindowFrameCpu(benchmark::State& state) {
-    const auto save = std::filesystem::temp_directory_path() / ("station-bench-window-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(save);
-    app::LaunchOptions o;
-    o.installDir = STATION_INSTALL_DIR;
-    o.saveDir = save;
-    o.manualClock = true;
-    o.offline = true;
-    o.seed = 1;
-    app::Game game(o);
-    if (!game.Launch()) {
-        state.SkipWithError("the game did not launch");
-        return;
-    }
-    for (int i = 0; i < 7 * 60; ++i) game.Frame(1.0f / 60);
-    std::string err;
-    if (!app::ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", err)) {
-        state.SkipWithError(("login: " + err).c_str());
-        return;
-    }
-    for (int i = 0; i < 4 * 60; ++i) game.Frame(1.0f / 60);
+    // A new station past the tutorial: a new save would start the tutorial,
+    // whose overlay stands where the main screen should be.
+    std::filesystem::path save;
+    const auto launched = bench::LaunchOnFixture(state, "window", "new_station_done.json", save);
+    if (!launched) return;
+    app::Game& game = *launched;
+    for (int i = 0; i < 20 * 60 && !app::FindByPath("UIManager/BackLayer/MainLayer"); ++i) game.Frame(1.0f / 60);
     if (!app::FindByPath("UIManager/BackLayer/MainLayer")) {
         state.SkipWithError("no main screen");
         return;
@@ -82,5 +70,3 @@ void BM_WindowFrameCpu(benchmark::State& state) {
 BENCHMARK(BM_WindowFrameCpu)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -169,6 +169,7 @@ Scene* GameObject::scene() const { return mScene; }
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->mGameObject = this;
+    ++mComponentsVersion;
     AddInstance(raw);
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         if (mTransform && mTransform != t) {

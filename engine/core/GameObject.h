@@ -62,6 +62,8 @@ public:
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+    // Bumped whenever a component comes or goes (a cache key).
+    uint32_t ComponentsVersion() const { return mComponentsVersion; }
 
     // Calls `method` on every component of this object that has it; no receiver required.
     void SendMessage(const std::string& method) const;
@@ -104,6 +106,7 @@ private:
     int32_t mTagSlot = -1;
     void* mTagGroup = nullptr;
     std::vector<std::unique_ptr<Component>> mComponents;
+    uint32_t mComponentsVersion = 0;
 };
 
 }  // namespace engine

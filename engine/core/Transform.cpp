@@ -70,6 +70,8 @@ void Transform::Changed() {
     ++sAnyChangeCount;
     mWorldValid = false;
     mWorldInverseValid = false;
+    mWorldRotationValid = false;
+    mLossyScaleValid = false;
     OnTransformChanged();
     for (auto* c : Children()) c->Changed();
 }
@@ -240,13 +242,27 @@ glm::vec3 Transform::position() const {
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(mParent ? glm::vec3(mParent->WorldInverse() * glm::vec4(p, 1.0f)) : p);
 }
-glm::quat Transform::rotation() const { return mParent ? mParent->rotation() * mLocalRotation : mLocalRotation; }
+glm::quat Transform::rotation() const {
+    if (!mParent) return mLocalRotation;
+    if (!mWorldRotationValid) {
+        mWorldRotation = mParent->rotation() * mLocalRotation;
+        mWorldRotationValid = true;
+    }
+    return mWorldRotation;
+}
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(mParent ? glm::inverse(mParent->rotation()) * q : q);
 }
 glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
-glm::vec3 Transform::lossyScale() const { return mParent ? mParent->lossyScale() * mLocalScale : mLocalScale; }
+glm::vec3 Transform::lossyScale() const {
+    if (!mParent) return mLocalScale;
+    if (!mLossyScaleValid) {
+        mLossyScale = mParent->lossyScale() * mLocalScale;
+        mLossyScaleValid = true;
+    }
+    return mLossyScale;
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f)); }
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {

@@ -134,6 +134,12 @@ private:
     mutable glm::mat4 mWorldInverse{1.0f};
     mutable bool mWorldValid = false;
     mutable bool mWorldInverseValid = false;
+    // The world rotation and scale, kept like the matrix: every frame reads
+    // them for each moving object and each of its parents.
+    mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 mLossyScale{1.0f};
+    mutable bool mWorldRotationValid = false;
+    mutable bool mLossyScaleValid = false;
 };
 
 }  // namespace engine

@@ -545,6 +545,7 @@ void World::DestroyComponent(Component* c) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
             list.erase(it);
+            ++go->mComponentsVersion;
             break;
         }
     }

@@ -10,6 +10,22 @@
 
 namespace engine {
 
+bool SameInput(const NavBuildInput& a, const NavBuildInput& b) {
+    auto sameBounds = [](const Bounds& x, const Bounds& y) { return x.center == y.center && x.extents == y.extents; };
+    const NavGeometry &g = a.geometry, &h = b.geometry;
+    if (!(a.settings == b.settings) || g.verts != h.verts || g.tris != h.tris || g.hasBounds != h.hasBounds ||
+        !sameBounds(g.bounds, h.bounds) || g.obstacles.size() != h.obstacles.size() || a.links.size() != b.links.size())
+        return false;
+    for (size_t i = 0; i < g.obstacles.size(); ++i)
+        if (!sameBounds(g.obstacles[i], h.obstacles[i])) return false;
+    for (size_t i = 0; i < a.links.size(); ++i) {
+        const NavLinkInput &x = a.links[i], &y = b.links[i];
+        if (x.start != y.start || x.end != y.end || x.bidirectional != y.bidirectional || x.userId != y.userId)
+            return false;
+    }
+    return true;
+}
+
 namespace {
 
 constexpr unsigned short kWalkFlag = 1;

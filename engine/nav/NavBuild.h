@@ -23,6 +23,9 @@ struct NavBuildInput {
     NavBuildSettings settings;
 };
 
+// The same geometry, links and settings: the same tiles come out.
+bool SameInput(const NavBuildInput& a, const NavBuildInput& b);
+
 namespace NavBuild {
 
 // A new tiled mesh over the geometry's bounds, or null when nothing is

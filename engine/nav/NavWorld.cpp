@@ -167,6 +167,8 @@ void NavWorld::RebuildAll() {
     std::string log;
     mMesh.reset(NavBuild::BuildMesh(in, log));
     mSettings = in.settings;
+    mBuiltInput = std::move(in);
+    mBuiltWhole = true;
     if (mMesh) {
         if (!mQuery) mQuery.reset(dtAllocNavMeshQuery());
         if (!mQuery || dtStatusFailed(mQuery->init(mMesh.get(), 4096))) {
@@ -191,8 +193,15 @@ void NavWorld::RebuildArea(const Bounds& area) {
         RebuildAll();
         return;
     }
+    // Nothing changed since the last build (the booths of the hall ask one
+    // after another at the start): the tiles would come out as they are.
+    if (mBuiltWhole && SameInput(in, mBuiltInput)) return;
     std::string log;
     NavBuild::RebuildTiles(mMesh.get(), in, area, log);
+    // The tiles outside the area stay as the earlier input made them: from
+    // here on the mesh is of no one input.
+    mBuiltWhole = false;
+    mBuiltInput = NavBuildInput();
     ++mTileVersion;
     if (!log.empty()) Log::Warn("Navigation mesh: " + log);
 }

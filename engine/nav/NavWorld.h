@@ -106,6 +106,9 @@ private:
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> mQuery;
     dtQueryFilter mFilter;
     NavBuildSettings mSettings;
+    // What the whole mesh was built from, while one input made all of it.
+    NavBuildInput mBuiltInput;
+    bool mBuiltWhole = false;
     bool mDirty = false;
     uint64_t mMeshVersion = 1, mTileVersion = 1;
 

@@ -24,6 +24,7 @@ class PhysicsScene;
 struct RaycastHit;
 struct ColliderBody;
 struct MeshBake;
+struct ContactHandlers;
 
 class Collider : public Component {
 public:
@@ -85,6 +86,12 @@ private:
     // Set by each contact step for the colliders that take part.
     bool mStepLive = false;
     Rigidbody* mStepRigidbody = nullptr;
+    // The rigidbody found last, while no rigidbody and no parent changed.
+    mutable Rigidbody* mRigidbody = nullptr;
+    mutable uint64_t mRigidbodyHierarchy = 0, mRigidbodyChanges = 0;
+    // The trigger and collision handlers of this object and of its
+    // rigidbody's object, found again when their components change.
+    std::shared_ptr<const ContactHandlers> mHandlers[2];
 };
 
 class BoxCollider : public Collider {

@@ -42,7 +42,18 @@ void Collider::OnBeforeDestroy() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
+    GameObject* go = gameObject();
+    if (!go) return nullptr;
+    // Every parent of an active object is active, so the search skips none of
+    // them and its answer holds until a rigidbody or a parent changes.
+    if (!go->activeInHierarchy()) return go->GetComponentInParent<Rigidbody>();
+    if (mRigidbodyHierarchy != Transform::HierarchyVersion() || mRigidbodyChanges != Rigidbody::Changes() ||
+        (mRigidbody && mRigidbody->IsDestroying())) {
+        mRigidbody = go->GetComponentInParent<Rigidbody>();
+        mRigidbodyHierarchy = Transform::HierarchyVersion();
+        mRigidbodyChanges = Rigidbody::Changes();
+    }
+    return mRigidbody;
 }
 
 bool Collider::IsLive() const {
@@ -76,6 +87,7 @@ bool Collider::Sync() const {
     PhysicsScene& scene = PhysicsScene::Get();
     if (BuildBody(*mBody)) {
         // Only registered colliders are in the world; the others answer for themselves.
+        if (!mBody->inWorld) mBody->layer = gameObject() ? gameObject()->layer() : 0;
         if (mRegistryIndex >= 0) scene.Bodies().Place(*mBody);
         return true;
     }

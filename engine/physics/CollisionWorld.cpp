@@ -1,5 +1,7 @@
 #include "engine/physics/CollisionWorld.h"
 
+#include "engine/physics/Physics.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -150,7 +152,36 @@ void ColliderBody::Clear(const glm::vec3& position) {
 
 // ---- the world ----
 
-CollisionWorld::CollisionWorld() : mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {}
+namespace {
+// Bullet threads its pools through every element at start (4,096 manifolds
+// and algorithms by default: 3.6 MB touched before the first contact). The
+// contact tests take one algorithm at a time and give it back; past the pool
+// Bullet takes memory from the heap.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+}  // namespace
+
+CollisionWorld::CollisionWorld()
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
+    mBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&mLayerFilter);
+    // Pairs are found once a step, the moving tree against both trees in one
+    // walk, not by a walk of its own for every body that moved (each bullet,
+    // each step).
+    mBroadphase.m_deferedcollide = true;
+}
+
+bool CollisionWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+        return false;
+    const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const ColliderBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return Physics::LayersMeet(a->layer, b->layer);
+}
 
 CollisionWorld::~CollisionWorld() = default;
 
@@ -166,7 +197,13 @@ void CollisionWorld::Place(ColliderBody& b) {
     mWorld.addCollisionObject(&b.object, b.moving ? kMoving : kStill,
                               b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
     b.inWorld = true;
-    ++mAddedSinceTidy;
+    // A body put in again (a new shape, a rigidbody or layer that came or
+    // went: a growing sphere does it every frame) does not count towards the
+    // rebuild; it rebuilt the whole tree every second or so on the station.
+    if (!b.mCounted) {
+        b.mCounted = true;
+        ++mAddedSinceTidy;
+    }
     TreeChanged();
 }
 
@@ -208,6 +245,26 @@ void CollisionWorld::Remove(ColliderBody& b) {
     mWorld.removeCollisionObject(&b.object);
     b.inWorld = false;
     TreeChanged();
+}
+
+void CollisionWorld::SetLayer(ColliderBody& b, int32_t layer) {
+    if (b.layer == layer) return;
+    b.layer = layer;
+    // Pairs are filtered when they are made: put it in again.
+    if (b.inWorld) {
+        Remove(b);
+        Place(b);
+    }
+}
+
+void CollisionWorld::Refilter() {
+    std::vector<ColliderBody*> bodies;
+    btCollisionObjectArray& all = mWorld.getCollisionObjectArray();
+    for (int i = 0; i < all.size(); ++i) bodies.push_back(BodyOf(all[i]));
+    for (ColliderBody* b : bodies) {
+        Remove(*b);
+        Place(*b);
+    }
 }
 
 void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {

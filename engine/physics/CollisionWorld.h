@@ -44,6 +44,8 @@ struct ColliderBody {
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
+    // The collider's layer as the broadphase was told it.
+    int32_t layer = 0;
 
     Collider* const owner;
 
@@ -63,6 +65,7 @@ private:
     friend class CollisionWorld;
     void UseShape(std::unique_ptr<btCollisionShape> s);
     bool mReshaped = false;
+    bool mCounted = false;
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
@@ -77,6 +80,10 @@ public:
     void Place(ColliderBody& b);
     void Remove(ColliderBody& b);
     void SetMoving(ColliderBody& b, bool moving);
+    // The broadphase pairs only bodies whose layers meet (Physics::LayersMeet).
+    void SetLayer(ColliderBody& b, int32_t layer);
+    // The layer collision matrix changed: every body is paired again.
+    void Refilter();
     // Rebuilds the broadphase's trees after many bodies came in since the
     // last time: bodies added one by one make a deeper tree than rays like.
     void Tidy();
@@ -110,6 +117,11 @@ private:
     void RefreshRayTree();
     void TreeChanged() { ++mTreeVersion; }
 
+    // Keeps pairs of layers that do not meet out of the pair cache.
+    struct LayerFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+    LayerFilter mLayerFilter;
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     WideTree mRayTree;

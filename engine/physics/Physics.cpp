@@ -1,8 +1,11 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/CollisionWorld.h"
 #include "engine/physics/PhysicsScene.h"
 
@@ -134,5 +137,86 @@ GameObject* Physics::PickSceneObject(const Ray& ray) {
 }
 
 void Physics::Simulate() { PhysicsScene::Get().Step(); }
+
+void Physics::IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) {
+        Log::Error("IgnoreLayerCollision(" + std::to_string(layer1) + ", " + std::to_string(layer2) +
+                   "): layers are 0 to 31");
+        return;
+    }
+    auto set = [ignore](int32_t row, int32_t column) {
+        uint32_t& bits = sLayerMeets[static_cast<size_t>(row)];
+        const uint32_t was = bits;
+        if (ignore) bits &= ~(1u << column);
+        else bits |= 1u << column;
+        if (bits != was) ++sLayerMeetsVersion;
+    };
+    set(layer1, layer2);
+    set(layer2, layer1);
+}
+
+bool Physics::GetIgnoreLayerCollision(int32_t layer1, int32_t layer2) { return !LayersMeet(layer1, layer2); }
+
+void Physics::ResetLayerCollisions() {
+    for (uint32_t bits : sLayerMeets)
+        if (bits != ~0u) {
+            sLayerMeets.fill(~0u);
+            ++sLayerMeetsVersion;
+            return;
+        }
+}
+
+std::vector<std::string> Physics::SetLayerCollisions(const Json& table, const std::string& source) {
+    ResetLayerCollisions();
+    std::vector<std::string> errors;
+    const char* key = "ignoreLayerCollisions";
+    if (!table.is_object()) return {source + ": expected an object with \"" + key + "\""};
+    for (auto it = table.begin(); it != table.end(); ++it)
+        if (it.key() != key) errors.push_back(source + ": unknown key \"" + it.key() + "\"");
+    if (!table.contains(key)) return errors;
+    const Json& pairs = table[key];
+    if (!pairs.is_array()) {
+        errors.push_back(source + ": \"" + key + "\" must be a list of layer pairs");
+        return errors;
+    }
+    auto layerOf = [](const Json& j) -> int32_t {
+        if (j.is_number_integer()) {
+            const int64_t l = j.get<int64_t>();
+            return l >= 0 && l < 32 ? static_cast<int32_t>(l) : -1;
+        }
+        return j.is_string() ? LayerMask::NameToLayer(j.get<std::string>()) : -1;
+    };
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Json& p = pairs[i];
+        const std::string where = source + ": \"" + key + "\" entry " + std::to_string(i + 1) + " " + p.dump();
+        if (!p.is_array() || p.size() != 2) {
+            errors.push_back(where + ": expected two layers");
+            continue;
+        }
+        const int32_t a = layerOf(p[0]), b = layerOf(p[1]);
+        if (a < 0 || b < 0) {
+            errors.push_back(where + ": no layer " + (a < 0 ? p[0] : p[1]).dump());
+            continue;
+        }
+        IgnoreLayerCollision(a, b);
+    }
+    return errors;
+}
+
+std::vector<std::string> Physics::LoadLayerCollisions(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ResetLayerCollisions();
+        return {file.string() + ": cannot open the physics settings"};
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return SetLayerCollisions(Json::parse(ss.str()), file.string());
+    } catch (const std::exception& e) {
+        ResetLayerCollisions();
+        return {file.string() + ": not JSON: " + e.what()};
+    }
+}
 
 }  // namespace engine

@@ -7,8 +7,11 @@
 // does not hit that collider; a triangle mesh is hit from the front of its
 // triangles only (see MeshCollider).
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -78,6 +81,35 @@ public:
 
     // Runs one contact step now. The frame loop runs it once per fixed step.
     static void Simulate();
+
+    // The layer collision matrix: whether colliders on two layers meet in
+    // contacts (triggers and collisions). Every pair meets until told
+    // otherwise; queries do not read it. A pair that stops meeting ends its
+    // contacts with an exit on the next step.
+    static void IgnoreLayerCollision(int32_t layer1, int32_t layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int32_t layer1, int32_t layer2);
+    static bool LayersMeet(int32_t layer1, int32_t layer2) {
+        if (layer1 < 0 || layer1 >= 32 || layer2 < 0 || layer2 >= 32) return true;
+        return (sLayerMeets[static_cast<size_t>(layer1)] >> layer2) & 1u;
+    }
+    // Every pair meets again.
+    static void ResetLayerCollisions();
+    // Bumped by every change of the matrix.
+    static uint64_t LayerCollisionsVersion() { return sLayerMeetsVersion; }
+    // The shipped matrix: {"ignoreLayerCollisions": [["Bullet", "ShipRange"], ...]},
+    // layers by name (the layer table is read first) or number. The matrix is
+    // replaced; the errors name the file and the entry, and the good entries
+    // still count.
+    static std::vector<std::string> SetLayerCollisions(const Json& table, const std::string& source = "physics");
+    static std::vector<std::string> LoadLayerCollisions(const std::filesystem::path& file);
+
+private:
+    static inline uint64_t sLayerMeetsVersion = 1;
+    static inline std::array<uint32_t, 32> sLayerMeets = [] {
+        std::array<uint32_t, 32> all{};
+        all.fill(~0u);
+        return all;
+    }();
 };
 
 }  // namespace engine

@@ -124,12 +124,34 @@ void PhysicsScene::ColliderGone(Collider* c) {
     }
 }
 
+namespace {
+
+std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
+    auto found = std::make_shared<ContactHandlers>();
+    found->object = Ref<GameObject>(go);
+    found->version = go->ComponentsVersion();
+    for (auto& c : go->Components()) {
+        if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) found->triggers.emplace_back(Ref<Component>(c.get()), h);
+        if (auto* h = dynamic_cast<ICollisionHandler*>(c.get()))
+            found->collisions.emplace_back(Ref<Component>(c.get()), h);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::shared_ptr<const ContactHandlers> PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
+    std::shared_ptr<const ContactHandlers>& kept = self->mHandlers[slot];
+    if (!kept || kept->object.get() != go || kept->version != go->ComponentsVersion()) kept = FindHandlers(go);
+    return kept;
+}
+
 void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
                            const glm::vec3& normalTowardsSelf) {
     if (!self || !other || !self->gameObject()) return;
-    std::vector<GameObject*> targets{self->gameObject()};
+    GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject()) targets.push_back(rb->gameObject());
+    if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
 
     Collision collision;
     if (!trigger) {
@@ -146,34 +168,45 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase 
         cp.otherCollider = other;
         collision.contacts.push_back(cp);
     }
+    Ref<Collider> selfRef(self);
     Ref<Collider> otherRef(other);
-    for (GameObject* go : targets) {
-        std::vector<Ref<Component>> comps;
-        comps.reserve(go->Components().size());
-        for (auto& c : go->Components()) comps.emplace_back(c.get());
-        for (auto& r : comps) {
-            Component* c = r.get();
-            if (!c || c->IsDestroying() || !otherRef) continue;
-            const char* hook = "";
+    Ref<GameObject> second(targets[1]);
+    for (int slot = 0; slot < 2; ++slot) {
+        GameObject* go = slot == 0 ? targets[0] : second.get();
+        if (!go) continue;
+        // A hook on the first object may have destroyed this collider: then
+        // the second object's handlers are found without keeping them.
+        Collider* me = selfRef.get();
+        const std::shared_ptr<const ContactHandlers> handlers = me ? HandlersOf(me, slot, go) : FindHandlers(go);
+        auto call = [&](Component* c, const char* hook, auto&& run) {
             try {
-                if (trigger) {
-                    auto* h = dynamic_cast<ITriggerHandler*>(c);
-                    if (!h) continue;
-                    hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
-                    if (phase == Phase::Enter) h->OnTriggerEnter(other);
-                    else if (phase == Phase::Stay) h->OnTriggerStay(other);
-                    else h->OnTriggerExit(other);
-                } else {
-                    auto* h = dynamic_cast<ICollisionHandler*>(c);
-                    if (!h) continue;
-                    hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
-                    if (phase == Phase::Enter) h->OnCollisionEnter(collision);
-                    else if (phase == Phase::Stay) h->OnCollisionStay(collision);
-                    else h->OnCollisionExit(collision);
-                }
+                run();
             } catch (const std::exception& e) {
                 Log::Error(std::string("Exception in ") + c->GetTypeName() + " on " + go->name() + " " + hook + ": " +
                            e.what());
+            }
+        };
+        if (trigger) {
+            const char* hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
+            for (const auto& [ref, h] : handlers->triggers) {
+                Component* c = ref.get();
+                if (!c || c->IsDestroying() || !otherRef) continue;
+                call(c, hook, [&, h = h] {
+                    if (phase == Phase::Enter) h->OnTriggerEnter(other);
+                    else if (phase == Phase::Stay) h->OnTriggerStay(other);
+                    else h->OnTriggerExit(other);
+                });
+            }
+        } else {
+            const char* hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
+            for (const auto& [ref, h] : handlers->collisions) {
+                Component* c = ref.get();
+                if (!c || c->IsDestroying() || !otherRef) continue;
+                call(c, hook, [&, h = h] {
+                    if (phase == Phase::Enter) h->OnCollisionEnter(collision);
+                    else if (phase == Phase::Stay) h->OnCollisionStay(collision);
+                    else h->OnCollisionExit(collision);
+                });
             }
         }
     }
@@ -183,11 +216,18 @@ void PhysicsScene::Step() {
     if (mStepping) return;  // a hook that asks for a step while one runs
     mStepping = true;
     Sync();
+    if (mLayerCollisionsVersion != Physics::LayerCollisionsVersion()) {
+        mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
+        mBodies->Refilter();
+    }
     for (Collider* c : mColliders) {
         if (!c) continue;
         c->mStepLive = c->IsLive() && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
         c->mStepRigidbody = c->mStepLive ? c->attachedRigidbody() : nullptr;
-        if (c->mStepLive) mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
+        if (c->mStepLive) {
+            mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
+            mBodies->SetLayer(*c->mBody, c->gameObject()->layer());
+        }
     }
 
     struct Touch {
@@ -205,6 +245,7 @@ void PhysicsScene::Step() {
         if (!x->mStepLive || !y->mStepLive) continue;
         if (!x->mStepRigidbody && !y->mStepRigidbody) continue;
         if (x->mStepRigidbody == y->mStepRigidbody) continue;  // parts of one body
+        if (!Physics::LayersMeet(x->gameObject()->layer(), y->gameObject()->layer())) continue;
         // The side added first is a, and its hooks run first.
         if (x->mRegistryIndex > y->mRegistryIndex) {
             std::swap(x, y);

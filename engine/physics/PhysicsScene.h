@@ -10,10 +10,20 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Contacts.h"
 
 namespace engine {
 
 class CollisionWorld;
+
+// The components of one object that take trigger or collision hooks, in the
+// object's order, as its component list stood at `version`.
+struct ContactHandlers {
+    Ref<GameObject> object;
+    uint32_t version = 0;
+    std::vector<std::pair<Ref<Component>, ITriggerHandler*>> triggers;
+    std::vector<std::pair<Ref<Component>, ICollisionHandler*>> collisions;
+};
 
 class PhysicsScene {
 public:
@@ -49,6 +59,9 @@ private:
     enum class Phase { Enter, Stay, Exit };
     void Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
                  const glm::vec3& normalTowardsSelf);
+    // The handlers of `go`, kept in the collider's slot (0 its own object, 1
+    // its rigidbody's) until the object's components change.
+    static std::shared_ptr<const ContactHandlers> HandlersOf(Collider* self, int slot, GameObject* go);
     void Forget(Pair& p);
     // The point of b nearest to a's centre, and the normal from there towards a.
     static void Apart(Collider* a, Collider* b, glm::vec3& point, glm::vec3& normal);
@@ -62,6 +75,7 @@ private:
     uint64_t mVersion = 1;
     uint64_t mSyncedVersion = 0;
     uint64_t mSyncedTransforms = 0;
+    uint64_t mLayerCollisionsVersion = 0;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 // has a rigidbody (on its object or a parent), kinematic or not. Gravity is
 // off by default and `velocity` only feeds Collision::relativeVelocity.
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -13,6 +15,7 @@ namespace engine {
 
 class Rigidbody : public Component {
 public:
+    ~Rigidbody() override { ++sChanges; }
     bool isKinematic = false;
     bool useGravity = false;
     float mass = 1.0f;
@@ -25,6 +28,15 @@ public:
         v("mass", mass);
         v("velocity", velocity);
     }
+
+    // Bumped whenever a rigidbody comes or goes: colliders keep theirs until then.
+    static uint64_t Changes() { return sChanges; }
+
+protected:
+    void OnAttached() override { ++sChanges; }
+
+private:
+    static inline uint64_t sChanges = 1;
 };
 
 }  // namespace engine

@@ -44,7 +44,10 @@ void Canvas::OnAttached() {
     if (!dynamic_cast<RectTransform*>(transform())) gameObject()->AddComponent<RectTransform>();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const {
+    Transform* t = transform();
+    return t ? detail::ComponentAs<RectTransform>(t) : nullptr;
+}
 
 void Canvas::SetRenderMode(RenderMode m) {
     mRenderMode = m;
@@ -71,13 +74,16 @@ void Canvas::SetScaleFactor(float f) {
 Canvas* Canvas::rootCanvas() const {
     const Transform* t = transform();
     if (!t) return const_cast<Canvas*>(this);
-    if (mRootGen == sGeneration && mRootVersion == t->version() && mRoot) return const_cast<Canvas*>(mRoot);
+    // The root depends on the parents and their canvases, not on where they
+    // stand: moving canvases (the headers over walking spacemen) keep theirs.
+    if (mRootGen == sGeneration && mRootVersion == Transform::HierarchyVersion() && mRoot)
+        return const_cast<Canvas*>(mRoot);
     const Canvas* root = this;
     for (const Transform* p = t->parent(); p; p = p->parent())
         if (Canvas* c = EnabledCanvasOn(p)) root = c;
     mRoot = root;
     mRootGen = sGeneration;
-    mRootVersion = t->version();
+    mRootVersion = Transform::HierarchyVersion();
     return const_cast<Canvas*>(root);
 }
 
@@ -117,8 +123,9 @@ void Canvas::UpdateRootCanvases() {
 }
 
 void Canvas::UpdateRoot() {
+    if (mRenderMode == RenderMode::WorldSpace) return;
     RectTransform* rt = rectTransform();
-    if (!rt || mRenderMode == RenderMode::WorldSpace) return;
+    if (!rt) return;
     glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled()) {
         float f = scaler->ComputeScaleFactor(screen, Screen::dpi());

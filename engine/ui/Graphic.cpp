@@ -105,7 +105,10 @@ void Graphic::OnDisable() {
     MarkLayout();
 }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const {
+    Transform* t = transform();
+    return t ? detail::ComponentAs<RectTransform>(t) : nullptr;
+}
 
 Canvas* Graphic::canvas() const {
     const Transform* t = transform();
@@ -143,17 +146,19 @@ bool Graphic::IsRaycastLocationValid(const glm::vec2& screenPoint, const Camera*
     bool ignoreGroups = false;
     for (const Transform* t = transform(); t; t = t->parent()) {
         bool stop = false;
+        // Casts through the per-class answers: every pointer test of every
+        // frame walks these parents.
         for (const auto& c : t->gameObject()->Components()) {
             if (c->IsDestroying()) continue;
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (auto* g = detail::ComponentAs<CanvasGroup>(c.get())) {
                 if (!g->enabled() || ignoreGroups) continue;
                 if (!g->blocksRaycasts()) return false;
                 if (g->ignoreParentGroups()) ignoreGroups = true;
-            } else if (dynamic_cast<const Mask*>(c.get()) || dynamic_cast<const RectMask2D*>(c.get())) {
+            } else if (detail::ComponentAs<Mask>(c.get()) || detail::ComponentAs<RectMask2D>(c.get())) {
                 if (!static_cast<const Behaviour*>(c.get())->enabled()) continue;
-                auto* rt = dynamic_cast<const RectTransform*>(t);
+                auto* rt = detail::ComponentAs<RectTransform>(const_cast<Transform*>(t));
                 if (rt && !RectTransformUtility::RectangleContainsScreenPoint(rt, screenPoint, eventCamera)) return false;
-            } else if (auto* cv = dynamic_cast<const Canvas*>(c.get())) {
+            } else if (auto* cv = detail::ComponentAs<Canvas>(c.get())) {
                 if (cv->enabled() && cv->overrideSorting()) stop = true;
             }
         }

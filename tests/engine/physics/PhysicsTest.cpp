@@ -38,8 +38,13 @@ protected:
     void SetUp() override {
         World::Get().Reset();
         Physics::queriesHitTriggers = true;
+        Physics::ResetLayerCollisions();
     }
-    void TearDown() override { World::Get().Reset(); }
+    void TearDown() override {
+        World::Get().Reset();
+        Physics::ResetLayerCollisions();
+        LayerMask::ResetLayerNames();
+    }
 
     static GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1.0f), int32_t layer = 0) {
         GameObject* go = GameObject::Create(name);
@@ -213,6 +218,84 @@ TEST_F(PhysicsTest, OneCrossingGivesOneEnterAndOneExit) {
     }
     EXPECT_EQ(zoneRec->events, (std::vector<std::string>{"enter Ship", "exit Ship"}));
     EXPECT_EQ(shipRec->events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
+}
+
+TEST_F(PhysicsTest, LayersTheMatrixKeepsApartNeverMeet) {
+    // A range on layer 14 that bullets (13) pass through unseen, while a
+    // monster (0) still enters it; a pair that stops meeting exits, and
+    // enters again when it may meet once more.
+    GameObject* range = Box("Range", {0, 0, 0}, glm::vec3(4.0f), 14);
+    range->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* rec = range->AddComponent<Recorder>();
+    GameObject* bullet = Box("Bullet", {1, 0, 0}, glm::vec3(1.0f), 13);
+    bullet->AddComponent<Rigidbody>()->isKinematic = true;
+    GameObject* monster = Box("Monster", {-1, 0, 0});
+    monster->AddComponent<Rigidbody>();
+    Physics::IgnoreLayerCollision(13, 14);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(14, 13));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(13, 13));
+    Steps(2);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Monster"}));
+    Physics::IgnoreLayerCollision(14, 13, false);
+    Steps(1);
+    Physics::IgnoreLayerCollision(0, 14);
+    Steps(1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"enter Monster", "enter Bullet", "exit Monster"}));
+    // A layer moved onto an ignored one leaves too.
+    bullet->SetLayer(0);
+    Steps(1);
+    EXPECT_EQ(rec->events.back(), "exit Bullet");
+}
+
+TEST_F(PhysicsTest, TheLayerMatrixComesFromData) {
+    LayerMask::SetLayerNames(Json::parse(R"({"13": "Bullet", "14": "ShipRange"})"));
+    Physics::IgnoreLayerCollision(3, 4);
+    auto errors = Physics::SetLayerCollisions(
+        Json::parse(R"({"ignoreLayerCollisions": [["Bullet", "ShipRange"], [13, 13], ["Bullet", "Nope"], ["Bullet"], [40, 1]],
+                        "other": 1})"),
+        "physics.json");
+    ASSERT_EQ(errors.size(), 4u);
+    EXPECT_EQ(errors[0], "physics.json: unknown key \"other\"");
+    EXPECT_EQ(errors[1], "physics.json: \"ignoreLayerCollisions\" entry 3 [\"Bullet\",\"Nope\"]: no layer \"Nope\"");
+    EXPECT_EQ(errors[2], "physics.json: \"ignoreLayerCollisions\" entry 4 [\"Bullet\"]: expected two layers");
+    EXPECT_EQ(errors[3], "physics.json: \"ignoreLayerCollisions\" entry 5 [40,1]: no layer 40");
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(14, 13));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(13, 13));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(13, 0));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(3, 4)) << "the table replaces the matrix";
+    EXPECT_EQ(Physics::SetLayerCollisions(Json::parse("[]"), "p").size(), 1u);
+}
+
+TEST_F(PhysicsTest, HooksFollowTheComponentsAndTheRigidbodyAsTheyChange) {
+    // The handlers and the rigidbody of a collider are looked up once and
+    // kept: they must follow components that come and go and a new parent.
+    GameObject* zone = Box("Zone", {0, 0, 0}, glm::vec3(4.0f));
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    GameObject* ship = GameObject::Create("Ship");
+    ship->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    Steps(1);
+    auto* first = zone->AddComponent<Recorder>();
+    Steps(1);
+    EXPECT_TRUE(first->events.empty()) << "no rigidbody yet";
+    auto* body = ship->AddComponent<Rigidbody>();
+    Steps(1);
+    auto* second = zone->AddComponent<Recorder>();
+    Object::DestroyImmediate(first);
+    ship->transform()->SetPosition({10, 0, 0});
+    Steps(1);
+    EXPECT_EQ(second->events, (std::vector<std::string>{"exit Ship"}));
+    // The rigidbody goes; then the ship's part under a carrier with one of its own.
+    Object::DestroyImmediate(body);
+    ship->transform()->SetPosition({0, 0, 0});
+    Steps(1);
+    EXPECT_EQ(second->events.size(), 1u);
+    GameObject* carrier = GameObject::Create("Carrier");
+    carrier->AddComponent<Rigidbody>();
+    auto* carried = carrier->AddComponent<Recorder>();
+    ship->transform()->SetParent(carrier->transform());
+    Steps(1);
+    EXPECT_EQ(second->events.back(), "enter Ship");
+    EXPECT_EQ(carried->events, (std::vector<std::string>{"enter Zone"}));
 }
 
 TEST_F(PhysicsTest, PairsWithoutARigidbodyReportNothing) {

@@ -126,3 +126,25 @@ TEST_F(UiFixture, CameraUnderItsOwnCanvasStaysPutAndTheCanvasSettles) {
     EXPECT_NEAR(at.x, 1060, 0.01f);
     EXPECT_NEAR(at.y, 590, 0.01f);
 }
+
+TEST_F(UiFixture, ANestedCanvasKeepsItsRootAsItMovesAndTakesTheRootOfANewParent) {
+    // The root is kept between moves; a new parent, or a canvas switched
+    // off above, gives another.
+    Canvas* other = MakeCanvas("OtherRoot", 1);
+    RectTransform* holder = Box("Holder", canvas->transform(), {0, 0}, {100, 100});
+    Canvas* nested = holder->gameObject()->AddComponent<Canvas>();
+    EXPECT_EQ(nested->rootCanvas(), canvas);
+    for (int i = 0; i < 3; ++i) {
+        holder->SetAnchoredPosition({10.0f * static_cast<float>(i), 0});
+        Frame();
+        EXPECT_EQ(nested->rootCanvas(), canvas) << "move " << i;
+    }
+    holder->SetParent(other->transform(), false);
+    EXPECT_EQ(nested->rootCanvas(), other);
+    EXPECT_FALSE(nested->isRootCanvas());
+    other->SetEnabled(false);
+    EXPECT_EQ(nested->rootCanvas(), nested);
+    other->SetEnabled(true);
+    holder->SetParent(nullptr, false);
+    EXPECT_TRUE(nested->isRootCanvas());
+}
