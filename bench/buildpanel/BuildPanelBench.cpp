@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 
 void BM_BuildDlgUpdateGrids(benchmark::State& state) {
     fs::path save;
-    const auto launched = bench::LaunchOnFixture(state, "panel", "midgame.json", save);
+    const auto launched = bench::LaunchStation(state, "panel", "midgame.json", save);
     if (!launched) return;
     app::Game& game = *launched;
-    for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game.Frame(1.0f / 60);
     for (int f = 0; f < 60; ++f) game.Frame(1.0f / 60);
     game::BuildDlg* dlg = bench::OpenDialog<game::BuildDlg>(game);
     if (!dlg) {

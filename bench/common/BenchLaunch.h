@@ -15,6 +15,7 @@
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/Log.h"
+#include "game/station/buildings/BuildManager.h"
 #include "game/ui/UIManager.h"
 
 namespace bench {
@@ -53,6 +54,20 @@ inline std::unique_ptr<app::Game> LaunchOnFixture(benchmark::State& state, const
     auto game = std::make_unique<app::Game>(ShippedLaunch(save));
     if (!game->Launch()) {
         state.SkipWithError("the game did not launch");
+        return nullptr;
+    }
+    return game;
+}
+
+// The same, run on until the station's buildings are set up (20 s of game
+// time at most); null, with the benchmark skipped, when they are not.
+inline std::unique_ptr<app::Game> LaunchStation(benchmark::State& state, const std::string& tag,
+                                                const std::string& fixture, std::filesystem::path& save) {
+    auto game = LaunchOnFixture(state, tag, fixture, save);
+    if (!game) return nullptr;
+    for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game->Frame(1.0f / 60);
+    if (!game::BuildManager::isInit) {
+        state.SkipWithError("the station did not set up");
         return nullptr;
     }
     return game;

@@ -9,7 +9,6 @@
 #include "app/Game.h"
 #include "bench/common/BenchLaunch.h"
 #include "engine/core/Log.h"
-#include "game/station/buildings/BuildManager.h"
 
 namespace {
 
@@ -17,14 +16,9 @@ namespace fs = std::filesystem;
 
 void BM_MidgameStationFrame(benchmark::State& state) {
     fs::path save;
-    const auto launched = bench::LaunchOnFixture(state, "station-frame", "midgame.json", save);
+    const auto launched = bench::LaunchStation(state, "station-frame", "midgame.json", save);
     if (!launched) return;
     app::Game& game = *launched;
-    for (int f = 0; f < 20 * 60 && !game::BuildManager::isInit; ++f) game.Frame(1.0f / 60);
-    if (!game::BuildManager::isInit) {
-        state.SkipWithError("the station did not set up");
-        return;
-    }
     // A minute of game time first: the spacemen are out at their work.
     for (int f = 0; f < 60 * 60; ++f) game.Frame(1.0f / 60);
     int64_t frames = 0;
