@@ -1,4 +1,4 @@
-# Build speed: unity batches and the linker. See README.md
+# Build speed: unity batches and the linker. See docs/building.md
 # (Building) for what each one buys.
 
 if(STATION_SHARED_BUNDLES)
