@@ -3,13 +3,13 @@
 //
 // One frame, in order:
 //   1. time advances (scaled and unscaled), the frame count goes up
-//   2. systems of phase Input (pointer and touch state)
+//   2. systems of phase Input (pointer and touch state, then UI events)
 //   3. queued inbound messages are delivered (the host's messages), then the
 //      calls that other threads posted
 //   4. fixed steps: FixedUpdate hooks, then systems of phase Physics
 //   5. Start of behaviours that have not started yet
 //   6. Update hooks
-//   7. systems of phase AfterUpdate (animators, agents, UI events)
+//   7. systems of phase AfterUpdate (animators, particles, agents, trees)
 //   8. delayed and repeated calls by method name
 //   9. routines whose wait is over (frames, seconds, predicates, custom waits)
 //  10. systems of phase Tween

@@ -185,7 +185,7 @@ void SpeedUpDlg::OnImmediatelyBtClick() {
     if (!dlgParams) return;
     if (isClick) {
         const int32_t left = static_cast<int32_t>(kRetrySeconds - recodeTime);
-        UIManager::Instance()->ShowLayer<NoticeDlg>("请" + std::to_string(left) + "秒后重试");
+        UIManager::Instance()->ShowLayer<NoticeDlg>(RetryNotice(left));
         return;
     }
     recodeTime = 0;
