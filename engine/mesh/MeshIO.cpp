@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+
+#include "engine/core/PlainJson.h"
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -89,7 +91,7 @@ void Num(std::ostream& out, float v) {
 // JSON library reads at some 80 instructions a byte. This reader takes the
 // plain form of a mesh file (the known keys once each, numbers, a name
 // without escapes, colours as lists) straight into the mesh, with the same
-// numbers the library gives (a double rounded to float; an integer converted).
+// numbers the library gives (PlainJson's numbers).
 // Anything else, valid or not, is left to the full reader, which gives the
 // file's meaning or its error as always.
 class PlainMeshReader {
@@ -192,42 +194,11 @@ private:
         ++p;
         return true;
     }
-    // A JSON number; `integer` when it has no fraction or exponent.
-    bool Number(double& value, int64_t& whole, bool& integer) {
-        Space();
-        const char* start = p;
-        if (p < end && *p == '-') ++p;
-        if (p == end || *p < '0' || *p > '9') return false;
-        if (*p == '0') ++p;
-        else
-            while (p < end && *p >= '0' && *p <= '9') ++p;
-        integer = true;
-        if (p < end && *p == '.') {
-            integer = false;
-            ++p;
-            if (p == end || *p < '0' || *p > '9') return false;
-            while (p < end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (p < end && (*p == 'e' || *p == 'E')) {
-            integer = false;
-            ++p;
-            if (p < end && (*p == '+' || *p == '-')) ++p;
-            if (p == end || *p < '0' || *p > '9') return false;
-            while (p < end && *p >= '0' && *p <= '9') ++p;
-        }
-        if (integer) {
-            auto r = std::from_chars(start, p, whole);
-            return r.ec == std::errc() && r.ptr == p;  // beyond a long: the full reader
-        }
-        auto r = std::from_chars(start, p, value);
-        return r.ec == std::errc() && r.ptr == p;
-    }
     bool Float(float& out) {
-        double d = 0;
-        int64_t w = 0;
-        bool integer = false;
-        if (!Number(d, w, integer)) return false;
-        out = integer ? static_cast<float>(w) : static_cast<float>(d);
+        Space();
+        PlainJson::Number n;
+        if (!PlainJson::ScanNumber(p, end, n)) return false;
+        out = n.AsFloat();
         return true;
     }
     // A list of lists of N numbers (colours: 3 or 4).
@@ -255,11 +226,11 @@ private:
         if (!Char('[')) return false;
         if (Char(']')) return true;
         do {
-            double d = 0;
-            int64_t w = 0;
-            bool integer = false;
-            if (!Number(d, w, integer) || !integer || w < INT32_MIN || w > INT32_MAX) return false;
-            out.push_back(static_cast<int32_t>(w));
+            Space();
+            PlainJson::Number n;
+            if (!PlainJson::ScanNumber(p, end, n) || n.kind == PlainJson::NumberKind::Double) return false;
+            if (n.kind == PlainJson::NumberKind::Signed ? n.i < INT32_MIN : n.u > INT32_MAX) return false;
+            out.push_back(n.kind == PlainJson::NumberKind::Signed ? static_cast<int32_t>(n.i) : static_cast<int32_t>(n.u));
         } while (Char(','));
         return Char(']');
     }
