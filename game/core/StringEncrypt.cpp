@@ -83,11 +83,15 @@ std::optional<std::string> StringEncrypt::DesCbc(std::string_view data, std::str
     DES_key_schedule schedule;
     DES_set_key_unchecked(&keyBlock, &schedule);
     // PKCS#7 padding: 1 to 8 bytes, each holding the count.
-    std::string in(data);
-    if (encrypt) in.append(8 - in.size() % 8, static_cast<char>(8 - in.size() % 8));
-    std::string out(in.size(), '\0');
-    DES_ncbc_encrypt(reinterpret_cast<const unsigned char*>(in.data()), reinterpret_cast<unsigned char*>(out.data()),
-                     static_cast<long>(in.size()), &schedule, &ivBlock, encrypt ? DES_ENCRYPT : DES_DECRYPT);
+    std::string padded;
+    if (encrypt) {
+        padded.assign(data);
+        padded.append(8 - data.size() % 8, static_cast<char>(8 - data.size() % 8));
+        data = padded;
+    }
+    std::string out(data.size(), '\0');
+    DES_ncbc_encrypt(reinterpret_cast<const unsigned char*>(data.data()), reinterpret_cast<unsigned char*>(out.data()),
+                     static_cast<long>(data.size()), &schedule, &ivBlock, encrypt ? DES_ENCRYPT : DES_DECRYPT);
     if (encrypt) return out;
     const auto pad = static_cast<uint8_t>(out.back());
     if (pad == 0 || pad > 8) return std::nullopt;
@@ -139,8 +143,22 @@ std::optional<std::string> StringEncrypt::FromBase64(std::string_view text) {
         t['='] = 65;
         return t;
     }();
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::string out(text.size() / 4 * 3, '\0');
+    // Whole groups of four digits straight into place; white space, padding
+    // and anything else go through the careful loop below.
+    size_t at = 0, written = 0;
+    while (at + 4 <= text.size()) {
+        const uint8_t a = values[static_cast<uint8_t>(text[at])], b = values[static_cast<uint8_t>(text[at + 1])],
+                      c = values[static_cast<uint8_t>(text[at + 2])], d = values[static_cast<uint8_t>(text[at + 3])];
+        if ((a | b | c | d) >= 64) break;
+        const uint32_t v = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
+        out[written++] = static_cast<char>(v >> 16);
+        out[written++] = static_cast<char>((v >> 8) & 0xFF);
+        out[written++] = static_cast<char>(v & 0xFF);
+        at += 4;
+    }
+    out.resize(written);
+    text.remove_prefix(at);
     uint32_t acc = 0;
     int digits = 0;
     int pad = 0;
