@@ -2,7 +2,9 @@
 // builds on the way from a new save to the station (and its first seconds
 // there) into INSTALL_DIR/navmesh.bake. The game loads a baked mesh only for
 // the very input it was built from, so anything else is still built at run
-// time.
+// time. A game that does not get to the station (a change in progress) only
+// warns: what it built so far is baked, the build goes on, and the launch
+// test (test_app_nav) names the missing bake.
 
 #include <unistd.h>
 
@@ -39,19 +41,19 @@ int main(int argc, char** argv) {
     {
         app::Game game(o);
         if (!game.Launch()) {
-            std::cerr << "station-navbake: the game did not launch on " << install << "\n";
+            std::cerr << "station-navbake: warning: the game did not launch on " << install << "\n";
             rc = 1;
         } else {
             const float frame = 1.0f / 60;
             for (int f = 0; f < 7 * 60; ++f) game.Frame(frame);
             std::string err;
             if (!app::ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", err)) {
-                std::cerr << "station-navbake: login: " << err << "\n";
+                std::cerr << "station-navbake: warning: login: " << err << "\n";
                 rc = 1;
             }
             for (int f = 0; rc == 0 && f < 20 * 60; ++f) game.Frame(frame);
             if (rc == 0 && !engine::Log::Contains("SplashLayer: CollectoToolMgr.Init")) {
-                std::cerr << "station-navbake: the station did not set up\n";
+                std::cerr << "station-navbake: warning: the station did not set up\n";
                 rc = 1;
             }
             game.Quit();
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     }
     engine::NavWorld::RecordBakes(nullptr);
     fs::remove_all(save, ec);
-    if (rc != 0) return rc;
+    if (rc != 0) std::cerr << "station-navbake: warning: the launch was cut short; the rest is built at run time\n";
     std::string error;
     if (!engine::NavBake::WriteFile(bake, meshes, error)) {
         std::cerr << "station-navbake: " << error << "\n";
