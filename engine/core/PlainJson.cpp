@@ -20,9 +20,9 @@ public:
             case '{': return Object(out, depth);
             case '[': return Array(out, depth);
             case '"': {
-                std::string_view s;
+                std::string s;
                 if (!String(s)) return false;
-                out = std::string(s);
+                out = std::move(s);
                 return true;
             }
             case 't': return Word("true", out, Json(true));
@@ -62,13 +62,31 @@ private:
         out = std::move(value);
         return true;
     }
-    // Printable ASCII or whole UTF-8 characters, no escapes.
-    bool String(std::string_view& out) {
+    // Printable ASCII or whole UTF-8 characters, and the one-letter escapes.
+    bool String(std::string& out) {
         if (p == end || *p != '"') return false;
         const char* start = ++p;
+        out.clear();
         while (p < end && *p != '"') {
             const auto c = static_cast<unsigned char>(*p);
-            if (c == '\\' || c < 0x20) return false;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                out.append(start, p);
+                if (++p == end) return false;
+                switch (*p) {
+                    case '"': out += '"'; break;
+                    case '\\': out += '\\'; break;
+                    case '/': out += '/'; break;
+                    case 'b': out += '\b'; break;
+                    case 'f': out += '\f'; break;
+                    case 'n': out += '\n'; break;
+                    case 'r': out += '\r'; break;
+                    case 't': out += '\t'; break;
+                    default: return false;  // \u and anything else: the library
+                }
+                start = ++p;
+                continue;
+            }
             if (c < 0x80) {
                 ++p;
                 continue;
@@ -85,7 +103,7 @@ private:
             p += len;
         }
         if (p == end) return false;
-        out = std::string_view(start, static_cast<size_t>(p - start));
+        out.append(start, p);
         ++p;
         return true;
     }
@@ -107,13 +125,13 @@ private:
         auto& obj = out.get_ref<Json::object_t&>();
         do {
             Space();
-            std::string_view key;
+            std::string key;
             if (!String(key) || !Char(':')) return false;
             for (const auto& kv : obj)
                 if (kv.first == key) return false;  // the library keeps the last of duplicates
             Json v;
             if (!Value(v, depth + 1)) return false;
-            obj.emplace_back(std::string(key), std::move(v));
+            obj.emplace_back(std::move(key), std::move(v));
         } while (Char(','));
         return Char('}');
     }
@@ -164,6 +182,11 @@ std::optional<Json> Parse(std::string_view text) {
     Json v;
     if (!r.Value(v, 0) || !r.AtEnd()) return std::nullopt;
     return v;
+}
+
+Json Read(const std::string& text) {
+    if (auto v = Parse(text)) return std::move(*v);
+    return Json::parse(text);
 }
 
 }  // namespace engine::PlainJson

@@ -1,10 +1,10 @@
 #pragma once
 // A quick reader for the plain form of JSON that the data files and table
-// cells use: numbers, texts without escapes, arrays, objects with distinct
+// cells use: numbers, texts (escapes but \u), arrays, objects with distinct
 // keys, true, false, null. It gives exactly what the JSON library's reading
 // gives (the same value kinds: a non-negative integer unsigned, a negative
 // one signed, a fraction or exponent a double), and declines anything else
-// (escapes, duplicate keys, numbers beyond 64 bits, nesting past 64), which
+// (\u escapes, duplicate keys, numbers beyond 64 bits, nesting past 64), which
 // callers then hand to the JSON library for its meaning or its error.
 
 #include <cstdint>
@@ -36,5 +36,8 @@ bool ScanNumber(const char*& p, const char* end, Number& out);
 
 // The whole text as one JSON value, or none when it is not of the plain form.
 std::optional<Json> Parse(std::string_view text);
+// The same, through the JSON library when the text is not of the plain form:
+// Json::parse's value, or its parse_error.
+Json Read(const std::string& text);
 
 }  // namespace engine::PlainJson
