@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -38,11 +39,18 @@ struct Child {
     std::string error;
 };
 
+// The built program, or another build of it named by STATION_BENCH_PROGRAM
+// (to measure an older build in the same sitting).
+std::string Program() {
+    const char* other = std::getenv("STATION_BENCH_PROGRAM");
+    return other && *other ? other : STATION_PROGRAM;
+}
+
 // Runs `station --offline --save SAVE run --script SCRIPT` with its output
 // in `log`.
 Child RunStation(const fs::path& save, const fs::path& script, const fs::path& log) {
     Child c;
-    std::vector<std::string> args = {STATION_PROGRAM, "--offline", "--save", save.string(), "run", "--script",
+    std::vector<std::string> args = {Program(), "--offline", "--save", save.string(), "run", "--script",
                                      script.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -56,7 +64,7 @@ Child RunStation(const fs::path& save, const fs::path& script, const fs::path& l
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        c.error = std::string("cannot start ") + STATION_PROGRAM + ": " + std::strerror(rc);
+        c.error = "cannot start " + args[0] + ": " + std::strerror(rc);
         return c;
     }
     rusage u{};
