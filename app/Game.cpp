@@ -21,6 +21,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/input/Screen.h"
+#include "engine/nav/NavWorld.h"
 #include "engine/physics/ui/SceneRaycaster.h"
 #include "engine/ui/Graphic.h"
 #include "engine/storage/Storage.h"
@@ -150,6 +151,7 @@ bool Game::Launch() {
     Application::ClearQuitRequest();
     Resources::SetInstallFolder(mOptions.installDir);
     SceneManager::SetScenesFolder(mOptions.installDir / "Scenes");
+    NavWorld::UseBake(mOptions.installDir / kNavBakeFile);
     SceneManager::SetPrefabLookup([](const std::string& path) -> std::shared_ptr<Prefab> {
         auto file = Resources::FindFile(path);
         if (!file) return nullptr;

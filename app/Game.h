@@ -29,6 +29,9 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 
+// The navigation meshes the data build baked, in the install folder.
+inline constexpr const char* kNavBakeFile = "navmesh.bake";
+
 // The span of the wall clock, for messages.
 extern const char* const kClockSpan;
 // Parses "YYYY-MM-DD HH:MM:SS" as local time; none when malformed.

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlainJson.h"
 
 namespace engine {
 namespace {
@@ -71,7 +72,7 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
     if (kind == "text") return MakeAsset(kind, Json(ss.str()), name, path, file.string());
     Json content;
     try {
-        content = Json::parse(ss.str());
+        content = PlainJson::Read(ss.str());
     } catch (const std::exception& e) {
         Log::Error("Resources: " + file.string() + ": " + e.what());
         return nullptr;

@@ -1,6 +1,10 @@
 #include "engine/mesh/MeshIO.h"
 
 #include <charconv>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/PlainJson.h"
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -81,6 +85,165 @@ void Num(std::ostream& out, float v) {
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     out.write(buf, r.ptr - buf);
 }
+
+
+// The mesh files the art build writes are large lists of numbers, which the
+// JSON library reads at some 80 instructions a byte. This reader takes the
+// plain form of a mesh file (the known keys once each, numbers, a name
+// without escapes, colours as lists) straight into the mesh, with the same
+// numbers the library gives (PlainJson's numbers).
+// Anything else, valid or not, is left to the full reader, which gives the
+// file's meaning or its error as always.
+class PlainMeshReader {
+public:
+    explicit PlainMeshReader(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
+
+    std::shared_ptr<Mesh> Read() {
+        auto m = std::make_shared<Mesh>();
+        bool seen[6] = {};
+        bool haveVerts = false;
+        std::vector<std::vector<int32_t>> subs;
+        bool haveSubs = false, haveTris = false;
+        std::vector<int32_t> tris;
+        if (!Char('{')) return nullptr;
+        if (Peek() == '}') return nullptr;  // no vertices: the full reader says so
+        for (;;) {
+            std::string_view key;
+            if (!String(key) || !Char(':')) return nullptr;
+            static constexpr std::string_view kKeys[6] = {"name", "vertices", "normals", "uv", "colors", "subMeshes"};
+            int k = 0;
+            while (k < 6 && key != kKeys[k]) ++k;
+            if (k == 6 && key == "triangles") {
+                if (haveTris || !IntList(tris)) return nullptr;
+                haveTris = true;
+            } else if (k == 6 || seen[k]) {
+                return nullptr;
+            } else {
+                seen[k] = true;
+                bool ok = false;
+                switch (k) {
+                    case 0: {
+                        std::string_view name;
+                        ok = String(name);
+                        m->name = std::string(name);
+                        break;
+                    }
+                    case 1: ok = Tuples<3>(&m->vertices, nullptr, nullptr); haveVerts = ok; break;
+                    case 2: ok = Tuples<3>(&m->normals, nullptr, nullptr); break;
+                    case 3: ok = Tuples<2>(nullptr, &m->uv, nullptr); break;
+                    case 4: ok = Tuples<4>(nullptr, nullptr, &m->colors); break;
+                    case 5: ok = SubMeshes(subs); haveSubs = ok; break;
+                }
+                if (!ok) return nullptr;
+            }
+            if (Char(',')) continue;
+            if (Char('}')) break;
+            return nullptr;
+        }
+        Space();
+        if (p != end || !haveVerts) return nullptr;
+        const size_t n = m->vertices.size();
+        if ((seen[2] && m->normals.size() != n) || (seen[3] && m->uv.size() != n) || (seen[4] && m->colors.size() != n))
+            return nullptr;
+        auto inRange = [n](const std::vector<int32_t>& list) {
+            if (list.size() % 3 != 0) return false;
+            for (int32_t v : list)
+                if (v < 0 || static_cast<size_t>(v) >= n) return false;
+            return true;
+        };
+        if (haveSubs) {
+            for (const auto& s : subs)
+                if (!inRange(s)) return nullptr;
+            m->SetSubMeshCount(static_cast<int32_t>(subs.size()));
+            for (size_t i = 0; i < subs.size(); ++i) m->SetTriangles(std::move(subs[i]), static_cast<int32_t>(i));
+        } else if (haveTris) {
+            if (!inRange(tris)) return nullptr;
+            m->SetAllTriangles(std::move(tris));
+        }
+        m->RecalculateBounds();
+        return m;
+    }
+
+private:
+    const char* p;
+    const char* end;
+
+    void Space() {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    }
+    char Peek() {
+        Space();
+        return p < end ? *p : '\0';
+    }
+    bool Char(char c) {
+        if (Peek() != c) return false;
+        ++p;
+        return true;
+    }
+    // An ASCII text without escapes or control characters.
+    bool String(std::string_view& out) {
+        if (!Char('"')) return false;
+        const char* start = p;
+        while (p < end && *p != '"') {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
+            ++p;
+        }
+        if (p == end) return false;
+        out = std::string_view(start, static_cast<size_t>(p - start));
+        ++p;
+        return true;
+    }
+    bool Float(float& out) {
+        Space();
+        PlainJson::Number n;
+        if (!PlainJson::ScanNumber(p, end, n)) return false;
+        out = n.AsFloat();
+        return true;
+    }
+    // A list of lists of N numbers (colours: 3 or 4).
+    template <int N>
+    bool Tuples(std::vector<glm::vec3>* v3, std::vector<glm::vec2>* v2, std::vector<Color>* colors) {
+        if (!Char('[')) return false;
+        if (Char(']')) return true;
+        do {
+            float f[4] = {0, 0, 0, 1};
+            if (!Char('[')) return false;
+            int count = 0;
+            do {
+                if (count == N || !Float(f[count])) return false;
+                ++count;
+            } while (Char(','));
+            if (!Char(']')) return false;
+            if (colors ? count < 3 : count != N) return false;
+            if (v3) v3->emplace_back(f[0], f[1], f[2]);
+            if (v2) v2->emplace_back(f[0], f[1]);
+            if (colors) colors->emplace_back(f[0], f[1], f[2], count == 4 ? f[3] : 1.0f);
+        } while (Char(','));
+        return Char(']');
+    }
+    bool IntList(std::vector<int32_t>& out) {
+        if (!Char('[')) return false;
+        if (Char(']')) return true;
+        do {
+            Space();
+            PlainJson::Number n;
+            if (!PlainJson::ScanNumber(p, end, n) || n.kind == PlainJson::NumberKind::Double) return false;
+            if (n.kind == PlainJson::NumberKind::Signed ? n.i < INT32_MIN : n.u > INT32_MAX) return false;
+            out.push_back(n.kind == PlainJson::NumberKind::Signed ? static_cast<int32_t>(n.i) : static_cast<int32_t>(n.u));
+        } while (Char(','));
+        return Char(']');
+    }
+    bool SubMeshes(std::vector<std::vector<int32_t>>& subs) {
+        if (!Char('[')) return false;
+        if (Char(']')) return true;
+        do {
+            subs.emplace_back();
+            if (!IntList(subs.back())) return false;
+        } while (Char(','));
+        return Char(']');
+    }
+};
 
 }  // namespace
 
@@ -172,9 +335,14 @@ std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& file, std::string& e
     }
     std::stringstream ss;
     ss << in.rdbuf();
+    const std::string text = ss.str();
+    if (auto m = PlainMeshReader(text).Read()) {
+        if (m->name.empty()) m->name = file.stem().string();
+        return m;
+    }
     Json j;
     try {
-        j = Json::parse(ss.str());
+        j = Json::parse(text);
     } catch (const std::exception& e) {
         error = file.string() + ": not JSON: " + e.what();
         return nullptr;

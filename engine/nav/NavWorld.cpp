@@ -160,12 +160,77 @@ void NavWorld::CollectInput(NavBuildInput& in) {
     }
 }
 
+namespace {
+
+struct Bake {
+    std::filesystem::path file;
+    bool read = false;
+    std::vector<NavBakedMesh> meshes;
+    std::vector<NavBakedMesh>* record = nullptr;
+    int used = 0;
+};
+
+Bake& TheBake() {
+    static Bake bake;
+    return bake;
+}
+
+}  // namespace
+
+void NavWorld::UseBake(const std::filesystem::path& file) {
+    Bake& b = TheBake();
+    if (file != b.file) {
+        b.meshes.clear();
+        b.read = false;
+    }
+    b.file = file;
+    b.used = 0;
+}
+
+void NavWorld::RecordBakes(std::vector<NavBakedMesh>* sink) { TheBake().record = sink; }
+
+int NavWorld::BakedBuilds() { return TheBake().used; }
+
+dtNavMesh* NavWorld::BakedOrBuilt(const NavBuildInput& in, std::string& log) {
+    Bake& bake = TheBake();
+    if (bake.record) {
+        dtNavMesh* mesh = NavBuild::BuildMesh(in, log);
+        // Only clean builds are baked, so a baked one logs as the build did.
+        if (mesh && log.empty()) {
+            NavBakedMesh b = NavBake::Capture(in, *mesh);
+            auto& rec = *bake.record;
+            if (std::none_of(rec.begin(), rec.end(), [&](const NavBakedMesh& r) { return r.key == b.key; }))
+                rec.push_back(std::move(b));
+        }
+        return mesh;
+    }
+    if (!bake.file.empty() && !bake.read) {
+        bake.read = true;
+        std::string error;
+        std::error_code ec;
+        if (std::filesystem::exists(bake.file, ec) && !NavBake::ReadFile(bake.file, bake.meshes, error))
+            Log::Warn("Navigation mesh: " + error + "; the meshes are built instead");
+    }
+    if (!bake.meshes.empty()) {
+        const std::string key = NavBake::Key(in);
+        for (const NavBakedMesh& b : bake.meshes) {
+            if (b.key != key) continue;
+            if (dtNavMesh* mesh = NavBake::Make(b)) {
+                ++bake.used;
+                return mesh;
+            }
+            break;
+        }
+    }
+    return NavBuild::BuildMesh(in, log);
+}
+
 void NavWorld::RebuildAll() {
     mDirty = false;
     NavBuildInput in;
     CollectInput(in);
     std::string log;
-    mMesh.reset(NavBuild::BuildMesh(in, log));
+    mMesh.reset(BakedOrBuilt(in, log));
     mSettings = in.settings;
     mBuiltInput = std::move(in);
     mBuiltWhole = true;

@@ -10,6 +10,7 @@
 //                move the agents (NavAgent), step the crowd (AvoidanceController)
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include "engine/core/Object.h"
+#include "engine/nav/NavBake.h"
 #include "engine/nav/NavBuild.h"
 #include "engine/nav/NavMesh.h"
 
@@ -55,6 +57,15 @@ public:
     // Builds when due; true when there is a mesh.
     bool EnsureBuilt();
     void RebuildAll();
+    // Full builds take their tiles from this bake when it holds their exact
+    // input (read at the first build; empty: always build). Static, so the
+    // host sets it without making the navigation's frame steps early.
+    static void UseBake(const std::filesystem::path& file);
+    // Every full build from here on is kept in `sink` (once per input), and
+    // none is taken from a bake; null stops.
+    static void RecordBakes(std::vector<NavBakedMesh>* sink);
+    // Full builds taken from the bake since the last UseBake.
+    static int BakedBuilds();
     void RebuildArea(const Bounds& area);
 
     dtNavMesh* mesh() const { return mMesh.get(); }
@@ -82,6 +93,7 @@ private:
     void StepSeekers();
     void StepCrowd(float dt);
     void CollectInput(NavBuildInput& in);
+    dtNavMesh* BakedOrBuilt(const NavBuildInput& in, std::string& log);
     void DropDead();
 
     struct MeshDeleter {

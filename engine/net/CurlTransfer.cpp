@@ -1,16 +1,59 @@
 #include "engine/net/CurlTransfer.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cctype>
 #include <mutex>
 
 namespace engine::detail {
-namespace {
 
-void EnsureCurlReady() {
+const CurlApi* Curl(std::string* error) {
+    static CurlApi api{};
+    static std::string failure;
+    static bool loaded = false;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        void* lib = ::dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = ::dlerror();
+            failure = std::string("libcurl could not be loaded: ") + (why ? why : "libcurl.so.4 not found");
+            return;
+        }
+        const char* missing = nullptr;
+        auto bind = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            if (!fn && !missing) missing = name;
+        };
+        bind(api.global_init, "curl_global_init");
+        bind(api.easy_init, "curl_easy_init");
+        bind(api.easy_setopt, "curl_easy_setopt");
+        bind(api.easy_perform, "curl_easy_perform");
+        bind(api.easy_getinfo, "curl_easy_getinfo");
+        bind(api.easy_cleanup, "curl_easy_cleanup");
+        bind(api.easy_strerror, "curl_easy_strerror");
+        bind(api.slist_append, "curl_slist_append");
+        bind(api.slist_free_all, "curl_slist_free_all");
+        bind(api.multi_init, "curl_multi_init");
+        bind(api.multi_add_handle, "curl_multi_add_handle");
+        bind(api.multi_remove_handle, "curl_multi_remove_handle");
+        bind(api.multi_perform, "curl_multi_perform");
+        bind(api.multi_info_read, "curl_multi_info_read");
+        bind(api.multi_cleanup, "curl_multi_cleanup");
+        bind(api.multi_strerror, "curl_multi_strerror");
+        if (missing) {
+            failure = std::string("libcurl could not be loaded: it lacks ") + missing;
+            return;
+        }
+        // Kept open for the rest of the run.
+        api.global_init(CURL_GLOBAL_DEFAULT);
+        loaded = true;
+    });
+    if (!loaded && error) *error = failure;
+    return loaded ? &api : nullptr;
 }
+
+namespace {
 
 bool IsTokenChar(unsigned char c) {
     if (std::isalnum(c)) return true;
@@ -52,8 +95,8 @@ bool HasHeader(const HttpHeaders& headers, std::string_view name) {
 CurlTransfer::CurlTransfer(HttpRequest request) : mRequest(std::move(request)) {}
 
 CurlTransfer::~CurlTransfer() {
-    if (mEasy) curl_easy_cleanup(mEasy);
-    if (mHeaderList) curl_slist_free_all(mHeaderList);
+    if (mEasy) Curl()->easy_cleanup(mEasy);
+    if (mHeaderList) Curl()->slist_free_all(mHeaderList);
 }
 
 bool CurlTransfer::Fail(std::string why) {
@@ -75,59 +118,61 @@ bool CurlTransfer::Prepare() {
         if (HasLineBreak(value)) return Fail("header \"" + name + "\" holds a line break");
     }
 
-    EnsureCurlReady();
-    mEasy = curl_easy_init();
+    std::string error;
+    const CurlApi* curl = Curl(&error);
+    if (!curl) return Fail(error);
+    mEasy = curl->easy_init();
     if (!mEasy) return Fail("could not start an HTTP transfer");
 
     const long timeoutMs = r.timeoutMs > 0 ? r.timeoutMs : HttpRequest::kDefaultTimeoutMs;
-    curl_easy_setopt(mEasy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(mEasy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(mEasy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(mEasy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(mEasy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(mEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(mEasy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(mEasy, CURLOPT_MAXREDIRS, 5L);
+    curl->easy_setopt(mEasy, CURLOPT_URL, r.url.c_str());
+    curl->easy_setopt(mEasy, CURLOPT_NOSIGNAL, 1L);
+    curl->easy_setopt(mEasy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl->easy_setopt(mEasy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl->easy_setopt(mEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(mEasy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl->easy_setopt(mEasy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl->easy_setopt(mEasy, CURLOPT_MAXREDIRS, 5L);
     // HTTP/1.1 keeps header names as the server wrote them.
-    curl_easy_setopt(mEasy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(mEasy, CURLOPT_USERAGENT, "station");
-    curl_easy_setopt(mEasy, CURLOPT_ERRORBUFFER, mErrorBuffer);
-    curl_easy_setopt(mEasy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
-    curl_easy_setopt(mEasy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(mEasy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
-    curl_easy_setopt(mEasy, CURLOPT_HEADERDATA, this);
+    curl->easy_setopt(mEasy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl->easy_setopt(mEasy, CURLOPT_USERAGENT, "station");
+    curl->easy_setopt(mEasy, CURLOPT_ERRORBUFFER, mErrorBuffer);
+    curl->easy_setopt(mEasy, CURLOPT_WRITEFUNCTION, &CurlTransfer::OnBody);
+    curl->easy_setopt(mEasy, CURLOPT_WRITEDATA, this);
+    curl->easy_setopt(mEasy, CURLOPT_HEADERFUNCTION, &CurlTransfer::OnHeader);
+    curl->easy_setopt(mEasy, CURLOPT_HEADERDATA, this);
 
     const bool post = method == "POST";
     if (method == "HEAD") {
-        curl_easy_setopt(mEasy, CURLOPT_NOBODY, 1L);
+        curl->easy_setopt(mEasy, CURLOPT_NOBODY, 1L);
     } else if (post || !r.body.empty()) {
-        curl_easy_setopt(mEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(mEasy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
-        if (!post) curl_easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl->easy_setopt(mEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        curl->easy_setopt(mEasy, CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+        if (!post) curl->easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "GET") {
-        curl_easy_setopt(mEasy, CURLOPT_HTTPGET, 1L);
+        curl->easy_setopt(mEasy, CURLOPT_HTTPGET, 1L);
     } else {
-        curl_easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl->easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
     for (const auto& [name, value] : r.headers) {
         // "Name;" is libcurl's way of sending a header with an empty value.
         const std::string line = value.empty() ? name + ";" : name + ": " + value;
-        mHeaderList = curl_slist_append(mHeaderList, line.c_str());
+        mHeaderList = curl->slist_append(mHeaderList, line.c_str());
     }
     // No "100-continue" round trip: a server that ignores it would cost a second.
-    if (!HasHeader(r.headers, "Expect")) mHeaderList = curl_slist_append(mHeaderList, "Expect:");
-    curl_easy_setopt(mEasy, CURLOPT_HTTPHEADER, mHeaderList);
+    if (!HasHeader(r.headers, "Expect")) mHeaderList = curl->slist_append(mHeaderList, "Expect:");
+    curl->easy_setopt(mEasy, CURLOPT_HTTPHEADER, mHeaderList);
     return true;
 }
 
 void CurlTransfer::Complete(CURLcode code) {
     long status = 0;
-    if (mEasy) curl_easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &status);
+    if (mEasy) Curl()->easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &status);
     mResponse.status = status;
     if (code != CURLE_OK) {
         mResponse.ok = false;
-        mResponse.error = mErrorBuffer[0] ? std::string(mErrorBuffer) : std::string(curl_easy_strerror(code));
+        mResponse.error = mErrorBuffer[0] ? std::string(mErrorBuffer) : std::string(Curl()->easy_strerror(code));
         return;
     }
     mResponse.ok = true;

@@ -8,6 +8,32 @@
 
 namespace engine::detail {
 
+// libcurl's entry points. The library is opened at the first transfer, not
+// linked: a run that never goes online (an offline one, a test) never loads
+// it and the TLS, Kerberos and LDAP libraries it brings (some 4.7 MB).
+struct CurlApi {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL* curl, CURLoption option, ...);
+    CURLcode (*easy_perform)(CURL* curl);
+    CURLcode (*easy_getinfo)(CURL* curl, CURLINFO info, ...);
+    void (*easy_cleanup)(CURL* curl);
+    const char* (*easy_strerror)(CURLcode code);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+    CURLM* (*multi_init)();
+    CURLMcode (*multi_add_handle)(CURLM* multi, CURL* easy);
+    CURLMcode (*multi_remove_handle)(CURLM* multi, CURL* easy);
+    CURLMcode (*multi_perform)(CURLM* multi, int* running);
+    CURLMsg* (*multi_info_read)(CURLM* multi, int* left);
+    CURLMcode (*multi_cleanup)(CURLM* multi);
+    const char* (*multi_strerror)(CURLMcode code);
+};
+
+// Loaded and initialised once; null, with the reason in `error`, when
+// libcurl cannot be opened.
+const CurlApi* Curl(std::string* error = nullptr);
+
 class CurlTransfer {
 public:
     explicit CurlTransfer(HttpRequest request);

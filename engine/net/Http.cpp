@@ -19,7 +19,7 @@ std::optional<std::string> HttpResponse::Header(std::string_view name) const {
 
 HttpResponse Http::Send(const HttpRequest& request) {
     detail::CurlTransfer transfer(request);
-    if (transfer.Prepare()) transfer.Complete(curl_easy_perform(transfer.Easy()));
+    if (transfer.Prepare()) transfer.Complete(detail::Curl()->easy_perform(transfer.Easy()));
     return std::move(transfer.Response());
 }
 

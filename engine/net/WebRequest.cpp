@@ -18,8 +18,8 @@ struct WebRequest::Impl {
 
     void Release() {
         if (multi) {
-            if (transfer && transfer->Easy()) curl_multi_remove_handle(multi, transfer->Easy());
-            curl_multi_cleanup(multi);
+            if (transfer && transfer->Easy()) detail::Curl()->multi_remove_handle(multi, transfer->Easy());
+            detail::Curl()->multi_cleanup(multi);
             multi = nullptr;
         }
         transfer.reset();
@@ -56,10 +56,10 @@ void WebRequest::Send() {
         s.Finish();
         return;
     }
-    s.multi = curl_multi_init();
+    s.multi = detail::Curl()->multi_init();
     if (!s.multi) return s.FailWith("could not start an HTTP transfer");
-    const CURLMcode added = curl_multi_add_handle(s.multi, s.transfer->Easy());
-    if (added != CURLM_OK) return s.FailWith(curl_multi_strerror(added));
+    const CURLMcode added = detail::Curl()->multi_add_handle(s.multi, s.transfer->Easy());
+    if (added != CURLM_OK) return s.FailWith(detail::Curl()->multi_strerror(added));
     Poll();
 }
 
@@ -67,10 +67,10 @@ void WebRequest::Poll() {
     Impl& s = *mImpl;
     if (s.state != Impl::State::Running) return;
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(s.multi, &running);
-    if (performed != CURLM_OK) return s.FailWith(curl_multi_strerror(performed));
+    const CURLMcode performed = detail::Curl()->multi_perform(s.multi, &running);
+    if (performed != CURLM_OK) return s.FailWith(detail::Curl()->multi_strerror(performed));
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* msg = detail::Curl()->multi_info_read(s.multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         s.transfer->Complete(msg->data.result);
         return s.Finish();

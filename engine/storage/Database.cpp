@@ -186,9 +186,12 @@ Database::Attempt Database::TryOpen(const fs::path& file, const std::string& sch
     // In WAL mode NORMAL keeps every commit atomic through a killed process or
     // a power cut; a power cut may only drop the latest commits, back to an
     // earlier whole state. Checkpoints (Save, Close) make everything durable.
-    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) !=
-        SQLITE_OK)
-        return fail(rc);
+    // A new file holds nothing a power cut could lose yet: it is turned to WAL
+    // and given its tables without the syncs (six of them, with the folder's)
+    // that would make that empty state durable.
+    const char* modes = existed ? "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                                : "PRAGMA synchronous=OFF; PRAGMA journal_mode=WAL;";
+    if ((rc = sqlite3_exec(db, modes, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     // A damaged page deep in the file would otherwise surface only when some
     // record is read; checking now lets the whole file be set aside intact.
@@ -204,6 +207,8 @@ Database::Attempt Database::TryOpen(const fs::path& file, const std::string& sch
         return existed ? Attempt::Unusable : Attempt::Failed;
     }
     if ((rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (!existed && (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
 
     mDb = db;
     mName = file.string();

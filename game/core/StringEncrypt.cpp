@@ -1,6 +1,7 @@
 #include "game/core/StringEncrypt.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,8 +9,12 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <openssl/evp.h>
-#include <openssl/provider.h>
+// Single DES and MD5 through libcrypto's own routines: the EVP interface
+// would load the legacy and default providers (some 2 MB resident and a
+// share of every launch) for two algorithms those routines give directly.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/des.h>
+#include <openssl/md5.h>
 
 #include "engine/core/Log.h"
 
@@ -30,39 +35,6 @@ const std::string& StringEncrypt::ConfigKey() {
 }
 
 namespace {
-
-// Single DES lives in OpenSSL's legacy provider, so the cipher keeps a library
-// context of its own with the legacy and default providers loaded once.
-struct CryptoContext {
-    OSSL_LIB_CTX* lib = nullptr;
-    EVP_CIPHER* des = nullptr;
-    EVP_MD* md5 = nullptr;
-
-    CryptoContext() {
-        lib = OSSL_LIB_CTX_new();
-        if (lib) {
-            OSSL_PROVIDER_load(lib, "legacy");
-            OSSL_PROVIDER_load(lib, "default");
-            des = EVP_CIPHER_fetch(lib, "DES-CBC", nullptr);
-            md5 = EVP_MD_fetch(lib, "MD5", nullptr);
-        }
-        if (!des) engine::Log::Error("StringEncrypt: DES-CBC is not available (OpenSSL legacy provider missing)");
-        if (!md5) engine::Log::Error("StringEncrypt: MD5 is not available");
-    }
-    // Kept for the whole run: the process ends with it.
-};
-
-CryptoContext& Crypto() {
-    static CryptoContext ctx;
-    return ctx;
-}
-
-struct CipherCtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-struct MdCtxFree {
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
-};
 
 const char kHex[] = "0123456789abcdef";
 
@@ -105,22 +77,27 @@ std::optional<std::string> StringEncrypt::DesCbc(std::string_view data, std::str
                                                  const std::array<uint8_t, 8>& iv, bool encrypt) {
     if (key.size() != 8) return std::nullopt;
     if (!encrypt && (data.empty() || data.size() % 8 != 0)) return std::nullopt;
-    EVP_CIPHER* des = Crypto().des;
-    if (!des) return std::nullopt;
-    std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx) return std::nullopt;
-    auto keyBytes = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex2(ctx.get(), des, keyBytes, iv.data(), encrypt ? 1 : 0, nullptr) != 1) return std::nullopt;
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
-    std::string out(data.size() + 16, '\0');
-    int written = 0;
-    int finalLen = 0;
-    auto outBytes = reinterpret_cast<unsigned char*>(out.data());
-    if (EVP_CipherUpdate(ctx.get(), outBytes, &written, reinterpret_cast<const unsigned char*>(data.data()),
-                         static_cast<int>(data.size())) != 1)
-        return std::nullopt;
-    if (EVP_CipherFinal_ex(ctx.get(), outBytes + written, &finalLen) != 1) return std::nullopt;
-    out.resize(static_cast<size_t>(written + finalLen));
+    DES_cblock keyBlock, ivBlock;
+    std::memcpy(keyBlock, key.data(), 8);
+    std::memcpy(ivBlock, iv.data(), 8);
+    DES_key_schedule schedule;
+    DES_set_key_unchecked(&keyBlock, &schedule);
+    // PKCS#7 padding: 1 to 8 bytes, each holding the count.
+    std::string padded;
+    if (encrypt) {
+        padded.assign(data);
+        padded.append(8 - data.size() % 8, static_cast<char>(8 - data.size() % 8));
+        data = padded;
+    }
+    std::string out(data.size(), '\0');
+    DES_ncbc_encrypt(reinterpret_cast<const unsigned char*>(data.data()), reinterpret_cast<unsigned char*>(out.data()),
+                     static_cast<long>(data.size()), &schedule, &ivBlock, encrypt ? DES_ENCRYPT : DES_DECRYPT);
+    if (encrypt) return out;
+    const auto pad = static_cast<uint8_t>(out.back());
+    if (pad == 0 || pad > 8) return std::nullopt;
+    for (size_t i = out.size() - pad; i < out.size(); ++i)
+        if (static_cast<uint8_t>(out[i]) != pad) return std::nullopt;
+    out.resize(out.size() - pad);
     return out;
 }
 
@@ -166,8 +143,22 @@ std::optional<std::string> StringEncrypt::FromBase64(std::string_view text) {
         t['='] = 65;
         return t;
     }();
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
+    std::string out(text.size() / 4 * 3, '\0');
+    // Whole groups of four digits straight into place; white space, padding
+    // and anything else go through the careful loop below.
+    size_t at = 0, written = 0;
+    while (at + 4 <= text.size()) {
+        const uint8_t a = values[static_cast<uint8_t>(text[at])], b = values[static_cast<uint8_t>(text[at + 1])],
+                      c = values[static_cast<uint8_t>(text[at + 2])], d = values[static_cast<uint8_t>(text[at + 3])];
+        if ((a | b | c | d) >= 64) break;
+        const uint32_t v = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
+        out[written++] = static_cast<char>(v >> 16);
+        out[written++] = static_cast<char>((v >> 8) & 0xFF);
+        out[written++] = static_cast<char>(v & 0xFF);
+        at += 4;
+    }
+    out.resize(written);
+    text.remove_prefix(at);
     uint32_t acc = 0;
     int digits = 0;
     int pad = 0;
@@ -238,14 +229,7 @@ std::string StringEncrypt::EncryptDES(const std::string& encryptString, const st
 
 std::array<uint8_t, 16> StringEncrypt::Md5Bytes(std::string_view data) {
     std::array<uint8_t, 16> digest{};
-    EVP_MD* md5 = Crypto().md5;
-    std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
-    unsigned int len = 0;
-    if (!md5 || !ctx || EVP_DigestInit_ex2(ctx.get(), md5, nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), data.data(), data.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), digest.data(), &len) != 1) {
-        throw std::runtime_error("StringEncrypt: MD5 digest failed");
-    }
+    ::MD5(reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest.data());
     return digest;
 }
 

@@ -62,7 +62,11 @@ TEST(CipherTest, Base64MatchesRfc4648) {
         EXPECT_EQ(StringEncrypt::FromBase64(text), plain);
     }
     EXPECT_EQ(StringEncrypt::FromBase64("Zm9v\r\nYmFy"), "foobar");
-    for (const char* bad : {"Zm9", "Zm9v!A==", "Zg==Zg==", "a|*|b"}) EXPECT_FALSE(StringEncrypt::FromBase64(bad)) << bad;
+    // Breaks and padding after whole groups, and groups split by a break.
+    EXPECT_EQ(StringEncrypt::FromBase64("Zm9vYmFy\nZm9vYg=="), "foobarfoob");
+    EXPECT_EQ(StringEncrypt::FromBase64("Zm9vYm\nFyZm8="), "foobarfo");
+    for (const char* bad : {"Zm9", "Zm9v!A==", "Zg==Zg==", "a|*|b", "Zm9vYmFyZm9", "Zm9vYmE=Zm9v", "Zm9vYmFy!"})
+        EXPECT_FALSE(StringEncrypt::FromBase64(bad)) << bad;
 }
 
 TEST(CipherTest, TextRoundTripsUnderTheConfigKey) {
