@@ -350,6 +350,22 @@ bool CollisionWorld::Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point,
     return true;
 }
 
+bool CollisionWorld::Touch(ColliderBody& a, ColliderBody& b) {
+    const btCollisionShape* sa = a.object.getCollisionShape();
+    const btCollisionShape* sb = b.object.getCollisionShape();
+    if (sa && sb && sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // Bullet's sphere pair: apart when the centres are further apart
+        // than the radii together (and the query's reach, 0 here).
+        const btVector3 diff = a.object.getWorldTransform().getOrigin() - b.object.getWorldTransform().getOrigin();
+        const btScalar len = diff.length();
+        const btScalar reach = static_cast<const btSphereShape*>(sa)->getRadius() +
+                               static_cast<const btSphereShape*>(sb)->getRadius() + btScalar(0);
+        return !(len > reach);
+    }
+    glm::vec3 point, normal;
+    return Contact(a, b, point, normal);
+}
+
 glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
     if (!b.collision || b.shape.kind == WorldShape::Kind::None) return p;
     btSphereShape point(0);

@@ -140,7 +140,7 @@ std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
 
 }  // namespace
 
-std::shared_ptr<const ContactHandlers> PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
+const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
     std::shared_ptr<const ContactHandlers>& kept = self->mHandlers[slot];
     if (!kept || kept->object.get() != go || kept->version != go->ComponentsVersion()) kept = FindHandlers(go);
     return kept;
@@ -152,6 +152,15 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase 
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
+    // Most contacts reach objects without a hook of their kind: those cost
+    // a look at the kept handlers only.
+    bool any = false;
+    for (int slot = 0; slot < 2 && !any; ++slot) {
+        if (!targets[slot]) continue;
+        const ContactHandlers& h = *HandlersOf(self, slot, targets[slot]);
+        any = trigger ? !h.triggers.empty() : !h.collisions.empty();
+    }
+    if (!any) return;
 
     Collision collision;
     if (!trigger) {
@@ -251,9 +260,11 @@ void PhysicsScene::Step() {
             std::swap(x, y);
             std::swap(bx, by);
         }
-        glm::vec3 point, normal;
-        if (!mBodies->Contact(*bx, *by, point, normal)) continue;
-        touches.push_back({PairKey(x, y), x, y, x->isTrigger() || y->isTrigger(), point, normal});
+        // A trigger's hooks take no point of contact.
+        const bool trigger = x->isTrigger() || y->isTrigger();
+        glm::vec3 point(0.0f), normal(0.0f);
+        if (trigger ? !mBodies->Touch(*bx, *by) : !mBodies->Contact(*bx, *by, point, normal)) continue;
+        touches.push_back({PairKey(x, y), x, y, trigger, point, normal});
     }
 
     // Report in the order the colliders were added, not in the broadphase's.
@@ -284,8 +295,8 @@ void PhysicsScene::Step() {
         Collider* a = it->second.a.get();
         Collider* b = it->second.b.get();
         if (a && b) {
-            glm::vec3 point, n;
-            Apart(a, b, point, n);
+            glm::vec3 point(0.0f), n(0.0f);
+            if (!it->second.trigger) Apart(a, b, point, n);
             exits.push_back({it->second.a, it->second.b, it->second.trigger, Phase::Exit, point, n});
         }
         Forget(it->second);
