@@ -99,7 +99,8 @@ int32_t WideTree::Add(const Tree& tree, Handle* slots, int count, int depth) {
     WideNode node;
     node.count = count;
     for (int i = 0; i < 4; ++i) {
-        glm::vec3 lo(0.0f), hi(0.0f);
+        // A lane without a child has a box no ray meets.
+        glm::vec3 lo(HUGE_VALF), hi(-HUGE_VALF);
         if (i < count) tree.Box(slots[i], lo, hi);
         for (int k = 0; k < 3; ++k) {
             node.planes[0][k][i] = lo[k];
@@ -157,15 +158,28 @@ size_t WideTree::Refit(LeafBox box) {
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf leaf) const {
     if (mNodes.empty()) return;
+    // Per axis, the ray's parameter at a plane is plane * inv + off, and the
+    // side of a box it meets first is the lows when it runs up the axis, the
+    // highs when it runs down. An axis the ray does not move along takes a
+    // huge inverse of the direction's sign.
+#if defined(__SSE2__)
+    const __m128 dv = _mm_set_ps(0.0f, d.z, d.y, d.x);
+    const __m128 signs = _mm_set1_ps(-0.0f);
+    const __m128 still = _mm_cmpeq_ps(dv, _mm_setzero_ps());
+    const __m128 invv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
+                                  _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
+    const __m128 offv = _mm_mul_ps(_mm_xor_ps(_mm_set_ps(0.0f, o.z, o.y, o.x), signs), invv);
+    const int downs = _mm_movemask_ps(invv);
+    const int nearSide[3] = {downs & 1, (downs >> 1) & 1, (downs >> 2) & 1};
+#else
     float inv[3], off[3];
-    // Per axis, the side of a box the ray meets first: the lows when it runs
-    // up the axis, the highs when it runs down.
     int nearSide[3];
     for (int k = 0; k < 3; ++k) {
         inv[k] = d[k] != 0 ? 1.0f / d[k] : std::copysign(1e30f, d[k]);
         off[k] = -o[k] * inv[k];
         nearSide[k] = std::signbit(inv[k]) ? 1 : 0;
     }
+#endif
     struct Item {
         int32_t child;
         float entry;
@@ -181,8 +195,10 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
     }
     int top = 0;
 #if defined(__SSE2__)
-    const __m128 s0 = _mm_set1_ps(inv[0]), s1 = _mm_set1_ps(inv[1]), s2 = _mm_set1_ps(inv[2]);
-    const __m128 f0 = _mm_set1_ps(off[0]), f1 = _mm_set1_ps(off[1]), f2 = _mm_set1_ps(off[2]);
+    const __m128 s0 = _mm_shuffle_ps(invv, invv, 0x00), s1 = _mm_shuffle_ps(invv, invv, 0x55),
+                 s2 = _mm_shuffle_ps(invv, invv, 0xaa);
+    const __m128 f0 = _mm_shuffle_ps(offv, offv, 0x00), f1 = _mm_shuffle_ps(offv, offv, 0x55),
+                 f2 = _mm_shuffle_ps(offv, offv, 0xaa);
 #endif
     // The node or leaf walked now: a node's nearest child met is walked
     // straight after it, the others wait on the stack.
@@ -219,18 +235,23 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
                 in |= (a <= b ? 1u : 0u) << i;
             }
 #endif
-            in &= (1u << n.count) - 1;
             if (in != 0) {
                 if ((in & (in - 1)) == 0) {
                     at = n.child[__builtin_ctz(in)];
+                    continue;
+                }
+                if (const unsigned rest = in & (in - 1); (rest & (rest - 1)) == 0) {
+                    // Two: walk the nearer (the second on a tie), the other waits.
+                    const int i = __builtin_ctz(in), j = 31 - __builtin_clz(in);
+                    const bool first = entry[i] < entry[j];
+                    stack[top++] = first ? Item{n.child[j], entry[j]} : Item{n.child[i], entry[i]};
+                    at = first ? n.child[i] : n.child[j];
                     continue;
                 }
                 // Push the children met with the nearest on top, and walk it.
                 const int base = top;
                 for (; in != 0; in &= in - 1) {
                     const int i = __builtin_ctz(in);
-                    // Those waiting are likely walked later: fetch them meanwhile.
-                    if (n.child[i] >= 0) __builtin_prefetch(&mNodes[static_cast<size_t>(n.child[i])]);
                     stack[top++] = {n.child[i], entry[i]};
                 }
                 int nearest = top - 1;
