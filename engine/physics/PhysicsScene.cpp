@@ -245,8 +245,12 @@ void PhysicsScene::Step() {
         bool trigger;
         glm::vec3 point, normal;  // normal towards a
     };
-    std::vector<Touch> touches;
-    std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
+    // Kept from step to step (a step never runs inside another), so that a
+    // step in a fight allocates nothing.
+    static std::vector<Touch> touches;
+    static std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
+    touches.clear();
+    candidates.clear();
     mBodies->Pairs(candidates);
     for (auto [bx, by] : candidates) {
         Collider* x = bx->owner;
@@ -280,8 +284,12 @@ void PhysicsScene::Step() {
         Phase phase;
         glm::vec3 point, normal;
     };
-    std::vector<Event> exits, enters, stays;
-    std::unordered_map<uint64_t, size_t> now;
+    static std::vector<Event> exits, enters, stays;
+    static std::unordered_map<uint64_t, size_t> now;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    now.clear();
     now.reserve(touches.size());
     for (size_t i = 0; i < touches.size(); ++i) now[touches[i].key] = i;
 
@@ -327,6 +335,7 @@ void PhysicsScene::Step() {
             if (a && b) Deliver(b, a, e.trigger, e.phase, e.point, -e.normal);
         }
     }
+    for (auto* list : {&exits, &enters, &stays}) list->clear();
     mStepping = false;
 }
 
