@@ -2,7 +2,9 @@
 // A box tree four wide, flattened from one of Bullet's binary trees (a
 // mesh's triangle tree, the broadphase's), for rays: a node holds the boxes
 // of up to four children side by side, so a ray tests them in one go and
-// walks half as many levels. Physics-internal.
+// walks half as many levels. When only the leaves' boxes change (bodies
+// moved), the boxes are taken again in one pass over the nodes instead of a
+// new flattening. Physics-internal.
 
 #include <algorithm>
 #include <cmath>
