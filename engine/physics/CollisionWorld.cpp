@@ -188,7 +188,7 @@ CollisionWorld::~CollisionWorld() = default;
 void CollisionWorld::Place(ColliderBody& b) {
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
-        TreeChanged();
+        BoxesChanged();
         return;
     }
     // A new shape may be of another type than the one the broadphase was told.
@@ -215,8 +215,26 @@ void CollisionWorld::Tidy() {
 }
 
 void CollisionWorld::RefreshRayTree() {
-    if (mRayTreeVersion == mTreeVersion) return;
+    if (mRayTreeVersion == mTreeVersion) {
+        if (mRayBoxesVersion == mBoxesVersion) return;
+        mRayBoxesVersion = mBoxesVersion;
+        // The same bodies in the world: each leaf takes its body's box in
+        // the broadphase as it stands now.
+        mMovedSinceBuild += mRayTree.Refit([this](int32_t id, glm::vec3& lo, glm::vec3& hi) {
+            const auto* proxy =
+                static_cast<const btDbvtProxy*>(mRayBodies[static_cast<size_t>(id)]->object.getBroadphaseHandle());
+            lo = Glm(proxy->leaf->volume.Mins());
+            hi = Glm(proxy->leaf->volume.Maxs());
+        });
+        if (mMovedSinceBuild < std::max<size_t>(16, mRayBodies.size() / 4)) return;
+    }
+    BuildRayTree();
+}
+
+void CollisionWorld::BuildRayTree() {
     mRayTreeVersion = mTreeVersion;
+    mRayBoxesVersion = mBoxesVersion;
+    mMovedSinceBuild = 0;
     mRayBodies.clear();
     struct Tree {
         std::vector<ColliderBody*>* bodies;
@@ -332,6 +350,22 @@ bool CollisionWorld::Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point,
     return true;
 }
 
+bool CollisionWorld::Touch(ColliderBody& a, ColliderBody& b) {
+    const btCollisionShape* sa = a.object.getCollisionShape();
+    const btCollisionShape* sb = b.object.getCollisionShape();
+    if (sa && sb && sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        // Bullet's sphere pair: apart when the centres are further apart
+        // than the radii together (and the query's reach, 0 here).
+        const btVector3 diff = a.object.getWorldTransform().getOrigin() - b.object.getWorldTransform().getOrigin();
+        const btScalar len = diff.length();
+        const btScalar reach = static_cast<const btSphereShape*>(sa)->getRadius() +
+                               static_cast<const btSphereShape*>(sb)->getRadius() + btScalar(0);
+        return !(len > reach);
+    }
+    glm::vec3 point, normal;
+    return Contact(a, b, point, normal);
+}
+
 glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
     if (!b.collision || b.shape.kind == WorldShape::Kind::None) return p;
     btSphereShape point(0);
@@ -352,7 +386,7 @@ glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
 void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out) {
     // The broadphase moves bodies that stay still into a tree of their own here.
     mWorld.computeOverlappingPairs();
-    TreeChanged();
+    BoxesChanged();
     btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));

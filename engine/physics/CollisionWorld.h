@@ -101,6 +101,9 @@ public:
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
     // Do the bodies touch or overlap? A point of contact and the normal from b towards a.
     bool Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
+    // The same answer without the point: two spheres are tested as Bullet
+    // tests them, without making its algorithm and manifold for the pair.
+    bool Touch(ColliderBody& a, ColliderBody& b);
     // The point of the body nearest to p; p itself inside a solid shape.
     glm::vec3 ClosestPoint(ColliderBody& b, const glm::vec3& p);
     // The pairs of bodies whose boxes overlap, one of them moving at least.
@@ -112,10 +115,15 @@ private:
     void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
                   std::vector<ColliderBody*>& out);
 
-    // The broadphase's trees four wide for rays, made again on the first
-    // ray after they changed.
+    // The broadphase's trees four wide for rays, brought up to date on the
+    // first ray after they changed: made again when bodies came or went,
+    // else their boxes taken again (bodies that moved), and made again
+    // once many bodies moved since it was made, as the broadphase moves
+    // them to better places in its own trees.
     void RefreshRayTree();
+    void BuildRayTree();
     void TreeChanged() { ++mTreeVersion; }
+    void BoxesChanged() { ++mBoxesVersion; }
 
     // Keeps pairs of layers that do not meet out of the pair cache.
     struct LayerFilter : btOverlapFilterCallback {
@@ -124,6 +132,8 @@ private:
     LayerFilter mLayerFilter;
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
+    uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;
+    size_t mMovedSinceBuild = 0;
     WideTree mRayTree;
     std::vector<ColliderBody*> mRayBodies;
     btDefaultCollisionConfiguration mConfig;

@@ -140,7 +140,7 @@ std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
 
 }  // namespace
 
-std::shared_ptr<const ContactHandlers> PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
+const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
     std::shared_ptr<const ContactHandlers>& kept = self->mHandlers[slot];
     if (!kept || kept->object.get() != go || kept->version != go->ComponentsVersion()) kept = FindHandlers(go);
     return kept;
@@ -152,6 +152,15 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase 
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
+    // Most contacts reach objects without a hook of their kind: those cost
+    // a look at the kept handlers only.
+    bool any = false;
+    for (int slot = 0; slot < 2 && !any; ++slot) {
+        if (!targets[slot]) continue;
+        const ContactHandlers& h = *HandlersOf(self, slot, targets[slot]);
+        any = trigger ? !h.triggers.empty() : !h.collisions.empty();
+    }
+    if (!any) return;
 
     Collision collision;
     if (!trigger) {
@@ -236,8 +245,12 @@ void PhysicsScene::Step() {
         bool trigger;
         glm::vec3 point, normal;  // normal towards a
     };
-    std::vector<Touch> touches;
-    std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
+    // Kept from step to step (a step never runs inside another), so that a
+    // step in a fight allocates nothing.
+    static std::vector<Touch> touches;
+    static std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
+    touches.clear();
+    candidates.clear();
     mBodies->Pairs(candidates);
     for (auto [bx, by] : candidates) {
         Collider* x = bx->owner;
@@ -251,9 +264,11 @@ void PhysicsScene::Step() {
             std::swap(x, y);
             std::swap(bx, by);
         }
-        glm::vec3 point, normal;
-        if (!mBodies->Contact(*bx, *by, point, normal)) continue;
-        touches.push_back({PairKey(x, y), x, y, x->isTrigger() || y->isTrigger(), point, normal});
+        // A trigger's hooks take no point of contact.
+        const bool trigger = x->isTrigger() || y->isTrigger();
+        glm::vec3 point(0.0f), normal(0.0f);
+        if (trigger ? !mBodies->Touch(*bx, *by) : !mBodies->Contact(*bx, *by, point, normal)) continue;
+        touches.push_back({PairKey(x, y), x, y, trigger, point, normal});
     }
 
     // Report in the order the colliders were added, not in the broadphase's.
@@ -269,8 +284,12 @@ void PhysicsScene::Step() {
         Phase phase;
         glm::vec3 point, normal;
     };
-    std::vector<Event> exits, enters, stays;
-    std::unordered_map<uint64_t, size_t> now;
+    static std::vector<Event> exits, enters, stays;
+    static std::unordered_map<uint64_t, size_t> now;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    now.clear();
     now.reserve(touches.size());
     for (size_t i = 0; i < touches.size(); ++i) now[touches[i].key] = i;
 
@@ -284,8 +303,8 @@ void PhysicsScene::Step() {
         Collider* a = it->second.a.get();
         Collider* b = it->second.b.get();
         if (a && b) {
-            glm::vec3 point, n;
-            Apart(a, b, point, n);
+            glm::vec3 point(0.0f), n(0.0f);
+            if (!it->second.trigger) Apart(a, b, point, n);
             exits.push_back({it->second.a, it->second.b, it->second.trigger, Phase::Exit, point, n});
         }
         Forget(it->second);
@@ -316,6 +335,7 @@ void PhysicsScene::Step() {
             if (a && b) Deliver(b, a, e.trigger, e.phase, e.point, -e.normal);
         }
     }
+    for (auto* list : {&exits, &enters, &stays}) list->clear();
     mStepping = false;
 }
 

@@ -61,7 +61,7 @@ private:
                  const glm::vec3& normalTowardsSelf);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
-    static std::shared_ptr<const ContactHandlers> HandlersOf(Collider* self, int slot, GameObject* go);
+    static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
     void Forget(Pair& p);
     // The point of b nearest to a's centre, and the normal from there towards a.
     static void Apart(Collider* a, Collider* b, glm::vec3& point, glm::vec3& normal);

@@ -2,7 +2,9 @@
 // A box tree four wide, flattened from one of Bullet's binary trees (a
 // mesh's triangle tree, the broadphase's), for rays: a node holds the boxes
 // of up to four children side by side, so a ray tests them in one go and
-// walks half as many levels. Physics-internal.
+// walks half as many levels. When only the leaves' boxes change (bodies
+// moved), the boxes are taken again in one pass over the nodes instead of a
+// new flattening. Physics-internal.
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,8 @@
 namespace engine {
 
 struct alignas(16) WideNode {
-    float lo[3][4], hi[3][4];  // by axis, then by child
+    // The children's boxes: [0] their lows, [1] their highs, by axis, then by child.
+    float planes[2][3][4];
     // A child: a node's index, or ~id of a leaf.
     int32_t child[4];
     int32_t count = 0;
@@ -35,6 +38,13 @@ public:
     void Build(const Tree& tree, const Handle* roots, int rootCount);
 
     bool Empty() const { return mNodes.empty(); }
+
+    // Takes the leaves' boxes again, `box(id, lo, hi)`, and every node's
+    // from its children, keeping the tree's shape: the boxes are what a
+    // build of the same shape would give. Answers how many leaves' boxes
+    // changed.
+    template <class LeafBox>
+    size_t Refit(LeafBox box);
 
     // Walks the leaves whose boxes the ray (o + t d, d of any length) meets
     // within reach, the nearer box first: `leaf(id, reach)` answers how far
@@ -91,11 +101,12 @@ int32_t WideTree::Add(const Tree& tree, Handle* slots, int count, int depth) {
     WideNode node;
     node.count = count;
     for (int i = 0; i < 4; ++i) {
-        glm::vec3 lo(0.0f), hi(0.0f);
+        // A lane without a child has a box no ray meets.
+        glm::vec3 lo(HUGE_VALF), hi(-HUGE_VALF);
         if (i < count) tree.Box(slots[i], lo, hi);
         for (int k = 0; k < 3; ++k) {
-            node.lo[k][i] = lo[k];
-            node.hi[k][i] = hi[k];
+            node.planes[0][k][i] = lo[k];
+            node.planes[1][k][i] = hi[k];
         }
         node.child[i] = 0;
     }
@@ -111,14 +122,66 @@ int32_t WideTree::Add(const Tree& tree, Handle* slots, int count, int depth) {
     return at;
 }
 
+template <class LeafBox>
+size_t WideTree::Refit(LeafBox box) {
+    size_t changed = 0;
+    // Children come after their parents: walked backwards, a node's
+    // children are done before it.
+    for (size_t at = mNodes.size(); at-- > 0;) {
+        WideNode& n = mNodes[at];
+        for (int i = 0; i < n.count; ++i) {
+            glm::vec3 lo, hi;
+            if (n.child[i] < 0) {
+                box(~n.child[i], lo, hi);
+                bool same = true;
+                for (int k = 0; k < 3; ++k)
+                    same = same && n.planes[0][k][i] == lo[k] && n.planes[1][k][i] == hi[k];
+                changed += same ? 0 : 1;
+            } else {
+                const WideNode& c = mNodes[static_cast<size_t>(n.child[i])];
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = c.planes[0][k][0];
+                    hi[k] = c.planes[1][k][0];
+                    for (int j = 1; j < c.count; ++j) {
+                        lo[k] = std::min(lo[k], c.planes[0][k][j]);
+                        hi[k] = std::max(hi[k], c.planes[1][k][j]);
+                    }
+                }
+            }
+            for (int k = 0; k < 3; ++k) {
+                n.planes[0][k][i] = lo[k];
+                n.planes[1][k][i] = hi[k];
+            }
+        }
+    }
+    return changed;
+}
+
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf leaf) const {
     if (mNodes.empty()) return;
+    // Per axis, the ray's parameter at a plane is plane * inv + off, and the
+    // side of a box it meets first is the lows when it runs up the axis, the
+    // highs when it runs down. An axis the ray does not move along takes a
+    // huge inverse of the direction's sign.
+#if defined(__SSE2__)
+    const __m128 dv = _mm_set_ps(0.0f, d.z, d.y, d.x);
+    const __m128 signs = _mm_set1_ps(-0.0f);
+    const __m128 still = _mm_cmpeq_ps(dv, _mm_setzero_ps());
+    const __m128 invv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
+                                  _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
+    const __m128 offv = _mm_mul_ps(_mm_xor_ps(_mm_set_ps(0.0f, o.z, o.y, o.x), signs), invv);
+    const int downs = _mm_movemask_ps(invv);
+    const int nearSide[3] = {downs & 1, (downs >> 1) & 1, (downs >> 2) & 1};
+#else
     float inv[3], off[3];
+    int nearSide[3];
     for (int k = 0; k < 3; ++k) {
         inv[k] = d[k] != 0 ? 1.0f / d[k] : std::copysign(1e30f, d[k]);
         off[k] = -o[k] * inv[k];
+        nearSide[k] = std::signbit(inv[k]) ? 1 : 0;
     }
+#endif
     struct Item {
         int32_t child;
         float entry;
@@ -133,60 +196,82 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
         stack = spill.data();
     }
     int top = 0;
-    stack[top++] = {0, 0.0f};
 #if defined(__SSE2__)
-    const __m128 s0 = _mm_set1_ps(inv[0]), s1 = _mm_set1_ps(inv[1]), s2 = _mm_set1_ps(inv[2]);
-    const __m128 f0 = _mm_set1_ps(off[0]), f1 = _mm_set1_ps(off[1]), f2 = _mm_set1_ps(off[2]);
+    const __m128 s0 = _mm_shuffle_ps(invv, invv, 0x00), s1 = _mm_shuffle_ps(invv, invv, 0x55),
+                 s2 = _mm_shuffle_ps(invv, invv, 0xaa);
+    const __m128 f0 = _mm_shuffle_ps(offv, offv, 0x00), f1 = _mm_shuffle_ps(offv, offv, 0x55),
+                 f2 = _mm_shuffle_ps(offv, offv, 0xaa);
 #endif
-    while (top > 0) {
-        Item item = stack[--top];
-        if (item.entry > reach) continue;
-        if (item.child < 0) {
-            reach = std::min(reach, leaf(~item.child, reach));
-            continue;
-        }
-        const WideNode& n = mNodes[static_cast<size_t>(item.child)];
-        alignas(16) float entry[4];
-        unsigned in = 0;
+    // The node or leaf walked now: a node's nearest child met is walked
+    // straight after it, the others wait on the stack.
+    int32_t at = 0;
+    for (;;) {
+        if (at < 0) {
+            reach = std::min(reach, leaf(~at, reach));
+        } else {
+            const WideNode& n = mNodes[static_cast<size_t>(at)];
+            alignas(16) float entry[4];
+            unsigned in = 0;
 #if defined(__SSE2__)
-        __m128 a = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.lo[0]), s0), f0);
-        __m128 b = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.hi[0]), s0), f0);
-        __m128 near = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(a, b));
-        __m128 far = _mm_min_ps(_mm_set1_ps(reach), _mm_max_ps(a, b));
-        a = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.lo[1]), s1), f1);
-        b = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.hi[1]), s1), f1);
-        near = _mm_max_ps(near, _mm_min_ps(a, b));
-        far = _mm_min_ps(far, _mm_max_ps(a, b));
-        a = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.lo[2]), s2), f2);
-        b = _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.hi[2]), s2), f2);
-        near = _mm_max_ps(near, _mm_min_ps(a, b));
-        far = _mm_min_ps(far, _mm_max_ps(a, b));
-        _mm_store_ps(entry, near);
-        in = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(near, far)));
+            // The ray's parameters where it crosses the near and the far side
+            // of each box, on each axis: entry the latest near one, exit the
+            // earliest far one.
+            __m128 near = _mm_max_ps(
+                _mm_setzero_ps(), _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[0]][0]), s0), f0));
+            __m128 far = _mm_min_ps(_mm_set1_ps(reach),
+                                    _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[0]][0]), s0), f0));
+            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[1]][1]), s1), f1));
+            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[1]][1]), s1), f1));
+            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[2]][2]), s2), f2));
+            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[2]][2]), s2), f2));
+            _mm_store_ps(entry, near);
+            in = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(near, far)));
 #else
-        for (int i = 0; i < 4; ++i) {
-            float a = 0, b = reach;
-            for (int k = 0; k < 3; ++k) {
-                float t1 = n.lo[k][i] * inv[k] + off[k], t2 = n.hi[k][i] * inv[k] + off[k];
-                a = std::max(a, std::min(t1, t2));
-                b = std::min(b, std::max(t1, t2));
+            for (int i = 0; i < 4; ++i) {
+                float a = 0, b = reach;
+                for (int k = 0; k < 3; ++k) {
+                    a = std::max(a, n.planes[nearSide[k]][k][i] * inv[k] + off[k]);
+                    b = std::min(b, n.planes[1 - nearSide[k]][k][i] * inv[k] + off[k]);
+                }
+                entry[i] = a;
+                in |= (a <= b ? 1u : 0u) << i;
             }
-            entry[i] = a;
-            in |= (a <= b ? 1u : 0u) << i;
-        }
 #endif
-        in &= (1u << n.count) - 1;
-        // Push the children met with the nearest on top: it is walked first,
-        // and its hits cut the others short.
-        const int base = top;
-        for (; in != 0; in &= in - 1) {
-            const int i = __builtin_ctz(in);
-            stack[top++] = {n.child[i], entry[i]};
+            if (in != 0) {
+                if ((in & (in - 1)) == 0) {
+                    at = n.child[__builtin_ctz(in)];
+                    continue;
+                }
+                if (const unsigned rest = in & (in - 1); (rest & (rest - 1)) == 0) {
+                    // Two: walk the nearer (the second on a tie), the other waits.
+                    const int i = __builtin_ctz(in), j = 31 - __builtin_clz(in);
+                    const bool first = entry[i] < entry[j];
+                    stack[top++] = first ? Item{n.child[j], entry[j]} : Item{n.child[i], entry[i]};
+                    at = first ? n.child[i] : n.child[j];
+                    continue;
+                }
+                // Push the children met with the nearest on top, and walk it.
+                const int base = top;
+                for (; in != 0; in &= in - 1) {
+                    const int i = __builtin_ctz(in);
+                    stack[top++] = {n.child[i], entry[i]};
+                }
+                int nearest = top - 1;
+                for (int j = base; j < top - 1; ++j) nearest = stack[j].entry < stack[nearest].entry ? j : nearest;
+                std::swap(stack[nearest], stack[top - 1]);
+                at = stack[--top].child;
+                continue;
+            }
         }
-        if (top - base > 1) {
-            int nearest = top - 1;
-            for (int j = base; j < top - 1; ++j) nearest = stack[j].entry < stack[nearest].entry ? j : nearest;
-            std::swap(stack[nearest], stack[top - 1]);
+        // The next waiting item the walk still reaches; a hit since it was
+        // pushed may have put it out of reach.
+        for (;;) {
+            if (top == 0) return;
+            const Item& item = stack[--top];
+            if (!(item.entry > reach)) {
+                at = item.child;
+                break;
+            }
         }
     }
 }

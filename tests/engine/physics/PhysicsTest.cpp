@@ -220,6 +220,45 @@ TEST_F(PhysicsTest, OneCrossingGivesOneEnterAndOneExit) {
     EXPECT_EQ(shipRec->events, (std::vector<std::string>{"enter Zone", "exit Zone"}));
 }
 
+// Two spheres touch at the same distances whether one of them is a trigger
+// (tested on its own) or not (tested by the collision library): at exactly
+// their radii together, and not a hair further.
+TEST_F(PhysicsTest, SpheresTouchAtTheSameDistancesAsTriggersAndAsSolids) {
+    struct Case {
+        const char* what;
+        float radius, scale, gap;  // the gap beyond the radii together
+        bool touch;
+    };
+    const Case cases[] = {
+        {"exactly touching", 0.5f, 1.0f, 0.0f, true},
+        {"overlapping", 0.5f, 1.0f, -0.25f, true},
+        {"a hair apart", 0.5f, 1.0f, 1e-6f, false},
+        {"scaled, touching", 0.3f, 2.5f, 0.0f, true},
+        {"scaled, apart", 0.3f, 2.5f, 1e-4f, false},
+    };
+    for (const Case& c : cases) {
+        for (bool trigger : {false, true}) {
+            World::Get().Reset();
+            GameObject* still = GameObject::Create("Still");
+            still->AddComponent<SphereCollider>()->SetRadius(c.radius);
+            still->GetComponent<Collider>()->SetIsTrigger(trigger);
+            still->transform()->SetLocalScale(glm::vec3(c.scale));
+            auto* rec = still->AddComponent<Recorder>();
+            GameObject* mover = GameObject::Create("Mover");
+            mover->AddComponent<SphereCollider>()->SetRadius(0.5f);
+            mover->AddComponent<Rigidbody>()->isKinematic = true;
+            mover->transform()->SetPosition({10, 3, 0});
+            Steps(1);
+            const float apart = c.radius * c.scale + 0.5f + c.gap;
+            mover->transform()->SetPosition({0, apart, 0});
+            Steps(1);
+            const std::string expected = c.touch ? (trigger ? "enter Mover" : "hit Mover") : "";
+            EXPECT_EQ(rec->events.empty() ? std::string() : rec->events[0], expected)
+                << c.what << (trigger ? ", trigger" : ", solid");
+        }
+    }
+}
+
 TEST_F(PhysicsTest, LayersTheMatrixKeepsApartNeverMeet) {
     // A range on layer 14 that bullets (13) pass through unseen, while a
     // monster (0) still enters it; a pair that stops meeting exits, and
@@ -439,6 +478,101 @@ TEST_F(PhysicsTest, TheFirstHitIsTheNearestOfEveryCollidersOwn) {
     for (size_t i = 0; i < all.size(); i += 4)
         all[i]->transform()->SetPosition(all[i]->transform()->position() + glm::vec3(7, -3, 5));
     check("moved");
+}
+
+// The ray tree takes the bodies' new boxes as they move and is made again
+// when bodies come or go: after each kind of change, every ray (random ones,
+// and one straight down onto each changed body) must meet what each
+// collider's own test meets.
+TEST_F(PhysicsTest, RaysMeetTheBodiesAsTheyMoveComeAndGo) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto lumpy = testing_meshes::BoxesMesh({{{-1, 0, -1}, {1, 1, 1}}, {{-0.3f, 1, -0.3f}, {0.3f, 2.5f, 0.3f}}});
+    std::vector<Ref<Collider>> all;
+    for (int i = 0; i < 120; ++i) {
+        glm::vec3 pos(u(rng) * 80 - 40, 0, u(rng) * 80 - 40);
+        GameObject* go = i % 2 == 0 ? Box("b" + std::to_string(i), pos + glm::vec3(0, 0.5f, 0))
+                                    : MeshObject("m" + std::to_string(i), lumpy, i % 4 == 1, pos);
+        all.emplace_back(go->GetComponent<Collider>());
+    }
+    auto check = [&](const std::string& when, int32_t mask, std::vector<GameObject*> onto) {
+        std::vector<Ray> rays;
+        for (int r = 0; r < 150; ++r)
+            rays.emplace_back(glm::vec3(u(rng) * 100 - 50, u(rng) * 20 + 1, u(rng) * 100 - 50),
+                              glm::vec3(u(rng) - 0.5f, -u(rng), u(rng) - 0.5f));
+        for (GameObject* go : onto) rays.emplace_back(go->transform()->position() + glm::vec3(0, 30, 0), glm::vec3(0, -1, 0));
+        for (size_t r = 0; r < rays.size(); ++r) {
+            const Ray& ray = rays[r];
+            float best = Physics::Infinity;
+            std::string bestName;
+            size_t count = 0;
+            for (const Ref<Collider>& ref : all) {
+                Collider* c = ref.get();
+                if (!c || !c->IsLive() || (mask & (1 << c->gameObject()->layer())) == 0) continue;
+                RaycastHit own;
+                if (!c->Raycast(ray, own, Physics::Infinity)) continue;
+                ++count;
+                if (own.distance < best) {
+                    best = own.distance;
+                    bestName = c->name();
+                }
+            }
+            RaycastHit hit;
+            bool got = Physics::Raycast(ray, hit, Physics::Infinity, mask);
+            ASSERT_EQ(got, best < Physics::Infinity) << when << ", ray " << r << (got ? " hit " + hit.collider->name() : "");
+            EXPECT_EQ(Physics::RaycastAll(ray, Physics::Infinity, mask).size(), count) << when << ", ray " << r;
+            if (!got) continue;
+            ASSERT_FLOAT_EQ(hit.distance, best) << when << ", ray " << r;
+            EXPECT_EQ(hit.collider->name(), bestName) << when << ", ray " << r;
+        }
+    };
+    auto object = [&](size_t i) { return all[i]->gameObject(); };
+    check("placed", Physics::DefaultRaycastLayers, {});
+
+    // Far across the station, a box and a mesh, with no step between: the
+    // rays of the same frame meet them where they are now.
+    object(0)->transform()->SetPosition({60, 0.5f, 60});
+    object(1)->transform()->SetPosition({-60, 0, 55});
+    check("moved far", Physics::DefaultRaycastLayers, {object(0), object(1)});
+    Steps(1);
+    check("moved far, a step later", Physics::DefaultRaycastLayers, {object(0), object(1)});
+
+    // A little at a time, past the count of moves that makes the tree again.
+    for (int frame = 0; frame < 40; ++frame) {
+        for (size_t i = 2; i < 12; ++i)
+            object(i)->transform()->SetPosition(object(i)->transform()->position() + glm::vec3(0.7f, 0, -0.4f));
+        if (frame % 3 == 0) Steps(1);
+        if (frame % 8 == 0) check("walking, frame " + std::to_string(frame), Physics::DefaultRaycastLayers, {object(2), object(7)});
+    }
+
+    // Gone, switched off and moved while off, hidden and moved while hidden,
+    // then back.
+    Object::DestroyImmediate(object(20));
+    all[21]->SetEnabled(false);
+    object(21)->transform()->SetPosition({0, 0.5f, 70});
+    object(22)->SetActive(false);
+    object(22)->transform()->SetPosition({70, 0, 0});
+    check("gone and switched off", Physics::DefaultRaycastLayers, {object(21), object(22)});
+    all[21]->SetEnabled(true);
+    object(22)->SetActive(true);
+    check("back on", Physics::DefaultRaycastLayers, {object(21), object(22)});
+    Steps(1);
+    check("back on, a step later", Physics::DefaultRaycastLayers, {object(21), object(22)});
+
+    // Another layer, before and after the step that tells the broadphase.
+    object(24)->SetLayer(9);
+    object(25)->SetLayer(9);
+    object(25)->transform()->SetPosition({-70, 0, -70});
+    check("on layer 9", 1 << 9, {object(24), object(25)});
+    check("on layer 9, the other layers", Physics::DefaultRaycastLayers & ~(1 << 9), {object(24), object(25)});
+    Steps(1);
+    check("on layer 9, a step later", 1 << 9, {object(24), object(25)});
+
+    // A new one among them, then one more moved in the same frame.
+    GameObject* late = Box("late", {30, 0.5f, -65});
+    all.emplace_back(late->GetComponent<Collider>());
+    object(26)->transform()->SetPosition({31, 0.5f, -68});
+    check("one added", Physics::DefaultRaycastLayers, {late, object(26)});
 }
 
 TEST_F(PhysicsTest, SwitchedOffHiddenOrFlattenedMeshCollidersAreNotHit) {
