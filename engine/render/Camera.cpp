@@ -27,6 +27,9 @@ std::vector<Camera*>& Registry() {
     return list;
 }
 bool Usable(const Camera* c) { return c->IsAlive() && c->isActiveAndEnabled(); }
+// Bumped when a camera is made or goes: with the objects' state version it
+// keys the main camera's answer, which many objects ask for every frame.
+uint64_t sRegistryVersion = 1;
 constexpr float kMinDepth = 1e-6f;
 
 void RenderAllCameras() {
@@ -74,13 +77,27 @@ Camera::Camera() {
         World::Get().AddSystem(SystemPhase::Late, RenderAllCameras);
     }
     Registry().push_back(this);
+    ++sRegistryVersion;
 }
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() {
+    std::erase(Registry(), this);
+    ++sRegistryVersion;
+}
 
 Camera* Camera::main() {
+    static Camera* found = nullptr;
+    static uint64_t registryVersion = 0, stateVersion = 0;
+    if (registryVersion == sRegistryVersion && stateVersion == Object::StateVersion()) return found;
+    static const std::string kTag = "MainCamera";
+    found = nullptr;
     for (Camera* c : Registry())
-        if (Usable(c) && c->CompareTag("MainCamera")) return c;
-    return nullptr;
+        if (Usable(c) && c->CompareTag(kTag)) {
+            found = c;
+            break;
+        }
+    registryVersion = sRegistryVersion;
+    stateVersion = Object::StateVersion();
+    return found;
 }
 
 Camera* Camera::FindByName(const std::string& nameOrPath) {

@@ -78,3 +78,45 @@ TEST_F(CameraFixture, MainIsTheEnabledCameraTaggedMainCamera) {
     main->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+// The answer is kept between calls: each change that makes another camera the
+// main one, or none, must show at the next call.
+TEST_F(CameraFixture, MainFollowsEveryChangeOfTheCameras) {
+    Camera* first = Make("First", {}, {});
+    Camera* second = Make("Second", {}, {});
+    first->gameObject()->SetTag("MainCamera");
+    second->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), second);
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(Camera::main(), first);
+    // Under a parent that is switched off, then on.
+    GameObject* rig = GameObject::Create("Rig");
+    first->transform()->SetParent(rig->transform(), false);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), first);
+    // Destroyed at the frame's end, but no longer the main one from the call on.
+    Object::Destroy(first->gameObject());
+    EXPECT_EQ(Camera::main(), second);
+    World::Get().Step(1.0f / 60);
+    EXPECT_EQ(Camera::main(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(Camera::main(), nullptr);
+    // A new camera on an object already tagged.
+    GameObject* go = GameObject::Create("Third");
+    go->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* third = go->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), third);
+}
