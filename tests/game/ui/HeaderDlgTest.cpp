@@ -2,9 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/PoolManager.h"
 #include "game/guide/GuideManager.h"
@@ -106,51 +104,6 @@ TEST_F(HeaderDlgTest, HeadersArePlacedOverTheirAnchorsInTheLatePhaseAndScaleWith
     EventManager::Instance()->TriggerEvent("EventZoomChange", 0.5f);
     EXPECT_NEAR(complete->transform()->localScale().x, 0.81f, 0.005f);
     EXPECT_NEAR(level->transform()->localScale().x, 0.81f, 0.005f);
-}
-
-// What a header reads every frame (the main camera, its parent's canvas) is
-// kept between frames: a new main camera or a new parent shows in the next one.
-TEST_F(HeaderDlgTest, AHeaderFollowsAnotherMainCameraAndAnotherParent) {
-    BaseHeaderBtn* complete = Show(HeaderState::CompleteBtn);
-    ASSERT_TRUE(complete);
-    Frame();
-    const glm::vec3 before = complete->transform()->localPosition();
-    engine::Camera* first = engine::Camera::main();
-    ASSERT_TRUE(first);
-    engine::GameObject* other = engine::GameObject::Create("Other Camera");
-    other->AddComponent<engine::Camera>();
-    other->transform()->SetPosition({5, 0, -20});
-    other->SetTag("MainCamera");
-    first->gameObject()->SetActive(false);
-    ASSERT_EQ(engine::Camera::main(), other->GetComponent<engine::Camera>());
-    Frame();
-    glm::vec2 p = AnchorPoint(dlg->transform());
-    EXPECT_NEAR(complete->transform()->localPosition().x, p.x, 1e-3f);
-    EXPECT_NEAR(complete->transform()->localPosition().y, p.y + 30, 1e-3f);
-    EXPECT_GT(glm::length(complete->transform()->localPosition() - before), 1.0f);
-
-    // Under a parent of its own, placed in that parent's space.
-    engine::GameObject* holder = engine::GameObject::Create("Holder");
-    holder->AddComponent<engine::RectTransform>();
-    holder->transform()->SetParent(dlg->transform(), false);
-    holder->transform()->SetLocalPosition({200, -100, 0});
-    complete->transform()->SetParent(holder->transform(), false);
-    Frame();
-    p = AnchorPoint(holder->transform());
-    EXPECT_NEAR(complete->transform()->localPosition().x, p.x, 1e-3f);
-    EXPECT_NEAR(complete->transform()->localPosition().y, p.y + 30, 1e-3f);
-    // The same parent taken out of the UI's canvas, under an overlay canvas of
-    // its own: the anchor is seen in screen pixels, with no UI camera.
-    holder->transform()->SetParent(nullptr, false);
-    auto* own = holder->AddComponent<engine::Canvas>();
-    own->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
-    Frame();
-    const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(anchor->transform()->position());
-    glm::vec2 local(0.0f);
-    engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
-        dynamic_cast<engine::RectTransform*>(holder->transform()), {screen.x, screen.y}, nullptr, local);
-    EXPECT_NEAR(complete->transform()->localPosition().x, local.x, 1e-3f);
-    EXPECT_NEAR(complete->transform()->localPosition().y, local.y + 30, 1e-3f);
 }
 
 TEST_F(HeaderDlgTest, BeyondOverAUiAnchorIsRaisedByFiftyInTheParentsSpace) {

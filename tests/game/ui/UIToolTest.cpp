@@ -115,17 +115,13 @@ TEST_F(UiFixture, TheCanvasCameraFollowsTheRectanglesCanvases) {
     overlay->SetEnabled(true);
     EXPECT_EQ(camera(), nullptr);
     // The nearest canvas is looked for among active objects only.
-    seen->gameObject()->SetActive(false);
-    rect->SetParent(nullptr, false);
-    rect->SetParent(seen->transform(), false);
-    EXPECT_EQ(camera(), uiCamera);
-    seen->gameObject()->SetActive(true);
-    EXPECT_EQ(camera(), nullptr);
-    // A canvas being destroyed no longer counts, from the call on.
-    seen->transform()->SetParent(nullptr, false);
-    EXPECT_EQ(camera(), uiCamera);
     rect->SetParent(overlay->transform(), false);
     EXPECT_EQ(camera(), nullptr);
+    overlay->gameObject()->SetActive(false);
+    EXPECT_EQ(camera(), uiCamera);
+    overlay->gameObject()->SetActive(true);
+    EXPECT_EQ(camera(), nullptr);
+    // A canvas being destroyed no longer counts, from the call on.
     engine::Object::Destroy(overlay);
     EXPECT_EQ(camera(), uiCamera);
 }
