@@ -11,6 +11,7 @@
 #include "engine/core/EnumField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -37,26 +38,6 @@ void RenderAllCameras() {
     for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
     for (auto& c : cams)
         if (c && c->isActiveAndEnabled()) c->Render();
-}
-
-// The enabled hooks of an object, in component order, as weak handles:
-// a hook may destroy another.
-std::vector<Ref<Component>> HooksOf(GameObject* go) {
-    std::vector<Ref<Component>> out;
-    if (!go) return out;
-    for (const auto& c : go->Components()) {
-        if (dynamic_cast<CameraRenderHook*>(c.get())) out.emplace_back(c.get());
-    }
-    return out;
-}
-
-template <class H>
-H* Live(const Ref<Component>& r) {
-    Component* c = r.get();
-    if (!c || c->IsDestroying()) return nullptr;
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (b && !b->isActiveAndEnabled()) return nullptr;
-    return dynamic_cast<H*>(c);
 }
 
 void Guarded(const char* hook, const Ref<Component>& r, const std::function<void()>& fn) {
@@ -234,18 +215,45 @@ void Camera::Render() {
     }
     Ref<Camera> self(this);
     mRendering = true;
-    auto hooks = HooksOf(gameObject());
+    GameObject* go = gameObject();
+    if (!go) {
+        mHooks.clear();
+        mHooksMade = false;
+    } else if (!mHooksMade || mHooksVersion != go->ComponentsVersion() ||
+               std::any_of(mHooks.begin(), mHooks.end(), [](const Hook& h) { return !h.component; })) {
+        // (A handle reads null for a component that took a new identity, too.)
+        mHooks.clear();
+        for (const auto& c : go->Components()) {
+            if (auto* hook = dynamic_cast<CameraRenderHook*>(c.get()))
+                mHooks.push_back({Ref<Component>(c.get()), dynamic_cast<Behaviour*>(c.get()), hook,
+                                  dynamic_cast<ImageEffect*>(c.get())});
+        }
+        mHooksVersion = go->ComponentsVersion();
+        mHooksMade = true;
+    }
+    // Walked as it was when the render began (a hook may add or destroy
+    // components, or the camera); put back once the render is over.
+    std::vector<Hook> hooks = std::move(mHooks);
+    mHooks.clear();
+    // A hook while it may be called: alive, not being destroyed, and for a
+    // behaviour enabled on an active object.
+    auto Live = [](const Hook& h, auto* as) -> decltype(as) {
+        Component* c = h.component.get();
+        if (!c || c->IsDestroying()) return nullptr;
+        if (h.behaviour && !h.behaviour->isActiveAndEnabled()) return nullptr;
+        return as;
+    };
     for (auto& h : hooks)
-        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPreRender", h, [p] { p->OnPreRender(); });
+        if (auto* p = Live(h, h.hook)) Guarded("OnPreRender", h.component, [p] { p->OnPreRender(); });
     if (!self) return;
 
-    std::vector<Ref<Component>> effects;
+    SmallList<const Hook*> effects;
     for (auto& h : hooks)
-        if (Live<ImageEffect>(h)) effects.push_back(h);
+        if (h.effect && Live(h, h.effect)) effects.push_back(&h);
     RecordRender(mReplacement, mReplacementTag, static_cast<int32_t>(effects.size()));
     RenderBackend* backend = Graphics::backend();
-    if (effects.empty() && backend) backend->DrawScene(*this, mTarget, mReplacement, mReplacementTag);
-    if (!effects.empty()) {
+    if (effects.size() == 0 && backend) backend->DrawScene(*this, mTarget, mReplacement, mReplacementTag);
+    if (effects.size() != 0) {
         // The scene goes into a picture of the target's size; each effect draws
         // it into the next one's source, the last into the target.
         RenderTexture* target = mTarget;
@@ -256,16 +264,21 @@ void Camera::Render() {
         for (size_t i = 0; i < effects.size(); ++i) {
             const bool last = i + 1 == effects.size();
             RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);
-            if (auto* e = Live<ImageEffect>(effects[i]))
-                Guarded("OnRenderImage", effects[i], [e, source, destination] { e->OnRenderImage(source, destination); });
+            const Hook* effect = *(effects.begin() + i);
+            if (auto* e = Live(*effect, effect->effect))
+                Guarded("OnRenderImage", effect->component,
+                        [e, source, destination] { e->OnRenderImage(source, destination); });
             RenderTexture::ReleaseTemporary(source);
             source = destination;
         }
     }
     if (!self) return;
     for (auto& h : hooks)
-        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPostRender", h, [p] { p->OnPostRender(); });
-    if (self) mRendering = false;
+        if (auto* p = Live(h, h.hook)) Guarded("OnPostRender", h.component, [p] { p->OnPostRender(); });
+    if (self) {
+        mRendering = false;
+        mHooks = std::move(hooks);
+    }
 }
 
 void Camera::VisitFields(Visitor& v) {

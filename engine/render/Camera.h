@@ -19,6 +19,9 @@
 
 namespace engine {
 
+class CameraRenderHook;
+class ImageEffect;
+
 enum class CameraClearFlags : uint8_t { Skybox, SolidColor, Depth, Nothing };
 
 // What the camera's last render was: read by tests until pictures are drawn.
@@ -128,6 +131,18 @@ private:
     std::string mReplacementTag;
     CameraRenderRecord mLastRender;
     bool mRendering = false;
+    // The components of the camera's object that take part in its render,
+    // with what they are, made again when that object's components change:
+    // every camera renders every frame.
+    struct Hook {
+        Ref<Component> component;
+        Behaviour* behaviour = nullptr;
+        CameraRenderHook* hook = nullptr;
+        ImageEffect* effect = nullptr;
+    };
+    std::vector<Hook> mHooks;
+    uint32_t mHooksVersion = 0;
+    bool mHooksMade = false;
 };
 
 }  // namespace engine
