@@ -97,6 +97,19 @@ std::vector<Camera*> Camera::allCameras() {
 void Camera::SetFieldOfView(float degrees) { mFieldOfView = std::clamp(degrees, 1e-5f, 179.0f); }
 
 Rect Camera::pixelRect() const {
+    // Asked several times for every point a header or a hit test projects.
+    const int32_t sw = Screen::width(), sh = Screen::height();
+    if (mPixelRectMade && sw == mPixelScreenWidth && sh == mPixelScreenHeight && mRect == mPixelRectOf)
+        return mPixelRect;
+    mPixelRect = ComputePixelRect();
+    mPixelRectMade = true;
+    mPixelScreenWidth = sw;
+    mPixelScreenHeight = sh;
+    mPixelRectOf = mRect;
+    return mPixelRect;
+}
+
+Rect Camera::ComputePixelRect() const {
     float x0 = std::clamp(mRect.xMin(), 0.0f, 1.0f), x1 = std::clamp(mRect.xMax(), 0.0f, 1.0f);
     float y0 = std::clamp(mRect.yMin(), 0.0f, 1.0f), y1 = std::clamp(mRect.yMax(), 0.0f, 1.0f);
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -112,7 +125,22 @@ float Camera::aspect() const {
 glm::vec3 Camera::ToCamera(const glm::vec3& world) const {
     const Transform* t = transform();
     if (!t) return world;
-    return glm::inverse(t->rotation()) * (world - t->position());
+    if (t != mViewOf || t->version() != mViewVersion || Object::StateVersion() != mViewState) {
+        mViewInverseRotation = glm::inverse(t->rotation());
+        mViewPosition = t->position();
+        mViewOf = t;
+        mViewVersion = t->version();
+        mViewState = Object::StateVersion();
+    }
+    return mViewInverseRotation * (world - mViewPosition);
+}
+
+float Camera::TanHalfFov() const {
+    if (!(mTanHalfFovOf == mFieldOfView)) {
+        mTanHalfFov = std::tan(glm::radians(mFieldOfView) * 0.5f);
+        mTanHalfFovOf = mFieldOfView;
+    }
+    return mTanHalfFov;
 }
 
 glm::vec3 Camera::FromCamera(const glm::vec3& local) const {
@@ -128,14 +156,14 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
         hy = mOrthographicSize;
     } else {
         float z = std::abs(l.z) < kMinDepth ? (l.z < 0 ? -kMinDepth : kMinDepth) : l.z;
-        hy = z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+        hy = z * TanHalfFov();
     }
     hx = hy * aspect();
     return {0.5f + 0.5f * l.x / hx, 0.5f + 0.5f * l.y / hy, l.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
-    float hy = mOrthographic ? mOrthographicSize : v.z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+    float hy = mOrthographic ? mOrthographicSize : v.z * TanHalfFov();
     float hx = hy * aspect();
     return FromCamera({(v.x - 0.5f) * 2.0f * hx, (v.y - 0.5f) * 2.0f * hy, v.z});
 }

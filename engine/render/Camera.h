@@ -4,11 +4,13 @@
 // world units in front of the camera; viewport points run 0..1 over the
 // camera's part of the screen.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -113,6 +115,8 @@ public:
 
 private:
     glm::vec3 ToCamera(const glm::vec3& world) const;
+    Rect ComputePixelRect() const;
+    float TanHalfFov() const;
     glm::vec3 FromCamera(const glm::vec3& local) const;
     void RecordRender(const std::shared_ptr<Shader>& shader, const std::string& tag, int32_t effects);
 
@@ -140,6 +144,16 @@ private:
         CameraRenderHook* hook = nullptr;
         ImageEffect* effect = nullptr;
     };
+    // What every projection reads, kept until what it comes from changes.
+    mutable Rect mPixelRect;
+    mutable Rect mPixelRectOf;
+    mutable int32_t mPixelScreenWidth = 0, mPixelScreenHeight = 0;
+    mutable bool mPixelRectMade = false;
+    mutable const Transform* mViewOf = nullptr;
+    mutable uint64_t mViewVersion = 0, mViewState = 0;
+    mutable glm::quat mViewInverseRotation{1, 0, 0, 0};
+    mutable glm::vec3 mViewPosition{0.0f};
+    mutable float mTanHalfFov = 0, mTanHalfFovOf = std::numeric_limits<float>::quiet_NaN();
     std::vector<Hook> mHooks;
     uint32_t mHooksVersion = 0;
     bool mHooksMade = false;
