@@ -71,6 +71,7 @@ void GameObject::RemoveInstance(Component* c) {
 
 void GameObject::SetTag(const std::string& t) {
     if (t == mTag) return;
+    ++sStateVersion;
     LeaveTagGroup();
     mTag = t;
     if (t == kUntagged) return;
@@ -170,6 +171,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->mGameObject = this;
     ++mComponentsVersion;
+    ++sStateVersion;
     AddInstance(raw);
     if (auto* t = dynamic_cast<Transform*>(raw)) {
         if (mTransform && mTransform != t) {
@@ -246,6 +248,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     // Children change before or after this object so that hooks see a
     // consistent hierarchy: enabling goes top-down, disabling bottom-up.
     SmallList<Transform*> children;
+    ++sStateVersion;
     if (now) {
         mActiveInHierarchy = true;
         World::Get().OnHierarchyActivation(this, true);
@@ -370,6 +373,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::SetEnabled(bool value) {
     if (mEnabled == value) return;
     mEnabled = value;
+    ++sStateVersion;
     World::Get().BehaviourEnabledChanged(this, value);
 }
 

@@ -39,6 +39,11 @@ public:
     // True once Destroy was called (or its delay ran out), before the object
     // is actually gone.
     bool IsDestroying() const { return mDestroying; }
+    // Bumped whenever an object starts being destroyed, a component comes or
+    // goes, an object's active state in the hierarchy or its tag changes, or
+    // a behaviour is enabled or disabled: a key for caches of look-ups that
+    // read those (the main camera, a header's canvas).
+    static uint64_t StateVersion() { return sStateVersion; }
     // Made on first use: most objects never hand out a handle.
     const std::shared_ptr<LifeToken>& Life() const {
         if (!mLife) {
@@ -73,11 +78,13 @@ protected:
         if (mLife) mLife->alive = false;
     }
     void MarkDestroying() {
+        if (!mDestroying) ++sStateVersion;
         mDestroying = true;
         if (mLife) mLife->destroying = true;
     }
     bool mDestroying = false;
     bool mTornDown = false;  // the engine has begun to take it apart
+    static inline uint64_t sStateVersion = 1;
 
 private:
     friend class World;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale in a parent's space, and the ordered children.
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,21 @@ public:
     const glm::vec3& localPosition() const { return mLocalPosition; }
     const glm::quat& localRotation() const { return mLocalRotation; }
     const glm::vec3& localScale() const { return mLocalScale; }
+    // Setting the value a transform already has (bit for bit) changes nothing:
+    // headers and billboards set theirs every frame over still anchors, and
+    // each change walks the subtree and moves the colliders in it.
     void SetLocalPosition(const glm::vec3& p) {
+        if (Same(p, mLocalPosition)) return;
         mLocalPosition = p;
         Changed();
     }
     void SetLocalRotation(const glm::quat& q) {
+        if (Same(q, mLocalRotation)) return;
         mLocalRotation = q;
         Changed();
     }
     void SetLocalScale(const glm::vec3& s) {
+        if (Same(s, mLocalScale)) return;
         mLocalScale = s;
         Changed();
     }
@@ -108,6 +115,10 @@ private:
     friend class World;
     friend class Scene;
     friend class Object;
+    template <class V>
+    static bool Same(const V& a, const V& b) {
+        return std::memcmp(&a, &b, sizeof(V)) == 0;
+    }
     static int32_t& Slot(Transform* t) { return t->mSiblingIndex; }
     static int32_t& RootSlot(GameObject* go);
     void CompactChildren() const;

@@ -546,6 +546,7 @@ void World::DestroyComponent(Component* c) {
         if (it->get() == c) {
             list.erase(it);
             ++go->mComponentsVersion;
+            ++Object::sStateVersion;
             break;
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/core/EnumField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -27,6 +28,9 @@ std::vector<Camera*>& Registry() {
     return list;
 }
 bool Usable(const Camera* c) { return c->IsAlive() && c->isActiveAndEnabled(); }
+// Bumped when a camera is made or goes: with the objects' state version it
+// keys the main camera's answer, which many objects ask for every frame.
+uint64_t sRegistryVersion = 1;
 constexpr float kMinDepth = 1e-6f;
 
 void RenderAllCameras() {
@@ -34,26 +38,6 @@ void RenderAllCameras() {
     for (Camera* c : Camera::allCameras()) cams.emplace_back(c);
     for (auto& c : cams)
         if (c && c->isActiveAndEnabled()) c->Render();
-}
-
-// The enabled hooks of an object, in component order, as weak handles:
-// a hook may destroy another.
-std::vector<Ref<Component>> HooksOf(GameObject* go) {
-    std::vector<Ref<Component>> out;
-    if (!go) return out;
-    for (const auto& c : go->Components()) {
-        if (dynamic_cast<CameraRenderHook*>(c.get())) out.emplace_back(c.get());
-    }
-    return out;
-}
-
-template <class H>
-H* Live(const Ref<Component>& r) {
-    Component* c = r.get();
-    if (!c || c->IsDestroying()) return nullptr;
-    auto* b = dynamic_cast<Behaviour*>(c);
-    if (b && !b->isActiveAndEnabled()) return nullptr;
-    return dynamic_cast<H*>(c);
 }
 
 void Guarded(const char* hook, const Ref<Component>& r, const std::function<void()>& fn) {
@@ -74,13 +58,27 @@ Camera::Camera() {
         World::Get().AddSystem(SystemPhase::Late, RenderAllCameras);
     }
     Registry().push_back(this);
+    ++sRegistryVersion;
 }
-Camera::~Camera() { std::erase(Registry(), this); }
+Camera::~Camera() {
+    std::erase(Registry(), this);
+    ++sRegistryVersion;
+}
 
 Camera* Camera::main() {
+    static Camera* found = nullptr;
+    static uint64_t registryVersion = 0, stateVersion = 0;
+    if (registryVersion == sRegistryVersion && stateVersion == Object::StateVersion()) return found;
+    static const std::string kTag = "MainCamera";
+    found = nullptr;
     for (Camera* c : Registry())
-        if (Usable(c) && c->CompareTag("MainCamera")) return c;
-    return nullptr;
+        if (Usable(c) && c->CompareTag(kTag)) {
+            found = c;
+            break;
+        }
+    registryVersion = sRegistryVersion;
+    stateVersion = Object::StateVersion();
+    return found;
 }
 
 Camera* Camera::FindByName(const std::string& nameOrPath) {
@@ -99,6 +97,19 @@ std::vector<Camera*> Camera::allCameras() {
 void Camera::SetFieldOfView(float degrees) { mFieldOfView = std::clamp(degrees, 1e-5f, 179.0f); }
 
 Rect Camera::pixelRect() const {
+    // Asked several times for every point a header or a hit test projects.
+    const int32_t sw = Screen::width(), sh = Screen::height();
+    if (mPixelRectMade && sw == mPixelScreenWidth && sh == mPixelScreenHeight && mRect == mPixelRectOf)
+        return mPixelRect;
+    mPixelRect = ComputePixelRect();
+    mPixelRectMade = true;
+    mPixelScreenWidth = sw;
+    mPixelScreenHeight = sh;
+    mPixelRectOf = mRect;
+    return mPixelRect;
+}
+
+Rect Camera::ComputePixelRect() const {
     float x0 = std::clamp(mRect.xMin(), 0.0f, 1.0f), x1 = std::clamp(mRect.xMax(), 0.0f, 1.0f);
     float y0 = std::clamp(mRect.yMin(), 0.0f, 1.0f), y1 = std::clamp(mRect.yMax(), 0.0f, 1.0f);
     float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -114,7 +125,22 @@ float Camera::aspect() const {
 glm::vec3 Camera::ToCamera(const glm::vec3& world) const {
     const Transform* t = transform();
     if (!t) return world;
-    return glm::inverse(t->rotation()) * (world - t->position());
+    if (t != mViewOf || t->version() != mViewVersion || Object::StateVersion() != mViewState) {
+        mViewInverseRotation = glm::inverse(t->rotation());
+        mViewPosition = t->position();
+        mViewOf = t;
+        mViewVersion = t->version();
+        mViewState = Object::StateVersion();
+    }
+    return mViewInverseRotation * (world - mViewPosition);
+}
+
+float Camera::TanHalfFov() const {
+    if (!(mTanHalfFovOf == mFieldOfView)) {
+        mTanHalfFov = std::tan(glm::radians(mFieldOfView) * 0.5f);
+        mTanHalfFovOf = mFieldOfView;
+    }
+    return mTanHalfFov;
 }
 
 glm::vec3 Camera::FromCamera(const glm::vec3& local) const {
@@ -130,14 +156,14 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
         hy = mOrthographicSize;
     } else {
         float z = std::abs(l.z) < kMinDepth ? (l.z < 0 ? -kMinDepth : kMinDepth) : l.z;
-        hy = z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+        hy = z * TanHalfFov();
     }
     hx = hy * aspect();
     return {0.5f + 0.5f * l.x / hx, 0.5f + 0.5f * l.y / hy, l.z};
 }
 
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& v) const {
-    float hy = mOrthographic ? mOrthographicSize : v.z * std::tan(glm::radians(mFieldOfView) * 0.5f);
+    float hy = mOrthographic ? mOrthographicSize : v.z * TanHalfFov();
     float hx = hy * aspect();
     return FromCamera({(v.x - 0.5f) * 2.0f * hx, (v.y - 0.5f) * 2.0f * hy, v.z});
 }
@@ -217,18 +243,45 @@ void Camera::Render() {
     }
     Ref<Camera> self(this);
     mRendering = true;
-    auto hooks = HooksOf(gameObject());
+    GameObject* go = gameObject();
+    if (!go) {
+        mHooks.clear();
+        mHooksMade = false;
+    } else if (!mHooksMade || mHooksVersion != go->ComponentsVersion() ||
+               std::any_of(mHooks.begin(), mHooks.end(), [](const Hook& h) { return !h.component; })) {
+        // (A handle reads null for a component that took a new identity, too.)
+        mHooks.clear();
+        for (const auto& c : go->Components()) {
+            if (auto* hook = dynamic_cast<CameraRenderHook*>(c.get()))
+                mHooks.push_back({Ref<Component>(c.get()), dynamic_cast<Behaviour*>(c.get()), hook,
+                                  dynamic_cast<ImageEffect*>(c.get())});
+        }
+        mHooksVersion = go->ComponentsVersion();
+        mHooksMade = true;
+    }
+    // Walked as it was when the render began (a hook may add or destroy
+    // components, or the camera); put back once the render is over.
+    std::vector<Hook> hooks = std::move(mHooks);
+    mHooks.clear();
+    // A hook while it may be called: alive, not being destroyed, and for a
+    // behaviour enabled on an active object.
+    auto Live = [](const Hook& h, auto* as) -> decltype(as) {
+        Component* c = h.component.get();
+        if (!c || c->IsDestroying()) return nullptr;
+        if (h.behaviour && !h.behaviour->isActiveAndEnabled()) return nullptr;
+        return as;
+    };
     for (auto& h : hooks)
-        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPreRender", h, [p] { p->OnPreRender(); });
+        if (auto* p = Live(h, h.hook)) Guarded("OnPreRender", h.component, [p] { p->OnPreRender(); });
     if (!self) return;
 
-    std::vector<Ref<Component>> effects;
+    SmallList<const Hook*> effects;
     for (auto& h : hooks)
-        if (Live<ImageEffect>(h)) effects.push_back(h);
+        if (h.effect && Live(h, h.effect)) effects.push_back(&h);
     RecordRender(mReplacement, mReplacementTag, static_cast<int32_t>(effects.size()));
     RenderBackend* backend = Graphics::backend();
-    if (effects.empty() && backend) backend->DrawScene(*this, mTarget, mReplacement, mReplacementTag);
-    if (!effects.empty()) {
+    if (effects.size() == 0 && backend) backend->DrawScene(*this, mTarget, mReplacement, mReplacementTag);
+    if (effects.size() != 0) {
         // The scene goes into a picture of the target's size; each effect draws
         // it into the next one's source, the last into the target.
         RenderTexture* target = mTarget;
@@ -239,16 +292,21 @@ void Camera::Render() {
         for (size_t i = 0; i < effects.size(); ++i) {
             const bool last = i + 1 == effects.size();
             RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);
-            if (auto* e = Live<ImageEffect>(effects[i]))
-                Guarded("OnRenderImage", effects[i], [e, source, destination] { e->OnRenderImage(source, destination); });
+            const Hook* effect = *(effects.begin() + i);
+            if (auto* e = Live(*effect, effect->effect))
+                Guarded("OnRenderImage", effect->component,
+                        [e, source, destination] { e->OnRenderImage(source, destination); });
             RenderTexture::ReleaseTemporary(source);
             source = destination;
         }
     }
     if (!self) return;
     for (auto& h : hooks)
-        if (auto* p = Live<CameraRenderHook>(h)) Guarded("OnPostRender", h, [p] { p->OnPostRender(); });
-    if (self) mRendering = false;
+        if (auto* p = Live(h, h.hook)) Guarded("OnPostRender", h.component, [p] { p->OnPostRender(); });
+    if (self) {
+        mRendering = false;
+        mHooks = std::move(hooks);
+    }
 }
 
 void Camera::VisitFields(Visitor& v) {

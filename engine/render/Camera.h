@@ -4,11 +4,13 @@
 // world units in front of the camera; viewport points run 0..1 over the
 // camera's part of the screen.
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
@@ -18,6 +20,9 @@
 #include "engine/render/RenderTexture.h"
 
 namespace engine {
+
+class CameraRenderHook;
+class ImageEffect;
 
 enum class CameraClearFlags : uint8_t { Skybox, SolidColor, Depth, Nothing };
 
@@ -110,6 +115,8 @@ public:
 
 private:
     glm::vec3 ToCamera(const glm::vec3& world) const;
+    Rect ComputePixelRect() const;
+    float TanHalfFov() const;
     glm::vec3 FromCamera(const glm::vec3& local) const;
     void RecordRender(const std::shared_ptr<Shader>& shader, const std::string& tag, int32_t effects);
 
@@ -128,6 +135,28 @@ private:
     std::string mReplacementTag;
     CameraRenderRecord mLastRender;
     bool mRendering = false;
+    // The components of the camera's object that take part in its render,
+    // with what they are, made again when that object's components change:
+    // every camera renders every frame.
+    struct Hook {
+        Ref<Component> component;
+        Behaviour* behaviour = nullptr;
+        CameraRenderHook* hook = nullptr;
+        ImageEffect* effect = nullptr;
+    };
+    // What every projection reads, kept until what it comes from changes.
+    mutable Rect mPixelRect;
+    mutable Rect mPixelRectOf;
+    mutable int32_t mPixelScreenWidth = 0, mPixelScreenHeight = 0;
+    mutable bool mPixelRectMade = false;
+    mutable const Transform* mViewOf = nullptr;
+    mutable uint64_t mViewVersion = 0, mViewState = 0;
+    mutable glm::quat mViewInverseRotation{1, 0, 0, 0};
+    mutable glm::vec3 mViewPosition{0.0f};
+    mutable float mTanHalfFov = 0, mTanHalfFovOf = std::numeric_limits<float>::quiet_NaN();
+    std::vector<Hook> mHooks;
+    uint32_t mHooksVersion = 0;
+    bool mHooksMade = false;
 };
 
 }  // namespace engine

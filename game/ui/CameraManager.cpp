@@ -72,6 +72,13 @@ void CameraManager::OnApplicationFocus(bool focus) {
 
 void CameraManager::Update() {
     if (isBanCamera) return;
+    // With no touch and nothing gliding the steps below change nothing, over
+    // the UI or not: the hit test is skipped then (most frames).
+    if (engine::Input::touchCount() == 0 && !isMoveInertia && !isZoomInertia && !isZoomElastic && !isZooming &&
+        last == 0) {
+        isTouchDown = false;
+        return;
+    }
     if (Tool::IsPointerOverUIObject()) {
         isTouchDown = false;
         return;

@@ -1,6 +1,8 @@
 #include "game/ui/UITool.h"
 
 #include <charconv>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -78,11 +80,46 @@ glm::vec2 UITool::WorldPosToUIPos(const glm::vec3& worldPos, engine::RectTransfo
     return local;
 }
 
-engine::Camera* UITool::CanvasCamera(const engine::RectTransform* rect, engine::Camera* uiCamera) {
+namespace {
+bool UnderOverlayCanvas(const engine::RectTransform* rect) {
     engine::Canvas* canvas = rect ? rect->GetComponentInParent<engine::Canvas>() : nullptr;
     if (canvas) canvas = canvas->rootCanvas();
-    if (canvas && canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay) return nullptr;
-    return uiCamera;
+    return canvas && canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay;
+}
+
+// The answers for the last few rectangles asked (every header asks for its
+// parent's every frame), until an object, a canvas or the hierarchy changes.
+struct OverlayAnswers {
+    struct Entry {
+        const engine::RectTransform* rect = nullptr;
+        bool overlay = false;
+    };
+    Entry entries[4];
+    size_t next = 0;
+    uint64_t hierarchy = 0, state = 0, canvases = 0;
+
+    bool Get(const engine::RectTransform* rect) {
+        if (hierarchy != engine::Transform::HierarchyVersion() || state != engine::Object::StateVersion() ||
+            canvases != engine::Canvas::Generation()) {
+            for (Entry& e : entries) e = {};
+            hierarchy = engine::Transform::HierarchyVersion();
+            state = engine::Object::StateVersion();
+            canvases = engine::Canvas::Generation();
+        }
+        for (const Entry& e : entries)
+            if (e.rect == rect) return e.overlay;
+        Entry& e = entries[next];
+        next = (next + 1) % std::size(entries);
+        e = {rect, UnderOverlayCanvas(rect)};
+        return e.overlay;
+    }
+};
+}  // namespace
+
+engine::Camera* UITool::CanvasCamera(const engine::RectTransform* rect, engine::Camera* uiCamera) {
+    static OverlayAnswers answers;
+    if (!rect) return uiCamera;
+    return answers.Get(rect) ? nullptr : uiCamera;
 }
 
 glm::vec3 UITool::UIPosToWorldPos(const glm::vec3& uiPostion, engine::Camera* uiCamera) {

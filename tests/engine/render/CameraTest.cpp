@@ -78,3 +78,77 @@ TEST_F(CameraFixture, MainIsTheEnabledCameraTaggedMainCamera) {
     main->SetEnabled(false);
     EXPECT_EQ(Camera::main(), nullptr);
 }
+
+// The answer is kept between calls: each change that makes another camera the
+// main one, or none, must show at the next call.
+TEST_F(CameraFixture, MainFollowsEveryChangeOfTheCameras) {
+    Camera* first = Make("First", {}, {});
+    Camera* second = Make("Second", {}, {});
+    first->gameObject()->SetTag("MainCamera");
+    second->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetTag("Untagged");
+    EXPECT_EQ(Camera::main(), second);
+    first->gameObject()->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), first);
+    first->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->gameObject()->SetActive(true);
+    EXPECT_EQ(Camera::main(), first);
+    // Under a parent that is switched off, then on.
+    GameObject* rig = GameObject::Create("Rig");
+    first->transform()->SetParent(rig->transform(), false);
+    rig->SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+    rig->SetActive(true);
+    EXPECT_EQ(Camera::main(), first);
+    first->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), second);
+    first->SetEnabled(true);
+    EXPECT_EQ(Camera::main(), first);
+    // Destroyed at the frame's end, but no longer the main one from the call on.
+    Object::Destroy(first->gameObject());
+    EXPECT_EQ(Camera::main(), second);
+    World::Get().Step(1.0f / 60);
+    EXPECT_EQ(Camera::main(), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(Camera::main(), nullptr);
+    // A new camera on an object already tagged.
+    GameObject* go = GameObject::Create("Third");
+    go->SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* third = go->AddComponent<Camera>();
+    EXPECT_EQ(Camera::main(), third);
+}
+
+// A camera keeps what its projections read (its pose, the tangent of its view
+// angle, its pixel rectangle) between calls: after each change it must answer
+// as a camera made fresh in the same place does.
+TEST_F(CameraFixture, ProjectionsFollowEveryChangeOfTheCamera) {
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = Make("Cam", {0, 5, -10}, {20, 0, 0});
+    cam->transform()->SetParent(rig->transform(), true);
+    const glm::vec3 world(3, 1, 8);
+    auto expectAsFresh = [&](const char* step) {
+        Camera* fresh = Make("Fresh", cam->transform()->position(), cam->transform()->eulerAngles());
+        fresh->SetFieldOfView(cam->fieldOfView());
+        fresh->SetRect(cam->rect());
+        ExpectNear(cam->WorldToScreenPoint(world), fresh->WorldToScreenPoint(world), 1e-2f);
+        ExpectNear(cam->ScreenToWorldPoint({100, 200, 7}), fresh->ScreenToWorldPoint({100, 200, 7}), 1e-3f);
+        EXPECT_EQ(cam->pixelRect(), fresh->pixelRect()) << step;
+        Object::DestroyImmediate(fresh->gameObject());
+    };
+    expectAsFresh("first");
+    cam->transform()->SetPosition({-4, 2, -12});
+    expectAsFresh("moved");
+    rig->transform()->SetEulerAngles({0, 30, 0});
+    expectAsFresh("rig turned");
+    rig->transform()->SetPosition({1, 0, 1});
+    expectAsFresh("rig moved");
+    cam->SetFieldOfView(35);
+    expectAsFresh("narrower");
+    cam->SetRect(Rect(0.25f, 0, 0.5f, 1));
+    expectAsFresh("half the screen");
+    Screen::SetResolution(800, 600);
+    expectAsFresh("another screen");
+}

@@ -83,6 +83,49 @@ TEST_F(UiFixture, AWorldPointLandsWhereTheMainCameraShowsItOnAnOverlayCanvas) {
     }
 }
 
+// The answer for a rectangle is kept between calls (every header asks for its
+// parent's every frame): each change of its canvases must show at once.
+TEST_F(UiFixture, TheCanvasCameraFollowsTheRectanglesCanvases) {
+    auto* uiCamera = engine::GameObject::Create("UICamera")->AddComponent<engine::Camera>();
+    auto makeCanvas = [](const std::string& name, engine::RenderMode mode) {
+        engine::GameObject* go = engine::GameObject::Create(name);
+        auto* canvas = go->AddComponent<engine::Canvas>();
+        canvas->SetRenderMode(mode);
+        return canvas;
+    };
+    engine::Canvas* overlay = makeCanvas("Overlay", engine::RenderMode::ScreenSpaceOverlay);
+    engine::Canvas* seen = makeCanvas("Seen", engine::RenderMode::ScreenSpaceCamera);
+    engine::GameObject* layer = engine::GameObject::Create("HeaderDlg");
+    auto* rect = layer->AddComponent<engine::RectTransform>();
+    auto camera = [&] { return UITool::CanvasCamera(rect, uiCamera); };
+    EXPECT_EQ(camera(), uiCamera);  // under no canvas
+    rect->SetParent(overlay->transform(), false);
+    EXPECT_EQ(camera(), nullptr);
+    rect->SetParent(seen->transform(), false);
+    EXPECT_EQ(camera(), uiCamera);
+    seen->SetRenderMode(engine::RenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(camera(), nullptr);
+    seen->SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(camera(), uiCamera);
+    // A camera canvas nested in the overlay one takes the root's way.
+    seen->transform()->SetParent(overlay->transform(), false);
+    EXPECT_EQ(camera(), nullptr);
+    overlay->SetEnabled(false);
+    EXPECT_EQ(camera(), uiCamera);
+    overlay->SetEnabled(true);
+    EXPECT_EQ(camera(), nullptr);
+    // The nearest canvas is looked for among active objects only.
+    rect->SetParent(overlay->transform(), false);
+    EXPECT_EQ(camera(), nullptr);
+    overlay->gameObject()->SetActive(false);
+    EXPECT_EQ(camera(), uiCamera);
+    overlay->gameObject()->SetActive(true);
+    EXPECT_EQ(camera(), nullptr);
+    // A canvas being destroyed no longer counts, from the call on.
+    engine::Object::Destroy(overlay);
+    EXPECT_EQ(camera(), uiCamera);
+}
+
 namespace {
 
 class PanelTest : public UiFixture {
