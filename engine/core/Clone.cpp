@@ -75,9 +75,8 @@ struct FactoryQuestion {};
 
 class ObjectCloner {
 public:
-    static GameObject* CopyTree(GameObject* original, Transform* parent, Buffers& b) {
-        GameObject* go = GameObject::Create(original->name());
-        if (parent) go->transform()->SetParent(parent, false);
+    static GameObject* CopyTree(GameObject* original, const std::string& name, Transform* parent, Buffers& b) {
+        GameObject* go = GameObject::CreateUnder(name, parent);
         go->SetLayer(original->layer());
         go->SetTag(original->tag());
         b.map.pairs.emplace_back(original, go);
@@ -102,13 +101,24 @@ public:
             b.fields.push_back({c, made, entry->size});
         }
         for (Transform* child : original->transform()->Children())
-            if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), go->transform(), b);
+            if (!child->gameObject()->IsDestroying())
+                CopyTree(child->gameObject(), child->gameObject()->name(), go->transform(), b);
         if (!original->activeSelf()) b.inactive.push_back(go);
         return go;
     }
 
     static void CopyFields(const Pair& p, const std::string& context, Buffers& b, const CloneOptions& options) {
         if (options.copyComponent && options.copyComponent(*p.from, *p.to)) return;
+        if (detail::IsExactly<Transform>(p.from)) {
+            // What its field visit would copy, without the visit.
+            auto* from = static_cast<const Transform*>(p.from);
+            auto* to = static_cast<Transform*>(p.to);
+            to->mLocalPosition = from->mLocalPosition;
+            to->mLocalRotation = from->mLocalRotation;
+            to->mLocalScale = from->mLocalScale;
+            to->Changed();
+            return;
+        }
         b.copy.Begin(dynamic_cast<const void*>(p.from), p.size, &b.map);
         {
             Visitor capture(Visitor::Mode::Capture, b.scratch);
@@ -143,8 +153,10 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     b.Clear();
     World& world = World::Get();
     world.BeginBuild();
-    GameObject* root = ObjectCloner::CopyTree(original, parent, b);
-    root->SetName(original->name() + kCloneSuffix);
+    std::string name;
+    name.reserve(original->name().size() + std::char_traits<char>::length(kCloneSuffix));
+    name.append(original->name()).append(kCloneSuffix);
+    GameObject* root = ObjectCloner::CopyTree(original, name, parent, b);
     b.map.Sort();
     const std::string& context = root->name();
     for (const Pair& p : b.fields)

@@ -122,6 +122,8 @@ void Object::RenewIdentity() {
         mLife.reset();
     }
     mInstanceId = ++NextId();
+    // A handle held for a build's end would read as null now: so does the entry.
+    if (mPendingBuilds) World::Get().ForgetPending(this);
 }
 
 void Object::Destroy(Object* obj, float delay) {
@@ -164,6 +166,20 @@ GameObject* GameObject::Create(const std::string& name) {
     return go;
 }
 
+GameObject* GameObject::CreateUnder(const std::string& name, Transform* parent) {
+    if (!parent) return Create(name);
+    auto* go = new GameObject(name);
+    go->Attach(std::make_unique<Transform>());
+    World::Get().Register(go, false);
+    Transform* t = go->mTransform;
+    t->mParent = parent;
+    go->mScene = parent->gameObject()->mScene;
+    t->Link(parent, go->mScene);
+    t->Changed();
+    go->UpdateActiveInHierarchy(parent->gameObject()->activeInHierarchy());
+    return go;
+}
+
 Scene* GameObject::scene() const { return mScene; }
 
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
@@ -171,7 +187,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->mGameObject = this;
     ++mComponentsVersion;
     AddInstance(raw);
-    if (auto* t = dynamic_cast<Transform*>(raw)) {
+    if (raw->mIsTransform) {
+        auto* t = static_cast<Transform*>(raw);
         if (mTransform && mTransform != t) {
             // A derived transform (a UI rectangle) takes the place of the plain one.
             Transform* old = mTransform;
@@ -343,7 +360,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 // Component
 
-Component::~Component() { GameObject::RemoveInstance(this); }
+Component::~Component() {
+    GameObject::RemoveInstance(this);
+    if (mPendingBuilds) World::Get().ForgetPending(this);
+}
 Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
 const std::string& Component::name() const { return mGameObject->name(); }
 void Component::SetName(const std::string& n) { mGameObject->SetName(n); }

@@ -85,6 +85,8 @@ private:
     friend class Object;
     friend class ObjectCloner;
     GameObject(const std::string& name);
+    // Create, then SetParent(parent, false), without passing through the scene's roots.
+    static GameObject* CreateUnder(const std::string& name, Transform* parent);
     Component* Attach(std::unique_ptr<Component> c);
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);
@@ -95,18 +97,19 @@ private:
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
                            std::vector<Component*>& out) const;
 
-    std::string mName;
-    std::string mTag = "Untagged";
-    int32_t mLayer = 0;
+    // What walks of many objects read comes first, in one cache line.
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
+    int32_t mLayer = 0;
     Transform* mTransform = nullptr;
+    std::vector<std::unique_ptr<Component>> mComponents;
     Scene* mScene = nullptr;
     int32_t mWorldIndex = -1;
     int32_t mTagSlot = -1;
     void* mTagGroup = nullptr;
-    std::vector<std::unique_ptr<Component>> mComponents;
     uint32_t mComponentsVersion = 0;
+    std::string mName;
+    std::string mTag = "Untagged";
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ class Scene;
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { mIsTransform = true; }
     ~Transform() override = default;
 
     Transform* parent() const { return mParent; }
@@ -108,6 +108,7 @@ private:
     friend class World;
     friend class Scene;
     friend class Object;
+    friend class ObjectCloner;
     static int32_t& Slot(Transform* t) { return t->mSiblingIndex; }
     static int32_t& RootSlot(GameObject* go);
     void CompactChildren() const;
