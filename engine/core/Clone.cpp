@@ -52,6 +52,7 @@ struct Pair {
     const Component* from;
     Component* to;
     size_t size;  // of the class, for telling its own fields from values elsewhere
+    bool plainTransform = false;
 };
 
 // The buffers one copy needs, kept between copies.
@@ -75,8 +76,8 @@ struct FactoryQuestion {};
 
 class ObjectCloner {
 public:
-    static GameObject* CopyTree(GameObject* original, const std::string& name, Transform* parent, Buffers& b) {
-        GameObject* go = GameObject::CreateUnder(name, parent);
+    static GameObject* CopyTree(GameObject* original, std::string name, Transform* parent, Buffers& b) {
+        GameObject* go = GameObject::CreateUnder(std::move(name), parent);
         go->SetLayer(original->layer());
         go->SetTag(original->tag());
         b.map.pairs.emplace_back(original, go);
@@ -86,7 +87,7 @@ public:
             if (c->IsDestroying()) continue;
             if (c == original->transform() && typeid(*c) == typeid(Transform)) {
                 b.map.pairs.emplace_back(c, go->transform());
-                b.fields.push_back({c, go->transform(), sizeof(Transform)});
+                b.fields.push_back({c, go->transform(), sizeof(Transform), true});
                 continue;
             }
             const auto* entry = detail::PerClass<FactoryQuestion, const ClassRegistry::ClassEntry*>(
@@ -100,6 +101,7 @@ public:
             b.map.pairs.emplace_back(c, made);
             b.fields.push_back({c, made, entry->size});
         }
+        if (const size_t n = original->transform()->Children().size()) go->transform()->mChildren.reserve(n);
         for (Transform* child : original->transform()->Children())
             if (!child->gameObject()->IsDestroying())
                 CopyTree(child->gameObject(), child->gameObject()->name(), go->transform(), b);
@@ -109,7 +111,7 @@ public:
 
     static void CopyFields(const Pair& p, const std::string& context, Buffers& b, const CloneOptions& options) {
         if (options.copyComponent && options.copyComponent(*p.from, *p.to)) return;
-        if (detail::IsExactly<Transform>(p.from)) {
+        if (p.plainTransform) {
             // What its field visit would copy, without the visit.
             auto* from = static_cast<const Transform*>(p.from);
             auto* to = static_cast<Transform*>(p.to);
@@ -156,7 +158,7 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     std::string name;
     name.reserve(original->name().size() + std::char_traits<char>::length(kCloneSuffix));
     name.append(original->name()).append(kCloneSuffix);
-    GameObject* root = ObjectCloner::CopyTree(original, name, parent, b);
+    GameObject* root = ObjectCloner::CopyTree(original, std::move(name), parent, b);
     b.map.Sort();
     const std::string& context = root->name();
     for (const Pair& p : b.fields)

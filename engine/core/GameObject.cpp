@@ -156,7 +156,7 @@ void Object::DontDestroyOnLoad(Object* obj) {
 }
 
 // Most objects carry a transform and one to three components.
-GameObject::GameObject(const std::string& name) : mName(name) { mComponents.reserve(4); }
+GameObject::GameObject(std::string name) : mName(std::move(name)) { mComponents.reserve(4); }
 GameObject::~GameObject() { LeaveTagGroup(); }
 
 GameObject* GameObject::Create(const std::string& name) {
@@ -166,9 +166,9 @@ GameObject* GameObject::Create(const std::string& name) {
     return go;
 }
 
-GameObject* GameObject::CreateUnder(const std::string& name, Transform* parent) {
+GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
     if (!parent) return Create(name);
-    auto* go = new GameObject(name);
+    auto* go = new GameObject(std::move(name));
     go->Attach(std::make_unique<Transform>());
     World::Get().Register(go, false);
     Transform* t = go->mTransform;
@@ -262,18 +262,42 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     // Children change before or after this object so that hooks see a
     // consistent hierarchy: enabling goes top-down, disabling bottom-up.
+    // Large trees are walked at the speed of memory: what the next steps
+    // read is asked for ahead (hints only, nothing changes).
     SmallList<Transform*> children;
+    auto snapshot = [this, &children] {
+        for (Transform* ch : mTransform->Children()) {
+            __builtin_prefetch(&ch->mGameObject);
+            __builtin_prefetch(&ch->mChildren);
+            children.push_back(ch);
+        }
+    };
+    auto visit = [&children](bool active) {
+        Transform** list = children.begin();
+        const size_t n = children.size();
+        if (n > 0) PrefetchHot(list[0]->gameObject());
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) PrefetchHot(list[i + 1]->gameObject());
+            list[i]->gameObject()->UpdateActiveInHierarchy(active);
+        }
+    };
+    __builtin_prefetch(mComponents.data());
     if (now) {
         mActiveInHierarchy = true;
         World::Get().OnHierarchyActivation(this, true);
-        for (auto* ch : mTransform->Children()) children.push_back(ch);
-        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(true);
+        snapshot();
+        visit(true);
     } else {
-        for (auto* ch : mTransform->Children()) children.push_back(ch);
-        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(false);
+        snapshot();
+        visit(false);
         World::Get().OnHierarchyActivation(this, false);
         mActiveInHierarchy = false;
     }
+}
+
+void GameObject::PrefetchHot(const GameObject* go) {
+    __builtin_prefetch(&go->mActiveSelf);
+    __builtin_prefetch(&go->mComponents);
 }
 
 void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component*), bool includeInactive,

@@ -84,9 +84,9 @@ private:
     friend class Component;
     friend class Object;
     friend class ObjectCloner;
-    GameObject(const std::string& name);
+    GameObject(std::string name);
     // Create, then SetParent(parent, false), without passing through the scene's roots.
-    static GameObject* CreateUnder(const std::string& name, Transform* parent);
+    static GameObject* CreateUnder(std::string name, Transform* parent);
     Component* Attach(std::unique_ptr<Component> c);
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);
@@ -94,6 +94,8 @@ private:
     // Visits the objects with a tag in world order until `visit` says false.
     static void VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit);
     void UpdateActiveInHierarchy(bool parentActive);
+    // Asks for the lines a walk reads first (a hint; reads nothing itself).
+    static void PrefetchHot(const GameObject* go);
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
                            std::vector<Component*>& out) const;
 

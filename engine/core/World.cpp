@@ -142,7 +142,10 @@ void World::Disable(Behaviour* b) {
 
 void World::OnHierarchyActivation(GameObject* go, bool active) {
     SmallList<Component*> comps;
-    for (auto& c : go->mComponents) comps.push_back(c.get());
+    for (auto& c : go->mComponents) {
+        __builtin_prefetch(c.get());
+        comps.push_back(c.get());
+    }
     for (auto* c : comps) {
         if (!c->IsAlive()) continue;
         if (auto* b = AsBehaviour(c)) {

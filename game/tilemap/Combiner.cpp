@@ -12,6 +12,14 @@ using namespace engine;
 
 ENGINE_REGISTER_CLASS(Combiner);
 
+namespace {
+// The renderer's first material, read without taking a share of it.
+const Material* FirstMaterial(const Renderer* r) {
+    const auto& all = r->sharedMaterials();
+    return all.empty() ? nullptr : all.front().get();
+}
+}  // namespace
+
 bool Combiner::Gather(GameObject* target) {
     auto* filter = target->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return false;
@@ -22,8 +30,9 @@ bool Combiner::Gather(GameObject* target) {
         return false;
     }
     _filterList.emplace_back(filter);
-    auto mat = renderer->sharedMaterial();
-    if (std::find(difMaterials.begin(), difMaterials.end(), mat) == difMaterials.end()) difMaterials.push_back(mat);
+    const Material* mat = FirstMaterial(renderer);
+    if (std::none_of(difMaterials.begin(), difMaterials.end(), [mat](const auto& m) { return m.get() == mat; }))
+        difMaterials.push_back(renderer->sharedMaterial());
     return true;
 }
 
@@ -58,9 +67,11 @@ void Combiner::CombineArea() {
     t->SetPosition(glm::vec3(0.0f));
 
     // Holders whose object is gone, or whose renderer lost its material, fall out.
+    // Nothing runs game code until the merge is made, so the holders' meshes
+    // and materials are read in place.
     struct Item {
-        std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<Material> material;
+        const std::shared_ptr<Mesh>* mesh;
+        const Material* material;
         glm::mat4 matrix;
     };
     std::vector<Item> items;
@@ -69,7 +80,7 @@ void Combiner::CombineArea() {
         MeshFilter* f = r.get();
         if (!f || !f->sharedMesh()) continue;
         auto* renderer = f->gameObject()->GetComponent<Renderer>();
-        items.push_back({f->sharedMesh(), renderer ? renderer->sharedMaterial() : nullptr,
+        items.push_back({&f->sharedMesh(), renderer ? FirstMaterial(renderer) : nullptr,
                          f->transform()->localToWorldMatrix()});
     }
 
@@ -77,7 +88,7 @@ void Combiner::CombineArea() {
     for (size_t i = 0; i < difMaterials.size(); ++i) {
         std::vector<CombineInstance> parts;
         for (const Item& it : items)
-            if (it.material == difMaterials[i]) parts.push_back({it.mesh, 0, it.matrix});
+            if (it.material == difMaterials[i].get()) parts.push_back({*it.mesh, 0, it.matrix});
         auto merged = std::make_shared<Mesh>();
         merged->CombineMeshes(parts, true, true);
         combine[i] = CombineInstance{merged, 0, glm::mat4(1.0f)};
