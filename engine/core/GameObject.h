@@ -23,6 +23,8 @@ class GameObject final : public Object {
 public:
     // Creates an active object at the root of the active scene.
     static GameObject* Create(const std::string& name = "New Game Object");
+    // Create, then SetParent(parent, false), without passing through the scene's roots.
+    static GameObject* CreateUnder(std::string name, Transform* parent);
     ~GameObject() override;
 
     const std::string& name() const override { return mName; }
@@ -85,8 +87,6 @@ private:
     friend class Object;
     friend class ObjectCloner;
     GameObject(std::string name);
-    // Create, then SetParent(parent, false), without passing through the scene's roots.
-    static GameObject* CreateUnder(std::string name, Transform* parent);
     Component* Attach(std::unique_ptr<Component> c);
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);

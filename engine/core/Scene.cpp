@@ -212,8 +212,7 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
         inner->root = go;
         ApplyObjectData(go, j, path, ctx);
     } else {
-        go = GameObject::Create(name);
-        if (parent) go->transform()->SetParent(parent, false);
+        go = GameObject::CreateUnder(name, parent);
         if (!scope->root && !scope->sceneRoots) scope->root = go;
         ApplyObjectData(go, j, path, ctx);
     }
@@ -233,11 +232,11 @@ void ApplyFields(BuildContext& ctx) {
     for (auto& f : ctx.fields) {
         Component* c = f.component.get();
         if (!c) continue;
-        Visitor v(Visitor::Mode::Read, f.fields, f.context, f.scope.get());
+        Visitor v(Visitor::Mode::Read, f.fields, std::move(f.context), f.scope.get());
         try {
             c->VisitFields(v);
         } catch (const std::exception& e) {
-            ctx.errors->push_back(f.context + ": " + e.what());
+            ctx.errors->push_back(v.Context() + ": " + e.what());
         }
         for (auto& e : v.Errors()) ctx.errors->push_back(e);
     }

@@ -13,6 +13,12 @@ using namespace engine;
 ENGINE_REGISTER_CLASS(Combiner);
 
 namespace {
+// Asks for the first two lines of an object (a hint only).
+void PrefetchObject(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
 // The renderer's first material, read without taking a share of it.
 const Material* FirstMaterial(const Renderer* r) {
     const auto& all = r->sharedMaterials();
@@ -42,9 +48,13 @@ void Combiner::GetMesh(GameObject* target) {
 
 void Combiner::GatherDescendants(GameObject* obj) {
     // Gathering switches nothing off here, so no hook can change the children.
-    for (Transform* child : obj->transform()->Children()) {
-        Gather(child->gameObject());
-        GatherDescendants(child->gameObject());
+    const auto& children = obj->transform()->Children();
+    // Big areas are gathered at the speed of memory: the next child is asked for ahead.
+    for (Transform* child : children) __builtin_prefetch(child);
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + 1 < children.size()) PrefetchObject(children[i + 1]->gameObject());
+        Gather(children[i]->gameObject());
+        GatherDescendants(children[i]->gameObject());
     }
 }
 
@@ -74,11 +84,20 @@ void Combiner::CombineArea() {
         const Material* material;
         glm::mat4 matrix;
     };
+    std::vector<MeshFilter*> filters;
+    filters.reserve(_filterList.size());
+    for (auto& r : _filterList)
+        if (MeshFilter* f = r.get()) filters.push_back(f);
     std::vector<Item> items;
-    items.reserve(_filterList.size());
-    for (auto& r : _filterList) {
-        MeshFilter* f = r.get();
-        if (!f || !f->sharedMesh()) continue;
+    items.reserve(filters.size());
+    // What the holders a few places on will read is asked for ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i]);
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead]);
+        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2]->gameObject());
+        MeshFilter* f = filters[i];
+        if (!f->sharedMesh()) continue;
         auto* renderer = f->gameObject()->GetComponent<Renderer>();
         items.push_back({&f->sharedMesh(), renderer ? FirstMaterial(renderer) : nullptr,
                          f->transform()->localToWorldMatrix()});
