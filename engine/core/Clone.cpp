@@ -52,6 +52,7 @@ struct Pair {
     const Component* from;
     Component* to;
     size_t size;  // of the class, for telling its own fields from values elsewhere
+    bool plainTransform = false;
 };
 
 // The buffers one copy needs, kept between copies.
@@ -75,9 +76,8 @@ struct FactoryQuestion {};
 
 class ObjectCloner {
 public:
-    static GameObject* CopyTree(GameObject* original, Transform* parent, Buffers& b) {
-        GameObject* go = GameObject::Create(original->name());
-        if (parent) go->transform()->SetParent(parent, false);
+    static GameObject* CopyTree(GameObject* original, std::string name, Transform* parent, Buffers& b) {
+        GameObject* go = GameObject::CreateUnder(std::move(name), parent);
         go->SetLayer(original->layer());
         go->SetTag(original->tag());
         b.map.pairs.emplace_back(original, go);
@@ -87,7 +87,7 @@ public:
             if (c->IsDestroying()) continue;
             if (c == original->transform() && typeid(*c) == typeid(Transform)) {
                 b.map.pairs.emplace_back(c, go->transform());
-                b.fields.push_back({c, go->transform(), sizeof(Transform)});
+                b.fields.push_back({c, go->transform(), sizeof(Transform), true});
                 continue;
             }
             const auto* entry = detail::PerClass<FactoryQuestion, const ClassRegistry::ClassEntry*>(
@@ -101,14 +101,26 @@ public:
             b.map.pairs.emplace_back(c, made);
             b.fields.push_back({c, made, entry->size});
         }
+        if (const size_t n = original->transform()->Children().size()) go->transform()->mChildren.reserve(n);
         for (Transform* child : original->transform()->Children())
-            if (!child->gameObject()->IsDestroying()) CopyTree(child->gameObject(), go->transform(), b);
+            if (!child->gameObject()->IsDestroying())
+                CopyTree(child->gameObject(), child->gameObject()->name(), go->transform(), b);
         if (!original->activeSelf()) b.inactive.push_back(go);
         return go;
     }
 
     static void CopyFields(const Pair& p, const std::string& context, Buffers& b, const CloneOptions& options) {
         if (options.copyComponent && options.copyComponent(*p.from, *p.to)) return;
+        if (p.plainTransform) {
+            // What its field visit would copy, without the visit.
+            auto* from = static_cast<const Transform*>(p.from);
+            auto* to = static_cast<Transform*>(p.to);
+            to->mLocalPosition = from->mLocalPosition;
+            to->mLocalRotation = from->mLocalRotation;
+            to->mLocalScale = from->mLocalScale;
+            to->Changed();
+            return;
+        }
         b.copy.Begin(dynamic_cast<const void*>(p.from), p.size, &b.map);
         {
             Visitor capture(Visitor::Mode::Capture, b.scratch);
@@ -143,8 +155,10 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     b.Clear();
     World& world = World::Get();
     world.BeginBuild();
-    GameObject* root = ObjectCloner::CopyTree(original, parent, b);
-    root->SetName(original->name() + kCloneSuffix);
+    std::string name;
+    name.reserve(original->name().size() + std::char_traits<char>::length(kCloneSuffix));
+    name.append(original->name()).append(kCloneSuffix);
+    GameObject* root = ObjectCloner::CopyTree(original, std::move(name), parent, b);
     b.map.Sort();
     const std::string& context = root->name();
     for (const Pair& p : b.fields)

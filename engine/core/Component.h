@@ -94,8 +94,10 @@ private:
     friend class GameObject;
     friend class World;
     friend class Behaviour;
+    friend class Transform;
     GameObject* mGameObject = nullptr;
     bool mIsBehaviour = false;
+    bool mIsTransform = false;  // a Transform or a class derived from it
 
 public:
     // Engine-side: this component's place in the list of its class.

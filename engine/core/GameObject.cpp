@@ -123,6 +123,8 @@ void Object::RenewIdentity() {
         mLife.reset();
     }
     mInstanceId = ++NextId();
+    // A handle held for a build's end would read as null now: so does the entry.
+    if (mPendingBuilds) World::Get().ForgetPending(this);
 }
 
 void Object::Destroy(Object* obj, float delay) {
@@ -155,13 +157,27 @@ void Object::DontDestroyOnLoad(Object* obj) {
 }
 
 // Most objects carry a transform and one to three components.
-GameObject::GameObject(const std::string& name) : mName(name) { mComponents.reserve(4); }
+GameObject::GameObject(std::string name) : mName(std::move(name)) { mComponents.reserve(4); }
 GameObject::~GameObject() { LeaveTagGroup(); }
 
 GameObject* GameObject::Create(const std::string& name) {
     auto* go = new GameObject(name);
     go->Attach(std::make_unique<Transform>());
     World::Get().Register(go);
+    return go;
+}
+
+GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
+    if (!parent) return Create(name);
+    auto* go = new GameObject(std::move(name));
+    go->Attach(std::make_unique<Transform>());
+    World::Get().Register(go, false);
+    Transform* t = go->mTransform;
+    t->mParent = parent;
+    go->mScene = parent->gameObject()->mScene;
+    t->Link(parent, go->mScene);
+    t->Changed();
+    go->UpdateActiveInHierarchy(parent->gameObject()->activeInHierarchy());
     return go;
 }
 
@@ -173,7 +189,8 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     ++mComponentsVersion;
     ++sStateVersion;
     AddInstance(raw);
-    if (auto* t = dynamic_cast<Transform*>(raw)) {
+    if (raw->mIsTransform) {
+        auto* t = static_cast<Transform*>(raw);
         if (mTransform && mTransform != t) {
             // A derived transform (a UI rectangle) takes the place of the plain one.
             Transform* old = mTransform;
@@ -247,19 +264,43 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     // Children change before or after this object so that hooks see a
     // consistent hierarchy: enabling goes top-down, disabling bottom-up.
+    // Large trees are walked at the speed of memory: what the next steps
+    // read is asked for ahead (hints only, nothing changes).
     SmallList<Transform*> children;
     ++sStateVersion;
+    auto snapshot = [this, &children] {
+        for (Transform* ch : mTransform->Children()) {
+            __builtin_prefetch(&ch->mGameObject);
+            __builtin_prefetch(&ch->mChildren);
+            children.push_back(ch);
+        }
+    };
+    auto visit = [&children](bool active) {
+        Transform** list = children.begin();
+        const size_t n = children.size();
+        if (n > 0) PrefetchHot(list[0]->gameObject());
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 1 < n) PrefetchHot(list[i + 1]->gameObject());
+            list[i]->gameObject()->UpdateActiveInHierarchy(active);
+        }
+    };
+    __builtin_prefetch(mComponents.data());
     if (now) {
         mActiveInHierarchy = true;
         World::Get().OnHierarchyActivation(this, true);
-        for (auto* ch : mTransform->Children()) children.push_back(ch);
-        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(true);
+        snapshot();
+        visit(true);
     } else {
-        for (auto* ch : mTransform->Children()) children.push_back(ch);
-        for (auto* ch : children) ch->gameObject()->UpdateActiveInHierarchy(false);
+        snapshot();
+        visit(false);
         World::Get().OnHierarchyActivation(this, false);
         mActiveInHierarchy = false;
     }
+}
+
+void GameObject::PrefetchHot(const GameObject* go) {
+    __builtin_prefetch(&go->mActiveSelf);
+    __builtin_prefetch(&go->mComponents);
 }
 
 void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component*), bool includeInactive,
@@ -346,7 +387,10 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 // Component
 
-Component::~Component() { GameObject::RemoveInstance(this); }
+Component::~Component() {
+    GameObject::RemoveInstance(this);
+    if (mPendingBuilds) World::Get().ForgetPending(this);
+}
 Transform* Component::transform() const { return mGameObject ? mGameObject->transform() : nullptr; }
 const std::string& Component::name() const { return mGameObject->name(); }
 void Component::SetName(const std::string& n) { mGameObject->SetName(n); }

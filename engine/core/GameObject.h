@@ -23,6 +23,8 @@ class GameObject final : public Object {
 public:
     // Creates an active object at the root of the active scene.
     static GameObject* Create(const std::string& name = "New Game Object");
+    // Create, then SetParent(parent, false), without passing through the scene's roots.
+    static GameObject* CreateUnder(std::string name, Transform* parent);
     ~GameObject() override;
 
     const std::string& name() const override { return mName; }
@@ -84,7 +86,7 @@ private:
     friend class Component;
     friend class Object;
     friend class ObjectCloner;
-    GameObject(const std::string& name);
+    GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> c);
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);
@@ -92,21 +94,24 @@ private:
     // Visits the objects with a tag in world order until `visit` says false.
     static void VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit);
     void UpdateActiveInHierarchy(bool parentActive);
+    // Asks for the lines a walk reads first (a hint; reads nothing itself).
+    static void PrefetchHot(const GameObject* go);
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
                            std::vector<Component*>& out) const;
 
-    std::string mName;
-    std::string mTag = "Untagged";
-    int32_t mLayer = 0;
+    // What walks of many objects read comes first, in one cache line.
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
+    int32_t mLayer = 0;
     Transform* mTransform = nullptr;
+    std::vector<std::unique_ptr<Component>> mComponents;
     Scene* mScene = nullptr;
     int32_t mWorldIndex = -1;
     int32_t mTagSlot = -1;
     void* mTagGroup = nullptr;
-    std::vector<std::unique_ptr<Component>> mComponents;
     uint32_t mComponentsVersion = 0;
+    std::string mName;
+    std::string mTag = "Untagged";
 };
 
 }  // namespace engine

@@ -85,6 +85,9 @@ protected:
     bool mDestroying = false;
     bool mTornDown = false;  // the engine has begun to take it apart
     static inline uint64_t sStateVersion = 1;
+    // Entries for this object in the world's lists of components whose
+    // hooks wait for the end of a build (they are cleared if it goes first).
+    uint16_t mPendingBuilds = 0;
 
 private:
     friend class World;

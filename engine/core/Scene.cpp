@@ -133,9 +133,10 @@ struct BuildContext {
 void ApplyObjectData(GameObject* go, const Json& j, const std::string& path, BuildContext& ctx) {
     auto err = [&](const std::string& m) { ctx.errors->push_back(ctx.source + ": " + path + ": " + m); };
     try {
-        if (j.contains("name") && j["name"].is_string()) go->SetName(j["name"].get<std::string>());
-        if (j.contains("layer")) go->SetLayer(j["layer"].get<int32_t>());
-        if (j.contains("tag")) go->SetTag(j["tag"].get<std::string>());
+        // Each key is looked up once: objects are read by the thousand.
+        if (auto it = j.find("name"); it != j.end() && it->is_string()) go->SetName(it->get_ref<const std::string&>());
+        if (auto it = j.find("layer"); it != j.end()) go->SetLayer(it->get<int32_t>());
+        if (auto it = j.find("tag"); it != j.end()) go->SetTag(it->get<std::string>());
     } catch (const std::exception& e) {
         err(std::string("bad name, layer or tag: ") + e.what());
     }
@@ -149,17 +150,19 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
 
 void AddComponents(GameObject* go, const Json& j, const std::string& path, BuildContext& ctx,
                    const std::shared_ptr<ScopeResolver>& scope) {
-    if (!j.contains("components")) return;
-    if (!j["components"].is_array()) {
+    const auto list = j.find("components");
+    if (list == j.end()) return;
+    if (!list->is_array()) {
         ctx.errors->push_back(ctx.source + ": " + path + ": \"components\" must be a list");
         return;
     }
-    for (const auto& cj : j["components"]) {
-        if (!cj.is_object() || !cj.contains("class") || !cj["class"].is_string()) {
+    for (const auto& cj : *list) {
+        const auto named = cj.is_object() ? cj.find("class") : cj.end();
+        if (!cj.is_object() || named == cj.end() || !named->is_string()) {
             ctx.errors->push_back(ctx.source + ": " + path + ": a component needs a \"class\" name");
             continue;
         }
-        std::string cls = cj["class"].get<std::string>();
+        const std::string& cls = named->get_ref<const std::string&>();
         Component* c = nullptr;
         if (cls == "Transform") {
             c = go->transform();
@@ -173,11 +176,11 @@ void AddComponents(GameObject* go, const Json& j, const std::string& path, Build
             c = go->AddComponent(cls);
         }
         if (!c) continue;
-        if (cj.contains("enabled") && cj["enabled"].is_boolean()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c)) b->SetEnabled(cj["enabled"].get<bool>());
+        if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) {
+            if (auto* b = AsBehaviour(c)) b->SetEnabled(it->get<bool>());
         }
-        if (cj.contains("fields")) {
-            ctx.fields.push_back({Ref<Component>(c), cj["fields"], ctx.source + ": " + path + ": " + cls, scope});
+        if (auto it = cj.find("fields"); it != cj.end()) {
+            ctx.fields.push_back({Ref<Component>(c), *it, ctx.source + ": " + path + ": " + cls, scope});
         }
     }
 }
@@ -191,8 +194,8 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
     std::string name = j.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* go = nullptr;
-    if (j.contains("prefab")) {
-        std::string prefabPath = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+    if (auto it = j.find("prefab"); it != j.end()) {
+        std::string prefabPath = it->is_string() ? it->get<std::string>() : "";
         auto prefab = SceneManager::LookupPrefab(prefabPath);
         if (!prefab) {
             ctx.errors->push_back(ctx.source + ": " + path + ": prefab \"" + prefabPath + "\" not found");
@@ -213,20 +216,19 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
         inner->root = go;
         ApplyObjectData(go, j, path, ctx);
     } else {
-        go = GameObject::Create(name);
-        if (parent) go->transform()->SetParent(parent, false);
+        go = GameObject::CreateUnder(name, parent);
         if (!scope->root && !scope->sceneRoots) scope->root = go;
         ApplyObjectData(go, j, path, ctx);
     }
     AddComponents(go, j, path, ctx, scope);
-    if (j.contains("children")) {
-        if (!j["children"].is_array()) {
+    if (auto it = j.find("children"); it != j.end()) {
+        if (!it->is_array()) {
             ctx.errors->push_back(ctx.source + ": " + path + ": \"children\" must be a list");
         } else {
-            for (const auto& cj : j["children"]) CreateTree(cj, go->transform(), path, ctx, scope);
+            for (const auto& cj : *it) CreateTree(cj, go->transform(), path, ctx, scope);
         }
     }
-    if (j.contains("active") && j["active"].is_boolean() && !j["active"].get<bool>()) go->SetActive(false);
+    if (auto it = j.find("active"); it != j.end() && it->is_boolean() && !it->get<bool>()) go->SetActive(false);
     return go;
 }
 
@@ -234,11 +236,11 @@ void ApplyFields(BuildContext& ctx) {
     for (auto& f : ctx.fields) {
         Component* c = f.component.get();
         if (!c) continue;
-        Visitor v(Visitor::Mode::Read, f.fields, f.context, f.scope.get());
+        Visitor v(Visitor::Mode::Read, f.fields, std::move(f.context), f.scope.get());
         try {
             c->VisitFields(v);
         } catch (const std::exception& e) {
-            ctx.errors->push_back(f.context + ": " + e.what());
+            ctx.errors->push_back(v.Context() + ": " + e.what());
         }
         for (auto& e : v.Errors()) ctx.errors->push_back(e);
     }

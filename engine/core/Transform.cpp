@@ -58,6 +58,8 @@ void Transform::Unlink() {
 void Transform::Link(Transform* parent, Scene* scene) {
     ++sHierarchyVersion;
     if (parent) {
+        // Most parents hold a few children: room for four at once.
+        if (parent->mChildren.capacity() == 0) parent->mChildren.reserve(4);
         detail::AddSibling(parent->mChildren, this, Slot);
         parent->OnChildrenChanged();
     } else if (scene) {

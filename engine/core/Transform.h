@@ -16,7 +16,7 @@ class Scene;
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { mIsTransform = true; }
     ~Transform() override = default;
 
     Transform* parent() const { return mParent; }
@@ -119,6 +119,7 @@ private:
     static bool Same(const V& a, const V& b) {
         return std::memcmp(&a, &b, sizeof(V)) == 0;
     }
+    friend class ObjectCloner;
     static int32_t& Slot(Transform* t) { return t->mSiblingIndex; }
     static int32_t& RootSlot(GameObject* go);
     void CompactChildren() const;

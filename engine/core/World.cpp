@@ -25,7 +25,13 @@ World& World::Get() {
     return w;
 }
 
+namespace {
+// Objects destroyed with the world at exit find its lists gone.
+bool sWorldGone = false;
+}  // namespace
+
 World::World() : mMainThread(std::this_thread::get_id()) {}
+World::~World() { sWorldGone = true; }
 
 void World::CheckMainThread(const char* registry) const {
     if (std::this_thread::get_id() == mMainThread) return;
@@ -38,7 +44,7 @@ void World::CheckMainThread(const char* registry) const {
 
 void World::Call(const char* hook, Behaviour* b, const std::function<void()>& fn) { Guarded(hook, b, fn); }
 
-void World::Register(GameObject* go) {
+void World::Register(GameObject* go, bool asRoot) {
     DebugCheckMainThread("the object registry");
     go->mWorldIndex = static_cast<int32_t>(mObjects.size());
     mObjects.push_back(go);
@@ -47,6 +53,7 @@ void World::Register(GameObject* go) {
         mActiveScene = CreateScene("Untitled");
         mActiveScene->mLoaded = true;
     }
+    if (!asRoot) return;
     go->mScene = mActiveScene;
     detail::AddSibling(mActiveScene->mRoots, go, [](GameObject* g) -> int32_t& { return g->mTransform->mSiblingIndex; });
 }
@@ -61,9 +68,24 @@ void World::OnComponentAdded(Component* c) {
     ActivateComponent(c);
 }
 
+void World::HoldForBuild(Component* c) {
+    ++c->mPendingBuilds;
+    mBuildPending.push_back(c);
+}
+
+void World::ForgetPending(Object* obj) {
+    if (sWorldGone) return;
+    for (auto& c : mBuildPending)
+        if (c == obj) c = nullptr;
+    for (auto* list : mBuildRunning)
+        for (auto& c : *list)
+            if (c == obj) c = nullptr;
+    obj->mPendingBuilds = 0;
+}
+
 void World::ActivateComponent(Component* c) {
     if (mBuildDepth > 0) {
-        mBuildPending.emplace_back(c);
+        HoldForBuild(c);
         return;
     }
     if (!c->gameObject()->activeInHierarchy()) return;
@@ -74,12 +96,19 @@ void World::ActivateComponent(Component* c) {
 void World::EndBuild() {
     if (--mBuildDepth > 0) return;
     // Swapped with a kept list, so that neither loses its room between builds.
-    std::vector<Ref<Component>> pending;
+    std::vector<Component*> pending;
     pending.swap(mBuildSpare);
     pending.swap(mBuildPending);
-    for (auto& r : pending) {
-        Component* c = r.get();
-        if (c && !c->IsDestroying()) ActivateComponent(c);
+    mBuildRunning.push_back(&pending);
+    struct Unlist {
+        std::vector<std::vector<Component*>*>& running;
+        ~Unlist() { running.pop_back(); }
+    } unlist{mBuildRunning};
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
+        if (!c) continue;
+        --c->mPendingBuilds;
+        if (c->IsAlive() && !c->IsDestroying()) ActivateComponent(c);
     }
     pending.clear();
     if (pending.capacity() > mBuildSpare.capacity()) pending.swap(mBuildSpare);
@@ -113,12 +142,15 @@ void World::Disable(Behaviour* b) {
 
 void World::OnHierarchyActivation(GameObject* go, bool active) {
     SmallList<Component*> comps;
-    for (auto& c : go->mComponents) comps.push_back(c.get());
+    for (auto& c : go->mComponents) {
+        __builtin_prefetch(c.get());
+        comps.push_back(c.get());
+    }
     for (auto* c : comps) {
         if (!c->IsAlive()) continue;
         if (auto* b = AsBehaviour(c)) {
             if (active) {
-                if (mBuildDepth > 0) mBuildPending.emplace_back(c);
+                if (mBuildDepth > 0) HoldForBuild(c);
                 else RunAwakeEnable(b);
             } else {
                 StopRoutinesOf(b);
@@ -718,6 +750,8 @@ void World::Reset() {
         mPosted.clear();
     }
     mStartQueue.clear();
+    for (Component* c : mBuildPending)
+        if (c) c->mPendingBuilds = 0;
     mBuildPending.clear();
     mBuildDepth = 0;
     mObjects.clear();

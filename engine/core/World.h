@@ -127,7 +127,8 @@ public:
     std::function<void()>& SceneStep() { return mSceneStep; }
 
     // Used by the object model.
-    void Register(GameObject* go);
+    // A root of the active scene unless `asRoot` is false (the caller links it under a parent).
+    void Register(GameObject* go, bool asRoot = true);
     void OnComponentAdded(Component* c);
     void ActivateComponent(Component* c);
     void OnHierarchyActivation(GameObject* go, bool active);
@@ -139,9 +140,13 @@ public:
     // While building a tree from data, hooks wait until the whole tree exists.
     void BeginBuild() { ++mBuildDepth; }
     void EndBuild();
+    // An object that is going (or takes a new identity) leaves the lists of a build's end.
+    void ForgetPending(Object* obj);
 
 private:
     World();
+    ~World();
+    void HoldForBuild(Component* c);
     void CheckMainThread(const char* registry) const;
     void RunPosted();
     void ProcessStarts();
@@ -164,8 +169,12 @@ private:
     std::vector<GameObject*> mObjects;
     std::vector<std::unique_ptr<GameObject>> mOwned;  // parallel to mObjects
     int32_t mBuildDepth = 0;
-    std::vector<Ref<Component>> mBuildPending;
-    std::vector<Ref<Component>> mBuildSpare;
+    // Components whose hooks wait for the build's end. Plain pointers: a
+    // component that goes first takes its entries out (ForgetPending).
+    std::vector<Component*> mBuildPending;
+    std::vector<Component*> mBuildSpare;
+    // The lists EndBuild is walking, the innermost last.
+    std::vector<std::vector<Component*>*> mBuildRunning;
     std::vector<Behaviour*> mBehaviours;  // live behaviours, for update; nulls compacted
     // Parallel to mBehaviours: the per-frame hooks each one wants, 0 until it
     // has started, so behaviours that never ran (hidden UI) cost no visit.

@@ -12,6 +12,20 @@ using namespace engine;
 
 ENGINE_REGISTER_CLASS(Combiner);
 
+namespace {
+// Asks for the first two lines of an object (a hint only).
+void PrefetchObject(const void* p) {
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char*>(p) + 64);
+}
+
+// The renderer's first material, read without taking a share of it.
+const Material* FirstMaterial(const Renderer* r) {
+    const auto& all = r->sharedMaterials();
+    return all.empty() ? nullptr : all.front().get();
+}
+}  // namespace
+
 bool Combiner::Gather(GameObject* target) {
     auto* filter = target->GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return false;
@@ -22,8 +36,9 @@ bool Combiner::Gather(GameObject* target) {
         return false;
     }
     _filterList.emplace_back(filter);
-    auto mat = renderer->sharedMaterial();
-    if (std::find(difMaterials.begin(), difMaterials.end(), mat) == difMaterials.end()) difMaterials.push_back(mat);
+    const Material* mat = FirstMaterial(renderer);
+    if (std::none_of(difMaterials.begin(), difMaterials.end(), [mat](const auto& m) { return m.get() == mat; }))
+        difMaterials.push_back(renderer->sharedMaterial());
     return true;
 }
 
@@ -33,9 +48,13 @@ void Combiner::GetMesh(GameObject* target) {
 
 void Combiner::GatherDescendants(GameObject* obj) {
     // Gathering switches nothing off here, so no hook can change the children.
-    for (Transform* child : obj->transform()->Children()) {
-        Gather(child->gameObject());
-        GatherDescendants(child->gameObject());
+    const auto& children = obj->transform()->Children();
+    // Big areas are gathered at the speed of memory: the next child is asked for ahead.
+    for (Transform* child : children) __builtin_prefetch(child);
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (i + 1 < children.size()) PrefetchObject(children[i + 1]->gameObject());
+        Gather(children[i]->gameObject());
+        GatherDescendants(children[i]->gameObject());
     }
 }
 
@@ -58,18 +77,29 @@ void Combiner::CombineArea() {
     t->SetPosition(glm::vec3(0.0f));
 
     // Holders whose object is gone, or whose renderer lost its material, fall out.
+    // Nothing runs game code until the merge is made, so the holders' meshes
+    // and materials are read in place.
     struct Item {
-        std::shared_ptr<Mesh> mesh;
-        std::shared_ptr<Material> material;
+        const std::shared_ptr<Mesh>* mesh;
+        const Material* material;
         glm::mat4 matrix;
     };
+    std::vector<MeshFilter*> filters;
+    filters.reserve(_filterList.size());
+    for (auto& r : _filterList)
+        if (MeshFilter* f = r.get()) filters.push_back(f);
     std::vector<Item> items;
-    items.reserve(_filterList.size());
-    for (auto& r : _filterList) {
-        MeshFilter* f = r.get();
-        if (!f || !f->sharedMesh()) continue;
+    items.reserve(filters.size());
+    // What the holders a few places on will read is asked for ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i]);
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead]);
+        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2]->gameObject());
+        MeshFilter* f = filters[i];
+        if (!f->sharedMesh()) continue;
         auto* renderer = f->gameObject()->GetComponent<Renderer>();
-        items.push_back({f->sharedMesh(), renderer ? renderer->sharedMaterial() : nullptr,
+        items.push_back({&f->sharedMesh(), renderer ? FirstMaterial(renderer) : nullptr,
                          f->transform()->localToWorldMatrix()});
     }
 
@@ -77,7 +107,7 @@ void Combiner::CombineArea() {
     for (size_t i = 0; i < difMaterials.size(); ++i) {
         std::vector<CombineInstance> parts;
         for (const Item& it : items)
-            if (it.material == difMaterials[i]) parts.push_back({it.mesh, 0, it.matrix});
+            if (it.material == difMaterials[i].get()) parts.push_back({*it.mesh, 0, it.matrix});
         auto merged = std::make_shared<Mesh>();
         merged->CombineMeshes(parts, true, true);
         combine[i] = CombineInstance{merged, 0, glm::mat4(1.0f)};

@@ -4,6 +4,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/core/SmallList.h"
 #include "game/tilemap/Floor.h"
 #include "game/tilemap/TemplateCopy.h"
 
@@ -85,7 +86,9 @@ void EditorLevelSpawner::DisableCollider(GameObject* spawned) {
         colliderList.emplace_back(c);
         c->SetEnabled(false);
     }
-    for (auto* child : std::vector<engine::Transform*>(spawned->transform()->Children())) DisableCollider(child->gameObject());
+    engine::SmallList<engine::Transform*> children;
+    for (auto* child : spawned->transform()->Children()) children.push_back(child);
+    for (auto* child : children) DisableCollider(child->gameObject());
 }
 
 void EditorLevelSpawner::Create(const glm::vec3& spawnPoint, const glm::vec3& tileIndex) {

@@ -36,32 +36,46 @@ void CopyMeshState(const MeshRenderer* from, MeshRenderer* to) {
     to->SetEnabled(from->enabled());
 }
 
+// Which of the plain mesh object's classes a component is exactly, asked
+// once per class.
+enum class Kind : uint8_t { Other, Transform, Filter, Renderer };
+struct KindQuestion {};
+Kind KindOf(const Component* c) {
+    return detail::PerClass<KindQuestion, Kind>(&typeid(*c), [c] {
+        if (detail::IsExactly<Transform>(c)) return Kind::Transform;
+        if (detail::IsExactly<MeshFilter>(c)) return Kind::Filter;
+        if (detail::IsExactly<MeshRenderer>(c)) return Kind::Renderer;
+        return Kind::Other;
+    });
+}
+
 // Mesh parts take their shared mesh and materials as they stand, without
 // looking them up by key again.
 bool CopyMeshParts(const Component& from, Component& to) {
-    if (detail::IsExactly<MeshFilter>(&from)) {
-        CopyMeshState(static_cast<const MeshFilter*>(&from), static_cast<MeshFilter*>(&to));
-        return true;
+    switch (KindOf(&from)) {
+        case Kind::Filter:
+            CopyMeshState(static_cast<const MeshFilter*>(&from), static_cast<MeshFilter*>(&to));
+            return true;
+        case Kind::Renderer:
+            CopyMeshState(static_cast<const MeshRenderer*>(&from), static_cast<MeshRenderer*>(&to));
+            return true;
+        default: return false;
     }
-    if (detail::IsExactly<MeshRenderer>(&from)) {
-        CopyMeshState(static_cast<const MeshRenderer*>(&from), static_cast<MeshRenderer*>(&to));
-        return true;
-    }
-    return false;
 }
 
-// The live components of a plain mesh object, or 0 when it has others or has
-// children.
-size_t PlainParts(const GameObject* go, std::array<Component*, 3>& out) {
+// The live components of a plain mesh object and their kinds, or 0 when it
+// has others or has children.
+size_t PlainParts(const GameObject* go, std::array<Component*, 3>& out, std::array<Kind, 3>& kinds) {
     for (const Transform* child : go->transform()->Children())
         if (!child->gameObject()->IsDestroying()) return 0;
     size_t n = 0;
     for (const auto& holder : go->Components()) {
         Component* c = holder.get();
         if (c->IsDestroying()) continue;
-        if (n == out.size() || !(detail::IsExactly<Transform>(c) || detail::IsExactly<MeshFilter>(c) ||
-                                 detail::IsExactly<MeshRenderer>(c)))
-            return 0;
+        if (n == out.size()) return 0;
+        const Kind k = KindOf(c);
+        if (k == Kind::Other) return 0;
+        kinds[n] = k;
         out[n++] = c;
     }
     return n;
@@ -73,12 +87,13 @@ bool RefitCopy(GameObject* copy, GameObject* original) {
     if (!copy || !original || !copy->IsAlive() || !original->IsAlive() || copy->IsDestroying()) return false;
     if (copy->activeSelf() != original->activeSelf()) return false;
     std::array<Component*, 3> mine{}, theirs{};
-    const size_t n = PlainParts(copy, mine);
-    if (n == 0 || PlainParts(original, theirs) != n) return false;
+    std::array<Kind, 3> myKinds{}, theirKinds{};
+    const size_t n = PlainParts(copy, mine, myKinds);
+    if (n == 0 || PlainParts(original, theirs, theirKinds) != n) return false;
     // Both hold only those three classes, so matching kinds are matching classes.
     for (size_t i = 0; i < n; ++i)
-        if (detail::IsExactly<MeshFilter>(mine[i]) != detail::IsExactly<MeshFilter>(theirs[i]) ||
-            detail::IsExactly<MeshRenderer>(mine[i]) != detail::IsExactly<MeshRenderer>(theirs[i]))
+        if ((myKinds[i] == Kind::Filter) != (theirKinds[i] == Kind::Filter) ||
+            (myKinds[i] == Kind::Renderer) != (theirKinds[i] == Kind::Renderer))
             return false;
 
     const std::string& name = copy->name();
@@ -88,9 +103,9 @@ bool RefitCopy(GameObject* copy, GameObject* original) {
         copy->SetName(base + std::string(kCloneSuffix));
     CopyObjectState(original, copy);
     for (size_t i = 0; i < n; ++i) {
-        if (detail::IsExactly<MeshFilter>(mine[i]))
+        if (myKinds[i] == Kind::Filter)
             CopyMeshState(static_cast<MeshFilter*>(theirs[i]), static_cast<MeshFilter*>(mine[i]));
-        else if (detail::IsExactly<MeshRenderer>(mine[i]))
+        else if (myKinds[i] == Kind::Renderer)
             CopyMeshState(static_cast<MeshRenderer*>(theirs[i]), static_cast<MeshRenderer*>(mine[i]));
         mine[i]->RenewIdentity();
     }

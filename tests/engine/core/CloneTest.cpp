@@ -77,10 +77,124 @@ public:
 };
 ENGINE_REGISTER_CLASS(HandWritten);
 
-struct CloneFixture : ::testing::Test {
-    void SetUp() override { World::Get().Reset(); }
-    void TearDown() override { World::Get().Reset(); }
+std::vector<std::string> gHooks;
+
+// Writes its hooks down; can take an object of the same copy away in Awake.
+class HookLog : public Behaviour {
+public:
+    std::string label;
+    Ref<GameObject> removeOnAwake;
+    void Awake() override {
+        gHooks.push_back(label + ".Awake");
+        if (GameObject* go = removeOnAwake.get()) Object::DestroyImmediate(go);
+    }
+    void OnEnable() override { gHooks.push_back(label + ".OnEnable"); }
+    void OnDisable() override { gHooks.push_back(label + ".OnDisable"); }
+    void VisitFields(Visitor& v) override {
+        Behaviour::VisitFields(v);
+        v("label", label);
+        v("removeOnAwake", removeOnAwake);
+    }
 };
+ENGINE_REGISTER_CLASS(HookLog);
+
+struct CloneFixture : ::testing::Test {
+    void SetUp() override {
+        World::Get().Reset();
+        gHooks.clear();
+    }
+    void TearDown() override { World::Get().Reset(); }
+    static HookLog* Logged(GameObject* go, const std::string& label) {
+        auto* h = go->AddComponent<HookLog>();
+        h->label = label;
+        return h;
+    }
+    static GameObject* Child(GameObject* parent, const std::string& name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent->transform(), false);
+        return go;
+    }
+};
+
+// A template: Root (two logs) / Off (a disabled log) / Asleep (inactive, a log)
+// / Inner (a log under the inactive object).
+GameObject* MakeHookTemplate() {
+    GameObject* root = GameObject::Create("Root");
+    CloneFixture::Logged(root, "root1");
+    CloneFixture::Logged(root, "root2");
+    GameObject* off = CloneFixture::Child(root, "Off");
+    CloneFixture::Logged(off, "off")->SetEnabled(false);
+    GameObject* asleep = CloneFixture::Child(root, "Asleep");
+    CloneFixture::Logged(asleep, "asleep");
+    GameObject* inner = CloneFixture::Child(asleep, "Inner");
+    CloneFixture::Logged(inner, "inner");
+    asleep->SetActive(false);
+    return root;
+}
+
+TEST_F(CloneFixture, HooksOfACopyRunOnceItIsWholeInTheOrderOfItsComponents) {
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* tpl = MakeHookTemplate();
+    gHooks.clear();
+    GameObject* copy = Instantiate(tpl, holder->transform());
+    ASSERT_TRUE(copy);
+    // The disabled log wakes but is not enabled; the inactive branch sleeps.
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable",
+                                                "off.Awake"}));
+    GameObject* off = copy->transform()->Find("Off")->gameObject();
+    GameObject* asleep = copy->transform()->Find("Asleep")->gameObject();
+    EXPECT_FALSE(off->GetComponent<HookLog>()->enabled());
+    EXPECT_FALSE(asleep->activeSelf());
+    EXPECT_FALSE(asleep->activeInHierarchy());
+    EXPECT_FALSE(asleep->transform()->Find("Inner")->gameObject()->activeInHierarchy());
+
+    // Waking the branch goes top-down; switching the copy off goes bottom-up,
+    // past the disabled log; an inactive child stays off when its parent comes back.
+    gHooks.clear();
+    asleep->SetActive(true);
+    copy->SetActive(false);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"asleep.Awake", "asleep.OnEnable", "inner.Awake", "inner.OnEnable",
+                                                "inner.OnDisable", "asleep.OnDisable", "root1.OnDisable",
+                                                "root2.OnDisable"}));
+    gHooks.clear();
+    asleep->SetActive(false);
+    copy->SetActive(true);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"root1.OnEnable", "root2.OnEnable"}));
+    EXPECT_FALSE(asleep->activeInHierarchy());
+}
+
+TEST_F(CloneFixture, ACopyUnderAnInactiveParentWaitsForItsParent) {
+    GameObject* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    GameObject* tpl = MakeHookTemplate();
+    gHooks.clear();
+    GameObject* copy = Instantiate(tpl, holder->transform());
+    EXPECT_TRUE(gHooks.empty());
+    EXPECT_TRUE(copy->activeSelf());
+    EXPECT_FALSE(copy->activeInHierarchy());
+    EXPECT_EQ(copy->scene(), holder->scene());
+    EXPECT_EQ(copy->transform()->GetSiblingIndex(), 0);
+    holder->SetActive(true);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"root1.Awake", "root1.OnEnable", "root2.Awake", "root2.OnEnable",
+                                                "off.Awake"}));
+}
+
+TEST_F(CloneFixture, AnObjectTakenAwayByAnEarlierHookOfTheCopyNeverWakes) {
+    GameObject* tpl = GameObject::Create("Root");
+    GameObject* victim = Child(tpl, "Victim");
+    Logged(victim, "victim");
+    GameObject* after = Child(tpl, "After");
+    Logged(after, "after");
+    // The root's log wakes first in the copy and takes the copy's victim away.
+    HookLog* killer = Logged(tpl, "killer");
+    killer->removeOnAwake = victim;
+    gHooks.clear();
+    GameObject* copy = Instantiate(tpl);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(gHooks, (std::vector<std::string>{"killer.Awake", "killer.OnEnable", "after.Awake", "after.OnEnable"}));
+    EXPECT_FALSE(copy->transform()->Find("Victim"));
+    EXPECT_TRUE(victim->IsAlive());
+}
 
 TEST_F(CloneFixture, InnerReferencesPointIntoTheCloneAndOuterOnesStay) {
     GameObject* outside = GameObject::Create("Outside");
