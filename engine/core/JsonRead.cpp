@@ -19,15 +19,15 @@ constexpr int kMaxDepth = 64;
 template <class V>
 bool Number(V& v, Json& out) {
     const bool negative = v.is_negative();
-    od::number n;
-    if (v.get_number().get(n)) return false;  // beyond 64 bits or a double's range: the library
-    switch (n.get_number_type()) {
-        case od::number_type::floating_point_number: out = n.get_double(); return true;
+    JsonParser::Number n;
+    if (!JsonParser::ReadNumber(v, n)) return false;  // the library reads it
+    switch (n.type) {
+        case od::number_type::floating_point_number: out = n.d; return true;
         case od::number_type::signed_integer:
-            if (negative) out = n.get_int64();
-            else out = static_cast<uint64_t>(n.get_int64());
+            if (negative) out = n.i;
+            else out = static_cast<uint64_t>(n.i);
             return true;
-        case od::number_type::unsigned_integer: out = n.get_uint64(); return true;
+        case od::number_type::unsigned_integer: out = n.u; return true;
     }
     return false;
 }

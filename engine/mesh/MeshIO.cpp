@@ -93,12 +93,12 @@ namespace od = simdjson::ondemand;
 // A number as the JSON library's reading turns it into a float: integers
 // from their 64-bit value, fractions and exponents from the double.
 bool Float(od::value v, float& out) {
-    od::number n;
-    if (v.get_number().get(n)) return false;
-    switch (n.get_number_type()) {
-        case od::number_type::floating_point_number: out = static_cast<float>(n.get_double()); return true;
-        case od::number_type::signed_integer: out = static_cast<float>(n.get_int64()); return true;
-        case od::number_type::unsigned_integer: out = static_cast<float>(n.get_uint64()); return true;
+    JsonParser::Number n;
+    if (!JsonParser::ReadNumber(v, n)) return false;
+    switch (n.type) {
+        case od::number_type::floating_point_number: out = static_cast<float>(n.d); return true;
+        case od::number_type::signed_integer: out = static_cast<float>(n.i); return true;
+        case od::number_type::unsigned_integer: out = static_cast<float>(n.u); return true;
     }
     return false;
 }
@@ -132,12 +132,10 @@ bool IntList(od::value v, std::vector<int32_t>& out) {
     if (v.get_array().get(list)) return false;
     for (auto e : list) {
         od::value ev;
-        od::number n;
-        if (e.get(ev) || ev.get_number().get(n)) return false;
-        if (n.get_number_type() != od::number_type::signed_integer) return false;
-        const int64_t i = n.get_int64();
-        if (i < INT32_MIN || i > INT32_MAX) return false;
-        out.push_back(static_cast<int32_t>(i));
+        JsonParser::Number n;
+        if (e.get(ev) || !JsonParser::ReadNumber(ev, n) || n.type != od::number_type::signed_integer) return false;
+        if (n.i < INT32_MIN || n.i > INT32_MAX) return false;
+        out.push_back(static_cast<int32_t>(n.i));
     }
     return true;
 }

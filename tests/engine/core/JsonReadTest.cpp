@@ -47,6 +47,10 @@ TEST(JsonRead, ReadsWhatTheLibraryReads) {
         R"([{"type":2,"id":0,"count":2},{"type":0,"id":0,"count":0.1}])", R"({"b": 1, "a": [true, null, "x"]})",
         "\"\x7f\"", R"("a\"b\\c\/d\be\ff\ng\rh\ti")", R"({"k\n": "line\none"})",
         "\"\\u00e9\"", "\"\\ud83d\\ude00\"", "\"a\\u0000b\"", R"({"\u00e9": "\u8239"})",
+        // doubles that take care to round: near halfway, beyond 19 digits, subnormal, at the ends of the range
+        "1.00000000000000011102230246251565404236316680908203125", "9007199254740993.0", "7.3177701707893310e+15",
+        "123456789012345678901234567890.0", "2.2250738585072011e-308", "4.9e-324", "2e-324", "1e-400",
+        "1.7976931348623157e308", "3.2335782051086426", "-1.5298985545086907e-16", "9223372036854775807",
     };
     for (const char* text : texts) {
         auto quick = engine::JsonRead::Parse(text);

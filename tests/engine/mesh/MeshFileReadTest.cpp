@@ -80,6 +80,8 @@ TEST(MeshFileRead, OtherFormsAndFaultsReadAsTheJsonReadingGivesThem) {
     const char* cases[] = {
         // integers, signs, exponents, a negative zero of each kind
         R"({"vertices": [[0, -0, 1], [-0.0, 1e2, 2.5E-3], [1, 0, 0]], "triangles": [0, 1, 2]})",
+        // doubles of more than 19 digits
+        R"({"vertices": [[1.00000000000000011102230246251565404236316680908203125, 123456789012345678901234567890.0, 0]]})",
         R"({"name": "quad", "vertices": [[0,0,0],[1,0,0],[0,0,1],[1,0,1]], "uv": [[0,0],[1,0],[0,1],[1,1]],
             "colors": [[1, 0, 0], [0, 1, 0, 0.5], [0, 0, 1], [1, 1, 1, 1]], "subMeshes": [[0, 2, 1], [1, 2, 3]]})",
         R"({"vertices": [], "subMeshes": []})",
