@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/PlainJson.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
@@ -84,7 +84,7 @@ size_t AssetRequests::Pending() { return Queue().size(); }
 std::shared_ptr<AssetBundle> AssetBundle::Parse(const std::string& text, const std::string& source) {
     Json j;
     try {
-        j = PlainJson::Read(text);
+        j = JsonRead::Read(text);
     } catch (const std::exception& e) {
         Log::Error("AssetBundle " + source + ": not a bundle file: " + e.what());
         return nullptr;

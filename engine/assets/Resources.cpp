@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
-#include "engine/core/PlainJson.h"
+#include "engine/core/JsonRead.h"
 
 namespace engine {
 namespace {
@@ -72,7 +72,7 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
     if (kind == "text") return MakeAsset(kind, Json(ss.str()), name, path, file.string());
     Json content;
     try {
-        content = PlainJson::Read(ss.str());
+        content = JsonRead::Read(ss.str());
     } catch (const std::exception& e) {
         Log::Error("Resources: " + file.string() + ": " + e.what());
         return nullptr;

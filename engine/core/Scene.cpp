@@ -8,7 +8,7 @@
 #include "engine/core/Clone.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
-#include "engine/core/PlainJson.h"
+#include "engine/core/JsonRead.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -64,7 +64,7 @@ std::optional<Json> ParseFile(const std::filesystem::path& file, std::string& er
     ss << in.rdbuf();
     std::string text = ss.str();
     try {
-        return PlainJson::Read(text);
+        return JsonRead::Read(text);
     } catch (const Json::parse_error& e) {
         error = file.string() + ": " + LineCol(text, e.byte) + ": " + e.what();
         return std::nullopt;
@@ -331,7 +331,7 @@ const std::string& Prefab::name() const {
 std::shared_ptr<Prefab> Prefab::Parse(const std::string& text, const std::string& source) {
     Json j;
     try {
-        j = PlainJson::Read(text);
+        j = JsonRead::Read(text);
     } catch (const Json::parse_error& e) {
         Log::Error(source + ": " + LineCol(text, e.byte) + ": " + e.what());
         return nullptr;

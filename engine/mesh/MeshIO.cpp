@@ -2,12 +2,13 @@
 
 #include <charconv>
 #include <cstdint>
-#include <string_view>
-
-#include "engine/core/PlainJson.h"
 #include <fstream>
 #include <ostream>
 #include <sstream>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/JsonParser.h"
 
 namespace engine {
 namespace MeshIO {
@@ -87,163 +88,134 @@ void Num(std::ostream& out, float v) {
 }
 
 
+namespace od = simdjson::ondemand;
+
+// A number as the JSON library's reading turns it into a float: integers
+// from their 64-bit value, fractions and exponents from the double.
+bool Float(od::value v, float& out) {
+    JsonParser::Number n;
+    if (!JsonParser::ReadNumber(v, n)) return false;
+    switch (n.type) {
+        case od::number_type::floating_point_number: out = static_cast<float>(n.d); return true;
+        case od::number_type::signed_integer: out = static_cast<float>(n.i); return true;
+        case od::number_type::unsigned_integer: out = static_cast<float>(n.u); return true;
+    }
+    return false;
+}
+
+// A list of lists of N numbers (colours: 3 or 4).
+template <int N>
+bool Tuples(od::value v, std::vector<glm::vec3>* v3, std::vector<glm::vec2>* v2, std::vector<Color>* colors) {
+    od::array list;
+    if (v.get_array().get(list)) return false;
+    for (auto e : list) {
+        od::array tuple;
+        if (e.get_array().get(tuple)) return false;
+        float f[4] = {0, 0, 0, 1};
+        int count = 0;
+        for (auto x : tuple) {
+            od::value xv;
+            if (count == N || x.get(xv) || !Float(xv, f[count])) return false;
+            ++count;
+        }
+        if (colors ? count < 3 : count != N) return false;
+        if (v3) v3->emplace_back(f[0], f[1], f[2]);
+        if (v2) v2->emplace_back(f[0], f[1]);
+        if (colors) colors->emplace_back(f[0], f[1], f[2], count == 4 ? f[3] : 1.0f);
+    }
+    return true;
+}
+
+// Whole numbers that fit an int32, as the full reader takes them.
+bool IntList(od::value v, std::vector<int32_t>& out) {
+    od::array list;
+    if (v.get_array().get(list)) return false;
+    for (auto e : list) {
+        od::value ev;
+        JsonParser::Number n;
+        if (e.get(ev) || !JsonParser::ReadNumber(ev, n) || n.type != od::number_type::signed_integer) return false;
+        if (n.i < INT32_MIN || n.i > INT32_MAX) return false;
+        out.push_back(static_cast<int32_t>(n.i));
+    }
+    return true;
+}
+
+bool SubMeshes(od::value v, std::vector<std::vector<int32_t>>& subs) {
+    od::array list;
+    if (v.get_array().get(list)) return false;
+    for (auto e : list) {
+        od::value ev;
+        subs.emplace_back();
+        if (e.get(ev) || !IntList(ev, subs.back())) return false;
+    }
+    return true;
+}
+
 // The mesh files the art build writes are large lists of numbers, which the
-// JSON library reads at some 80 instructions a byte. This reader takes the
-// plain form of a mesh file (the known keys once each, numbers, a name
-// without escapes, colours as lists) straight into the mesh, with the same
-// numbers the library gives (PlainJson's numbers).
+// JSON library reads at some 80 instructions a byte. This reads the usual
+// form of a mesh file (the known keys once each, colours as lists) through
+// simdjson straight into the mesh, with the numbers the library gives.
 // Anything else, valid or not, is left to the full reader, which gives the
 // file's meaning or its error as always.
-class PlainMeshReader {
-public:
-    explicit PlainMeshReader(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
-
-    std::shared_ptr<Mesh> Read() {
-        auto m = std::make_shared<Mesh>();
-        bool seen[6] = {};
-        bool haveVerts = false;
-        std::vector<std::vector<int32_t>> subs;
-        bool haveSubs = false, haveTris = false;
-        std::vector<int32_t> tris;
-        if (!Char('{')) return nullptr;
-        if (Peek() == '}') return nullptr;  // no vertices: the full reader says so
-        for (;;) {
-            std::string_view key;
-            if (!String(key) || !Char(':')) return nullptr;
-            static constexpr std::string_view kKeys[6] = {"name", "vertices", "normals", "uv", "colors", "subMeshes"};
-            int k = 0;
-            while (k < 6 && key != kKeys[k]) ++k;
-            if (k == 6 && key == "triangles") {
-                if (haveTris || !IntList(tris)) return nullptr;
-                haveTris = true;
-            } else if (k == 6 || seen[k]) {
-                return nullptr;
-            } else {
-                seen[k] = true;
-                bool ok = false;
-                switch (k) {
-                    case 0: {
-                        std::string_view name;
-                        ok = String(name);
-                        m->name = std::string(name);
-                        break;
-                    }
-                    case 1: ok = Tuples<3>(&m->vertices, nullptr, nullptr); haveVerts = ok; break;
-                    case 2: ok = Tuples<3>(&m->normals, nullptr, nullptr); break;
-                    case 3: ok = Tuples<2>(nullptr, &m->uv, nullptr); break;
-                    case 4: ok = Tuples<4>(nullptr, nullptr, &m->colors); break;
-                    case 5: ok = SubMeshes(subs); haveSubs = ok; break;
-                }
-                if (!ok) return nullptr;
+std::shared_ptr<Mesh> ReadDirect(std::string_view text) {
+    od::document doc;
+    od::object root;
+    if (JsonParser::Parser().iterate(JsonParser::Padded(text)).get(doc) || doc.get_object().get(root)) return nullptr;
+    auto m = std::make_shared<Mesh>();
+    bool seen[7] = {};
+    std::vector<std::vector<int32_t>> subs;
+    std::vector<int32_t> tris;
+    static constexpr std::string_view kKeys[7] = {"name", "vertices", "normals", "uv", "colors", "subMeshes",
+                                                  "triangles"};
+    for (auto f : root) {
+        od::field field;
+        std::string_view key;
+        if (std::move(f).get(field) || field.unescaped_key().get(key)) return nullptr;
+        int k = 0;
+        while (k < 7 && key != kKeys[k]) ++k;
+        if (k == 7 || seen[k]) return nullptr;
+        seen[k] = true;
+        od::value v = field.value();
+        bool ok = false;
+        switch (k) {
+            case 0: {
+                std::string_view name;
+                ok = !v.get_string().get(name);
+                m->name = std::string(name);
+                break;
             }
-            if (Char(',')) continue;
-            if (Char('}')) break;
-            return nullptr;
+            case 1: ok = Tuples<3>(v, &m->vertices, nullptr, nullptr); break;
+            case 2: ok = Tuples<3>(v, &m->normals, nullptr, nullptr); break;
+            case 3: ok = Tuples<2>(v, nullptr, &m->uv, nullptr); break;
+            case 4: ok = Tuples<4>(v, nullptr, nullptr, &m->colors); break;
+            case 5: ok = SubMeshes(v, subs); break;
+            case 6: ok = IntList(v, tris); break;
         }
-        Space();
-        if (p != end || !haveVerts) return nullptr;
-        const size_t n = m->vertices.size();
-        if ((seen[2] && m->normals.size() != n) || (seen[3] && m->uv.size() != n) || (seen[4] && m->colors.size() != n))
-            return nullptr;
-        auto inRange = [n](const std::vector<int32_t>& list) {
-            if (list.size() % 3 != 0) return false;
-            for (int32_t v : list)
-                if (v < 0 || static_cast<size_t>(v) >= n) return false;
-            return true;
-        };
-        if (haveSubs) {
-            for (const auto& s : subs)
-                if (!inRange(s)) return nullptr;
-            m->SetSubMeshCount(static_cast<int32_t>(subs.size()));
-            for (size_t i = 0; i < subs.size(); ++i) m->SetTriangles(std::move(subs[i]), static_cast<int32_t>(i));
-        } else if (haveTris) {
-            if (!inRange(tris)) return nullptr;
-            m->SetAllTriangles(std::move(tris));
-        }
-        m->RecalculateBounds();
-        return m;
+        if (!ok) return nullptr;
     }
-
-private:
-    const char* p;
-    const char* end;
-
-    void Space() {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-    }
-    char Peek() {
-        Space();
-        return p < end ? *p : '\0';
-    }
-    bool Char(char c) {
-        if (Peek() != c) return false;
-        ++p;
+    // Anything after the object: OUT_OF_BOUNDS says there is nothing.
+    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS || !seen[1]) return nullptr;
+    const size_t n = m->vertices.size();
+    if ((seen[2] && m->normals.size() != n) || (seen[3] && m->uv.size() != n) || (seen[4] && m->colors.size() != n))
+        return nullptr;
+    auto inRange = [n](const std::vector<int32_t>& list) {
+        if (list.size() % 3 != 0) return false;
+        for (int32_t v : list)
+            if (v < 0 || static_cast<size_t>(v) >= n) return false;
         return true;
+    };
+    if (seen[5]) {
+        for (const auto& s : subs)
+            if (!inRange(s)) return nullptr;
+        m->SetSubMeshCount(static_cast<int32_t>(subs.size()));
+        for (size_t i = 0; i < subs.size(); ++i) m->SetTriangles(std::move(subs[i]), static_cast<int32_t>(i));
+    } else if (seen[6]) {
+        if (!inRange(tris)) return nullptr;
+        m->SetAllTriangles(std::move(tris));
     }
-    // An ASCII text without escapes or control characters.
-    bool String(std::string_view& out) {
-        if (!Char('"')) return false;
-        const char* start = p;
-        while (p < end && *p != '"') {
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '\\' || c < 0x20 || c >= 0x80) return false;
-            ++p;
-        }
-        if (p == end) return false;
-        out = std::string_view(start, static_cast<size_t>(p - start));
-        ++p;
-        return true;
-    }
-    bool Float(float& out) {
-        Space();
-        PlainJson::Number n;
-        if (!PlainJson::ScanNumber(p, end, n)) return false;
-        out = n.AsFloat();
-        return true;
-    }
-    // A list of lists of N numbers (colours: 3 or 4).
-    template <int N>
-    bool Tuples(std::vector<glm::vec3>* v3, std::vector<glm::vec2>* v2, std::vector<Color>* colors) {
-        if (!Char('[')) return false;
-        if (Char(']')) return true;
-        do {
-            float f[4] = {0, 0, 0, 1};
-            if (!Char('[')) return false;
-            int count = 0;
-            do {
-                if (count == N || !Float(f[count])) return false;
-                ++count;
-            } while (Char(','));
-            if (!Char(']')) return false;
-            if (colors ? count < 3 : count != N) return false;
-            if (v3) v3->emplace_back(f[0], f[1], f[2]);
-            if (v2) v2->emplace_back(f[0], f[1]);
-            if (colors) colors->emplace_back(f[0], f[1], f[2], count == 4 ? f[3] : 1.0f);
-        } while (Char(','));
-        return Char(']');
-    }
-    bool IntList(std::vector<int32_t>& out) {
-        if (!Char('[')) return false;
-        if (Char(']')) return true;
-        do {
-            Space();
-            PlainJson::Number n;
-            if (!PlainJson::ScanNumber(p, end, n) || n.kind == PlainJson::NumberKind::Double) return false;
-            if (n.kind == PlainJson::NumberKind::Signed ? n.i < INT32_MIN : n.u > INT32_MAX) return false;
-            out.push_back(n.kind == PlainJson::NumberKind::Signed ? static_cast<int32_t>(n.i) : static_cast<int32_t>(n.u));
-        } while (Char(','));
-        return Char(']');
-    }
-    bool SubMeshes(std::vector<std::vector<int32_t>>& subs) {
-        if (!Char('[')) return false;
-        if (Char(']')) return true;
-        do {
-            subs.emplace_back();
-            if (!IntList(subs.back())) return false;
-        } while (Char(','));
-        return Char(']');
-    }
-};
+    m->RecalculateBounds();
+    return m;
+}
 
 }  // namespace
 
@@ -336,7 +308,7 @@ std::shared_ptr<Mesh> LoadFile(const std::filesystem::path& file, std::string& e
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string text = ss.str();
-    if (auto m = PlainMeshReader(text).Read()) {
+    if (auto m = ReadDirect(text)) {
         if (m->name.empty()) m->name = file.stem().string();
         return m;
     }

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/PlainJson.h"
+#include "engine/core/JsonRead.h"
 
 namespace game {
 
@@ -99,9 +99,9 @@ std::optional<engine::Json> CSVConverter::ParseCell(std::string_view value, Cell
         }
         return engine::Json(number);
     }
-    // Most cells are plain JSON, which the quick reader takes at a fraction
-    // of the library's cost; the library reads the rest.
-    std::optional<engine::Json> quick = engine::PlainJson::Parse(value);
+    // simdjson reads most cells at a fraction of the library's cost; the
+    // library reads the rest.
+    std::optional<engine::Json> quick = engine::JsonRead::Parse(value);
     engine::Json parsed = quick ? std::move(*quick) : engine::Json::parse(value.begin(), value.end(), nullptr, false);
     if (parsed.is_discarded()) {
         reason = "not a JSON value";

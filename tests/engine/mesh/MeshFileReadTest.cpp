@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/mesh/MeshIO.h"
 
@@ -78,6 +80,8 @@ TEST(MeshFileRead, OtherFormsAndFaultsReadAsTheJsonReadingGivesThem) {
     const char* cases[] = {
         // integers, signs, exponents, a negative zero of each kind
         R"({"vertices": [[0, -0, 1], [-0.0, 1e2, 2.5E-3], [1, 0, 0]], "triangles": [0, 1, 2]})",
+        // doubles of more than 19 digits
+        R"({"vertices": [[1.00000000000000011102230246251565404236316680908203125, 123456789012345678901234567890.0, 0]]})",
         R"({"name": "quad", "vertices": [[0,0,0],[1,0,0],[0,0,1],[1,0,1]], "uv": [[0,0],[1,0],[0,1],[1,1]],
             "colors": [[1, 0, 0], [0, 1, 0, 0.5], [0, 0, 1], [1, 1, 1, 1]], "subMeshes": [[0, 2, 1], [1, 2, 3]]})",
         R"({"vertices": [], "subMeshes": []})",
@@ -112,4 +116,27 @@ TEST(MeshFileRead, OtherFormsAndFaultsReadAsTheJsonReadingGivesThem) {
         EXPECT_EQ(Loaded(file), ThroughJson(file)) << text;
     }
     fs::remove_all(dir);
+}
+
+// Every text one byte away from a small mesh file, valid or not, reads as
+// the JSON reading gives it, mesh or error.
+TEST(MeshFileRead, NearMissesReadAsTheJsonReadingGivesThem) {
+    const fs::path file = fs::temp_directory_path() / ("mesh-near-test-" + std::to_string(::getpid()) + ".json");
+    const std::string seed =
+        R"({"name": "m", "vertices": [[0, -0.5, 1e1], [1, 2, 3], [-4, 0.25, 6]], "normals": [[0,1,0],[0,1,0],[0,1,0]],)"
+        R"( "colors": [[1, 0, 0], [0, 1, 0, 0.5], [0, 0, 1]], "subMeshes": [[0, 1, 2]]})";
+    const char replacements[] = {'"', ',', '[', ']', '}', '0', '-', '.', 'e', ' ', 'x'};
+    for (size_t i = 0; i <= seed.size(); ++i) {
+        std::vector<std::string> near;
+        if (i < seed.size()) near.push_back(seed.substr(0, i) + seed.substr(i + 1));
+        for (char c : replacements) {
+            if (i < seed.size()) near.push_back(seed.substr(0, i) + c + seed.substr(i + 1));
+            near.push_back(seed.substr(0, i) + c + seed.substr(i));
+        }
+        for (const std::string& text : near) {
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+            EXPECT_EQ(Loaded(file), ThroughJson(file)) << text;
+        }
+    }
+    fs::remove(file);
 }
