@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace engine {
 
@@ -32,6 +36,38 @@ Bounds AabbOf(const btCollisionObject& o) {
     btVector3 mn, mx;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
     return Bounds::FromMinMax(Glm(mn), Glm(mx));
+}
+
+// Where the ray leaves the box within maxDistance, false when it misses
+// it: Geometry::RayThroughBounds to the bit, the three axes at once.
+bool ExitFromBox(const Bounds& box, const Ray& ray, float maxDistance, float& exit) {
+#if defined(__SSE2__)
+    const __m128 c = _mm_set_ps(0.0f, box.center.z, box.center.y, box.center.x);
+    const __m128 e = _mm_set_ps(0.0f, box.extents.z, box.extents.y, box.extents.x);
+    const __m128 o = _mm_set_ps(0.0f, ray.origin.z, ray.origin.y, ray.origin.x);
+    // The unused fourth lane stands still inside its slab: it bounds nothing.
+    const __m128 d = _mm_set_ps(0.0f, ray.direction.z, ray.direction.y, ray.direction.x);
+    const __m128 mn = _mm_sub_ps(c, e), mx = _mm_add_ps(c, e);
+    // An axis the ray hardly moves along: it stays in the slab or misses.
+    const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
+    const __m128 outside = _mm_and_ps(still, _mm_or_ps(_mm_cmplt_ps(o, mn), _mm_cmpgt_ps(o, mx)));
+    if ((_mm_movemask_ps(outside) & 7) != 0) return false;
+    const __m128 t1 = _mm_div_ps(_mm_sub_ps(mn, o), d), t2 = _mm_div_ps(_mm_sub_ps(mx, o), d);
+    __m128 lo = _mm_min_ps(t2, t1), hi = _mm_max_ps(t1, t2);
+    lo = _mm_andnot_ps(still, lo);  // 0: no later than the start
+    hi = _mm_or_ps(_mm_and_ps(still, _mm_set1_ps(HUGE_VALF)), _mm_andnot_ps(still, hi));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float entry = std::max(0.0f, _mm_cvtss_f32(lo)), out = std::min(maxDistance, _mm_cvtss_f32(hi));
+    if (entry > out) return false;
+    exit = out;
+    return true;
+#else
+    float entry = 0;
+    return Geometry::RayThroughBounds(box, ray, maxDistance, entry, exit);
+#endif
 }
 
 constexpr int kStill = btBroadphaseProxy::StaticFilter;
@@ -299,8 +335,8 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
                              glm::vec3& normal) {
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    float entry = 0, exit = 0;
-    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
+    float exit = 0;
+    if (!ExitFromBox(b.shape.aabb, ray, maxDistance, exit)) return false;
     // Into the mesh's own space: the ray's parameter stays the world distance.
     glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
     glm::vec3 d = b.toMesh * ray.direction;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -189,11 +190,11 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
     // Opening a node leaves three items more at most: three per level. A
     // tree deeper than the fixed stack allows (a lopsided broadphase) spills.
     Item fixed[128];
-    std::vector<Item> spill;
+    std::unique_ptr<Item[]> spill;
     Item* stack = fixed;
-    if (3 * mDepth + 1 > 128) {
-        spill.resize(static_cast<size_t>(3 * mDepth + 1));
-        stack = spill.data();
+    if (3 * mDepth + 1 > 128) [[unlikely]] {
+        spill.reset(new Item[static_cast<size_t>(3 * mDepth + 1)]);
+        stack = spill.get();
     }
     int top = 0;
 #if defined(__SSE2__)
