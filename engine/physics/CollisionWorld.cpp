@@ -171,6 +171,7 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
     glm::mat3 shrink(1.0f);
     for (int i = 0; i < 3; ++i) shrink[i][i] = 1.0f / s[i];
     toMesh = shrink * glm::transpose(turn);
+    for (int i = 0; i < 3; ++i) toMeshLanes[i] = glm::vec4(toMesh[i], 0.0f);
     normalsOut = turn * shrink;
     glm::quat q = rot;
     object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(position)));
@@ -338,8 +339,25 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
     float exit = 0;
     if (!ExitFromBox(b.shape.aabb, ray, maxDistance, exit)) return false;
     // Into the mesh's own space: the ray's parameter stays the world distance.
+#if defined(__SSE2__)
+    // toMesh * v as glm sums it, column by column, for both at once.
+    const __m128 c0 = _mm_loadu_ps(&b.toMeshLanes[0].x), c1 = _mm_loadu_ps(&b.toMeshLanes[1].x),
+                 c2 = _mm_loadu_ps(&b.toMeshLanes[2].x);
+    const __m128 rel = _mm_sub_ps(_mm_set_ps(0.0f, ray.origin.z, ray.origin.y, ray.origin.x),
+                                  _mm_set_ps(0.0f, b.shape.center.z, b.shape.center.y, b.shape.center.x));
+    const __m128 dir = _mm_set_ps(0.0f, ray.direction.z, ray.direction.y, ray.direction.x);
+    auto turn = [&](__m128 v) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
+                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
+    };
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], turn(rel));
+    _mm_store_ps(lanes[1], turn(dir));
+    const glm::vec3 o(lanes[0][0], lanes[0][1], lanes[0][2]), d(lanes[1][0], lanes[1][1], lanes[1][2]);
+#else
     glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
     glm::vec3 d = b.toMesh * ray.direction;
+#endif
     glm::vec3 n;
     if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
         return false;
