@@ -24,7 +24,7 @@ bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
     return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
 }
 
-int32_t AddedAt(const Collider* c) { return PhysicsScene::Get().IndexOf(c); }
+int32_t AddedAt(const Collider* c) { return PhysicsScene::IndexOf(c); }
 
 // Walks the queryable bodies the ray may meet, nearer first; `test` as in
 // CollisionWorld::RayWalk.
