@@ -17,7 +17,8 @@ bool HitsTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
+// Asked for every body a ray walks past: kept inline in the walk.
+[[gnu::always_inline]] inline bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
     if (!c || !c->IsLive()) return false;
     if (c->isTrigger() && !triggers) return false;
     int32_t layer = c->gameObject()->layer();
