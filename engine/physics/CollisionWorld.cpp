@@ -171,7 +171,6 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
     glm::mat3 shrink(1.0f);
     for (int i = 0; i < 3; ++i) shrink[i][i] = 1.0f / s[i];
     toMesh = shrink * glm::transpose(turn);
-    for (int i = 0; i < 3; ++i) toMeshLanes[i] = glm::vec4(toMesh[i], 0.0f);
     normalsOut = turn * shrink;
     glm::quat q = rot;
     object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), Bt(position)));
@@ -342,8 +341,7 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
     if (!ExitFromBox(b.shape.aabb, ro, rd, maxDistance, exit)) return false;
     // toMesh * v as glm sums it, column by column.
-    const __m128 c0 = _mm_loadu_ps(&b.toMeshLanes[0].x), c1 = _mm_loadu_ps(&b.toMeshLanes[1].x),
-                 c2 = _mm_loadu_ps(&b.toMeshLanes[2].x);
+    const __m128 c0 = Lanes(b.toMesh[0]), c1 = Lanes(b.toMesh[1]), c2 = Lanes(b.toMesh[2]);
     auto turn = [&](__m128 v) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));

@@ -41,8 +41,6 @@ struct ColliderBody {
     // A mesh: world directions into its own space, and its normals back out
     // (the inverse scale keeps them square to a stretched surface).
     glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
-    // toMesh's columns, each padded to four lanes for the ray's set-up.
-    glm::vec4 toMeshLanes[3]{glm::vec4(1, 0, 0, 0), glm::vec4(0, 1, 0, 0), glm::vec4(0, 0, 1, 0)};
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
