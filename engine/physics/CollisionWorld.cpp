@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 
 namespace engine {
 
@@ -33,6 +37,38 @@ Bounds AabbOf(const btCollisionObject& o) {
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
     return Bounds::FromMinMax(Glm(mn), Glm(mx));
 }
+
+#if defined(__SSE2__)
+// x, y, z in the low lanes, 0 in the fourth.
+__m128 Lanes(const glm::vec3& v) {
+    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))), _mm_load_ss(&v.z));
+}
+
+// Where the ray (o, d as lanes) leaves the box within maxDistance, false
+// when it misses it: Geometry::RayThroughBounds to the bit, the three axes
+// at once.
+bool ExitFromBox(const Bounds& box, __m128 o, __m128 d, float maxDistance, float& exit) {
+    const __m128 c = Lanes(box.center), e = Lanes(box.extents);
+    const __m128 mn = _mm_sub_ps(c, e), mx = _mm_add_ps(c, e);
+    // An axis the ray hardly moves along: it stays in the slab or misses.
+    // The unused fourth lane stands still inside its slab: it bounds nothing.
+    const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
+    const __m128 outside = _mm_and_ps(still, _mm_or_ps(_mm_cmplt_ps(o, mn), _mm_cmpgt_ps(o, mx)));
+    if (_mm_movemask_ps(outside) != 0) return false;
+    const __m128 t1 = _mm_div_ps(_mm_sub_ps(mn, o), d), t2 = _mm_div_ps(_mm_sub_ps(mx, o), d);
+    __m128 lo = _mm_min_ps(t2, t1), hi = _mm_max_ps(t1, t2);
+    lo = _mm_andnot_ps(still, lo);  // 0: no later than the start
+    hi = _mm_or_ps(_mm_and_ps(still, _mm_set1_ps(HUGE_VALF)), _mm_andnot_ps(still, hi));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float entry = std::max(0.0f, _mm_cvtss_f32(lo)), out = std::min(maxDistance, _mm_cvtss_f32(hi));
+    if (entry > out) return false;
+    exit = out;
+    return true;
+}
+#endif
 
 constexpr int kStill = btBroadphaseProxy::StaticFilter;
 constexpr int kMoving = btBroadphaseProxy::DefaultFilter;
@@ -299,11 +335,27 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
                              glm::vec3& normal) {
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    float entry = 0, exit = 0;
-    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
+    float exit = 0;
     // Into the mesh's own space: the ray's parameter stays the world distance.
+#if defined(__SSE2__)
+    const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
+    if (!ExitFromBox(b.shape.aabb, ro, rd, maxDistance, exit)) return false;
+    // toMesh * v as glm sums it, column by column.
+    const __m128 c0 = Lanes(b.toMesh[0]), c1 = Lanes(b.toMesh[1]), c2 = Lanes(b.toMesh[2]);
+    auto turn = [&](__m128 v) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
+                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
+    };
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], turn(_mm_sub_ps(ro, Lanes(b.shape.center))));
+    _mm_store_ps(lanes[1], turn(rd));
+    const glm::vec3 o(lanes[0][0], lanes[0][1], lanes[0][2]), d(lanes[1][0], lanes[1][1], lanes[1][2]);
+#else
+    float entry = 0;
+    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
     glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
     glm::vec3 d = b.toMesh * ray.direction;
+#endif
     glm::vec3 n;
     if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
         return false;

@@ -144,7 +144,8 @@ private:
 
 template <class Test>
 void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
-    RefreshRayTree();
+    // Most rays of a frame find the tree as the one before left it.
+    if (mRayTreeVersion != mTreeVersion || mRayBoxesVersion != mBoxesVersion) RefreshRayTree();
     mRayTree.Walk(ray.origin, ray.direction, maxDistance,
                   [&](int32_t id, float reach) { return test(*mRayBodies[static_cast<size_t>(id)], reach); });
 }

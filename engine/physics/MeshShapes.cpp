@@ -85,6 +85,16 @@ void BuildSurface(MeshBake& bake) {
     btOptimizedBvh* bvh = bake.surface->getOptimizedBvh();
     QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
     const int root = 0;
+    bake.rayTriangles.clear();
+    bake.rayTriangles.reserve(bake.triangles.size());
+    const float* v = bake.vertices.data();
+    for (size_t i = 0; i + 2 < bake.triangles.size(); i += 3) {
+        const int* k = &bake.triangles[i];
+        glm::vec3 a(v[3 * k[0]], v[3 * k[0] + 1], v[3 * k[0] + 2]);
+        bake.rayTriangles.push_back(a);
+        bake.rayTriangles.push_back(glm::vec3(v[3 * k[1]], v[3 * k[1] + 1], v[3 * k[1] + 2]) - a);
+        bake.rayTriangles.push_back(glm::vec3(v[3 * k[2]], v[3 * k[2] + 1], v[3 * k[2] + 2]) - a);
+    }
     bake.rays.Build(Tree{bvh, &nodes[0]}, &root, nodes.size() > 0 ? 1 : 0);
 }
 
@@ -162,11 +172,8 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
     // A triangle hit from its front, with a little give at the edges so that
     // a ray along a shared edge does not slip between two triangles.
     auto triangle = [&](int index, float reach) {
-        const int* k = &bake.triangles[static_cast<size_t>(index) * 3];
-        const float* v = bake.vertices.data();
-        glm::vec3 a(v[3 * k[0]], v[3 * k[0] + 1], v[3 * k[0] + 2]);
-        glm::vec3 e1 = glm::vec3(v[3 * k[1]], v[3 * k[1] + 1], v[3 * k[1] + 2]) - a;
-        glm::vec3 e2 = glm::vec3(v[3 * k[2]], v[3 * k[2] + 1], v[3 * k[2] + 2]) - a;
+        const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(index) * 3];
+        const glm::vec3 a = r[0], e1 = r[1], e2 = r[2];
         glm::vec3 p = glm::cross(d, e2);
         float det = glm::dot(e1, p);
         if (!(det > 0)) return reach;  // seen from behind, or edge on

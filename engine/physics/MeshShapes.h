@@ -24,6 +24,9 @@ struct MeshBake {
     std::unique_ptr<btBvhTriangleMeshShape> surface;
     // The surface's tree four wide, which rays walk.
     WideTree rays;
+    // Per triangle, for rays: its first corner and the edges from there to
+    // the other two, so a test reads one record instead of three corners.
+    std::vector<glm::vec3> rayTriangles;
 
     MeshBake() = default;
     MeshBake(const MeshBake&) = delete;

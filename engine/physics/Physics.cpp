@@ -17,14 +17,15 @@ bool HitsTriggers(QueryTriggerInteraction q) {
     return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers);
 }
 
-bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
+// Asked for every body a ray walks past: kept inline in the walk.
+[[gnu::always_inline]] inline bool Queryable(const Collider* c, int32_t layerMask, bool triggers) {
     if (!c || !c->IsLive()) return false;
     if (c->isTrigger() && !triggers) return false;
     int32_t layer = c->gameObject()->layer();
     return layer >= 0 && layer < 32 && (layerMask & (1 << layer)) != 0;
 }
 
-int32_t AddedAt(const Collider* c) { return PhysicsScene::Get().IndexOf(c); }
+int32_t AddedAt(const Collider* c) { return PhysicsScene::IndexOf(c); }
 
 // Walks the queryable bodies the ray may meet, nearer first; `test` as in
 // CollisionWorld::RayWalk.

@@ -1,5 +1,9 @@
 #include "engine/physics/Shapes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -33,6 +37,50 @@ bool RaySphere(const glm::vec3& c, float r, const Ray& ray, float& t) {
     t = -b - std::sqrt(disc);
     return t >= 0;
 }
+
+#if defined(__SSE2__)
+// The box's ray test below on four lanes (the fourth unused), to the bit:
+// the same sums into the box's frame, and of the slabs entered last the
+// first axis, as the loop takes it.
+bool RayBox(const WorldShape& s, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
+    const glm::mat3& a = s.axes;
+    const __m128 c0 = _mm_set_ps(0.0f, a[2][0], a[1][0], a[0][0]), c1 = _mm_set_ps(0.0f, a[2][1], a[1][1], a[0][1]),
+                 c2 = _mm_set_ps(0.0f, a[2][2], a[1][2], a[0][2]);
+    auto into = [&](const glm::vec3& v) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(v.x)), _mm_mul_ps(c1, _mm_set1_ps(v.y))),
+                          _mm_mul_ps(c2, _mm_set1_ps(v.z)));
+    };
+    const __m128 o = into(ray.origin - s.center), d = into(ray.direction);
+    const __m128 half = _mm_set_ps(0.0f, s.half.z, s.half.y, s.half.x);
+    const __m128 magnitude = _mm_set1_ps(-0.0f);
+    const __m128 absO = _mm_andnot_ps(magnitude, o);
+    // Starts inside: no hit.
+    if ((_mm_movemask_ps(_mm_cmple_ps(absO, half)) & 7) == 7) return false;
+    // An axis the ray hardly moves along: it stays in the slab or misses.
+    const int still = _mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(magnitude, d), _mm_set1_ps(kEps))) & 7;
+    if ((still & _mm_movemask_ps(_mm_cmpgt_ps(absO, half))) != 0) return false;
+    const __m128 t1 = _mm_div_ps(_mm_sub_ps(_mm_xor_ps(half, magnitude), o), d);
+    const __m128 t2 = _mm_div_ps(_mm_sub_ps(half, o), d);
+    alignas(16) float lo[4], hi[4], dl[4];
+    _mm_store_ps(lo, _mm_min_ps(t2, t1));
+    _mm_store_ps(hi, _mm_max_ps(t1, t2));
+    _mm_store_ps(dl, d);
+    float tmin = -std::numeric_limits<float>::max(), tmax = std::numeric_limits<float>::max();
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (still & (1 << i)) continue;
+        if (lo[i] > tmin) {
+            tmin = lo[i];
+            axis = i;
+        }
+        tmax = std::min(tmax, hi[i]);
+    }
+    if (tmin > tmax || axis < 0 || tmin < 0 || tmin > maxDistance) return false;
+    distance = tmin;
+    normal = s.axes[axis] * (dl[axis] > 0 ? -1.0f : 1.0f);
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -129,6 +177,9 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
             return true;
         }
         case WorldShape::Kind::Box: {
+#if defined(__SSE2__)
+            return RayBox(s, ray, maxDistance, distance, normal);
+#else
             glm::mat3 inv = glm::transpose(s.axes);
             glm::vec3 o = inv * (ray.origin - s.center);
             glm::vec3 d = inv * ray.direction;
@@ -156,6 +207,7 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
             distance = tmin;
             normal = s.axes[axis] * sign;
             return true;
+#endif
         }
         default:
             return false;

@@ -7,8 +7,10 @@
 // new flattening. Physics-internal.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -171,8 +173,22 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
     const __m128 invv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
                                   _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
     const __m128 offv = _mm_mul_ps(_mm_xor_ps(_mm_set_ps(0.0f, o.z, o.y, o.x), signs), invv);
-    const int downs = _mm_movemask_ps(invv);
-    const int nearSide[3] = {downs & 1, (downs >> 1) & 1, (downs >> 2) & 1};
+    // Where each axis' near and far planes sit in a node, by the axes the
+    // ray runs down: one look-up instead of working out six places per walk.
+    struct Sides {
+        int32_t at[6];  // near x, far x, near y, far y, near z, far z, in floats
+    };
+    static constexpr auto kSides = [] {
+        std::array<Sides, 8> t{};
+        for (int downs = 0; downs < 8; ++downs)
+            for (int k = 0; k < 3; ++k) {
+                const int down = (downs >> k) & 1;
+                t[static_cast<size_t>(downs)].at[2 * k] = down * 12 + k * 4;
+                t[static_cast<size_t>(downs)].at[2 * k + 1] = (1 - down) * 12 + k * 4;
+            }
+        return t;
+    }();
+    const Sides sides = kSides[static_cast<size_t>(_mm_movemask_ps(invv) & 7)];
 #else
     float inv[3], off[3];
     int nearSide[3];
@@ -189,11 +205,11 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
     // Opening a node leaves three items more at most: three per level. A
     // tree deeper than the fixed stack allows (a lopsided broadphase) spills.
     Item fixed[128];
-    std::vector<Item> spill;
+    std::unique_ptr<Item[]> spill;
     Item* stack = fixed;
-    if (3 * mDepth + 1 > 128) {
-        spill.resize(static_cast<size_t>(3 * mDepth + 1));
-        stack = spill.data();
+    if (3 * mDepth + 1 > 128) [[unlikely]] {
+        spill.reset(new Item[static_cast<size_t>(3 * mDepth + 1)]);
+        stack = spill.get();
     }
     int top = 0;
 #if defined(__SSE2__)
@@ -216,14 +232,15 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
             // The ray's parameters where it crosses the near and the far side
             // of each box, on each axis: entry the latest near one, exit the
             // earliest far one.
-            __m128 near = _mm_max_ps(
-                _mm_setzero_ps(), _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[0]][0]), s0), f0));
-            __m128 far = _mm_min_ps(_mm_set1_ps(reach),
-                                    _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[0]][0]), s0), f0));
-            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[1]][1]), s1), f1));
-            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[1]][1]), s1), f1));
-            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[nearSide[2]][2]), s2), f2));
-            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(n.planes[1 - nearSide[2]][2]), s2), f2));
+            const float* planes = &n.planes[0][0][0];
+            __m128 near =
+                _mm_max_ps(_mm_setzero_ps(), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[0]), s0), f0));
+            __m128 far =
+                _mm_min_ps(_mm_set1_ps(reach), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[1]), s0), f0));
+            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[2]), s1), f1));
+            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[3]), s1), f1));
+            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[4]), s2), f2));
+            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[5]), s2), f2));
             _mm_store_ps(entry, near);
             in = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(near, far)));
 #else

@@ -433,6 +433,38 @@ TEST_F(PhysicsTest, MeshCollidersFollowTheirTransforms) {
     });
 }
 
+// A mesh body keeps what rays need of its pose (into its own space, its
+// box): turned, scaled, put on another layer or switched off between two
+// rays, with no step between, the next ray meets it as it is now.
+TEST_F(PhysicsTest, AMeshChangedBetweenTwoRaysIsMetAsItIsNow) {
+    auto slab = testing_meshes::BoxesMesh({{{-1, 0, -0.5f}, {1, 1, 0.5f}}});
+    for (bool convex : {false, true}) {
+        SCOPED_TRACE(convex ? "hull" : "triangles");
+        const float x = convex ? 30.0f : 0.0f;
+        GameObject* go = MeshObject("Slab", slab, convex, {x, 0, 0});
+        const glm::vec3 above(x, 10, 0.8f), side(x - 10, 0.5f, 0);
+        ExpectRays({{"past its narrow side", above, {0, -1, 0}, false, 0, {}, nullptr}});
+        // A quarter turn: its long side now runs along z, under the ray.
+        go->transform()->SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+        ExpectRays({{"turned", above, {0, -1, 0}, true, 9.0f, {0, 1, 0}, "Slab"},
+                    {"turned, from the side", side, {1, 0, 0}, true, 9.5f, {-1, 0, 0}, "Slab"}});
+        go->transform()->SetLocalScale(glm::vec3(2.0f));
+        ExpectRays({{"twice the size", above, {0, -1, 0}, true, 8.0f, {0, 1, 0}, "Slab"},
+                    {"twice the size, from the side", side, {1, 0, 0}, true, 9.0f, {-1, 0, 0}, "Slab"}});
+        go->transform()->SetLocalScale({1, 3, 1});
+        ExpectRays({{"three times as tall", above, {0, -1, 0}, true, 7.0f, {0, 1, 0}, "Slab"}});
+        go->SetLayer(2);  // Ignore Raycast
+        ExpectRays({{"on a layer rays leave out", above, {0, -1, 0}, false, 0, {}, nullptr}});
+        go->SetLayer(0);
+        go->GetComponent<Collider>()->SetEnabled(false);
+        ExpectRays({{"switched off", above, {0, -1, 0}, false, 0, {}, nullptr}});
+        go->GetComponent<Collider>()->SetEnabled(true);
+        ExpectRays({{"switched on again", above, {0, -1, 0}, true, 7.0f, {0, 1, 0}, "Slab"}});
+        go->SetActive(false);
+        ExpectRays({{"its object inactive", above, {0, -1, 0}, false, 0, {}, nullptr}});
+    }
+}
+
 // Rays walk trees of the broadphase and of each mesh and stop early: over a
 // crowd deep enough for several levels of both, the first hit must be the
 // nearest of every collider's own hit, before and after some of them move.
