@@ -1,6 +1,7 @@
 #include "engine/core/Clone.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
@@ -149,8 +150,8 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     // A copy made while another is being made (from a field's code) gets buffers of its own.
     static Buffers shared;
     static int depth = 0;
-    Buffers own;
-    Buffers& b = depth == 0 ? shared : own;
+    std::optional<Buffers> own;
+    Buffers& b = depth == 0 ? shared : own.emplace();
     ++depth;
     b.Clear();
     World& world = World::Get();

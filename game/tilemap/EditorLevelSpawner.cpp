@@ -120,6 +120,7 @@ void EditorLevelSpawner::Create(const glm::vec3& spawnPoint, const glm::vec3& ti
         matrices.SetTile(x, z, currentHeight, true);
         matrices.SetTileObject(x, z, currentHeight, copy);
         if (Floor* f = copy->GetComponent<Floor>()) {
+            matrices.SetTileFloor(x, z, currentHeight, f);
             f->SetInfo(this, cell, levelFloors, area, selectedTile.turns, floorMesh);
             f->GetNeighbours(this, false);
         } else {
@@ -144,6 +145,7 @@ void EditorLevelSpawner::Create(const glm::vec3& spawnPoint, const glm::vec3& ti
         DisableCollider(tile);
         matrices.SetTileObject(x, z, currentHeight, tile);
         if (Floor* f = tile->GetComponent<Floor>()) {
+            matrices.SetTileFloor(x, z, currentHeight, f);
             f->SetInfo(this, cell, levelFloors, area, 0, floorMesh);
             f->GetNeighbours(this, false);
         }

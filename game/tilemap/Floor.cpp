@@ -48,14 +48,26 @@ void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t 
     _areaContainer = area;
 }
 
+void Matrices::SetTileFloor(int32_t x, int32_t z, int32_t y, Floor* floor) { Cell(x, z, y).floor = floor; }
+
+Floor* Matrices::GetTileFloor(int32_t x, int32_t z, int32_t y) const {
+    const AxisY& c = Cell(x, z, y);
+    GameObject* go = c.tile.get();
+    if (!go) return nullptr;
+    // Components are only added after it, so the kept one stays the first
+    // live floor until it goes.
+    Floor* f = c.floor.get();
+    if (f && !f->IsDestroying() && f->gameObject() == go) return f;
+    return go->GetComponent<Floor>();
+}
+
 Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
     EditorLevelSpawner* s = _editorSpawner.get();
     if (!s) return nullptr;
     const Matrices& m = s->matrices;
     // The cell store may be smaller than the grid sizes the tile was told.
     if (x < 0 || z < 0 || floor < 0 || x >= m.Width() || z >= m.Depth() || floor >= m.Floors()) return nullptr;
-    GameObject* go = m.GetTileObject(x, z, floor);
-    return go ? go->GetComponent<Floor>() : nullptr;
+    return m.GetTileFloor(x, z, floor);
 }
 
 void Floor::Record(Ref<GameObject>& slot, GameObject* tile) {
@@ -311,6 +323,8 @@ GameObject* Floor::Placed(GameObject* copy, GameObject* part, Transform* piece) 
     if (_parts.material) {
         if (auto* r = copy->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
     }
+    // A square tile's look is mostly eight parts.
+    if (mPlaced.capacity() == 0) mPlaced.reserve(8);
     mPlaced.push_back({copy, part, piece});
     return copy;
 }

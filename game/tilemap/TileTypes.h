@@ -19,11 +19,16 @@ inline glm::quat Yaw(float degrees) { return glm::angleAxis(glm::radians(degrees
 using engine::GameObject;
 using engine::Ref;
 
+class Floor;
+
 // One cell: a floor tile and a decoration standing on it.
 struct AxisY {
     bool hasTile = false;
     Ref<GameObject> tile;
     Ref<GameObject> obj;
+    // The tile's floor component, kept for neighbour scans (each reads 26
+    // cells); it answers only while it still is the tile's first live one.
+    Ref<Floor> floor;
 };
 
 // One depth row of cells, one per floor.
@@ -44,11 +49,19 @@ public:
 
     void Initialize(int32_t width, int32_t depth, int32_t height);
     void SetTile(int32_t x, int32_t z, int32_t y, bool has) { Cell(x, z, y).hasTile = has; }
-    void SetTileObject(int32_t x, int32_t z, int32_t y, GameObject* _tile) { Cell(x, z, y).tile = _tile; }
+    void SetTileObject(int32_t x, int32_t z, int32_t y, GameObject* _tile) {
+        AxisY& c = Cell(x, z, y);
+        c.tile = _tile;
+        c.floor.reset();
+    }
+    // Keeps the floor component of the cell's tile for GetTileFloor.
+    void SetTileFloor(int32_t x, int32_t z, int32_t y, Floor* floor);
     void SetObject(int32_t x, int32_t z, int32_t y, GameObject* _object) { Cell(x, z, y).obj = _object; }
     bool GetTile(int32_t x, int32_t z, int32_t y) const { return Cell(x, z, y).hasTile; }
     GameObject* GetTileObject(int32_t x, int32_t z, int32_t y) const { return Cell(x, z, y).tile.get(); }
     GameObject* GetObject(int32_t x, int32_t z, int32_t y) const { return Cell(x, z, y).obj.get(); }
+    // The cell's tile's floor component (its first live one), or null.
+    Floor* GetTileFloor(int32_t x, int32_t z, int32_t y) const;
 
     // The sizes the store was built with (0 before Initialize).
     int32_t Width() const { return static_cast<int32_t>(matrix.size()); }

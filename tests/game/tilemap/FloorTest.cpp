@@ -126,6 +126,38 @@ TEST_F(TileFixture, DeletingANeighbourReshapesTheTileAtOnce) {
     EXPECT_TRUE(Log::Lines().empty());
 }
 
+TEST_F(TileFixture, ScansReadTheFloorsTheCellsHoldNow) {
+    // The cells keep their tile's floor component for the scans: a replaced
+    // tile, a destroyed component and one added later read as they are now.
+    Place(1, 1, 0);
+    Place(2, 1, 0);
+    Floor* left = FloorAt(1, 1, 0);
+    ASSERT_TRUE(left);
+    EXPECT_TRUE(left->_neighbours[2]);
+    Delete(2, 1, 0);
+    EXPECT_EQ(spawner->matrices.GetTileFloor(2, 1, 0), nullptr);
+    Place(2, 1, 0, 1, 1);  // a triangle at a turn that does not count from the left
+    Floor* right = FloorAt(2, 1, 0);
+    ASSERT_TRUE(right && right->isTriangle);
+    EXPECT_EQ(spawner->matrices.GetTileFloor(2, 1, 0), right);
+    EXPECT_FALSE(left->_neighbours[2]);
+    EXPECT_EQ(left->neighbourObjects[2].get(), right->gameObject());
+
+    GameObject* tile = right->gameObject();
+    Floor* second = tile->AddComponent<Floor>();
+    EXPECT_EQ(spawner->matrices.GetTileFloor(2, 1, 0), right);
+    Object::DestroyImmediate(right);
+    EXPECT_EQ(spawner->matrices.GetTileFloor(2, 1, 0), second);
+    Object::DestroyImmediate(second);
+    EXPECT_EQ(spawner->matrices.GetTileFloor(2, 1, 0), nullptr);
+    // A tile placed beside the cell finds no floor there.
+    Place(3, 1, 0);
+    Floor* beside = FloorAt(3, 1, 0);
+    ASSERT_TRUE(beside);
+    EXPECT_FALSE(beside->_neighbours[1]);
+    EXPECT_FALSE(beside->neighbourObjects[1]);
+}
+
 TEST_F(TileFixture, ATriangleCountsAsASideNeighbourOnlyAtTwoTurns) {
     const bool counts[4] = {false, false, true, true};
     for (int r = 0; r < 4; ++r) {
