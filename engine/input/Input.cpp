@@ -105,67 +105,71 @@ void Input::ProcessFrame() {
             if (t.fingerId == id) return &t;
         return nullptr;
     };
-    std::set<int32_t> doneFingers, doneButtons;
-    std::deque<Event> later;
-    for (auto& e : sQueue) {
-        switch (e.kind) {
-            case EventKind::Text:
-                sInputString += e.text;
-                break;
-            case EventKind::Button:
-                if (doneButtons.count(e.id)) {
-                    later.push_back(std::move(e));
-                } else if (e.down != sHeld[e.id]) {
-                    sHeld[e.id] = e.down;
-                    (e.down ? sDown : sUp)[e.id] = true;
-                    doneButtons.insert(e.id);
-                }
-                break;
-            case EventKind::PointerMove:
-                if (doneFingers.count(0)) {
-                    later.push_back(std::move(e));
-                } else if (Touch* t = find(0)) {
-                    t->position = e.position;
-                } else {
-                    sMousePosition = e.position;
-                }
-                break;
-            case EventKind::Touch: {
-                if (doneFingers.count(e.id)) {
-                    later.push_back(std::move(e));
+    // Most frames bring no events: the held-back queue (a deque allocates even
+    // when empty) is only made when there are some.
+    if (!sQueue.empty()) {
+        std::set<int32_t> doneFingers, doneButtons;
+        std::deque<Event> later;
+        for (auto& e : sQueue) {
+            switch (e.kind) {
+                case EventKind::Text:
+                    sInputString += e.text;
                     break;
-                }
-                Touch* t = find(e.id);
-                if (e.phase == TouchPhase::Began) {
-                    if (t) {
-                        Log::Warn("Input: press of finger " + std::to_string(e.id) + " at " +
-                                  Where(e.position.x, e.position.y) + " while it is already down; ignored");
+                case EventKind::Button:
+                    if (doneButtons.count(e.id)) {
+                        later.push_back(std::move(e));
+                    } else if (e.down != sHeld[e.id]) {
+                        sHeld[e.id] = e.down;
+                        (e.down ? sDown : sUp)[e.id] = true;
+                        doneButtons.insert(e.id);
+                    }
+                    break;
+                case EventKind::PointerMove:
+                    if (doneFingers.count(0)) {
+                        later.push_back(std::move(e));
+                    } else if (Touch* t = find(0)) {
+                        t->position = e.position;
+                    } else {
+                        sMousePosition = e.position;
+                    }
+                    break;
+                case EventKind::Touch: {
+                    if (doneFingers.count(e.id)) {
+                        later.push_back(std::move(e));
                         break;
                     }
-                    Touch n;
-                    n.fingerId = e.id;
-                    n.position = n.rawPosition = e.position;
-                    n.deltaTime = Time::unscaledDeltaTime();
-                    n.phase = TouchPhase::Began;
-                    sTouches.push_back(n);
-                    start.push_back(e.position);
-                    doneFingers.insert(e.id);
-                } else if (!t) {
-                    if (Finished(e.phase))
-                        Log::Warn("Input: release of finger " + std::to_string(e.id) + " at " +
-                                  Where(e.position.x, e.position.y) + " that is not down; ignored");
-                } else {
-                    t->position = e.position;
-                    if (Finished(e.phase)) {
-                        t->phase = e.phase;
+                    Touch* t = find(e.id);
+                    if (e.phase == TouchPhase::Began) {
+                        if (t) {
+                            Log::Warn("Input: press of finger " + std::to_string(e.id) + " at " +
+                                      Where(e.position.x, e.position.y) + " while it is already down; ignored");
+                            break;
+                        }
+                        Touch n;
+                        n.fingerId = e.id;
+                        n.position = n.rawPosition = e.position;
+                        n.deltaTime = Time::unscaledDeltaTime();
+                        n.phase = TouchPhase::Began;
+                        sTouches.push_back(n);
+                        start.push_back(e.position);
                         doneFingers.insert(e.id);
+                    } else if (!t) {
+                        if (Finished(e.phase))
+                            Log::Warn("Input: release of finger " + std::to_string(e.id) + " at " +
+                                      Where(e.position.x, e.position.y) + " that is not down; ignored");
+                    } else {
+                        t->position = e.position;
+                        if (Finished(e.phase)) {
+                            t->phase = e.phase;
+                            doneFingers.insert(e.id);
+                        }
                     }
+                    break;
                 }
-                break;
             }
         }
+        sQueue = std::move(later);
     }
-    sQueue = std::move(later);
 
     for (size_t i = 0; i < sTouches.size(); ++i) {
         Touch& t = sTouches[i];
@@ -183,8 +187,20 @@ void Input::ProcessFrame() {
         sDown[0] = sUp[0] = sHeld[0] = false;
     }
 
-    auto listeners = FrameListeners().list;
+    // The listeners as they stand now (one may add or remove others), copied
+    // into a kept list rather than a new one every frame.
+    static std::vector<std::pair<int32_t, std::function<void()>>> kept;
+    static bool busy = false;
+    std::vector<std::pair<int32_t, std::function<void()>>> own;
+    auto& listeners = busy ? own : kept;
+    const bool outer = !busy;
+    busy = true;
+    listeners = FrameListeners().list;
     for (auto& [id, fn] : listeners) Guarded("an input listener", nullptr, fn);
+    if (outer) {
+        listeners.clear();
+        busy = false;
+    }
 }
 
 int32_t Input::AddFrameListener(std::function<void()> fn) {

@@ -48,7 +48,14 @@ public:
     void SetTexture(const std::string& prop, const std::string& texture) { mTextures[prop] = texture; }
     std::string GetTexture(const std::string& prop) const;
     // By the texture's name; none clears the slot.
-    void SetTexture(const std::string& prop, const Texture* texture) { SetTexture(prop, texture ? texture->name : ""); }
+    void SetTexture(const std::string& prop, const Texture* texture) {
+        // Into the slot at once: no copy of the name on the way (a blit sets one each time).
+        std::string& slot = mTextures[prop];
+        if (texture)
+            slot = texture->name;
+        else
+            slot.clear();
+    }
 
     // Shortcuts for "_Color" and "_MainTex".
     Color color() const { return GetColor("_Color"); }

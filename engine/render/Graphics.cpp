@@ -19,7 +19,8 @@ std::shared_ptr<Material> RenderSettings::skybox;
 void Graphics::Blit(RenderTexture* source, RenderTexture* destination) { Blit(source, destination, nullptr, -1); }
 
 void Graphics::Blit(RenderTexture* source, RenderTexture* destination, Material* material, int32_t pass) {
-    if (material) material->SetTexture("_MainTex", source);
+    static const std::string kMainTex = "_MainTex";
+    if (material) material->SetTexture(kMainTex, source);
     Record& r = TheRecord();
     if (r.backend) r.backend->Blit(source, destination, material, pass);
     if (!r.on) return;

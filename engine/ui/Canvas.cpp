@@ -117,9 +117,22 @@ GraphicRaycaster* Canvas::raycaster() const {
 }
 
 void Canvas::UpdateRootCanvases() {
-    for (Canvas* c : std::vector<Canvas*>(Registry())) {
-        if (c->IsAlive() && !c->IsDestroying() && c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateRoot();
+    // Runs twice a frame over every canvas, most of them world-space headers
+    // that UpdateRoot leaves alone: the copy (canvases may come and go on the
+    // way) goes into a kept buffer, and world-space ones are passed over first.
+    static std::vector<Canvas*> kept;
+    static bool busy = false;
+    std::vector<Canvas*> own;
+    std::vector<Canvas*>& list = busy ? own : kept;
+    const bool outer = !busy;
+    busy = true;
+    list.assign(Registry().begin(), Registry().end());
+    for (Canvas* c : list) {
+        if (c->IsAlive() && c->mRenderMode != RenderMode::WorldSpace && !c->IsDestroying() && c->isActiveAndEnabled() &&
+            c->isRootCanvas())
+            c->UpdateRoot();
     }
+    if (outer) busy = false;
 }
 
 void Canvas::UpdateRoot() {

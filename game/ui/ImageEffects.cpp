@@ -30,6 +30,15 @@ const BlurIds& Ids() {
     return ids;
 }
 
+// Named once: the outline sets them for each of its blits every frame.
+struct OutlineNames {
+    std::string offsets = "_offsets", oriTex = "_OriTex", blurTex = "_BlurTex", outlineColor = "_OutlineColor";
+};
+const OutlineNames& Outline() {
+    static const OutlineNames names;
+    return names;
+}
+
 std::shared_ptr<engine::Shader> ShaderNamed(const std::string& name) {
     return name.empty() ? nullptr : engine::Shader::Find(name);
 }
@@ -154,19 +163,20 @@ void OutlinePostEffect::OnRenderImage(engine::RenderTexture* source, engine::Ren
     const int32_t w = source->width() >> downSample, h = source->height() >> downSample;
     engine::RenderTexture* a = engine::RenderTexture::GetTemporary(w, h, 0);
     engine::RenderTexture* b = engine::RenderTexture::GetTemporary(w, h, 0);
-    material->SetVector("_offsets", {0, samplerScale, 0, 0});
+    const OutlineNames& names = Outline();
+    material->SetVector(names.offsets, {0, samplerScale, 0, 0});
     engine::Graphics::Blit(renderTexture, a, material, 0);
-    material->SetVector("_offsets", {samplerScale, 0, 0, 0});
+    material->SetVector(names.offsets, {samplerScale, 0, 0, 0});
     engine::Graphics::Blit(a, b, material, 0);
     for (int32_t i = 0; i < iteration; ++i) {
-        material->SetVector("_offsets", {0, samplerScale, 0, 0});
+        material->SetVector(names.offsets, {0, samplerScale, 0, 0});
         engine::Graphics::Blit(b, a, material, 0);
-        material->SetVector("_offsets", {samplerScale, 0, 0, 0});
+        material->SetVector(names.offsets, {samplerScale, 0, 0, 0});
         engine::Graphics::Blit(a, b, material, 0);
     }
-    material->SetTexture("_OriTex", renderTexture);
-    material->SetTexture("_BlurTex", b);
-    material->SetColor("_OutlineColor", outlineColor);
+    material->SetTexture(names.oriTex, renderTexture);
+    material->SetTexture(names.blurTex, b);
+    material->SetColor(names.outlineColor, outlineColor);
     engine::Graphics::Blit(source, destination, material, 1);
     engine::RenderTexture::ReleaseTemporary(a);
     engine::RenderTexture::ReleaseTemporary(b);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -103,4 +105,39 @@ TEST_F(InputFixture, TypedTextLastsOneFrame) {
     EXPECT_EQ(Input::inputString(), "ab\b");
     Frame();
     EXPECT_EQ(Input::inputString(), "");
+}
+
+// Each frame calls the listeners that were there when it began, in order: one
+// removed on the way still runs this frame, one added on the way runs from
+// the next; an input frame run from inside a listener sees the same.
+TEST_F(InputFixture, FrameListenersAddedOrRemovedDuringAFrameTakeEffectNextFrame) {
+    std::string calls;
+    int32_t second = 0, added = 0;
+    bool nested = false;
+    const int32_t first = Input::AddFrameListener([&] {
+        calls += 'a';
+        if (second) {
+            Input::RemoveFrameListener(second);
+            second = 0;
+            added = Input::AddFrameListener([&] { calls += 'c'; });
+        }
+        if (nested) {
+            nested = false;
+            calls += '[';
+            Input::ProcessFrame();
+            calls += ']';
+        }
+    });
+    second = Input::AddFrameListener([&] { calls += 'b'; });
+    Frame();
+    EXPECT_EQ(calls, "ab");
+    Frame();
+    EXPECT_EQ(calls, "abac");
+    nested = true;
+    Frame();
+    EXPECT_EQ(calls, "abaca[ac]c");
+    Input::RemoveFrameListener(first);
+    Input::RemoveFrameListener(added);
+    Frame();
+    EXPECT_EQ(calls, "abaca[ac]c");
 }

@@ -148,3 +148,35 @@ TEST_F(UiFixture, ANestedCanvasKeepsItsRootAsItMovesAndTakesTheRootOfANewParent)
     holder->SetParent(nullptr, false);
     EXPECT_TRUE(nested->isRootCanvas());
 }
+
+// The root update passes world-space canvases over: one placed by hand keeps
+// its rectangle and place among screen canvases that follow the screen, and
+// takes the screen once it is switched to overlay.
+TEST_F(UiFixture, RootUpdateLeavesWorldCanvasesAndFollowsTheScreen) {
+    Screen::SetResolution(800, 600);
+    Canvas* world = MakeCanvas("Header", 1);
+    world->SetRenderMode(RenderMode::WorldSpace);
+    RectTransform* wrt = world->rectTransform();
+    wrt->SetSizeDelta({3, 1});
+    wrt->SetPosition({5, 2, -7});
+    Canvas* scaled = MakeCanvas("Scaled", 2);
+    scaled->SetScaleFactor(2);
+    Canvas::UpdateRootCanvases();
+    ExpectRect(canvas->rectTransform()->rect(), -400, -300, 800, 600);
+    ExpectRect(scaled->rectTransform()->rect(), -200, -150, 400, 300);
+    ExpectRect(wrt->rect(), -1.5f, -0.5f, 3, 1);
+
+    Screen::SetResolution(1024, 512);
+    Canvas::UpdateRootCanvases();
+    ExpectRect(canvas->rectTransform()->rect(), -512, -256, 1024, 512);
+    ExpectRect(scaled->rectTransform()->rect(), -256, -128, 512, 256);
+    EXPECT_NEAR(scaled->rectTransform()->lossyScale().x, 2, 1e-6f);
+    ExpectRect(wrt->rect(), -1.5f, -0.5f, 3, 1);
+    EXPECT_NEAR(glm::length(wrt->position() - glm::vec3(5, 2, -7)), 0, 1e-6f);
+
+    world->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    Screen::SetResolution(640, 480);
+    Canvas::UpdateRootCanvases();
+    ExpectRect(wrt->rect(), -320, -240, 640, 480);
+    EXPECT_NEAR(glm::length(wrt->position() - glm::vec3(320, 240, 0)), 0, 1e-4f);
+}
