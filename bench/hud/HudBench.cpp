@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -87,19 +88,28 @@ void BM_FlightsAndTopBarFrame(benchmark::State& state) {
     engine::World::Get().Step(kFrame);
     ui->ShowLayer<ResTopLayer>();
     engine::Transform* target = top->GetResFlyTarget(ResEnum::Coin);
-    int32_t inFlight = 0;
     EventManager* events = EventManager::Instance();
     int32_t total = 0;
+    // The wallet is credited when a flight starts, so its handler says nothing
+    // about the icons: a new wave goes up once every icon of the last one is
+    // back in the pool, which keeps one wave of ten flights in the air.
+    constexpr size_t kWaveIcons = 10 * 10;
+    size_t iconsMade = 0;
+    auto launchWaveWhenLanded = [&] {
+        if (fly->objPools.size() < iconsMade) return;
+        for (int32_t f = 0; f < 10; ++f)
+            fly->ShowCollect2D(ResEnum::Coin, glm::vec3(f * 10.0f, 0, 0), 100, 10, nullptr, target);
+        iconsMade = std::max(iconsMade, kWaveIcons);
+    };
     // Icons and tips made once, outside the timing.
-    for (int32_t frame = 0; frame < 120; ++frame) engine::World::Get().Step(kFrame);
+    for (int32_t frame = 0; frame < 120; ++frame) {
+        launchWaveWhenLanded();
+        engine::World::Get().Step(kFrame);
+    }
+    double iconsInAir = 0;
     for (auto _ : state) {
-        if (inFlight == 0) {
-            for (int32_t f = 0; f < 10; ++f) {
-                ++inFlight;
-                fly->ShowCollect2D(ResEnum::Coin, glm::vec3(f * 10.0f, 0, 0), 100, 10,
-                                   [&inFlight](int32_t, bool isLast) { inFlight -= isLast ? 1 : 0; }, target);
-            }
-        }
+        launchWaveWhenLanded();
+        iconsInAir += static_cast<double>(iconsMade - fly->objPools.size());
         ++total;
         for (const char* key : {"UpdateCoin", "UpdateDiamond", "UpdateSteel", "UpdateSpar", "UpdateTitanium",
                                 "UpdateMagnesium", "UpdateConverterMaterial", "UpdatePaperChip"})
@@ -107,6 +117,7 @@ void BM_FlightsAndTopBarFrame(benchmark::State& state) {
         events->TriggerEvent("UpdateScienceLevel");
         engine::World::Get().Step(kFrame);
     }
+    state.counters["icons_in_air"] = iconsInAir / static_cast<double>(state.iterations());
     engine::World::Get().Reset();
     engine::Storage::Close();
     engine::Statics::ResetAll();
