@@ -41,7 +41,8 @@ Bounds AabbOf(const btCollisionObject& o) {
 #if defined(__SSE2__)
 // x, y, z in the low lanes, 0 in the fourth.
 __m128 Lanes(const glm::vec3& v) {
-    return _mm_movelh_ps(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(&v.x))), _mm_load_ss(&v.z));
+    // x and y as one unaligned 8-byte load (a vec3 is only 4-byte aligned).
+    return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x))), _mm_load_ss(&v.z));
 }
 
 // Where the ray (o, d as lanes) leaves the box within maxDistance, false
