@@ -29,6 +29,18 @@ struct LaunchOptions {
     std::vector<std::pair<std::string, std::string>> settings;  // --set key=value
 };
 
+// A launch that plays the same on every run: offline, on the manual clock,
+// seed 1 (the data build's navigation bake, its test and the benchmarks).
+inline LaunchOptions ReproducibleLaunch(std::filesystem::path installDir, std::filesystem::path saveDir) {
+    LaunchOptions o;
+    o.installDir = std::move(installDir);
+    o.saveDir = std::move(saveDir);
+    o.manualClock = true;
+    o.offline = true;
+    o.seed = 1;
+    return o;
+}
+
 // The navigation meshes the data build baked, in the install folder.
 inline constexpr const char* kNavBakeFile = "navmesh.bake";
 

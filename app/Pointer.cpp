@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -129,6 +130,21 @@ bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) 
 
 bool ClickPath(Game& game, const std::string& path, std::string& error) {
     return PressObject(game, FindShownByPath(path), true, error);
+}
+
+bool PlayNewSaveToStation(Game& game, int seconds, std::string& error) {
+    const float frame = 1.0f / 60;
+    for (int f = 0; f < 7 * 60; ++f) game.Frame(frame);
+    if (!ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", error)) {
+        error = "login: " + error;
+        return false;
+    }
+    for (int f = 0; f < seconds * 60; ++f) game.Frame(frame);
+    if (!engine::Log::Contains("SplashLayer: CollectoToolMgr.Init")) {
+        error = "the station did not set up";
+        return false;
+    }
+    return true;
 }
 
 bool ClickObject(Game& game, GameObject* go, std::string& error) { return PressObject(game, go, true, error); }

@@ -36,6 +36,10 @@ struct StructureEntry {
 // reason when it is missing, hidden or not interactable. Among siblings of
 // one name the first one shown (and uncovered, if one is) is pressed.
 bool ClickPath(Game& game, const std::string& path, std::string& error);
+// A new save's way to the station as a player takes it: the splash's frames
+// up to the login button, the press, then `seconds` of frames; false with the
+// reason when the press fails or the station did not set up.
+bool PlayNewSaveToStation(Game& game, int seconds, std::string& error);
 // Presses and releases at the screen centre of the UI object at a path,
 // whatever lies over it there or whether it takes the press: what a finger
 // on that spot does. False with the reason when it is missing, hidden or has

@@ -21,13 +21,7 @@
 namespace bench {
 
 inline app::LaunchOptions ShippedLaunch(const std::filesystem::path& save) {
-    app::LaunchOptions o;
-    o.installDir = STATION_INSTALL_DIR;
-    o.saveDir = save;
-    o.manualClock = true;
-    o.offline = true;
-    o.seed = 1;
-    return o;
+    return app::ReproducibleLaunch(STATION_INSTALL_DIR, save);
 }
 
 // The prepared save tests/fixtures/saves/<fixture> imported into a new

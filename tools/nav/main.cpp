@@ -13,7 +13,6 @@
 
 #include "app/Game.h"
 #include "app/Pointer.h"
-#include "engine/core/Log.h"
 #include "engine/nav/NavWorld.h"
 
 int main(int argc, char** argv) {
@@ -31,29 +30,16 @@ int main(int argc, char** argv) {
 
     std::vector<engine::NavBakedMesh> meshes;
     engine::NavWorld::RecordBakes(&meshes);
-    app::LaunchOptions o;
-    o.installDir = install;
-    o.saveDir = save;
-    o.manualClock = true;
-    o.offline = true;
-    o.seed = 1;
     int rc = 0;
     {
-        app::Game game(o);
+        app::Game game(app::ReproducibleLaunch(install, save));
         if (!game.Launch()) {
             std::cerr << "station-navbake: warning: the game did not launch on " << install << "\n";
             rc = 1;
         } else {
-            const float frame = 1.0f / 60;
-            for (int f = 0; f < 7 * 60; ++f) game.Frame(frame);
             std::string err;
-            if (!app::ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", err)) {
-                std::cerr << "station-navbake: warning: login: " << err << "\n";
-                rc = 1;
-            }
-            for (int f = 0; rc == 0 && f < 20 * 60; ++f) game.Frame(frame);
-            if (rc == 0 && !engine::Log::Contains("SplashLayer: CollectoToolMgr.Init")) {
-                std::cerr << "station-navbake: warning: the station did not set up\n";
+            if (!app::PlayNewSaveToStation(game, 20, err)) {
+                std::cerr << "station-navbake: warning: " << err << "\n";
                 rc = 1;
             }
             game.Quit();

@@ -31,20 +31,11 @@ std::vector<std::pair<dtTileRef, std::string>> Tiles() {
 TEST(ShippedNavBake, NewSaveToTheStationTakesTheBakedMeshesAndTheyAreTheBuiltOnes) {
     const fs::path save = fs::temp_directory_path() / ("station-navbake-test-" + std::to_string(::getpid()));
     fs::remove_all(save);
-    app::LaunchOptions o;
-    o.installDir = STATION_INSTALL_DIR;
-    o.saveDir = save;
-    o.manualClock = true;
-    o.offline = true;
-    o.seed = 1;
     {
-        app::Game game(o);
+        app::Game game(app::ReproducibleLaunch(STATION_INSTALL_DIR, save));
         ASSERT_TRUE(game.Launch());
-        for (int f = 0; f < 7 * 60; ++f) game.Frame(1.0f / 60);
         std::string err;
-        ASSERT_TRUE(app::ClickPath(game, "UIManager/NormalLayer/SplashLayer/LoginBt", err)) << err;
-        for (int f = 0; f < 2 * 60; ++f) game.Frame(1.0f / 60);
-        ASSERT_TRUE(engine::Log::Contains("SplashLayer: CollectoToolMgr.Init"));
+        ASSERT_TRUE(app::PlayNewSaveToStation(game, 2, err)) << err;
         EXPECT_EQ(engine::NavWorld::BakedBuilds(), 2);
         const auto baked = Tiles();
         ASSERT_FALSE(baked.empty());

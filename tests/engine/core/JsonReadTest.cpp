@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/NearMisses.h"
 #include "engine/core/JsonRead.h"
 
 using engine::Json;
@@ -114,22 +115,13 @@ TEST(JsonRead, NearMissesReadAsTheLibraryReadsThem) {
         R"([{"type":2,"count":-0},{"type":0,"count":0.1,"tag":"a\"b\\n"}])",
         "\"\xe8\x88\xb9 \\ud83d\\ude00\"",
     };
-    const char replacements[] = {'"', '\\', ',', ':', '[', ']', '{', '}', '0', '-', '.', 'e', ' ', 'x', 'u', '\x01', '\xe8'};
+    constexpr std::string_view replacements("\"\\,:[]{}0-.e xu\x01\xe8");
     int checked = 0;
     for (const std::string& seed : seeds) {
-        for (size_t i = 0; i <= seed.size(); ++i) {
-            std::vector<std::string> near;
-            if (i < seed.size()) near.push_back(seed.substr(0, i) + seed.substr(i + 1));
-            for (char c : replacements) {
-                if (i < seed.size()) near.push_back(seed.substr(0, i) + c + seed.substr(i + 1));
-                near.push_back(seed.substr(0, i) + c + seed.substr(i));
-            }
-            for (const std::string& text : near) {
-                EXPECT_EQ(Outcome([&] { return engine::JsonRead::Read(text); }),
-                          Outcome([&] { return Json::parse(text); }))
-                    << text;
-                ++checked;
-            }
+        for (const std::string& text : test::NearMisses(seed, replacements)) {
+            EXPECT_EQ(Outcome([&] { return engine::JsonRead::Read(text); }), Outcome([&] { return Json::parse(text); }))
+                << text;
+            ++checked;
         }
     }
     EXPECT_GT(checked, 5000);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/NearMisses.h"
 #include "engine/mesh/MeshIO.h"
 
 using namespace engine;
@@ -125,18 +126,9 @@ TEST(MeshFileRead, NearMissesReadAsTheJsonReadingGivesThem) {
     const std::string seed =
         R"({"name": "m", "vertices": [[0, -0.5, 1e1], [1, 2, 3], [-4, 0.25, 6]], "normals": [[0,1,0],[0,1,0],[0,1,0]],)"
         R"( "colors": [[1, 0, 0], [0, 1, 0, 0.5], [0, 0, 1]], "subMeshes": [[0, 1, 2]]})";
-    const char replacements[] = {'"', ',', '[', ']', '}', '0', '-', '.', 'e', ' ', 'x'};
-    for (size_t i = 0; i <= seed.size(); ++i) {
-        std::vector<std::string> near;
-        if (i < seed.size()) near.push_back(seed.substr(0, i) + seed.substr(i + 1));
-        for (char c : replacements) {
-            if (i < seed.size()) near.push_back(seed.substr(0, i) + c + seed.substr(i + 1));
-            near.push_back(seed.substr(0, i) + c + seed.substr(i));
-        }
-        for (const std::string& text : near) {
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-            EXPECT_EQ(Loaded(file), ThroughJson(file)) << text;
-        }
+    for (const std::string& text : test::NearMisses(seed, "\",[]}0-.e x")) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        EXPECT_EQ(Loaded(file), ThroughJson(file)) << text;
     }
     fs::remove(file);
 }
