@@ -325,7 +325,15 @@ namespace MeshShapes {
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
+#if defined(__SSE2__)
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+    return Raycast(bake, _mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), tmax, t, normal);
+}
+
+bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal) {
+#else
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+#endif
     // A triangle is hit from its front, with a little give at the edges so
     // that a ray along a shared edge does not slip between two triangles.
     constexpr float kGive = 1e-5f;
@@ -334,8 +342,8 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
 #if defined(__SSE2__)
     // The four lanes each take the sums of the one-triangle test in the same
     // order, so a lane's parameter is that test's to the bit.
-    const __m128 dx = _mm_set1_ps(d.x), dy = _mm_set1_ps(d.y), dz = _mm_set1_ps(d.z);
-    const __m128 ox = _mm_set1_ps(o.x), oy = _mm_set1_ps(o.y), oz = _mm_set1_ps(o.z);
+    const __m128 dx = _mm_shuffle_ps(d, d, 0x00), dy = _mm_shuffle_ps(d, d, 0x55), dz = _mm_shuffle_ps(d, d, 0xaa);
+    const __m128 ox = _mm_shuffle_ps(o, o, 0x00), oy = _mm_shuffle_ps(o, o, 0x55), oz = _mm_shuffle_ps(o, o, 0xaa);
     const __m128 low = _mm_set1_ps(kLow), high = _mm_set1_ps(kHigh), zero = _mm_setzero_ps();
     auto packet = [&](int id, float reach) {
         const MeshBake::RayPacket& k = bake.rayPackets[static_cast<size_t>(id)];

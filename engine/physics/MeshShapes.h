@@ -59,6 +59,10 @@ std::shared_ptr<MeshBake> Hull(const Mesh& mesh);
 // tree's shape. The tree is walked nearer branch first and stops at the
 // first hit, where Bullet's own walk visits every branch along the ray.
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal);
+#if defined(__SSE2__)
+// The same with o and d as lanes x, y, z, 0.
+bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal);
+#endif
 
 }  // namespace MeshShapes
 

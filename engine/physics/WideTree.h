@@ -53,6 +53,11 @@ public:
     // the walk still has to go, and boxes beyond it are left out.
     template <class Leaf>
     void Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const;
+#if defined(__SSE2__)
+    // The same with the ray's origin and direction as lanes x, y, z, 0.
+    template <class Leaf>
+    void Walk(__m128 o, __m128 d, float reach, Leaf&& leaf) const;
+#endif
 
 private:
     template <class Tree, class Handle>
@@ -205,8 +210,18 @@ struct WideTree::BoxTest {
 };
 #endif
 
+#if defined(__SSE2__)
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {
+    Walk(_mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), reach, leaf);
+}
+
+template <class Leaf>
+void WideTree::Walk(__m128 o, __m128 dv, float reach, Leaf&& leaf) const {
+#else
+template <class Leaf>
+void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {
+#endif
     if (mNodes.empty()) return;
     // Opening a node leaves three items more at most: three per level. A
     // tree deeper than the fixed stack allows (a lopsided broadphase) spills.
@@ -222,12 +237,11 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& 
     // highs when it runs down. An axis the ray does not move along takes a
     // huge inverse of the direction's sign.
 #if defined(__SSE2__)
-    const __m128 dv = _mm_set_ps(0.0f, d.z, d.y, d.x);
     const __m128 signs = _mm_set1_ps(-0.0f);
     const __m128 still = _mm_cmpeq_ps(dv, _mm_setzero_ps());
     const __m128 inv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
                                  _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
-    const __m128 off = _mm_mul_ps(_mm_xor_ps(_mm_set_ps(0.0f, o.z, o.y, o.x), signs), inv);
+    const __m128 off = _mm_mul_ps(_mm_xor_ps(o, signs), inv);
     switch (_mm_movemask_ps(inv) & 7) {
         case 0: Descend(BoxTest<0>(inv, off), reach, leaf, stack); break;
         case 1: Descend(BoxTest<1>(inv, off), reach, leaf, stack); break;
