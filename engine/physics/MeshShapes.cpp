@@ -97,7 +97,7 @@ public:
             f.centre = (f.lo + f.hi) * 0.5f;
         }
         mNodes.reserve(2 * count / 3 + 1);
-        if (count > 0) Split(0, count);
+        if (count > 0) Split(0, count, 0);
     }
 
     bool Leaf(int h) const { return mNodes[static_cast<size_t>(h)].packet >= 0; }
@@ -110,6 +110,7 @@ public:
     bool Empty() const { return mNodes.empty(); }
 
 private:
+    static constexpr int kMaxCutDepth = 40;
     struct Ref {
         glm::vec3 lo, hi, centre;
         int32_t triangle;
@@ -124,7 +125,7 @@ private:
         return e.x * e.y + e.y * e.z + e.z * e.x;
     }
 
-    int32_t Split(size_t begin, size_t end) {
+    int32_t Split(size_t begin, size_t end, int depth) {
         const auto at = static_cast<int32_t>(mNodes.size());
         mNodes.emplace_back();
         glm::vec3 lo(HUGE_VALF), hi(-HUGE_VALF), clo(HUGE_VALF), chi(-HUGE_VALF);
@@ -144,7 +145,9 @@ private:
         constexpr int kBins = 12;
         int bestAxis = -1, bestBin = 0;
         float bestCost = HUGE_VALF;
-        for (int k = 0; k < 3; ++k) {
+        // Cuts that peel a few triangles off at a time could nest as deep as
+        // the mesh has triangles: deep down, halves by number only.
+        for (int k = 0; k < 3 && depth < kMaxCutDepth; ++k) {
             const float extent = chi[k] - clo[k];
             if (!(extent > 0) || !std::isfinite(extent)) continue;
             const float scale = kBins / extent;
@@ -192,14 +195,26 @@ private:
                                       });
             mid = static_cast<size_t>(cut - mRefs.begin());
         } else {
-            // Centres all in one place (or not finite): halves by number.
+            // Deep, or the centres in one place or not finite: halves by
+            // number, along the axis the centres spread most.
+            const glm::vec3 spread = chi - clo;
+            int axis = spread.y > spread.x ? 1 : 0;
+            axis = spread.z > spread[axis] ? 2 : axis;
+            const bool along = std::isfinite(spread[axis]) && spread[axis] > 0;
+            // A centre that is not a number sorts first: the order stays one.
+            auto key = [&](const Ref& f) {
+                const float c = along ? f.centre[axis] : 0.0f;
+                return c == c ? c : -HUGE_VALF;
+            };
             std::nth_element(mRefs.begin() + static_cast<std::ptrdiff_t>(begin),
                              mRefs.begin() + static_cast<std::ptrdiff_t>(mid),
-                             mRefs.begin() + static_cast<std::ptrdiff_t>(end),
-                             [](const Ref& l, const Ref& r) { return l.triangle < r.triangle; });
+                             mRefs.begin() + static_cast<std::ptrdiff_t>(end), [&](const Ref& l, const Ref& r) {
+                                 const float a = key(l), b = key(r);
+                                 return a != b ? a < b : l.triangle < r.triangle;
+                             });
         }
-        const int32_t left = Split(begin, mid);
-        const int32_t right = Split(mid, end);
+        const int32_t left = Split(begin, mid, depth + 1);
+        const int32_t right = Split(mid, end, depth + 1);
         mNodes[static_cast<size_t>(at)].child[0] = left;
         mNodes[static_cast<size_t>(at)].child[1] = right;
         return at;
@@ -258,14 +273,25 @@ void BuildSurface(MeshBake& bake) {
 
 // The hull's corners and its faces cut into fans; false when it is flat to a
 // line or a point.
-bool BuildHull(const Source& src, MeshBake& bake) {
+bool BuildHull(const Source& src, MeshBake& bake, const std::string& name) {
     std::vector<char> used(src.vertices.size() / 3, 0);
     std::vector<float> points;
+    size_t unusable = 0;
     for (int i : src.triangles) {
         if (used[static_cast<size_t>(i)]) continue;
         used[static_cast<size_t>(i)] = 1;
-        points.insert(points.end(), src.vertices.begin() + 3 * i, src.vertices.begin() + 3 * i + 3);
+        const float* v = &src.vertices[3 * static_cast<size_t>(i)];
+        // Bullet's hull can loop for ever on corners that are not numbers.
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+            ++unusable;
+            continue;
+        }
+        points.insert(points.end(), v, v + 3);
     }
+    if (unusable > 0)
+        Log::Error("Mesh collider: mesh \"" + name + "\" has " + std::to_string(unusable) +
+                   " corners that are not finite numbers; its hull leaves them out");
+    if (points.empty()) return false;
     btConvexHullComputer hull;
     hull.compute(points.data(), static_cast<int>(3 * sizeof(float)), static_cast<int>(points.size() / 3), 0, 0);
     for (int i = 0; i < hull.vertices.size(); ++i) {
@@ -302,7 +328,7 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
     }
     auto bake = std::make_shared<MeshBake>();
     if (hull) {
-        if (!BuildHull(src, *bake)) return nullptr;
+        if (!BuildHull(src, *bake, mesh.name)) return nullptr;
     } else {
         bake->vertices = std::move(src.vertices);
         bake->triangles = std::move(src.triangles);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -749,6 +750,28 @@ TEST_F(PhysicsTest, TheMeshTreeFindsWhatEveryTriangleTestedInTurnFinds) {
         }
         meshes.push_back(testing_meshes::BoxesMesh(boxes));
     }
+    {
+        // A strip of triangles each a third further out than the one before
+        // (cuts by area peel one off at a time), and corners that are not
+        // numbers (Bullet's hull of them looped for ever): the bake stays
+        // shallow, the hull leaves them out, and the rest are still met.
+        auto strip = std::make_shared<Mesh>("strip");
+        std::vector<int32_t> tris;
+        float x = 0.01f;
+        for (int i = 0; i < 300; ++i, x *= 1.3f) {
+            const auto at = static_cast<int32_t>(strip->vertices.size());
+            strip->vertices.insert(strip->vertices.end(), {{x, 0, 0}, {x, 1, 0}, {x, 0, 1}});
+            tris.insert(tris.end(), {at, at + 1, at + 2, at, at + 2, at + 1});
+        }
+        const auto at = static_cast<int32_t>(strip->vertices.size());
+        strip->vertices.insert(strip->vertices.end(), {{NAN, 0, 0}, {1, NAN, 1}, {0, 1, INFINITY}});
+        tris.insert(tris.end(), {at, at + 1, at + 2, 0, at + 1, 2, at + 2, 3, 4});
+        strip->SetTriangles(tris);
+        meshes.push_back(strip);
+    }
+    Log::ClearLines();
+    ASSERT_TRUE(MeshShapes::Hull(*meshes.back()));
+    EXPECT_TRUE(Log::Contains("mesh \"strip\" has 3 corners that are not finite numbers")) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
     auto bits = [](const glm::vec3& v) { return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)}; };
     int hits = 0;
     for (size_t m = 0; m < meshes.size(); ++m) {
