@@ -368,11 +368,12 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
 #if defined(__SSE2__)
     // The four lanes each take the sums of the one-triangle test in the same
     // order, so a lane's parameter is that test's to the bit.
-    const __m128 dx = _mm_shuffle_ps(d, d, 0x00), dy = _mm_shuffle_ps(d, d, 0x55), dz = _mm_shuffle_ps(d, d, 0xaa);
-    const __m128 ox = _mm_shuffle_ps(o, o, 0x00), oy = _mm_shuffle_ps(o, o, 0x55), oz = _mm_shuffle_ps(o, o, 0xaa);
-    const __m128 low = _mm_set1_ps(kLow), high = _mm_set1_ps(kHigh), zero = _mm_setzero_ps();
-    auto packet = [&](int id, float reach) {
-        const MeshBake::RayPacket& k = bake.rayPackets[static_cast<size_t>(id)];
+    const MeshBake::RayPacket* packets = bake.rayPackets.data();
+    auto packet = [packets, o, d, &best](int id, float reach) {
+        const __m128 dx = _mm_shuffle_ps(d, d, 0x00), dy = _mm_shuffle_ps(d, d, 0x55), dz = _mm_shuffle_ps(d, d, 0xaa);
+        const __m128 ox = _mm_shuffle_ps(o, o, 0x00), oy = _mm_shuffle_ps(o, o, 0x55), oz = _mm_shuffle_ps(o, o, 0xaa);
+        const __m128 low = _mm_set1_ps(kLow), high = _mm_set1_ps(kHigh), zero = _mm_setzero_ps();
+        const MeshBake::RayPacket& k = packets[id];
         const __m128 e1x = _mm_load_ps(k.e1[0]), e1y = _mm_load_ps(k.e1[1]), e1z = _mm_load_ps(k.e1[2]);
         const __m128 e2x = _mm_load_ps(k.e2[0]), e2y = _mm_load_ps(k.e2[1]), e2z = _mm_load_ps(k.e2[2]);
         // p = cross(d, e2), det = dot(e1, p)
@@ -409,9 +410,11 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
                 best = tri;
             }
         }
-        t = reach;
         return reach;
     };
+    float reach = tmax;
+    bake.rays.Walk(o, d, tmax, [&](int id, float r) { return reach = packet(id, r); });
+    t = reach;
 #else
     auto packet = [&](int id, float reach) {
         const MeshBake::RayPacket& k = bake.rayPackets[static_cast<size_t>(id)];
@@ -439,8 +442,8 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
         if (best >= 0) t = reach;
         return reach;
     };
-#endif
     bake.rays.Walk(o, d, tmax, packet);
+#endif
     if (best < 0) return false;
     const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(best) * 3];
     normal = glm::cross(r[1], r[2]);
