@@ -347,10 +347,7 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    alignas(16) float lanes[2][4];
-    _mm_store_ps(lanes[0], turn(_mm_sub_ps(ro, Lanes(b.shape.center))));
-    _mm_store_ps(lanes[1], turn(rd));
-    const glm::vec3 o(lanes[0][0], lanes[0][1], lanes[0][2]), d(lanes[1][0], lanes[1][1], lanes[1][2]);
+    const __m128 o = turn(_mm_sub_ps(ro, Lanes(b.shape.center))), d = turn(rd);
 #else
     float entry = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;

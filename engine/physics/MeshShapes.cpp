@@ -11,6 +11,10 @@
 
 #include "engine/core/Log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -61,30 +65,196 @@ std::unordered_map<Key, std::weak_ptr<MeshBake>, KeyHash>& Cache() {
     return *cache;
 }
 
+// A binary tree over the triangles for rays, split where the boxes'
+// surface areas say a ray pays least (binned), with up to four triangles a
+// leaf; WideTree flattens it four wide.
+class RayTreeBuilder {
+public:
+    RayTreeBuilder(const MeshBake& bake, std::vector<MeshBake::RayPacket>& packets)
+        : mPackets(packets), mSource(&bake) {
+        const size_t count = bake.rayTriangles.size() / 3;
+        mRefs.resize(count);
+        glm::vec3 meshLo(HUGE_VALF), meshHi(-HUGE_VALF);
+        for (size_t i = 0; i < count; ++i) {
+            const glm::vec3* r = &bake.rayTriangles[3 * i];
+            const glm::vec3 a = r[0], b = a + r[1], c = a + r[2];
+            Ref& f = mRefs[i];
+            f.triangle = static_cast<int32_t>(i);
+            f.lo = glm::min(a, glm::min(b, c));
+            f.hi = glm::max(a, glm::max(b, c));
+            meshLo = glm::min(meshLo, f.lo);
+            meshHi = glm::max(meshHi, f.hi);
+        }
+        // Rays hit a little past a triangle's edges (and the box tests round):
+        // each box grows by a share of its triangle and of the mesh.
+        const glm::vec3 span = meshHi - meshLo;
+        const float meshPad = 1e-5f * std::max(span.x, std::max(span.y, span.z));
+        for (Ref& f : mRefs) {
+            const glm::vec3 e = f.hi - f.lo;
+            const glm::vec3 pad(1e-4f * std::max(e.x, std::max(e.y, e.z)) + meshPad + 1e-30f);
+            f.lo -= pad;
+            f.hi += pad;
+            f.centre = (f.lo + f.hi) * 0.5f;
+        }
+        mNodes.reserve(2 * count / 3 + 1);
+        if (count > 0) Split(0, count, 0);
+    }
+
+    bool Leaf(int h) const { return mNodes[static_cast<size_t>(h)].packet >= 0; }
+    int Id(int h) const { return mNodes[static_cast<size_t>(h)].packet; }
+    int Child(int h, int which) const { return mNodes[static_cast<size_t>(h)].child[which]; }
+    void Box(int h, glm::vec3& lo, glm::vec3& hi) const {
+        lo = mNodes[static_cast<size_t>(h)].lo;
+        hi = mNodes[static_cast<size_t>(h)].hi;
+    }
+    bool Empty() const { return mNodes.empty(); }
+
+private:
+    static constexpr int kMaxCutDepth = 40;
+    struct Ref {
+        glm::vec3 lo, hi, centre;
+        int32_t triangle;
+    };
+    struct Node {
+        glm::vec3 lo, hi;
+        int32_t child[2] = {-1, -1};
+        int32_t packet = -1;
+    };
+    static float Area(const glm::vec3& lo, const glm::vec3& hi) {
+        const glm::vec3 e = glm::max(hi - lo, glm::vec3(0.0f));
+        return e.x * e.y + e.y * e.z + e.z * e.x;
+    }
+
+    int32_t Split(size_t begin, size_t end, int depth) {
+        const auto at = static_cast<int32_t>(mNodes.size());
+        mNodes.emplace_back();
+        glm::vec3 lo(HUGE_VALF), hi(-HUGE_VALF), clo(HUGE_VALF), chi(-HUGE_VALF);
+        for (size_t i = begin; i < end; ++i) {
+            lo = glm::min(lo, mRefs[i].lo);
+            hi = glm::max(hi, mRefs[i].hi);
+            clo = glm::min(clo, mRefs[i].centre);
+            chi = glm::max(chi, mRefs[i].centre);
+        }
+        mNodes[static_cast<size_t>(at)].lo = lo;
+        mNodes[static_cast<size_t>(at)].hi = hi;
+        const size_t n = end - begin;
+        if (n <= 4) {
+            mNodes[static_cast<size_t>(at)].packet = Pack(begin, end);
+            return at;
+        }
+        constexpr int kBins = 12;
+        int bestAxis = -1, bestBin = 0;
+        float bestCost = HUGE_VALF;
+        // Cuts that peel a few triangles off at a time could nest as deep as
+        // the mesh has triangles: deep down, halves by number only.
+        for (int k = 0; k < 3 && depth < kMaxCutDepth; ++k) {
+            const float extent = chi[k] - clo[k];
+            if (!(extent > 0) || !std::isfinite(extent)) continue;
+            const float scale = kBins / extent;
+            struct Bin {
+                glm::vec3 lo{HUGE_VALF}, hi{-HUGE_VALF};
+                size_t count = 0;
+            } bins[kBins];
+            for (size_t i = begin; i < end; ++i) {
+                Bin& b = bins[BinOf(mRefs[i].centre[k], clo[k], scale, kBins)];
+                b.lo = glm::min(b.lo, mRefs[i].lo);
+                b.hi = glm::max(b.hi, mRefs[i].hi);
+                ++b.count;
+            }
+            // The cost of each cut: the boxes' areas times their triangles.
+            float rightCost[kBins];
+            glm::vec3 rlo(HUGE_VALF), rhi(-HUGE_VALF);
+            size_t rn = 0;
+            for (int b = kBins - 1; b > 0; --b) {
+                rlo = glm::min(rlo, bins[b].lo);
+                rhi = glm::max(rhi, bins[b].hi);
+                rn += bins[b].count;
+                rightCost[b] = rn ? Area(rlo, rhi) * static_cast<float>(rn) : 0.0f;
+            }
+            glm::vec3 llo(HUGE_VALF), lhi(-HUGE_VALF);
+            size_t ln = 0;
+            for (int b = 0; b + 1 < kBins; ++b) {
+                llo = glm::min(llo, bins[b].lo);
+                lhi = glm::max(lhi, bins[b].hi);
+                ln += bins[b].count;
+                if (ln == 0 || ln == n) continue;
+                const float cost = Area(llo, lhi) * static_cast<float>(ln) + rightCost[b + 1];
+                if (cost < bestCost) {
+                    bestCost = cost;
+                    bestAxis = k;
+                    bestBin = b;
+                }
+            }
+        }
+        size_t mid = begin + n / 2;
+        if (bestAxis >= 0) {
+            const float scale = kBins / (chi[bestAxis] - clo[bestAxis]);
+            auto cut = std::partition(mRefs.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      mRefs.begin() + static_cast<std::ptrdiff_t>(end), [&](const Ref& f) {
+                                          return BinOf(f.centre[bestAxis], clo[bestAxis], scale, kBins) <= bestBin;
+                                      });
+            mid = static_cast<size_t>(cut - mRefs.begin());
+        } else {
+            // Deep, or the centres in one place or not finite: halves by
+            // number, along the axis the centres spread most.
+            const glm::vec3 spread = chi - clo;
+            int axis = spread.y > spread.x ? 1 : 0;
+            axis = spread.z > spread[axis] ? 2 : axis;
+            const bool along = std::isfinite(spread[axis]) && spread[axis] > 0;
+            // A centre that is not a number sorts first: the order stays one.
+            auto key = [&](const Ref& f) {
+                const float c = along ? f.centre[axis] : 0.0f;
+                return c == c ? c : -HUGE_VALF;
+            };
+            std::nth_element(mRefs.begin() + static_cast<std::ptrdiff_t>(begin),
+                             mRefs.begin() + static_cast<std::ptrdiff_t>(mid),
+                             mRefs.begin() + static_cast<std::ptrdiff_t>(end), [&](const Ref& l, const Ref& r) {
+                                 const float a = key(l), b = key(r);
+                                 return a != b ? a < b : l.triangle < r.triangle;
+                             });
+        }
+        const int32_t left = Split(begin, mid, depth + 1);
+        const int32_t right = Split(mid, end, depth + 1);
+        mNodes[static_cast<size_t>(at)].child[0] = left;
+        mNodes[static_cast<size_t>(at)].child[1] = right;
+        return at;
+    }
+
+    static int BinOf(float c, float lo, float scale, int bins) {
+        const float f = (c - lo) * scale;
+        // Not finite or below: the first bin.
+        return f > 0 ? (f < static_cast<float>(bins - 1) ? static_cast<int>(f) : bins - 1) : 0;
+    }
+
+    int32_t Pack(size_t begin, size_t end) {
+        MeshBake::RayPacket p{};
+        for (int lane = 0; lane < 4; ++lane) p.triangle[lane] = -1;
+        for (size_t i = begin; i < end; ++i) {
+            const int lane = static_cast<int>(i - begin);
+            const int32_t t = mRefs[i].triangle;
+            const glm::vec3* r = &mSource->rayTriangles[3 * static_cast<size_t>(t)];
+            for (int k = 0; k < 3; ++k) {
+                p.a[k][lane] = r[0][k];
+                p.e1[k][lane] = r[1][k];
+                p.e2[k][lane] = r[2][k];
+            }
+            p.triangle[lane] = t;
+        }
+        mPackets.push_back(p);
+        return static_cast<int32_t>(mPackets.size() - 1);
+    }
+
+    std::vector<MeshBake::RayPacket>& mPackets;
+    const MeshBake* mSource = nullptr;
+    std::vector<Ref> mRefs;
+    std::vector<Node> mNodes;
+};
+
 void BuildSurface(MeshBake& bake) {
     bake.arrays = std::make_unique<btTriangleIndexVertexArray>(
         static_cast<int>(bake.triangles.size() / 3), bake.triangles.data(), static_cast<int>(3 * sizeof(int)),
         static_cast<int>(bake.vertices.size() / 3), bake.vertices.data(), static_cast<int>(3 * sizeof(float)));
     bake.surface = std::make_unique<btBvhTriangleMeshShape>(bake.arrays.get(), true);
-    // Bullet's tree: a branch's first child follows it, and its second
-    // follows the first's subtree.
-    struct Tree {
-        btOptimizedBvh* bvh;
-        const btQuantizedBvhNode* nodes;
-        bool Leaf(int h) const { return nodes[h].isLeafNode(); }
-        int Id(int h) const { return nodes[h].getTriangleIndex(); }
-        int Child(int h, int which) const {
-            return which == 0 ? h + 1 : h + 1 + (Leaf(h + 1) ? 1 : nodes[h + 1].getEscapeIndex());
-        }
-        void Box(int h, glm::vec3& lo, glm::vec3& hi) const {
-            btVector3 a = bvh->unQuantize(nodes[h].m_quantizedAabbMin), b = bvh->unQuantize(nodes[h].m_quantizedAabbMax);
-            lo = glm::vec3(a.x(), a.y(), a.z());
-            hi = glm::vec3(b.x(), b.y(), b.z());
-        }
-    };
-    btOptimizedBvh* bvh = bake.surface->getOptimizedBvh();
-    QuantizedNodeArray& nodes = bvh->getQuantizedNodeArray();
-    const int root = 0;
     bake.rayTriangles.clear();
     bake.rayTriangles.reserve(bake.triangles.size());
     const float* v = bake.vertices.data();
@@ -95,19 +265,33 @@ void BuildSurface(MeshBake& bake) {
         bake.rayTriangles.push_back(glm::vec3(v[3 * k[1]], v[3 * k[1] + 1], v[3 * k[1] + 2]) - a);
         bake.rayTriangles.push_back(glm::vec3(v[3 * k[2]], v[3 * k[2] + 1], v[3 * k[2] + 2]) - a);
     }
-    bake.rays.Build(Tree{bvh, &nodes[0]}, &root, nodes.size() > 0 ? 1 : 0);
+    bake.rayPackets.clear();
+    RayTreeBuilder tree(bake, bake.rayPackets);
+    const int root = 0;
+    bake.rays.Build(tree, &root, tree.Empty() ? 0 : 1);
 }
 
 // The hull's corners and its faces cut into fans; false when it is flat to a
 // line or a point.
-bool BuildHull(const Source& src, MeshBake& bake) {
+bool BuildHull(const Source& src, MeshBake& bake, const std::string& name) {
     std::vector<char> used(src.vertices.size() / 3, 0);
     std::vector<float> points;
+    size_t unusable = 0;
     for (int i : src.triangles) {
         if (used[static_cast<size_t>(i)]) continue;
         used[static_cast<size_t>(i)] = 1;
-        points.insert(points.end(), src.vertices.begin() + 3 * i, src.vertices.begin() + 3 * i + 3);
+        const float* v = &src.vertices[3 * static_cast<size_t>(i)];
+        // Bullet's hull can loop for ever on corners that are not numbers.
+        if (!std::isfinite(v[0]) || !std::isfinite(v[1]) || !std::isfinite(v[2])) {
+            ++unusable;
+            continue;
+        }
+        points.insert(points.end(), v, v + 3);
     }
+    if (unusable > 0)
+        Log::Error("Mesh collider: mesh \"" + name + "\" has " + std::to_string(unusable) +
+                   " corners that are not finite numbers; its hull leaves them out");
+    if (points.empty()) return false;
     btConvexHullComputer hull;
     hull.compute(points.data(), static_cast<int>(3 * sizeof(float)), static_cast<int>(points.size() / 3), 0, 0);
     for (int i = 0; i < hull.vertices.size(); ++i) {
@@ -144,7 +328,7 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
     }
     auto bake = std::make_shared<MeshBake>();
     if (hull) {
-        if (!BuildHull(src, *bake)) return nullptr;
+        if (!BuildHull(src, *bake, mesh.name)) return nullptr;
     } else {
         bake->vertices = std::move(src.vertices);
         bake->triangles = std::move(src.triangles);
@@ -167,32 +351,103 @@ namespace MeshShapes {
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
+#if defined(__SSE2__)
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
-    bool hit = false;
-    // A triangle hit from its front, with a little give at the edges so that
-    // a ray along a shared edge does not slip between two triangles.
-    auto triangle = [&](int index, float reach) {
-        const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(index) * 3];
-        const glm::vec3 a = r[0], e1 = r[1], e2 = r[2];
-        glm::vec3 p = glm::cross(d, e2);
-        float det = glm::dot(e1, p);
-        if (!(det > 0)) return reach;  // seen from behind, or edge on
-        constexpr float kGive = 1e-5f;
-        glm::vec3 s = o - a;
-        float u = glm::dot(s, p);
-        if (u < -kGive * det || u > (1 + kGive) * det) return reach;
-        glm::vec3 q = glm::cross(s, e1);
-        float w = glm::dot(d, q);
-        if (w < -kGive * det || u + w > (1 + kGive) * det) return reach;
-        float at = glm::dot(e2, q) / det;
-        if (!(at > 0) || at > reach) return reach;
-        t = at;
-        normal = glm::cross(e1, e2);
-        hit = true;
-        return at;
+    return Raycast(bake, _mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), tmax, t, normal);
+}
+
+bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal) {
+#else
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+#endif
+    // A triangle is hit from its front, with a little give at the edges so
+    // that a ray along a shared edge does not slip between two triangles.
+    constexpr float kGive = 1e-5f;
+    constexpr float kLow = -kGive, kHigh = 1 + kGive;
+    int32_t best = -1;
+#if defined(__SSE2__)
+    // The four lanes each take the sums of the one-triangle test in the same
+    // order, so a lane's parameter is that test's to the bit.
+    const MeshBake::RayPacket* packets = bake.rayPackets.data();
+    auto packet = [packets, o, d, &best](int id, float reach) {
+        const __m128 dx = _mm_shuffle_ps(d, d, 0x00), dy = _mm_shuffle_ps(d, d, 0x55), dz = _mm_shuffle_ps(d, d, 0xaa);
+        const __m128 ox = _mm_shuffle_ps(o, o, 0x00), oy = _mm_shuffle_ps(o, o, 0x55), oz = _mm_shuffle_ps(o, o, 0xaa);
+        const __m128 low = _mm_set1_ps(kLow), high = _mm_set1_ps(kHigh), zero = _mm_setzero_ps();
+        const MeshBake::RayPacket& k = packets[id];
+        const __m128 e1x = _mm_load_ps(k.e1[0]), e1y = _mm_load_ps(k.e1[1]), e1z = _mm_load_ps(k.e1[2]);
+        const __m128 e2x = _mm_load_ps(k.e2[0]), e2y = _mm_load_ps(k.e2[1]), e2z = _mm_load_ps(k.e2[2]);
+        // p = cross(d, e2), det = dot(e1, p)
+        const __m128 px = _mm_sub_ps(_mm_mul_ps(dy, e2z), _mm_mul_ps(e2y, dz));
+        const __m128 py = _mm_sub_ps(_mm_mul_ps(dz, e2x), _mm_mul_ps(e2z, dx));
+        const __m128 pz = _mm_sub_ps(_mm_mul_ps(dx, e2y), _mm_mul_ps(e2x, dy));
+        const __m128 det = _mm_add_ps(_mm_add_ps(_mm_mul_ps(e1x, px), _mm_mul_ps(e1y, py)), _mm_mul_ps(e1z, pz));
+        __m128 ok = _mm_cmpgt_ps(det, zero);  // seen from behind, or edge on: no
+        if (_mm_movemask_ps(ok) == 0) return reach;
+        const __m128 sx = _mm_sub_ps(ox, _mm_load_ps(k.a[0])), sy = _mm_sub_ps(oy, _mm_load_ps(k.a[1])),
+                     sz = _mm_sub_ps(oz, _mm_load_ps(k.a[2]));
+        const __m128 u = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sx, px), _mm_mul_ps(sy, py)), _mm_mul_ps(sz, pz));
+        const __m128 lo = _mm_mul_ps(low, det), hi = _mm_mul_ps(high, det);
+        ok = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(u, lo), _mm_cmpgt_ps(u, hi)), ok);
+        // q = cross(s, e1), w = dot(d, q)
+        const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, e1z), _mm_mul_ps(e1y, sz));
+        const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, e1x), _mm_mul_ps(e1z, sx));
+        const __m128 qz = _mm_sub_ps(_mm_mul_ps(sx, e1y), _mm_mul_ps(e1x, sy));
+        const __m128 w = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, qx), _mm_mul_ps(dy, qy)), _mm_mul_ps(dz, qz));
+        ok = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(w, lo), _mm_cmpgt_ps(_mm_add_ps(u, w), hi)), ok);
+        const __m128 at =
+            _mm_div_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(e2x, qx), _mm_mul_ps(e2y, qy)), _mm_mul_ps(e2z, qz)), det);
+        ok = _mm_andnot_ps(_mm_cmpgt_ps(at, _mm_set1_ps(reach)), _mm_and_ps(ok, _mm_cmpgt_ps(at, zero)));
+        unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(ok));
+        if (lanes == 0) return reach;
+        alignas(16) float ats[4];
+        _mm_store_ps(ats, at);
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const int lane = __builtin_ctz(lanes);
+            const float a = ats[lane];
+            const int32_t tri = k.triangle[lane];
+            if (a < reach || (a == reach && (best < 0 || tri < best))) {
+                reach = a;
+                best = tri;
+            }
+        }
+        return reach;
     };
-    bake.rays.Walk(o, d, tmax, triangle);
-    return hit;
+    float reach = tmax;
+    bake.rays.Walk(o, d, tmax, [&](int id, float r) { return reach = packet(id, r); });
+    t = reach;
+#else
+    auto packet = [&](int id, float reach) {
+        const MeshBake::RayPacket& k = bake.rayPackets[static_cast<size_t>(id)];
+        for (int lane = 0; lane < 4; ++lane) {
+            const glm::vec3 a(k.a[0][lane], k.a[1][lane], k.a[2][lane]);
+            const glm::vec3 e1(k.e1[0][lane], k.e1[1][lane], k.e1[2][lane]);
+            const glm::vec3 e2(k.e2[0][lane], k.e2[1][lane], k.e2[2][lane]);
+            glm::vec3 p = glm::cross(d, e2);
+            float det = glm::dot(e1, p);
+            if (!(det > 0)) continue;
+            glm::vec3 s = o - a;
+            float u = glm::dot(s, p);
+            if (u < kLow * det || u > kHigh * det) continue;
+            glm::vec3 q = glm::cross(s, e1);
+            float w = glm::dot(d, q);
+            if (w < kLow * det || u + w > kHigh * det) continue;
+            float at = glm::dot(e2, q) / det;
+            if (!(at > 0) || at > reach) continue;
+            const int32_t tri = k.triangle[lane];
+            if (at < reach || (at == reach && (best < 0 || tri < best))) {
+                reach = at;
+                best = tri;
+            }
+        }
+        if (best >= 0) t = reach;
+        return reach;
+    };
+    bake.rays.Walk(o, d, tmax, packet);
+#endif
+    if (best < 0) return false;
+    const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(best) * 3];
+    normal = glm::cross(r[1], r[2]);
+    return true;
 }
 
 }  // namespace MeshShapes

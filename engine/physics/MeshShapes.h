@@ -22,10 +22,19 @@ struct MeshBake {
     std::vector<btVector3> corners;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> surface;
-    // The surface's tree four wide, which rays walk.
+    // For rays: the triangles in packets of up to four, side by side, so
+    // that a ray tests a packet at once, and a tree four wide over the
+    // packets (built for rays, not Bullet's, which contacts use).
+    struct RayPacket {
+        // By axis, then by lane: the first corner and the edges from there
+        // to the other two. A lane without a triangle has no edges: no ray
+        // hits it.
+        float a[3][4], e1[3][4], e2[3][4];
+        int32_t triangle[4];
+    };
+    std::vector<RayPacket> rayPackets;
     WideTree rays;
-    // Per triangle, for rays: its first corner and the edges from there to
-    // the other two, so a test reads one record instead of three corners.
+    // Per triangle, its first corner and edges as above (its normal).
     std::vector<glm::vec3> rayTriangles;
 
     MeshBake() = default;
@@ -45,10 +54,15 @@ std::shared_ptr<MeshBake> Hull(const Mesh& mesh);
 
 // The first triangle whose front the ray (origin o, direction d, in the
 // mesh's own space and of any length) meets at a parameter in (0, tmax]:
-// the parameter and the triangle's unnormalised normal. The tree is walked
-// nearer branch first and stops at the first hit, where Bullet's own walk
-// visits every branch along the ray.
+// the parameter and the triangle's unnormalised normal. Of triangles met at
+// exactly the same parameter, the first of the mesh wins, whatever the
+// tree's shape. The tree is walked nearer branch first and stops at the
+// first hit, where Bullet's own walk visits every branch along the ray.
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal);
+#if defined(__SSE2__)
+// The same with o and d as lanes x, y, z, 0.
+bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal);
+#endif
 
 }  // namespace MeshShapes
 

@@ -52,11 +52,33 @@ public:
     // within reach, the nearer box first: `leaf(id, reach)` answers how far
     // the walk still has to go, and boxes beyond it are left out.
     template <class Leaf>
-    void Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf leaf) const;
+    void Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const;
+#if defined(__SSE2__)
+    // The same with the ray's origin and direction as lanes x, y, z, 0.
+    template <class Leaf>
+    void Walk(__m128 o, __m128 d, float reach, Leaf&& leaf) const;
+#endif
 
 private:
     template <class Tree, class Handle>
     int32_t Add(const Tree& tree, Handle* slots, int count, int depth);
+
+    struct Item {
+        int32_t child;
+        float entry;
+    };
+#if defined(__SSE2__)
+    // The box test of a ray running down the axes in `Downs` (a bit per
+    // axis): which side of a box such a ray meets first is known when
+    // compiled.
+    template <int Downs>
+    struct BoxTest;
+#endif
+    // The walk from the top node, with `test(node, reach, entry)` telling
+    // which of the node's boxes the ray meets (a bit each) and where it
+    // enters them.
+    template <class Test, class Leaf>
+    void Descend(const Test& test, float reach, Leaf& leaf, Item* stack) const;
 
     std::vector<WideNode> mNodes;
     int mDepth = 0;
@@ -159,49 +181,48 @@ size_t WideTree::Refit(LeafBox box) {
     return changed;
 }
 
-template <class Leaf>
-void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf leaf) const {
-    if (mNodes.empty()) return;
-    // Per axis, the ray's parameter at a plane is plane * inv + off, and the
-    // side of a box it meets first is the lows when it runs up the axis, the
-    // highs when it runs down. An axis the ray does not move along takes a
-    // huge inverse of the direction's sign.
 #if defined(__SSE2__)
-    const __m128 dv = _mm_set_ps(0.0f, d.z, d.y, d.x);
-    const __m128 signs = _mm_set1_ps(-0.0f);
-    const __m128 still = _mm_cmpeq_ps(dv, _mm_setzero_ps());
-    const __m128 invv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
-                                  _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
-    const __m128 offv = _mm_mul_ps(_mm_xor_ps(_mm_set_ps(0.0f, o.z, o.y, o.x), signs), invv);
-    // Where each axis' near and far planes sit in a node, by the axes the
-    // ray runs down: one look-up instead of working out six places per walk.
-    struct Sides {
-        int32_t at[6];  // near x, far x, near y, far y, near z, far z, in floats
-    };
-    static constexpr auto kSides = [] {
-        std::array<Sides, 8> t{};
-        for (int downs = 0; downs < 8; ++downs)
-            for (int k = 0; k < 3; ++k) {
-                const int down = (downs >> k) & 1;
-                t[static_cast<size_t>(downs)].at[2 * k] = down * 12 + k * 4;
-                t[static_cast<size_t>(downs)].at[2 * k + 1] = (1 - down) * 12 + k * 4;
-            }
-        return t;
-    }();
-    const Sides sides = kSides[static_cast<size_t>(_mm_movemask_ps(invv) & 7)];
-#else
-    float inv[3], off[3];
-    int nearSide[3];
-    for (int k = 0; k < 3; ++k) {
-        inv[k] = d[k] != 0 ? 1.0f / d[k] : std::copysign(1e30f, d[k]);
-        off[k] = -o[k] * inv[k];
-        nearSide[k] = std::signbit(inv[k]) ? 1 : 0;
+template <int Downs>
+struct WideTree::BoxTest {
+    // Where each axis' near and far planes sit in a node, in floats.
+    static constexpr int kNear[3] = {(Downs & 1) * 12, ((Downs >> 1) & 1) * 12 + 4, ((Downs >> 2) & 1) * 12 + 8};
+    static constexpr int kFar[3] = {12 - kNear[0], 20 - kNear[1], 28 - kNear[2]};
+    __m128 s0, s1, s2, f0, f1, f2;
+
+    BoxTest(__m128 inv, __m128 off)
+        : s0(_mm_shuffle_ps(inv, inv, 0x00)), s1(_mm_shuffle_ps(inv, inv, 0x55)), s2(_mm_shuffle_ps(inv, inv, 0xaa)),
+          f0(_mm_shuffle_ps(off, off, 0x00)), f1(_mm_shuffle_ps(off, off, 0x55)), f2(_mm_shuffle_ps(off, off, 0xaa)) {}
+
+    // The ray's parameters where it crosses the near and the far side of
+    // each box, on each axis: entry the latest near one, exit the earliest
+    // far one.
+    unsigned operator()(const WideNode& n, float reach, float* entry) const {
+        const float* planes = &n.planes[0][0][0];
+        __m128 near = _mm_max_ps(_mm_setzero_ps(), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kNear[0]), s0), f0));
+        __m128 far = _mm_min_ps(_mm_set1_ps(reach), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kFar[0]), s0), f0));
+        near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kNear[1]), s1), f1));
+        far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kFar[1]), s1), f1));
+        near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kNear[2]), s2), f2));
+        far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + kFar[2]), s2), f2));
+        _mm_store_ps(entry, near);
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(near, far)));
     }
+};
 #endif
-    struct Item {
-        int32_t child;
-        float entry;
-    };
+
+#if defined(__SSE2__)
+template <class Leaf>
+void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {
+    Walk(_mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), reach, leaf);
+}
+
+template <class Leaf>
+void WideTree::Walk(__m128 o, __m128 dv, float reach, Leaf&& leaf) const {
+#else
+template <class Leaf>
+void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {
+#endif
+    if (mNodes.empty()) return;
     // Opening a node leaves three items more at most: three per level. A
     // tree deeper than the fixed stack allows (a lopsided broadphase) spills.
     Item fixed[128];
@@ -211,13 +232,54 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
         spill.reset(new Item[static_cast<size_t>(3 * mDepth + 1)]);
         stack = spill.get();
     }
-    int top = 0;
+    // Per axis, the ray's parameter at a plane is plane * inv + off, and the
+    // side of a box it meets first is the lows when it runs up the axis, the
+    // highs when it runs down. An axis the ray does not move along takes a
+    // huge inverse of the direction's sign.
 #if defined(__SSE2__)
-    const __m128 s0 = _mm_shuffle_ps(invv, invv, 0x00), s1 = _mm_shuffle_ps(invv, invv, 0x55),
-                 s2 = _mm_shuffle_ps(invv, invv, 0xaa);
-    const __m128 f0 = _mm_shuffle_ps(offv, offv, 0x00), f1 = _mm_shuffle_ps(offv, offv, 0x55),
-                 f2 = _mm_shuffle_ps(offv, offv, 0xaa);
+    const __m128 signs = _mm_set1_ps(-0.0f);
+    const __m128 still = _mm_cmpeq_ps(dv, _mm_setzero_ps());
+    const __m128 inv = _mm_or_ps(_mm_and_ps(still, _mm_or_ps(_mm_and_ps(dv, signs), _mm_set1_ps(1e30f))),
+                                 _mm_andnot_ps(still, _mm_div_ps(_mm_set1_ps(1.0f), dv)));
+    const __m128 off = _mm_mul_ps(_mm_xor_ps(o, signs), inv);
+    switch (_mm_movemask_ps(inv) & 7) {
+        case 0: Descend(BoxTest<0>(inv, off), reach, leaf, stack); break;
+        case 1: Descend(BoxTest<1>(inv, off), reach, leaf, stack); break;
+        case 2: Descend(BoxTest<2>(inv, off), reach, leaf, stack); break;
+        case 3: Descend(BoxTest<3>(inv, off), reach, leaf, stack); break;
+        case 4: Descend(BoxTest<4>(inv, off), reach, leaf, stack); break;
+        case 5: Descend(BoxTest<5>(inv, off), reach, leaf, stack); break;
+        case 6: Descend(BoxTest<6>(inv, off), reach, leaf, stack); break;
+        default: Descend(BoxTest<7>(inv, off), reach, leaf, stack); break;
+    }
+#else
+    float inv[3], off[3];
+    int nearSide[3];
+    for (int k = 0; k < 3; ++k) {
+        inv[k] = d[k] != 0 ? 1.0f / d[k] : std::copysign(1e30f, d[k]);
+        off[k] = -o[k] * inv[k];
+        nearSide[k] = std::signbit(inv[k]) ? 1 : 0;
+    }
+    auto test = [&](const WideNode& n, float reach, float* entry) {
+        unsigned in = 0;
+        for (int i = 0; i < 4; ++i) {
+            float a = 0, b = reach;
+            for (int k = 0; k < 3; ++k) {
+                a = std::max(a, n.planes[nearSide[k]][k][i] * inv[k] + off[k]);
+                b = std::min(b, n.planes[1 - nearSide[k]][k][i] * inv[k] + off[k]);
+            }
+            entry[i] = a;
+            in |= (a <= b ? 1u : 0u) << i;
+        }
+        return in;
+    };
+    Descend(test, reach, leaf, stack);
 #endif
+}
+
+template <class Test, class Leaf>
+void WideTree::Descend(const Test& test, float reach, Leaf& leaf, Item* stack) const {
+    int top = 0;
     // The node or leaf walked now: a node's nearest child met is walked
     // straight after it, the others wait on the stack.
     int32_t at = 0;
@@ -227,33 +289,7 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf le
         } else {
             const WideNode& n = mNodes[static_cast<size_t>(at)];
             alignas(16) float entry[4];
-            unsigned in = 0;
-#if defined(__SSE2__)
-            // The ray's parameters where it crosses the near and the far side
-            // of each box, on each axis: entry the latest near one, exit the
-            // earliest far one.
-            const float* planes = &n.planes[0][0][0];
-            __m128 near =
-                _mm_max_ps(_mm_setzero_ps(), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[0]), s0), f0));
-            __m128 far =
-                _mm_min_ps(_mm_set1_ps(reach), _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[1]), s0), f0));
-            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[2]), s1), f1));
-            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[3]), s1), f1));
-            near = _mm_max_ps(near, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[4]), s2), f2));
-            far = _mm_min_ps(far, _mm_add_ps(_mm_mul_ps(_mm_load_ps(planes + sides.at[5]), s2), f2));
-            _mm_store_ps(entry, near);
-            in = static_cast<unsigned>(_mm_movemask_ps(_mm_cmple_ps(near, far)));
-#else
-            for (int i = 0; i < 4; ++i) {
-                float a = 0, b = reach;
-                for (int k = 0; k < 3; ++k) {
-                    a = std::max(a, n.planes[nearSide[k]][k][i] * inv[k] + off[k]);
-                    b = std::min(b, n.planes[1 - nearSide[k]][k][i] * inv[k] + off[k]);
-                }
-                entry[i] = a;
-                in |= (a <= b ? 1u : 0u) << i;
-            }
-#endif
+            unsigned in = test(n, reach, entry);
             if (in != 0) {
                 if ((in & (in - 1)) == 0) {
                     at = n.child[__builtin_ctz(in)];

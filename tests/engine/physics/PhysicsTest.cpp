@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cmath>
 #include <functional>
 #include <random>
 
@@ -12,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/mesh/MeshAssets.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/MeshShapes.h"
 #include "engine/physics/Physics.h"
 #include "tests/common/BoxMeshes.h"
 
@@ -656,6 +660,147 @@ TEST_F(PhysicsTest, AMeshColliderTakesItsObjectsMeshWhenItFirstNeedsOne) {
     ASSERT_TRUE(Physics::Raycast(ray, hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     EXPECT_EQ(hit.collider, fresh);
+}
+
+// A ray straight down onto the ridge of a tent meets both slopes at exactly
+// the same distance: the slope that comes first in the mesh gives the
+// normal, whatever the tree over the triangles looks like (here with a row
+// of boxes around the tent to make it deep), and a mesh set again with the
+// slopes the other way round is met as it is now.
+TEST_F(PhysicsTest, OfTwoTrianglesMetAtTheSameDistanceTheMeshsFirstGivesTheNormal) {
+    auto tent = [](bool leftFirst) {
+        std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+        for (int i = 0; i < 30; ++i) {
+            const float z = -15.0f + static_cast<float>(i);
+            boxes.push_back({{-4, 0, z}, {-3, 1 + 0.1f * static_cast<float>(i % 5), z + 0.5f}});
+            boxes.push_back({{3, 0, z}, {4, 1 + 0.1f * static_cast<float>(i % 3), z + 0.5f}});
+        }
+        auto mesh = testing_meshes::BoxesMesh(boxes);
+        std::vector<int32_t> tris = mesh->triangles();
+        const auto at = static_cast<int32_t>(mesh->vertices.size());
+        // Each slope as two triangles from z = -16 to 16, wound to face up.
+        mesh->vertices.insert(mesh->vertices.end(), {{-2, 0, -16}, {0, 2, -16}, {0, 2, 16}, {-2, 0, 16},
+                                                     {2, 0, -16}, {0, 2, -16}, {0, 2, 16}, {2, 0, 16}});
+        const std::vector<int32_t> left = {at, at + 2, at + 1, at, at + 3, at + 2};
+        const std::vector<int32_t> right = {at + 4, at + 5, at + 6, at + 4, at + 6, at + 7};
+        const std::vector<int32_t>& first = leftFirst ? left : right;
+        const std::vector<int32_t>& second = leftFirst ? right : left;
+        tris.insert(tris.begin(), second.begin(), second.end());
+        tris.insert(tris.begin(), first.begin(), first.end());
+        mesh->SetTriangles(tris);
+        return mesh;
+    };
+    GameObject* go = MeshObject("Tent", tent(true), false);
+    auto check = [&](const char* what, glm::vec3 at, float side) {
+        for (int i = 0; i <= 12; ++i) {
+            const glm::vec3 from = at + glm::vec3(0, 6, -6.0f + static_cast<float>(i));
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Ray(from, {0, -1, 0}), hit)) << what << " from " << from.z;
+            EXPECT_EQ(hit.distance, 4.0f) << what << " from " << from.z;
+            EXPECT_NEAR(hit.normal.x, side * 0.70710678f, 1e-6f) << what << " from " << from.z;
+            EXPECT_NEAR(hit.normal.y, 0.70710678f, 1e-6f) << what << " from " << from.z;
+        }
+    };
+    check("the left slope first", glm::vec3(0.0f), -1);
+    go->GetComponent<MeshCollider>()->SetSharedMesh(tent(false));
+    check("the right slope first", glm::vec3(0.0f), 1);
+    // Moved and squeezed along the ridge: the same triangle still wins.
+    go->transform()->SetPosition({5, 0, 3});
+    go->transform()->SetLocalScale({1, 1, 0.5f});
+    check("moved and squeezed", {5, 0, 3}, 1);
+}
+
+// The rays' tree over a mesh's triangles leaves nothing out: over random
+// rays (many along the axes onto edges and corners, which tie) and meshes
+// of every size, the walk finds what a test of every triangle finds, to the
+// bit, ties going to the mesh's first triangle.
+TEST_F(PhysicsTest, TheMeshTreeFindsWhatEveryTriangleTestedInTurnFinds) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    auto everyTriangle = [](const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t,
+                            glm::vec3& normal) {
+        int best = -1;
+        for (size_t i = 0; i * 3 < bake.rayTriangles.size(); ++i) {
+            const glm::vec3 a = bake.rayTriangles[3 * i], e1 = bake.rayTriangles[3 * i + 1],
+                            e2 = bake.rayTriangles[3 * i + 2];
+            glm::vec3 p = glm::cross(d, e2);
+            float det = glm::dot(e1, p);
+            if (!(det > 0)) continue;
+            glm::vec3 s = o - a;
+            float uu = glm::dot(s, p);
+            if (uu < -1e-5f * det || uu > (1 + 1e-5f) * det) continue;
+            glm::vec3 q = glm::cross(s, e1);
+            float w = glm::dot(d, q);
+            if (w < -1e-5f * det || uu + w > (1 + 1e-5f) * det) continue;
+            float at = glm::dot(e2, q) / det;
+            if (!(at > 0) || at > tmax || (best >= 0 && !(at < t))) continue;
+            t = at;
+            best = static_cast<int>(i);
+            normal = glm::cross(e1, e2);
+        }
+        return best >= 0;
+    };
+    std::vector<std::shared_ptr<Mesh>> meshes = {CupMesh(), PyramidMesh()};
+    for (int count : {1, 3, 9, 40, 150}) {
+        std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+        for (int i = 0; i < count; ++i) {
+            // On a grid of quarters: faces meet and overlap exactly.
+            glm::vec3 at = glm::round(glm::vec3(u(rng), u(rng), u(rng)) * 16.0f) / 4.0f;
+            boxes.push_back({at, at + glm::round(glm::vec3(1 + 4 * u(rng), 1 + 4 * u(rng), 1 + 4 * u(rng))) / 4.0f});
+        }
+        meshes.push_back(testing_meshes::BoxesMesh(boxes));
+    }
+    {
+        // A strip of triangles each a third further out than the one before
+        // (cuts by area peel one off at a time), and corners that are not
+        // numbers (Bullet's hull of them looped for ever): the bake stays
+        // shallow, the hull leaves them out, and the rest are still met.
+        auto strip = std::make_shared<Mesh>("strip");
+        std::vector<int32_t> tris;
+        float x = 0.01f;
+        for (int i = 0; i < 300; ++i, x *= 1.3f) {
+            const auto at = static_cast<int32_t>(strip->vertices.size());
+            strip->vertices.insert(strip->vertices.end(), {{x, 0, 0}, {x, 1, 0}, {x, 0, 1}});
+            tris.insert(tris.end(), {at, at + 1, at + 2, at, at + 2, at + 1});
+        }
+        const auto at = static_cast<int32_t>(strip->vertices.size());
+        strip->vertices.insert(strip->vertices.end(), {{NAN, 0, 0}, {1, NAN, 1}, {0, 1, INFINITY}});
+        tris.insert(tris.end(), {at, at + 1, at + 2, 0, at + 1, 2, at + 2, 3, 4});
+        strip->SetTriangles(tris);
+        meshes.push_back(strip);
+    }
+    Log::ClearLines();
+    ASSERT_TRUE(MeshShapes::Hull(*meshes.back()));
+    EXPECT_TRUE(Log::Contains("mesh \"strip\" has 3 corners that are not finite numbers")) << (Log::Lines().empty() ? "" : Log::Lines().back().text);
+    auto bits = [](const glm::vec3& v) { return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)}; };
+    int hits = 0;
+    for (size_t m = 0; m < meshes.size(); ++m) {
+        for (bool hull : {false, true}) {
+            const auto bake = hull ? MeshShapes::Hull(*meshes[m]) : MeshShapes::Triangles(*meshes[m]);
+            ASSERT_TRUE(bake);
+            for (int r = 0; r < 3000; ++r) {
+                glm::vec3 o(u(rng) * 8 - 2, u(rng) * 8 - 2, u(rng) * 8 - 2), d;
+                if (r % 2 == 0) {
+                    d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
+                } else {
+                    o = glm::round(o * 4.0f) / 4.0f;
+                    d = glm::vec3(0.0f);
+                    d[r / 2 % 3] = r % 4 == 1 ? 1.0f : -1.0f;
+                }
+                const float tmax = r % 5 == 0 ? 1 + 4 * u(rng) : 1e30f;
+                float t0 = 0, t1 = 0;
+                glm::vec3 n0(0.0f), n1(0.0f);
+                const bool h0 = everyTriangle(*bake, o, d, tmax, t0, n0);
+                const bool h1 = MeshShapes::Raycast(*bake, o, d, tmax, t1, n1);
+                ASSERT_EQ(h1, h0) << "mesh " << m << (hull ? " hull" : "") << ", ray " << r;
+                if (!h0) continue;
+                ++hits;
+                ASSERT_EQ(std::bit_cast<uint32_t>(t1), std::bit_cast<uint32_t>(t0)) << "mesh " << m << ", ray " << r;
+                ASSERT_EQ(bits(n1), bits(n0)) << "mesh " << m << (hull ? " hull" : "") << ", ray " << r;
+            }
+        }
+    }
+    EXPECT_GT(hits, 2000);
 }
 
 TEST_F(PhysicsTest, ContactsAndOverlapsMeetTheMeshNotItsBox) {
