@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/assets/Resources.h"
@@ -28,7 +29,17 @@ namespace {
 // damaged resource, are not; without this they would load as a table of
 // nothing.
 bool LooksLikeTableText(const std::string& text, std::string& why) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     for (size_t i = 0; i < text.size();) {
+        // Eight printable ASCII bytes at once: none with the high bit, none below a space.
+        if (i + 8 <= text.size()) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            if (((w | ~((w | kHighs) - kOnes * 0x20)) & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
