@@ -1,5 +1,7 @@
 #include "engine/assets/Resources.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +14,31 @@ std::filesystem::path& Install() {
     static std::filesystem::path p;
     return p;
 }
+
+// The whole file, read in one piece when its size is known.
+std::string ReadAll(std::ifstream& in) {
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size >= 0 && in) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+        // Whatever came after the size was taken, as a stream read would.
+        if (in.gcount() == size && in.peek() != std::ifstream::traits_type::eof()) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            text += rest.str();
+        }
+        return text;
+    }
+    in.clear();
+    in.seekg(0, std::ios::beg);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 }  // namespace
 
 void Resources::SetInstallFolder(const std::filesystem::path& folder) { Install() = folder; }
@@ -22,11 +49,15 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
     std::filesystem::path base = ResourcesFolder() / path;
     std::error_code ec;
-    // The usual extensions first: no directory scan for them.
+    // The usual extensions first: no directory scan for them. Tried as plain
+    // strings: most tries fail, and a path object parses itself on each.
+    std::string candidate = base.native();
+    const size_t stem = candidate.size();
     for (const char* ext : {".bytes", ".txt", ".json", ".prefab.json", ".sprite.json", ".clip.json"}) {
-        std::filesystem::path p = base;
-        p += ext;
-        if (std::filesystem::is_regular_file(p, ec)) return p;
+        candidate.resize(stem);
+        candidate += ext;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return std::filesystem::path(candidate);
     }
     auto dir = base.parent_path();
     if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
@@ -54,9 +85,7 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
         Log::Error("Resources: cannot read " + file->string());
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return ReadAll(in);
 }
 
 std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, const std::string& path) {
@@ -65,14 +94,13 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
         Log::Error("Resources: cannot read " + file.string());
         return nullptr;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    const std::string text = ReadAll(in);
     std::string kind = KindOfFile(file.filename().string());
     std::string name = AssetNameOf(path);
-    if (kind == "text") return MakeAsset(kind, Json(ss.str()), name, path, file.string());
+    if (kind == "text") return MakeAsset(kind, Json(text), name, path, file.string());
     Json content;
     try {
-        content = JsonRead::Read(ss.str());
+        content = JsonRead::Read(text);
     } catch (const std::exception& e) {
         Log::Error("Resources: " + file.string() + ": " + e.what());
         return nullptr;

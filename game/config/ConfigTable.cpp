@@ -1,5 +1,8 @@
 #include "game/config/ConfigTable.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "engine/assets/Resources.h"
@@ -26,7 +29,17 @@ namespace {
 // damaged resource, are not; without this they would load as a table of
 // nothing.
 bool LooksLikeTableText(const std::string& text, std::string& why) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
     for (size_t i = 0; i < text.size();) {
+        // Eight printable ASCII bytes at once: none with the high bit, none below a space.
+        if (i + 8 <= text.size()) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, sizeof w);
+            if (((w | ~((w | kHighs) - kOnes * 0x20)) & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             if (c < 0x20 && c != '\t' && c != '\r' && c != '\n') {
@@ -54,11 +67,25 @@ void ConfigTableBase::Load() {
     ClearRows();
     auto text = engine::Resources::LoadText(DataPath());
     if (!text) {
+        mCellsFrom.reset();
         throw ConfigError(Where() + ": the resource is missing from " + engine::Resources::ResourcesFolder().string());
     }
-    if (text->empty())
+    if (text->empty()) {
+        mCellsFrom.reset();
         throw ConfigError(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath() +
                           ": the resource is empty");
+    }
+    Source source{text->size(), std::hash<std::string_view>{}(*text), false};
+    const auto readAsPlain = [this] {
+        engine::Log::Error("StringEncrypt/DecryptDES()/ Decrypt error! " + Where() +
+                           ": the text does not decipher with the config key; it is read as a plain table");
+    };
+    if (mCellsFrom && mCellsFrom->size == source.size && mCellsFrom->hash == source.hash) {
+        // The same text as the last load: the same cells, new rows.
+        if (mCellsFrom->plain) readAsPlain();
+        Serialization(nullptr);
+        return;
+    }
     std::string why;
     std::optional<std::string> plain = StringEncrypt::TryDecryptDES(*text, StringEncrypt::ConfigKey());
     if (!plain) {
@@ -70,16 +97,18 @@ void ConfigTableBase::Load() {
             throw ConfigError(Where() + ": the text does not decipher with the config key and is not a plain table (" +
                               why + ")");
         // A table stored as plain text still loads, with this one line.
-        engine::Log::Error("StringEncrypt/DecryptDES()/ Decrypt error! " + Where() +
-                           ": the text does not decipher with the config key; it is read as a plain table");
+        readAsPlain();
         plain = *text;
+        source.plain = true;
     } else if (!LooksLikeTableText(*plain, why)) {
         throw ConfigError(Where() + ": the deciphered text is not a table (" + why + ")");
     }
     LoadPlainText(*plain);
+    mCellsFrom = source;
 }
 
 void ConfigTableBase::LoadPlainText(const std::string& plain, LoadIssues* issues) {
+    mCellsFrom.reset();
     ClearRows();
     datas = ExcelConverter::SerializeExcelData(plain);
     try {
@@ -113,10 +142,16 @@ void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const s
                                   const std::vector<FieldInfo>& fields, engine::Json& obj,
                                   std::vector<CellBinding>& bound, int32_t line, LoadIssues* issues) const {
     obj = engine::Json::object();
+    auto& members = obj.get_ref<engine::Json::object_t&>();
     // Reserved up front: a growing ordered object copies every value it holds.
-    obj.get_ref<engine::Json::object_t&>().reserve(cells.size());
+    members.reserve(cells.size());
     bound.clear();
     std::string reason;
+    // The fields this row has written: a field's first cell is appended
+    // without searching the object by name (a later column of the same field
+    // replaces the value in place, as by name).
+    std::array<uint64_t, 8> written{};
+    const bool tracked = fields.size() <= written.size() * 64;
     for (size_t i = 0; i < cells.size(); ++i) {
         int32_t field = columnFields[i];
         if (field < 0 || cells[i].empty()) continue;
@@ -128,7 +163,13 @@ void ConfigTableBase::CellsToJson(const std::vector<std::string>& cells, const s
             continue;
         }
         if (info.kind == CellKind::Array || info.kind == CellKind::Record) binding.wide = HasWideInteger(*value);
-        obj[info.name] = std::move(*value);
+        const auto f = static_cast<size_t>(field);
+        if (tracked && !(written[f / 64] >> (f % 64) & 1)) {
+            written[f / 64] |= uint64_t{1} << (f % 64);
+            members.emplace_back(info.name, std::move(*value));
+        } else {
+            obj[info.name] = std::move(*value);
+        }
         bound.push_back(binding);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +104,19 @@ protected:
     void ReportKeyAgain(const std::string& key, int32_t line, LoadIssues* issues) const;
     // Whether a later column writes the same field.
     static bool Superseded(const std::vector<CellBinding>& bound, size_t index);
+
+private:
+    // The resource text that `datas` and `heads` were cut from by the last
+    // Load, so that reloading an unchanged text (what managers do before
+    // they read) rebuilds the rows from those cells instead of deciphering
+    // and cutting it again.
+    struct Source {
+        size_t size = 0;
+        size_t hash = 0;
+        bool plain = false;  // stored as plain text, not enciphered
+        bool operator==(const Source&) const = default;
+    };
+    std::optional<Source> mCellsFrom;
 };
 
 template <class Row>

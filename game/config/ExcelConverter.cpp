@@ -60,7 +60,11 @@ std::vector<std::vector<std::string>> ExcelConverter::SerializeExcelData(const s
     while (true) {
         size_t end = text.find('\r', start);
         std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (line.find('\n') != std::string_view::npos) {
+        const size_t lf = line.find('\n');
+        if (lf == 0 && line.find('\n', 1) == std::string_view::npos) {
+            // The LF of a CR LF line end, and no other.
+            line.remove_prefix(1);
+        } else if (lf != std::string_view::npos) {
             // LF is no line end: it is removed wherever it stands.
             cleaned.clear();
             for (char c : line)

@@ -90,6 +90,13 @@ public:
     // handle parameters get a converted pointer or handle.
     template <class P>
     decltype(auto) Convert() const;
+    // The same for an argument already known to match P: a number or enum
+    // matches only its own type, so it is read without asking again.
+    template <class P>
+    decltype(auto) ConvertMatched() const {
+        if constexpr (std::is_arithmetic_v<P> || std::is_enum_v<P>) return static_cast<const P&>(*static_cast<const P*>(mValue));
+        else return Convert<P>();
+    }
 
 private:
     template <class S>

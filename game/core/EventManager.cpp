@@ -44,6 +44,7 @@ void EventManager::Add(const std::string& key, std::shared_ptr<Callback> cb, Eve
     }
     Mark& mark = entry.marks[cb->id];
     ++mark.subscriptions;
+    ++changes;
     cb->mark = &mark;
     for (Group& group : entry.groups) {
         // An emptied group takes callbacks of any type.
@@ -59,6 +60,7 @@ void EventManager::Add(const std::string& key, std::shared_ptr<Callback> cb, Eve
 void EventManager::Release(Entry& entry, Group& group, size_t pos) {
     std::shared_ptr<Callback> cb = std::move(group[pos]);
     group.erase(group.begin() + static_cast<std::ptrdiff_t>(pos));
+    ++changes;
     if (--cb->mark->subscriptions == 0) {
         if (raiseDepth == 0) entry.marks.erase(cb->id);
         else unusedMarks.emplace_back(&entry, cb->id);
@@ -99,42 +101,65 @@ void EventManager::Raise(std::string_view key, const EventArg* args, size_t coun
     // end (a failure included), so the outer raise still knows whom it called.
     struct Scope {
         EventManager& em;
-        std::vector<std::pair<Mark*, uint64_t>> overwritten;
-        explicit Scope(EventManager& m) : em(m) { ++em.raiseDepth; }
+        size_t firstStamp;
+        explicit Scope(EventManager& m) : em(m), firstStamp(m.overwrittenStamps.size()) { ++em.raiseDepth; }
         ~Scope() {
-            for (auto r = overwritten.rbegin(); r != overwritten.rend(); ++r) r->first->raise = r->second;
+            auto& stamps = em.overwrittenStamps;
+            while (stamps.size() > firstStamp) {
+                stamps.back().first->raise = stamps.back().second;
+                stamps.pop_back();
+            }
             if (--em.raiseDepth == 0 && (!em.released.empty() || !em.unusedMarks.empty())) em.EndOfOutermostRaise();
         }
     } scope(*this);
-    const bool nested = raiseDepth > 1;
-
-    for (size_t g = entry.groups.size(); g-- > 0;) {
-        if (g >= entry.groups.size()) continue;
-        size_t pos = entry.groups[g].size();
-        while (pos-- > 0) {
-            if (entry.intercepted) goto done;
-            Group& group = entry.groups[g];
-            // Callees may have removed callbacks behind the walk.
-            if (pos >= group.size()) {
-                if (group.empty()) break;
-                pos = group.size() - 1;
-            }
-            Callback* cb = group[pos].get();
-            if (cb->arity > count) continue;
-            if (cb->life && (!cb->life->alive || cb->life->destroying)) {
-                Release(entry, group, pos);
-                continue;
-            }
-            if (cb->mark->raise == raise || !cb->match(args)) continue;
-            if (nested) scope.overwritten.emplace_back(cb->mark, cb->mark->raise);
-            cb->mark->raise = raise;
-            cb->invoke(args);
-        }
-    }
-done:
+    Walk(entry, args, count, raise, raiseDepth > 1);
     if (entry.intercepted) {
         entry.intercepted = false;
         std::erase(interceptKeyList, std::string(key));
+    }
+}
+
+void EventManager::Walk(Entry& entry, const EventArg* args, size_t count, uint64_t raise, bool nested) {
+    // A group's callbacks share their parameter list, so the raise's
+    // arguments match all of them or none: asked once per run of one list.
+    bool (*asked)(const EventArg*) = nullptr;
+    bool matches = false;
+    for (size_t g = entry.groups.size(); g-- > 0;) {
+        if (g >= entry.groups.size()) continue;
+        // The group as last seen; read again only after the subscriptions changed.
+        uint64_t seen = changes;
+        const std::shared_ptr<Callback>* list = entry.groups[g].data();
+        size_t size = entry.groups[g].size();
+        size_t pos = size;
+        while (pos-- > 0) {
+            if (entry.intercepted) return;
+            if (seen != changes) {
+                seen = changes;
+                list = entry.groups[g].data();
+                size = entry.groups[g].size();
+            }
+            // Callees may have removed callbacks behind the walk.
+            if (pos >= size) {
+                if (size == 0) break;
+                pos = size - 1;
+            }
+            Callback* cb = list[pos].get();
+            if (cb->arity > count) continue;
+            if (const engine::LifeToken* life = cb->life.get(); life && !life->Lives()) {
+                Release(entry, entry.groups[g], pos);
+                continue;
+            }
+            Mark* mark = cb->mark;
+            if (mark->raise == raise) continue;
+            if (cb->match != asked) {
+                asked = cb->match;
+                matches = asked(args);
+            }
+            if (!matches) continue;
+            if (nested) overwrittenStamps.emplace_back(mark, mark->raise);
+            mark->raise = raise;
+            cb->call(*cb, args);
+        }
     }
 }
 

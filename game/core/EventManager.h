@@ -108,14 +108,16 @@ public:
         uint32_t subscriptions = 0;
     };
 
+    // The fields a raise reads for every subscriber come first.
     struct Callback {
-        CallbackId id;
+        bool (*match)(const EventArg* args) = nullptr;  // one per parameter list
+        void (*call)(const Callback& cb, const EventArg* args) = nullptr;
         Mark* mark = nullptr;
-        std::type_index signature = typeid(void);  // the parameter list: the group's type
-        size_t arity = 0;
         std::shared_ptr<engine::LifeToken> life;    // set for engine-object owners
-        bool (*match)(const EventArg* args) = nullptr;
-        std::function<void(const EventArg* args)> invoke;
+        size_t arity = 0;
+        CallbackId id;  // a member callback is called through its owner and bytes
+        std::type_index signature = typeid(void);  // the parameter list: the group's type
+        std::shared_ptr<void> closure;  // a lambda or functor, called in place
     };
 
     // A member function of `owner` with typed parameters.
@@ -198,6 +200,8 @@ private:
     // alive until the outermost raise ends (the walk holds plain pointers).
     void Release(Entry& entry, Group& group, size_t pos);
     void EndOfOutermostRaise();
+    // Calls the subscribers of one raise.
+    void Walk(Entry& entry, const EventArg* args, size_t count, uint64_t raise, bool nested);
 
     template <class O>
     static std::shared_ptr<engine::LifeToken> LifeOf(O* owner) {
@@ -232,7 +236,7 @@ private:
 
     template <class Fn, class... P, size_t... I>
     static void CallWith(Fn& fn, const EventArg* args, std::tuple<P...>*, std::index_sequence<I...>) {
-        fn(args[I].template Convert<std::remove_cvref_t<P>>()...);
+        fn(args[I].template ConvertMatched<std::remove_cvref_t<P>>()...);
     }
 
     template <class C, class M>
@@ -256,6 +260,26 @@ private:
         return id;
     }
 
+    template <class C, class M, class Params>
+    static void CallMember(const Callback& cb, const EventArg* args) {
+        M method;
+        std::memcpy(&method, cb.id.bytes.data(), sizeof(M));
+        C* owner = static_cast<C*>(const_cast<void*>(cb.id.owner));
+        auto call = [owner, method](auto&&... a) { (owner->*method)(std::forward<decltype(a)>(a)...); };
+        CallWith(call, args, static_cast<Params*>(nullptr), std::make_index_sequence<std::tuple_size_v<Params>>{});
+    }
+    template <class F, class Params>
+    static void CallFunction(const Callback& cb, const EventArg* args) {
+        F fn;
+        std::memcpy(&fn, cb.id.bytes.data(), sizeof(F));
+        CallWith(fn, args, static_cast<Params*>(nullptr), std::make_index_sequence<std::tuple_size_v<Params>>{});
+    }
+    template <class F, class Params>
+    static void CallClosure(const Callback& cb, const EventArg* args) {
+        CallWith(*static_cast<F*>(cb.closure.get()), args, static_cast<Params*>(nullptr),
+                 std::make_index_sequence<std::tuple_size_v<Params>>{});
+    }
+
     template <class C, class M>
     static std::shared_ptr<Callback> MakeMember(C* owner, M method) {
         using Params = typename detail::CallableTraits<M>::Params;
@@ -263,11 +287,7 @@ private:
         cb->id = MakeMemberId(owner, method);
         cb->life = LifeOf(owner);
         Fill(*cb, static_cast<Params*>(nullptr));
-        cb->invoke = [owner, method](const EventArg* args) {
-            auto call = [owner, method](auto&&... a) { (owner->*method)(std::forward<decltype(a)>(a)...); };
-            CallWith(call, args, static_cast<Params*>(nullptr),
-                     std::make_index_sequence<std::tuple_size_v<Params>>{});
-        };
+        cb->call = &CallMember<C, M, Params>;
         return cb;
     }
     template <class F>
@@ -277,18 +297,23 @@ private:
         cb->id = MakeFreeId(owner, fn);
         cb->life = std::move(life);
         Fill(*cb, static_cast<Params*>(nullptr));
-        cb->invoke = [fn = std::move(fn)](const EventArg* args) mutable {
-            CallWith(fn, args, static_cast<Params*>(nullptr), std::make_index_sequence<std::tuple_size_v<Params>>{});
-        };
+        if constexpr (std::is_pointer_v<F>) {
+            cb->call = &CallFunction<F, Params>;
+        } else {
+            cb->closure = std::make_shared<F>(std::move(fn));
+            cb->call = &CallClosure<F, Params>;
+        }
         return cb;
     }
 
     std::unordered_map<std::string, Entry, KeyHash, KeyEq> eventDic;
     std::vector<std::string> interceptKeyList;
     uint64_t lastRaise = 0;
+    uint64_t changes = 0;  // counts changes to any group, so a raise rereads its group only then
     int32_t raiseDepth = 0;
     std::vector<std::shared_ptr<Callback>> released;           // freed when the outermost raise ends
     std::vector<std::pair<Entry*, CallbackId>> unusedMarks;   // marks left with no subscription meanwhile
+    std::vector<std::pair<Mark*, uint64_t>> overwrittenStamps; // by nested raises, put back as each ends
 };
 
 }  // namespace game

@@ -91,6 +91,45 @@ TEST_F(TableTest, ReloadRefillsTheListAndLeavesHeldRows) {
     EXPECT_NE(held, db.GetDataByKey("1"));
 }
 
+TEST_F(TableTest, ReloadOfAnUnchangedTextGivesNewRowsAsReadFromIt) {
+    // Enciphered and plain, with a cell that does not fit: each reload logs
+    // what the first load logged and makes new rows with the text's values.
+    for (bool encipher : {true, false}) {
+        WriteTable("GuideTalkConfig", "编号/ID|*|文本/DESC|*|r/role\r\n5|*|hello|*|true\r\n6|*|again|*|2", encipher);
+        GuideTalkConfigDatabase db;
+        engine::Log::ClearLines();
+        db.Load();
+        auto firstLines = engine::Log::Lines();
+        ASSERT_EQ(firstLines.size(), encipher ? 1u : 2u);
+        auto held = db.GetDataByKey("5");
+        ASSERT_TRUE(held);
+        held->desc = "changed by a reader";
+        for (int reload = 0; reload < 2; ++reload) {
+            engine::Log::ClearLines();
+            db.Load();
+            ASSERT_EQ(engine::Log::Lines().size(), firstLines.size());
+            for (size_t i = 0; i < firstLines.size(); ++i) EXPECT_EQ(engine::Log::Lines()[i].text, firstLines[i].text);
+            ASSERT_EQ(db.GetCount(), 2);
+            auto row = db.GetDataByKey("5");
+            ASSERT_TRUE(row);
+            EXPECT_NE(row, held);
+            EXPECT_EQ(row->desc, "hello");
+            EXPECT_EQ(row->role, 0);
+            EXPECT_EQ(db.GetDataByKey("6")->role, 2);
+            EXPECT_EQ(db.GetAllDataList()[1]->desc, "again");
+        }
+        EXPECT_EQ(held->desc, "changed by a reader");
+
+        // Rows from another text in between, then the resource again.
+        db.LoadPlainText("a/ID|*|b/DESC\r\n9|*|other");
+        EXPECT_EQ(db.GetCount(), 1);
+        db.Load();
+        EXPECT_EQ(db.GetCount(), 2);
+        EXPECT_EQ(db.GetDataByKey("5")->desc, "hello");
+        EXPECT_FALSE(db.GetDataByKey("9"));
+    }
+}
+
 TEST_F(TableTest, LoadStopsWithAClearError) {
     struct Case {
         const char* name;

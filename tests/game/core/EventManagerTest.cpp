@@ -1,6 +1,8 @@
 #include "CoreTestUtil.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "game/core/EventKey.h"
 #include "game/core/EventManager.h"
@@ -275,4 +277,123 @@ TEST_F(EventBus, ReceiversBeingDestroyedAreSkippedAndDroppedAsARaisePassesThem) 
     EXPECT_EQ(probes[1]->hits, 1);
     EXPECT_EQ(probes[3]->hits, 2);
     EXPECT_EQ(em->CallbackCount("K"), 2u);
+}
+
+namespace {
+// A subscriber that does something to the subscriptions the first time it is called.
+struct Changer {
+    std::function<void()> change;
+    void Change() {
+        gCalls.push_back("changer");
+        if (change) std::exchange(change, nullptr)();
+    }
+};
+}  // namespace
+
+TEST_F(EventBus, HandlersRemovingOrAddingSubscribersMidRaise) {
+    // One group of A, B, the changer and C, walked from its last position.
+    Listener a("A"), b("B"), c("C"), n("N");
+    Changer changer;
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> first, second;
+    };
+    const std::vector<Case> cases = {
+        {"removes itself", [&] { em->DelEvent("K", &changer, &Changer::Change); }, {"C()", "changer", "B()", "A()"},
+         {"C()", "B()", "A()"}},
+        {"removes one not yet called", [&] { em->DelEvent("K", &b, &Listener::None); }, {"C()", "changer", "A()"},
+         {"C()", "changer", "A()"}},
+        {"removes the last not yet called", [&] { em->DelEvent("K", &a, &Listener::None); },
+         {"C()", "changer", "B()"}, {"C()", "changer", "B()"}},
+        {"removes one already called", [&] { em->DelEvent("K", &c, &Listener::None); },
+         {"C()", "changer", "B()", "A()"}, {"changer", "B()", "A()"}},
+        {"removes two, one called and one not",
+         [&] {
+             em->DelEvent("K", &c, &Listener::None);
+             em->DelEvent("K", &a, &Listener::None);
+         },
+         {"C()", "changer", "B()"}, {"changer", "B()"}},
+        {"adds one", [&] { em->AddEvent("K", &n, &Listener::None); }, {"C()", "changer", "B()", "A()"},
+         {"N()", "C()", "changer", "B()", "A()"}},
+        {"adds one in a new group", [&] { em->AddEvent("K", &n, &Listener::Int); }, {"C()", "changer", "B()", "A()"},
+         {"C()", "changer", "B()", "A()"}},
+        {"adds itself again", [&] { em->AddEvent("K", &changer, &Changer::Change); },
+         {"C()", "changer", "B()", "A()"}, {"changer", "C()", "B()", "A()"}},
+    };
+    for (const auto& one : cases) {
+        for (auto* l : {&a, &b, &c, &n}) {
+            em->DelEvent("K", l, &Listener::None);
+            em->DelEvent("K", l, &Listener::Int);
+        }
+        for (int twice = 0; twice < 2; ++twice) em->DelEvent("K", &changer, &Changer::Change);
+        em->AddEvent("K", &a, &Listener::None);
+        em->AddEvent("K", &b, &Listener::None);
+        em->AddEvent("K", &changer, &Changer::Change);
+        em->AddEvent("K", &c, &Listener::None);
+        changer.change = one.change;
+        gCalls.clear();
+        em->TriggerEvent("K");
+        EXPECT_EQ(gCalls, one.first) << one.what;
+        gCalls.clear();
+        em->TriggerEvent("K");
+        EXPECT_EQ(gCalls, one.second) << one.what;
+    }
+}
+
+TEST_F(EventBus, AGroupEmptiedAndRefilledMidRaiseIsMatchedAgain) {
+    // The older group holds X(); the newer, called first, holds the changer
+    // taking an int, which empties the older group and refills it with text
+    // and int callbacks. Only those that take the raised int are called.
+    Listener x("X"), t("T"), i("I");
+    int owner = 0;
+    bool once = true;
+    em->AddEvent("K", &x, &Listener::None);
+    em->AddEvent("K", &owner, [&](int32_t) {
+        gCalls.push_back("changer");
+        if (!once) return;
+        once = false;
+        em->DelEvent("K", &x, &Listener::None);
+        em->AddEvent("K", &t, &Listener::Text);  // takes the emptied older group
+        em->AddEvent("K", &i, &Listener::Int);   // joins the changer's group, behind the walk
+    });
+    em->TriggerEvent("K", 7);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"changer"}));
+    gCalls.clear();
+    em->TriggerEvent("K", 8);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"I(int 8)", "changer"}));
+    gCalls.clear();
+    em->TriggerEvent("K", std::string("s"));
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"T(text s)"}));
+}
+
+TEST_F(EventBus, AHandlerThatDestroysAnotherSubscribersObjectMidRaise) {
+    struct Probe : engine::Behaviour {
+        int hits = 0;
+        std::function<void()> then;
+        void OnHit(int32_t) {
+            ++hits;
+            if (then) std::exchange(then, nullptr)();
+        }
+    };
+    std::vector<Probe*> probes;
+    for (int k = 0; k < 4; ++k) {
+        probes.push_back(engine::GameObject::Create("p")->AddComponent<Probe>());
+        em->AddEvent("K", probes.back(), &Probe::OnHit);
+    }
+    Frames(1);
+    // Called newest first: 3 destroys 1 now and 0 at the end of the frame.
+    probes[3]->then = [&] {
+        engine::Object::DestroyImmediate(probes[1]->gameObject());
+        engine::Object::Destroy(probes[0]->gameObject());
+    };
+    em->TriggerEvent("K", 1);
+    EXPECT_EQ(probes[3]->hits, 1);
+    EXPECT_EQ(probes[2]->hits, 1);
+    EXPECT_EQ(probes[0]->hits, 0);
+    EXPECT_EQ(em->CallbackCount("K"), 2u);
+    Frames(1);
+    em->TriggerEvent("K", 2);
+    EXPECT_EQ(probes[3]->hits, 2);
+    EXPECT_EQ(probes[2]->hits, 2);
 }
