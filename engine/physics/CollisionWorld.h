@@ -100,9 +100,12 @@ public:
     template <class Keep>
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
     // Do the bodies touch or overlap? A point of contact and the normal from b towards a.
+    // Two spheres are measured as Bullet measures them, without making its
+    // algorithm and manifold for the pair.
     bool Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
-    // The same answer without the point: two spheres are tested as Bullet
-    // tests them, without making its algorithm and manifold for the pair.
+    // The same through Bullet's contact test, whatever the shapes.
+    bool BulletContact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
+    // The same answer without the point.
     bool Touch(ColliderBody& a, ColliderBody& b);
     // The point of the body nearest to p; p itself inside a solid shape.
     glm::vec3 ClosestPoint(ColliderBody& b, const glm::vec3& p);

@@ -55,10 +55,14 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;
+        uint64_t step = 0;  // the last step that found it
     };
     enum class Phase { Enter, Stay, Exit };
-    void Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
-                 const glm::vec3& normalTowardsSelf);
+    // To a's hooks, then (if both sides still stand) to b's with the normal turned.
+    void DeliverBoth(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase, const glm::vec3& point,
+                     const glm::vec3& normalTowardsA);
+    void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
+                 const glm::vec3& point, const glm::vec3& normalTowardsSelf);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
     static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
@@ -72,6 +76,8 @@ private:
     std::unordered_map<uint64_t, Pair> mPairs;
     size_t mHoles = 0;
     bool mStepping = false;
+    uint64_t mStepCount = 0;
+    static inline size_t sDeliveryDepth = 0;
     uint64_t mVersion = 1;
     uint64_t mSyncedVersion = 0;
     uint64_t mSyncedTransforms = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <random>
 
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/mesh/MeshAssets.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/CollisionWorld.h"
 #include "engine/physics/Physics.h"
 #include "tests/common/BoxMeshes.h"
 
@@ -742,3 +744,34 @@ TEST_F(PhysicsTest, CollidersComeFromPrefabData) {
 }
 
 }  // namespace
+
+// Two spheres' contact is measured without Bullet's algorithm and manifold:
+// it must give Bullet's answer to the bit, touching or not, deep, grazing,
+// or with the centres on top of each other.
+TEST(CollisionWorldTest, SpherePairsMeetAsBulletMeetsThem) {
+    CollisionWorld world;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-3.0f, 3.0f), size(0.01f, 2.5f);
+    ColliderBody a(nullptr), b(nullptr);
+    int touching = 0;
+    for (int i = 0; i < 4000; ++i) {
+        glm::vec3 ca(coord(rng), coord(rng), coord(rng)), cb(coord(rng), coord(rng), coord(rng));
+        float ra = size(rng), rb = size(rng);
+        if (i % 8 == 0) cb = ca;  // one inside the other, centre on centre
+        if (i % 8 == 1) cb = ca + glm::normalize(cb - ca) * (ra + rb);  // grazing
+        a.SetPrimitive(WorldShape::Sphere(ca, ra));
+        b.SetPrimitive(WorldShape::Sphere(cb, rb));
+        glm::vec3 p1(0.0f), n1(0.0f), p2(0.0f), n2(0.0f);
+        const bool ours = world.Contact(a, b, p1, n1);
+        const bool theirs = world.BulletContact(a, b, p2, n2);
+        ASSERT_EQ(ours, theirs) << i;
+        ASSERT_EQ(world.Touch(a, b), theirs) << i;
+        if (!ours) continue;
+        ++touching;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(p1[k]), std::bit_cast<uint32_t>(p2[k])) << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(n1[k]), std::bit_cast<uint32_t>(n2[k])) << i;
+        }
+    }
+    EXPECT_GT(touching, 1000);
+}
