@@ -203,7 +203,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 }  // namespace
 
 CollisionWorld::CollisionWorld()
-    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mBroadphase(&mPairCache), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
     mBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&mLayerFilter);
     // Pairs are found once a step, the moving tree against both trees in one
     // walk, not by a walk of its own for every body that moved (each bullet,
@@ -222,7 +222,42 @@ bool CollisionWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
 
 CollisionWorld::~CollisionWorld() = default;
 
+void CollisionWorld::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
+        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void CollisionWorld::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                                       btDispatcher* dispatcher) {
+    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+void CollisionWorld::Park(const std::vector<ColliderBody*>& bodies) {
+    if (bodies.empty()) return;
+    for (ColliderBody* b : bodies) b->mPairsGone = b->inWorld;
+    // One walk for all of them: Bullet walks every pair for each body it removes.
+    btBroadphasePairArray& pairs = mPairCache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
+        const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+        const ColliderBody* c = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        // The cache moves its last pair into the place of a removed one.
+        if (a->mPairsGone || c->mPairsGone)
+            mPairCache.removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, &mDispatcher);
+        else
+            ++i;
+    }
+    for (ColliderBody* b : bodies) {
+        Remove(*b);
+        b->mPairsGone = false;
+        b->parked = true;
+    }
+}
+
+void CollisionWorld::Unpark(ColliderBody& b) { b.parked = false; }
+
 void CollisionWorld::Place(ColliderBody& b) {
+    if (b.parked) return;
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
         BoxesChanged();

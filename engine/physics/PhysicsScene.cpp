@@ -56,6 +56,10 @@ void PhysicsScene::Remove(Collider* c) {
         }
     }
     c->mRegistryIndex = -1;
+    if (c->mBody && c->mBody->parked) {
+        std::erase(mParked, c);
+        mBodies->Unpark(*c->mBody);
+    }
     if (c->mWaiting) {
         std::erase(mWaiting, c);
         c->mWaiting = false;
@@ -70,7 +74,26 @@ void PhysicsScene::Wait(Collider* c) {
     mWaiting.push_back(c);
 }
 
+void PhysicsScene::UnparkLive() {
+    mParkedSeen = mLivenessVersion;
+    mParkedSeenState = Object::StateVersion();
+    size_t k = 0;
+    for (Collider* c : mParked) {
+        ColliderBody* body = c->mBody.get();
+        if (body && body->parked && !c->IsLive()) {
+            mParked[k++] = c;
+            continue;
+        }
+        if (!body || !body->parked) continue;
+        mBodies->Unpark(*body);
+        if (c->Sync() && !body->inWorld) mBodies->Place(*body);
+    }
+    mParked.resize(k);
+}
+
 void PhysicsScene::Sync() {
+    if (!mParked.empty() && (mParkedSeen != mLivenessVersion || mParkedSeenState != Object::StateVersion()))
+        UnparkLive();
     uint64_t moved = Transform::AnyChangeCount();
     if (moved != mSyncedTransforms || mVersion != mSyncedVersion) {
         for (Collider* c : mColliders) {
@@ -250,9 +273,16 @@ void PhysicsScene::Step() {
         mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
         mBodies->Refilter();
     }
+    static std::vector<ColliderBody*> parking;
+    parking.clear();
     for (Collider* c : mColliders) {
         if (!c) continue;
-        c->mStepLive = c->IsLive() && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
+        const bool live = c->IsLive();
+        if (!live && c->mBody && c->mBody->inWorld) {
+            parking.push_back(c->mBody.get());
+            mParked.push_back(c);
+        }
+        c->mStepLive = live && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
         c->mStepRigidbody = c->mStepLive ? c->attachedRigidbody() : nullptr;
         if (c->mStepLive) {
             mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
@@ -274,6 +304,7 @@ void PhysicsScene::Step() {
     static std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
     touches.clear();
     candidates.clear();
+    mBodies->Park(parking);
     mBodies->Pairs(candidates);
     for (auto [bx, by] : candidates) {
         Collider* x = bx->owner;

@@ -44,6 +44,9 @@ public:
     CollisionWorld& Bodies() { return *mBodies; }
     // A collider's shape or settings changed.
     void ShapesChanged() { ++mVersion; }
+    // A collider was switched on or off (objects going active or inactive
+    // show in Object::StateVersion).
+    void LivenessChanged() { ++mLivenessVersion; }
     // A collider without a shape that tries again on every query.
     void Wait(Collider* c);
 
@@ -73,6 +76,11 @@ private:
     std::unique_ptr<CollisionWorld> mBodies;
     std::vector<Collider*> mColliders;
     std::vector<Collider*> mWaiting;
+    // Switched-off colliders whose bodies are out of the broadphase, looked
+    // at again before a query or step once something was switched on.
+    std::vector<Collider*> mParked;
+    uint64_t mLivenessVersion = 1, mParkedSeen = 0, mParkedSeenState = 0;
+    void UnparkLive();
     std::unordered_map<uint64_t, Pair> mPairs;
     size_t mHoles = 0;
     bool mStepping = false;
