@@ -420,23 +420,38 @@ bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
 }
 
 void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
+    using K = YieldInstruction::Kind;
     const size_t n = mRoutines.size();
     for (size_t i = 0; i < n && i < mRoutines.size(); ++i) {
-        auto s = mRoutines[i];
+        // Most routines wait on and on (a spark's second, a pool's frame):
+        // they are looked at without taking a handle.
+        RoutineState* s = mRoutines[i].get();
         if (!s->running) continue;
         if (!s->ownerless && !s->owner) {
             s->running = false;
             continue;
         }
         bool over = false;
-        if (!Guarded("a routine's wait", s->owner.get(), [&] { over = WaitOver(*s, endOfFrame, fixedStep); })) {
-            s->running = false;
-            continue;
+        const K kind = s->wait.kind;
+        if (kind == K::Until || kind == K::While || kind == K::Custom) {
+            // Game code decides: it may start routines or throw.
+            const std::shared_ptr<RoutineState> keep = mRoutines[i];
+            if (!Guarded("a routine's wait", s->owner.get(), [&] { over = WaitOver(*s, endOfFrame, fixedStep); })) {
+                s->running = false;
+                continue;
+            }
+        } else {
+            over = WaitOver(*s, endOfFrame, fixedStep);
         }
-        if (over) AdvanceRoutine(s);
+        if (over) {
+            const std::shared_ptr<RoutineState> keep = mRoutines[i];
+            AdvanceRoutine(keep);
+        }
     }
     // An ended routine's frames go now: a frame may hold a handle to its own
     // state, and that cycle would otherwise never be freed.
+    if (std::none_of(mRoutines.begin(), mRoutines.end(), [](const std::shared_ptr<RoutineState>& s) { return !s->running; }))
+        return;
     std::vector<std::shared_ptr<Routine>> ended;
     std::erase_if(mRoutines, [&ended](const std::shared_ptr<RoutineState>& s) {
         if (s->running) return false;

@@ -32,7 +32,7 @@ public:
     ~Collider() override;
 
     bool enabled() const { return mEnabled; }
-    void SetEnabled(bool e) { mEnabled = e; }
+    void SetEnabled(bool e);
     bool isTrigger() const { return mIsTrigger; }
     void SetIsTrigger(bool t) { mIsTrigger = t; }
     // The rigidbody on this object or the nearest parent, or none.

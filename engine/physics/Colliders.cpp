@@ -56,6 +56,12 @@ Rigidbody* Collider::attachedRigidbody() const {
     return mRigidbody;
 }
 
+void Collider::SetEnabled(bool e) {
+    if (mEnabled == e) return;
+    mEnabled = e;
+    PhysicsScene::Get().LivenessChanged();
+}
+
 bool Collider::IsLive() const {
     return mEnabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroying() &&
            !gameObject()->IsDestroying();
@@ -126,6 +132,7 @@ void Collider::VisitFields(Visitor& v) {
     Component::VisitFields(v);
     v("enabled", mEnabled);
     v("isTrigger", mIsTrigger);
+    if (v.Reading()) PhysicsScene::Get().LivenessChanged();
 }
 
 bool BoxCollider::BuildBody(ColliderBody& body) const {

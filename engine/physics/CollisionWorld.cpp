@@ -203,7 +203,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 }  // namespace
 
 CollisionWorld::CollisionWorld()
-    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mBroadphase(&mPairCache), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
     mBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&mLayerFilter);
     // Pairs are found once a step, the moving tree against both trees in one
     // walk, not by a walk of its own for every body that moved (each bullet,
@@ -222,7 +222,42 @@ bool CollisionWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0,
 
 CollisionWorld::~CollisionWorld() = default;
 
+void CollisionWorld::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
+        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+}
+
+void CollisionWorld::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                                       btDispatcher* dispatcher) {
+    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
+        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+}
+
+void CollisionWorld::Park(const std::vector<ColliderBody*>& bodies) {
+    if (bodies.empty()) return;
+    for (ColliderBody* b : bodies) b->mPairsGone = b->inWorld;
+    // One walk for all of them: Bullet walks every pair for each body it removes.
+    btBroadphasePairArray& pairs = mPairCache.getOverlappingPairArray();
+    for (int i = 0; i < pairs.size();) {
+        const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
+        const ColliderBody* c = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
+        // The cache moves its last pair into the place of a removed one.
+        if (a->mPairsGone || c->mPairsGone)
+            mPairCache.removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, &mDispatcher);
+        else
+            ++i;
+    }
+    for (ColliderBody* b : bodies) {
+        Remove(*b);
+        b->mPairsGone = false;
+        b->parked = true;
+    }
+}
+
+void CollisionWorld::Unpark(ColliderBody& b) { b.parked = false; }
+
 void CollisionWorld::Place(ColliderBody& b) {
+    if (b.parked) return;
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
         BoxesChanged();
@@ -390,7 +425,45 @@ void CollisionWorld::Touching(btCollisionObject& probe, bool (*needs)(const Coll
     mWorld.contactTest(&probe, collect);
 }
 
+namespace {
+// Two spheres as Bullet's sphere pair algorithm measures them: the centres'
+// offset from b to a and its length, and the radii together.
+bool Spheres(const ColliderBody& a, const ColliderBody& b, btVector3& diff, btScalar& len, btScalar& reach) {
+    const btCollisionShape* sa = a.object.getCollisionShape();
+    const btCollisionShape* sb = b.object.getCollisionShape();
+    if (!sa || !sb || sa->getShapeType() != SPHERE_SHAPE_PROXYTYPE || sb->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return false;
+    diff = a.object.getWorldTransform().getOrigin() - b.object.getWorldTransform().getOrigin();
+    len = diff.length();
+    reach = static_cast<const btSphereShape*>(sa)->getRadius() + static_cast<const btSphereShape*>(sb)->getRadius();
+    return true;
+}
+}  // namespace
+
 bool CollisionWorld::Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal) {
+    btVector3 diff;
+    btScalar len, reach;
+    if (Spheres(a, b, diff, len, reach)) {
+        // What contactPairTest reports for two spheres, without making
+        // Bullet's algorithm and manifold for the pair: apart beyond the
+        // radii together (and the query's reach, 0 here); else the point on
+        // b's surface towards a, the one on a's a depth further along the
+        // normal from b towards a.
+        if (len > reach + btScalar(0)) return false;
+        const btScalar depth = len - reach;
+        btVector3 n(1, 0, 0);
+        if (len > SIMD_EPSILON) n = diff / len;
+        const btSphereShape* sb = static_cast<const btSphereShape*>(b.object.getCollisionShape());
+        const btVector3 onB = b.object.getWorldTransform().getOrigin() + sb->getRadius() * n;
+        const btVector3 onA = onB + n * depth;
+        point = (Glm(onA) + Glm(onB)) * 0.5f;
+        normal = Glm(n);
+        return true;
+    }
+    return BulletContact(a, b, point, normal);
+}
+
+bool CollisionWorld::BulletContact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal) {
     NearestContact c;
     c.a = &a.object;
     mWorld.contactPairTest(&a.object, &b.object, c);
@@ -401,17 +474,9 @@ bool CollisionWorld::Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point,
 }
 
 bool CollisionWorld::Touch(ColliderBody& a, ColliderBody& b) {
-    const btCollisionShape* sa = a.object.getCollisionShape();
-    const btCollisionShape* sb = b.object.getCollisionShape();
-    if (sa && sb && sa->getShapeType() == SPHERE_SHAPE_PROXYTYPE && sb->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-        // Bullet's sphere pair: apart when the centres are further apart
-        // than the radii together (and the query's reach, 0 here).
-        const btVector3 diff = a.object.getWorldTransform().getOrigin() - b.object.getWorldTransform().getOrigin();
-        const btScalar len = diff.length();
-        const btScalar reach = static_cast<const btSphereShape*>(sa)->getRadius() +
-                               static_cast<const btSphereShape*>(sb)->getRadius() + btScalar(0);
-        return !(len > reach);
-    }
+    btVector3 diff;
+    btScalar len, reach;
+    if (Spheres(a, b, diff, len, reach)) return !(len > reach + btScalar(0));
     glm::vec3 point, normal;
     return Contact(a, b, point, normal);
 }

@@ -44,6 +44,9 @@ struct ColliderBody {
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
+    // Switched off: out of the broadphase until it counts again, so that
+    // it is not paired on every step (a bullet back in its pool).
+    bool parked = false;
     // The collider's layer as the broadphase was told it.
     int32_t layer = 0;
 
@@ -69,6 +72,7 @@ private:
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
+    bool mPairsGone = false;  // its pairs left the pair cache before the body left the world
 };
 
 class CollisionWorld {
@@ -79,6 +83,11 @@ public:
     // Puts the body in the world, or refits it after a change of its shape or pose.
     void Place(ColliderBody& b);
     void Remove(ColliderBody& b);
+    // Takes switched-off bodies out of the broadphase, their pairs in one
+    // walk over the pair cache; a parked body stays out (Place leaves it)
+    // until Unpark, after which Place puts it in again.
+    void Park(const std::vector<ColliderBody*>& bodies);
+    void Unpark(ColliderBody& b);
     void SetMoving(ColliderBody& b, bool moving);
     // The broadphase pairs only bodies whose layers meet (Physics::LayersMeet).
     void SetLayer(ColliderBody& b, int32_t layer);
@@ -100,9 +109,12 @@ public:
     template <class Keep>
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
     // Do the bodies touch or overlap? A point of contact and the normal from b towards a.
+    // Two spheres are measured as Bullet measures them, without making its
+    // algorithm and manifold for the pair.
     bool Contact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
-    // The same answer without the point: two spheres are tested as Bullet
-    // tests them, without making its algorithm and manifold for the pair.
+    // The same through Bullet's contact test, whatever the shapes.
+    bool BulletContact(ColliderBody& a, ColliderBody& b, glm::vec3& point, glm::vec3& normal);
+    // The same answer without the point.
     bool Touch(ColliderBody& a, ColliderBody& b);
     // The point of the body nearest to p; p itself inside a solid shape.
     glm::vec3 ClosestPoint(ColliderBody& b, const glm::vec3& p);
@@ -130,6 +142,13 @@ private:
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
     LayerFilter mLayerFilter;
+    // Bullet's pair cache, which leaves out its walks over every pair for a
+    // body whose pairs are already gone.
+    struct PairCache : btHashedOverlappingPairCache {
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    };
+    PairCache mPairCache;
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;

@@ -56,6 +56,10 @@ void PhysicsScene::Remove(Collider* c) {
         }
     }
     c->mRegistryIndex = -1;
+    if (c->mBody && c->mBody->parked) {
+        std::erase(mParked, c);
+        mBodies->Unpark(*c->mBody);
+    }
     if (c->mWaiting) {
         std::erase(mWaiting, c);
         c->mWaiting = false;
@@ -70,7 +74,26 @@ void PhysicsScene::Wait(Collider* c) {
     mWaiting.push_back(c);
 }
 
+void PhysicsScene::UnparkLive() {
+    mParkedSeen = mLivenessVersion;
+    mParkedSeenState = Object::StateVersion();
+    size_t k = 0;
+    for (Collider* c : mParked) {
+        ColliderBody* body = c->mBody.get();
+        if (body && body->parked && !c->IsLive()) {
+            mParked[k++] = c;
+            continue;
+        }
+        if (!body || !body->parked) continue;
+        mBodies->Unpark(*body);
+        if (c->Sync() && !body->inWorld) mBodies->Place(*body);
+    }
+    mParked.resize(k);
+}
+
 void PhysicsScene::Sync() {
+    if (!mParked.empty() && (mParkedSeen != mLivenessVersion || mParkedSeenState != Object::StateVersion()))
+        UnparkLive();
     uint64_t moved = Transform::AnyChangeCount();
     if (moved != mSyncedTransforms || mVersion != mSyncedVersion) {
         for (Collider* c : mColliders) {
@@ -119,8 +142,7 @@ void PhysicsScene::ColliderGone(Collider* c) {
         if (!a || !b) continue;
         glm::vec3 point, n;
         Apart(a, b, point, n);
-        Deliver(a, b, p.trigger, Phase::Exit, point, n);
-        Deliver(b, a, p.trigger, Phase::Exit, point, -n);
+        DeliverBoth(p.a, p.b, p.trigger, Phase::Exit, point, n);
     }
 }
 
@@ -146,8 +168,17 @@ const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider*
     return kept;
 }
 
-void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
-                           const glm::vec3& normalTowardsSelf) {
+void PhysicsScene::DeliverBoth(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
+                               const glm::vec3& point, const glm::vec3& normal) {
+    if (!a || !b) return;
+    Deliver(a, b, trigger, phase, point, normal);
+    if (a && b) Deliver(b, a, trigger, phase, point, -normal);
+}
+
+void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, bool trigger, Phase phase,
+                           const glm::vec3& point, const glm::vec3& normalTowardsSelf) {
+    Collider* self = selfRef.get();
+    Collider* other = otherRef.get();
     if (!self || !other || !self->gameObject()) return;
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
@@ -162,23 +193,36 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase 
     }
     if (!any) return;
 
-    Collision collision;
+    // The collision is made in a slot kept for this depth of delivery (a
+    // hook may end other contacts, which are delivered inside it), so that
+    // its contact list is not allocated for every delivery.
+    static std::vector<std::unique_ptr<Collision>> made;
+    struct Depth {
+        size_t at;
+        Depth() : at(sDeliveryDepth++) {}
+        ~Depth() { --sDeliveryDepth; }
+    } depth;
+    if (!trigger && made.size() <= depth.at) made.resize(depth.at + 1);
+    Collision* collision = trigger ? nullptr : made[depth.at].get();
     if (!trigger) {
-        collision.collider = other;
-        collision.rigidbody = other->attachedRigidbody();
-        glm::vec3 vo = collision.rigidbody ? collision.rigidbody->velocity : glm::vec3(0.0f);
+        if (!collision) {
+            made[depth.at] = std::make_unique<Collision>();
+            collision = made[depth.at].get();
+        }
+        collision->collider = other;
+        collision->rigidbody = other->attachedRigidbody();
+        glm::vec3 vo = collision->rigidbody ? collision->rigidbody->velocity : glm::vec3(0.0f);
         glm::vec3 vs = rb ? rb->velocity : glm::vec3(0.0f);
-        collision.relativeVelocity = vo - vs;
+        collision->relativeVelocity = vo - vs;
+        collision->impulse = glm::vec3(0.0f);
         ContactPoint cp;
         cp.point = point;
         float len = glm::length(normalTowardsSelf);
         cp.normal = len > 1e-6f ? normalTowardsSelf / len : glm::vec3(0, 1, 0);
         cp.thisCollider = self;
         cp.otherCollider = other;
-        collision.contacts.push_back(cp);
+        collision->contacts.assign(1, cp);
     }
-    Ref<Collider> selfRef(self);
-    Ref<Collider> otherRef(other);
     Ref<GameObject> second(targets[1]);
     for (int slot = 0; slot < 2; ++slot) {
         GameObject* go = slot == 0 ? targets[0] : second.get();
@@ -212,9 +256,9 @@ void PhysicsScene::Deliver(Collider* self, Collider* other, bool trigger, Phase 
                 Component* c = ref.get();
                 if (!c || c->IsDestroying() || !otherRef) continue;
                 call(c, hook, [&, h = h] {
-                    if (phase == Phase::Enter) h->OnCollisionEnter(collision);
-                    else if (phase == Phase::Stay) h->OnCollisionStay(collision);
-                    else h->OnCollisionExit(collision);
+                    if (phase == Phase::Enter) h->OnCollisionEnter(*collision);
+                    else if (phase == Phase::Stay) h->OnCollisionStay(*collision);
+                    else h->OnCollisionExit(*collision);
                 });
             }
         }
@@ -229,9 +273,16 @@ void PhysicsScene::Step() {
         mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
         mBodies->Refilter();
     }
+    static std::vector<ColliderBody*> parking;
+    parking.clear();
     for (Collider* c : mColliders) {
         if (!c) continue;
-        c->mStepLive = c->IsLive() && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
+        const bool live = c->IsLive();
+        if (!live && c->mBody && c->mBody->inWorld) {
+            parking.push_back(c->mBody.get());
+            mParked.push_back(c);
+        }
+        c->mStepLive = live && c->mBody && c->mBody->shape.kind != WorldShape::Kind::None;
         c->mStepRigidbody = c->mStepLive ? c->attachedRigidbody() : nullptr;
         if (c->mStepLive) {
             mBodies->SetMoving(*c->mBody, c->mStepRigidbody != nullptr);
@@ -240,9 +291,11 @@ void PhysicsScene::Step() {
     }
 
     struct Touch {
+        uint64_t rank;  // the two sides' places in the order of addition
         uint64_t key;
         Collider *a, *b;
         bool trigger;
+        bool kept;  // a pair of the last step goes on
         glm::vec3 point, normal;  // normal towards a
     };
     // Kept from step to step (a step never runs inside another), so that a
@@ -251,6 +304,7 @@ void PhysicsScene::Step() {
     static std::vector<std::pair<ColliderBody*, ColliderBody*>> candidates;
     touches.clear();
     candidates.clear();
+    mBodies->Park(parking);
     mBodies->Pairs(candidates);
     for (auto [bx, by] : candidates) {
         Collider* x = bx->owner;
@@ -268,74 +322,75 @@ void PhysicsScene::Step() {
         const bool trigger = x->isTrigger() || y->isTrigger();
         glm::vec3 point(0.0f), normal(0.0f);
         if (trigger ? !mBodies->Touch(*bx, *by) : !mBodies->Contact(*bx, *by, point, normal)) continue;
-        touches.push_back({PairKey(x, y), x, y, trigger, point, normal});
+        const uint64_t rank = (static_cast<uint64_t>(static_cast<uint32_t>(x->mRegistryIndex)) << 32) |
+                              static_cast<uint32_t>(y->mRegistryIndex);
+        touches.push_back({rank, PairKey(x, y), x, y, trigger, false, point, normal});
     }
 
     // Report in the order the colliders were added, not in the broadphase's.
-    auto rank = [](const Touch& t) {
-        int32_t x = t.a->mRegistryIndex, y = t.b->mRegistryIndex;
-        return std::make_pair(std::min(x, y), std::max(x, y));
-    };
-    std::sort(touches.begin(), touches.end(), [&](const Touch& l, const Touch& r) { return rank(l) < rank(r); });
+    std::sort(touches.begin(), touches.end(), [](const Touch& l, const Touch& r) { return l.rank < r.rank; });
 
-    struct Event {
+    // The pairs of the last step that go on are marked with this step; the
+    // others end.
+    ++mStepCount;
+    for (Touch& t : touches) {
+        auto it = mPairs.find(t.key);
+        if (it == mPairs.end() || it->second.trigger != t.trigger) continue;
+        it->second.step = mStepCount;
+        t.kept = true;
+    }
+
+    struct Exit {
         Ref<Collider> a, b;
         bool trigger;
-        Phase phase;
         glm::vec3 point, normal;
     };
-    static std::vector<Event> exits, enters, stays;
-    static std::unordered_map<uint64_t, size_t> now;
+    static std::vector<Exit> exits;
+    // Enters and stays: indices into touches.
+    static std::vector<size_t> enters, stays;
     exits.clear();
     enters.clear();
     stays.clear();
-    now.clear();
-    now.reserve(touches.size());
-    for (size_t i = 0; i < touches.size(); ++i) now[touches[i].key] = i;
-
     for (auto it = mPairs.begin(); it != mPairs.end();) {
-        auto found = now.find(it->first);
-        bool ended = found == now.end() || touches[found->second].trigger != it->second.trigger;
-        if (!ended) {
+        if (it->second.step == mStepCount) {
             ++it;
             continue;
         }
         Collider* a = it->second.a.get();
         Collider* b = it->second.b.get();
+        Forget(it->second);
         if (a && b) {
             glm::vec3 point(0.0f), n(0.0f);
             if (!it->second.trigger) Apart(a, b, point, n);
-            exits.push_back({it->second.a, it->second.b, it->second.trigger, Phase::Exit, point, n});
+            exits.push_back({std::move(it->second.a), std::move(it->second.b), it->second.trigger, point, n});
         }
-        Forget(it->second);
         it = mPairs.erase(it);
     }
-    for (const Touch& t : touches) {
-        auto it = mPairs.find(t.key);
-        if (it == mPairs.end()) {
-            mPairs.emplace(t.key, Pair{Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger});
-            ++t.a->mContactCount;
-            ++t.b->mContactCount;
-            enters.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Enter, t.point, t.normal});
-        } else {
-            stays.push_back({Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, Phase::Stay, t.point, t.normal});
+    for (size_t i = 0; i < touches.size(); ++i) {
+        const Touch& t = touches[i];
+        if (t.kept) {
+            stays.push_back(i);
+            continue;
         }
+        mPairs.emplace(t.key, Pair{Ref<Collider>(t.a), Ref<Collider>(t.b), t.trigger, mStepCount});
+        ++t.a->mContactCount;
+        ++t.b->mContactCount;
+        enters.push_back(i);
     }
 
-    for (auto* list : {&exits, &enters, &stays}) {
-        for (auto& e : *list) {
-            Collider* a = e.a.get();
-            Collider* b = e.b.get();
-            if (!a || !b) continue;
+    for (const Exit& e : exits) DeliverBoth(e.a, e.b, e.trigger, Phase::Exit, e.point, e.normal);
+    for (auto [list, phase] : {std::pair{&enters, Phase::Enter}, std::pair{&stays, Phase::Stay}}) {
+        for (size_t i : *list) {
+            const Touch& t = touches[i];
             // A hook earlier in this step may have ended the pair (destroyed a side).
-            if (e.phase != Phase::Exit && !mPairs.count(PairKey(a, b))) continue;
-            Deliver(a, b, e.trigger, e.phase, e.point, e.normal);
-            a = e.a.get();
-            b = e.b.get();
-            if (a && b) Deliver(b, a, e.trigger, e.phase, e.point, -e.normal);
+            auto it = mPairs.find(t.key);
+            if (it == mPairs.end()) continue;
+            // The pair's handles, kept while its hooks run: a hook may end it.
+            const Ref<Collider> a = it->second.a, b = it->second.b;
+            DeliverBoth(a, b, t.trigger, phase, t.point, t.normal);
         }
     }
-    for (auto* list : {&exits, &enters, &stays}) list->clear();
+    exits.clear();
     mStepping = false;
 }
 

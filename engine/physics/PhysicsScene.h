@@ -44,6 +44,9 @@ public:
     CollisionWorld& Bodies() { return *mBodies; }
     // A collider's shape or settings changed.
     void ShapesChanged() { ++mVersion; }
+    // A collider was switched on or off (objects going active or inactive
+    // show in Object::StateVersion).
+    void LivenessChanged() { ++mLivenessVersion; }
     // A collider without a shape that tries again on every query.
     void Wait(Collider* c);
 
@@ -55,10 +58,14 @@ private:
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;
+        uint64_t step = 0;  // the last step that found it
     };
     enum class Phase { Enter, Stay, Exit };
-    void Deliver(Collider* self, Collider* other, bool trigger, Phase phase, const glm::vec3& point,
-                 const glm::vec3& normalTowardsSelf);
+    // To a's hooks, then (if both sides still stand) to b's with the normal turned.
+    void DeliverBoth(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase, const glm::vec3& point,
+                     const glm::vec3& normalTowardsA);
+    void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
+                 const glm::vec3& point, const glm::vec3& normalTowardsSelf);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
     static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
@@ -69,9 +76,16 @@ private:
     std::unique_ptr<CollisionWorld> mBodies;
     std::vector<Collider*> mColliders;
     std::vector<Collider*> mWaiting;
+    // Switched-off colliders whose bodies are out of the broadphase, looked
+    // at again before a query or step once something was switched on.
+    std::vector<Collider*> mParked;
+    uint64_t mLivenessVersion = 1, mParkedSeen = 0, mParkedSeenState = 0;
+    void UnparkLive();
     std::unordered_map<uint64_t, Pair> mPairs;
     size_t mHoles = 0;
     bool mStepping = false;
+    uint64_t mStepCount = 0;
+    static inline size_t sDeliveryDepth = 0;
     uint64_t mVersion = 1;
     uint64_t mSyncedVersion = 0;
     uint64_t mSyncedTransforms = 0;

@@ -54,8 +54,11 @@ void CoroutineController::ResetStart() {
 void CoroutineController::ResetData() { ID = TakeId(); }
 
 void CoroutineManager::ExecuteOnce(engine::Routine routine) {
-    CoroutineController controller(this, std::move(routine));
-    controller.Start();
+    // As a controller started at once and dropped: it takes an id and runs
+    // the routine on this component, but without the wrapper that only a
+    // kept controller can pause or stop (the pools run one per bullet).
+    CoroutineController::TakeId();
+    if (IsAlive()) StartCoroutine(std::move(routine));
 }
 
 int32_t CoroutineManager::Execute(engine::Routine routine, bool autoStart) {

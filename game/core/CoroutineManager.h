@@ -45,6 +45,7 @@ public:
     static int32_t NextId() { return sId; }
 
 private:
+    friend class CoroutineManager;
     static int32_t TakeId();
     static inline int32_t sId = 0;
     static inline bool sResetRegistered = false;

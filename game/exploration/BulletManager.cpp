@@ -1,5 +1,7 @@
 #include "game/exploration/BulletManager.h"
 
+#include <array>
+
 #include "engine/assets/Asset.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -21,6 +23,27 @@ const char* BulletTypeName(BulletType type) {
     return "";
 }
 
+namespace {
+
+// The pool keys of a kind's bullets and of its sparks, made once: a fight
+// takes bullets and sparks by the hundred a second.
+const std::string& PoolKey(BulletType type, bool spark) {
+    constexpr size_t kinds = static_cast<size_t>(BulletType::WeaponBullet2) + 1;
+    static const auto keys = [] {
+        std::array<std::array<std::string, 2>, kinds> k;
+        for (size_t i = 0; i < kinds; ++i) {
+            k[i][0] = BulletTypeName(static_cast<BulletType>(i));
+            k[i][1] = k[i][0] + "Spark";
+        }
+        return k;
+    }();
+    static const std::array<std::string, 2> unknown{"", "Spark"};
+    const auto i = static_cast<size_t>(type);
+    return i < kinds ? keys[i][spark ? 1 : 0] : unknown[spark ? 1 : 0];
+}
+
+}  // namespace
+
 engine::GameObject* BulletManager::MakeNamed(const std::string& path, const std::string& name) {
     auto it = templates.find(path);
     if (it == templates.end()) it = templates.emplace(path, engine::Resources::Load<engine::PrefabAsset>(path)).first;
@@ -32,8 +55,8 @@ engine::GameObject* BulletManager::MakeNamed(const std::string& path, const std:
 }
 
 engine::GameObject* BulletManager::GetBullet(BulletType bulletType) {
-    const std::string key = BulletTypeName(bulletType);
-    return PoolManager::Instance()->GetItem(key, [this, key] {
+    const std::string& key = PoolKey(bulletType, false);
+    return PoolManager::Instance()->GetItem(key, [this, &key] {
         engine::GameObject* go = MakeNamed(BulletDir + key, key);
         if (!go) engine::Log::Error("BulletManager: the bullet template \"" + std::string(BulletDir) + key + "\" cannot be loaded");
         return go;
@@ -41,8 +64,8 @@ engine::GameObject* BulletManager::GetBullet(BulletType bulletType) {
 }
 
 engine::GameObject* BulletManager::GetBulletSpark(BulletType bulletType) {
-    const std::string key = std::string(BulletTypeName(bulletType)) + "Spark";
-    return PoolManager::Instance()->GetItem(key, [this, key] { return MakeNamed(SparkDir + key, key); });
+    const std::string& key = PoolKey(bulletType, true);
+    return PoolManager::Instance()->GetItem(key, [this, &key] { return MakeNamed(SparkDir + key, key); });
 }
 
 void BulletManager::RecycleBulletSpark(engine::GameObject* go) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -15,8 +16,10 @@
 #include "engine/core/World.h"
 #include "engine/mesh/MeshAssets.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/physics/CollisionWorld.h"
 #include "engine/physics/MeshShapes.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsScene.h"
 #include "tests/common/BoxMeshes.h"
 
 using namespace engine;
@@ -887,3 +890,100 @@ TEST_F(PhysicsTest, CollidersComeFromPrefabData) {
 }
 
 }  // namespace
+
+// Two spheres' contact is measured without Bullet's algorithm and manifold:
+// it must give Bullet's answer to the bit, touching or not, deep, grazing,
+// or with the centres on top of each other.
+TEST(CollisionWorldTest, SpherePairsMeetAsBulletMeetsThem) {
+    CollisionWorld world;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> coord(-3.0f, 3.0f), size(0.01f, 2.5f);
+    ColliderBody a(nullptr), b(nullptr);
+    int touching = 0;
+    for (int i = 0; i < 4000; ++i) {
+        glm::vec3 ca(coord(rng), coord(rng), coord(rng)), cb(coord(rng), coord(rng), coord(rng));
+        float ra = size(rng), rb = size(rng);
+        if (i % 8 == 0) cb = ca;  // one inside the other, centre on centre
+        if (i % 8 == 1) cb = ca + glm::normalize(cb - ca) * (ra + rb);  // grazing
+        a.SetPrimitive(WorldShape::Sphere(ca, ra));
+        b.SetPrimitive(WorldShape::Sphere(cb, rb));
+        glm::vec3 p1(0.0f), n1(0.0f), p2(0.0f), n2(0.0f);
+        const bool ours = world.Contact(a, b, p1, n1);
+        const bool theirs = world.BulletContact(a, b, p2, n2);
+        ASSERT_EQ(ours, theirs) << i;
+        ASSERT_EQ(world.Touch(a, b), theirs) << i;
+        if (!ours) continue;
+        ++touching;
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(p1[k]), std::bit_cast<uint32_t>(p2[k])) << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(n1[k]), std::bit_cast<uint32_t>(n2[k])) << i;
+        }
+    }
+    EXPECT_GT(touching, 1000);
+}
+
+// Switched-off bodies leave the broadphase at the next step and come back
+// when they count again: they meet what they met before, queries see them
+// at once, the pairs of the others are kept, and a layer set while they
+// were away counts.
+TEST_F(PhysicsTest, BodiesSwitchedOffAndOnAgainMeetWhatTheyMetBefore) {
+    GameObject* zone = Box("Zone", {0, 0, 0}, glm::vec3(10.0f), 14);
+    zone->GetComponent<Collider>()->SetIsTrigger(true);
+    auto* rec = zone->AddComponent<Recorder>();
+    std::vector<GameObject*> shots;
+    for (int i = 0; i < 8; ++i) {
+        GameObject* s = Box("S" + std::to_string(i), {-4.0f + static_cast<float>(i), 0, 0}, glm::vec3(0.5f), 13);
+        s->AddComponent<Rigidbody>()->isKinematic = true;
+        shots.push_back(s);
+    }
+    Steps(1);
+    ASSERT_EQ(rec->events.size(), 8u);
+    rec->events.clear();
+    // Half of them off in one step, two ways: the others stay without a new enter.
+    shots[1]->SetActive(false);
+    shots[3]->GetComponent<Collider>()->SetEnabled(false);
+    shots[5]->SetActive(false);
+    shots[7]->GetComponent<Collider>()->SetEnabled(false);
+    Steps(2);
+    std::sort(rec->events.begin(), rec->events.end());  // exits come in no set order
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"exit S1", "exit S3", "exit S5", "exit S7"}));
+    EXPECT_EQ(PhysicsScene::Get().PairCount(), 4u);
+    rec->events.clear();
+    // Seen by a query at once, before any step.
+    const glm::vec3 above(-3.0f, 5.0f, 0.0f);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(above, {0, -1, 0}, hit, 10.0f, 1 << 13));
+    shots[1]->SetActive(true);
+    ASSERT_TRUE(Physics::Raycast(above, {0, -1, 0}, hit, 10.0f, 1 << 13));
+    EXPECT_EQ(hit.collider->name(), "S1");
+    // Back where they were, and moved while away.
+    shots[3]->GetComponent<Collider>()->SetEnabled(true);
+    shots[7]->transform()->SetPosition({2.0f, 1.0f, 0.0f});
+    shots[7]->GetComponent<Collider>()->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"enter S1", "enter S3", "enter S7"}));
+    rec->events.clear();
+    // A layer the matrix keeps from the zone, set while away, counts on return.
+    Physics::IgnoreLayerCollision(0, 14);
+    shots[5]->SetLayer(0);
+    shots[5]->SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(rec->events.empty());
+    shots[5]->SetLayer(13);
+    Steps(1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"enter S5"}));
+    // Off and on again between two steps: nothing happened.
+    rec->events.clear();
+    shots[0]->SetActive(false);
+    shots[0]->SetActive(true);
+    Steps(1);
+    EXPECT_TRUE(rec->events.empty());
+    EXPECT_EQ(PhysicsScene::Get().PairCount(), 8u);
+    // Destroyed while away: nothing left behind.
+    shots[2]->SetActive(false);
+    Steps(1);
+    Object::DestroyImmediate(shots[2]);
+    Steps(1);
+    EXPECT_EQ(rec->events, (std::vector<std::string>{"exit S2"}));
+    EXPECT_EQ(PhysicsScene::Get().PairCount(), 7u);
+}

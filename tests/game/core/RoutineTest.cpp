@@ -28,6 +28,19 @@ Routine Steps(std::vector<std::string>& log) {
     log.push_back("3");
 }
 
+Routine Inner(std::vector<std::string>& log) {
+    log.push_back("in");
+    co_yield nullptr;
+    log.push_back("out");
+}
+
+Routine Outer(std::vector<std::string>& log) {
+    co_yield Inner(log);
+    log.push_back("after");
+    co_yield nullptr;
+    throw std::runtime_error("boom");
+}
+
 }  // namespace
 
 TEST_F(Routines, InvokeWithoutADelayCallsWithinTheCallEvenWithNoRepeats) {
@@ -124,6 +137,23 @@ TEST_F(Routines, ExecuteOnceRunsAtOnceAndKeepsTheRoutinesWaits) {
     EXPECT_EQ(log.size(), 2u);
     Run(0.2);
     EXPECT_EQ(log.size(), 3u);
+}
+
+// Each untracked run takes an id as a kept one does, runs a nested routine
+// within the same steps and has its error logged on the runner.
+TEST_F(Routines, ExecuteOnceTakesAnIdAndRunsNestedRoutinesAndErrorsAsAnyRoutine) {
+    std::vector<std::string> log;
+    auto* cm = CoroutineManager::Instance();
+    const int32_t before = CoroutineController::NextId();
+    cm->ExecuteOnce(Outer(log));
+    EXPECT_EQ(CoroutineController::NextId(), before + 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"in"}));
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"in", "out", "after"}));
+    Frames(1);
+    EXPECT_TRUE(Log::Contains("Exception in CoroutineManager on"));
+    EXPECT_TRUE(Log::Contains("a routine: boom"));
+    EXPECT_EQ(cm->Execute(Steps(log), false), before + 1);
 }
 
 TEST_F(Routines, APausedRoutineEndsAtItsNextStepAndContinueDoesNotReviveIt) {
