@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -275,6 +279,16 @@ bool Within(const float* v, int n, float bound) {
     for (int i = 0; i < n; ++i) in &= std::abs(v[i]) <= bound;  // NaN fails too
     return in;
 }
+bool MatrixWithin(const glm::mat4& m, float bound) {
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), limit = _mm_set1_ps(bound);
+    __m128 in = _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(&m[0][0]), magnitude), limit);
+    for (int c = 1; c < 4; ++c) in = _mm_and_ps(in, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(&m[c][0]), magnitude), limit));
+    return _mm_movemask_ps(in) == 0xf;
+#else
+    return Within(&m[0][0], 16, bound);
+#endif
+}
 }  // namespace
 
 bool Transform::WorldOrigin(glm::vec3& out) const {
@@ -291,15 +305,17 @@ bool Transform::WorldOrigin(glm::vec3& out) const {
     if (!Within(&lp.x, 3, kOriginBound) || !Within(&mLocalScale.x, 3, kOriginBound) ||
         !Within(&mLocalRotation.x, 4, kRotationBound))
         return false;
-    const glm::vec4 column(lp.x != 0 ? lp.x : 0.0f, lp.y != 0 ? lp.y : 0.0f, lp.z != 0 ? lp.z : 0.0f, 1.0f);
-    glm::vec4 w = column;
+    const float column[4] = {lp.x != 0 ? lp.x : 0.0f, lp.y != 0 ? lp.y : 0.0f, lp.z != 0 ? lp.z : 0.0f, 1.0f};
+    float w[3] = {column[0], column[1], column[2]};
     if (mParent) {
         const glm::mat4& m = mParent->WorldMatrix();
-        if (!Within(&m[0][0], 16, kOriginBound)) return false;
-        w = m[0] * column[0] + m[1] * column[1] + m[2] * column[2] + m[3] * column[3];
+        if (!MatrixWithin(m, kOriginBound)) return false;
+        // The parent's matrix times that column, in the product's order.
+        for (int i = 0; i < 3; ++i)
+            w[i] = ((m[0][i] * column[0] + m[1][i] * column[1]) + m[2][i] * column[2]) + m[3][i] * column[3];
     }
-    if (w.x == 0 || w.y == 0 || w.z == 0) return false;
-    out = glm::vec3(w);
+    if (w[0] == 0 || w[1] == 0 || w[2] == 0) return false;
+    out = glm::vec3(w[0], w[1], w[2]);
     return true;
 }
 
