@@ -1,6 +1,11 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -266,7 +271,62 @@ glm::vec3 Transform::lossyScale() const {
     return mLossyScale;
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& p) const { return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f)); }
+namespace {
+// Inside these bounds no product of the world matrix overflows.
+constexpr float kOriginBound = 1e12f, kRotationBound = 16.0f;
+bool Within(const float* v, int n, float bound) {
+    bool in = true;
+    for (int i = 0; i < n; ++i) in &= std::abs(v[i]) <= bound;  // NaN fails too
+    return in;
+}
+bool MatrixWithin(const glm::mat4& m, float bound) {
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff)), limit = _mm_set1_ps(bound);
+    __m128 in = _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(&m[0][0]), magnitude), limit);
+    for (int c = 1; c < 4; ++c) in = _mm_and_ps(in, _mm_cmple_ps(_mm_and_ps(_mm_loadu_ps(&m[c][0]), magnitude), limit));
+    return _mm_movemask_ps(in) == 0xf;
+#else
+    return Within(&m[0][0], 16, bound);
+#endif
+}
+}  // namespace
+
+bool Transform::WorldOrigin(glm::vec3& out) const {
+    // The last column of the world matrix, made alone with the same float
+    // operations the whole product makes for it. Translating the identity
+    // gives (p, 1) with zeros made +0 (finite p), and the rotation and the
+    // scale keep that column, since their last columns are (0, 0, 0, 1):
+    // their products with +0 add only zeros, to (p, 1) which holds no -0.
+    // The matrix times (+0, +0, +0, 1) then adds to that column the other
+    // columns times +0: zeros (they are finite), which leave a coordinate
+    // unchanged unless it is zero. A zero coordinate takes its sign from the
+    // other columns: the whole matrix is made then.
+    const glm::vec3& lp = mLocalPosition;
+    if (!Within(&lp.x, 3, kOriginBound) || !Within(&mLocalScale.x, 3, kOriginBound) ||
+        !Within(&mLocalRotation.x, 4, kRotationBound))
+        return false;
+    const float column[4] = {lp.x != 0 ? lp.x : 0.0f, lp.y != 0 ? lp.y : 0.0f, lp.z != 0 ? lp.z : 0.0f, 1.0f};
+    float w[3] = {column[0], column[1], column[2]};
+    if (mParent) {
+        const glm::mat4& m = mParent->WorldMatrix();
+        if (!MatrixWithin(m, kOriginBound)) return false;
+        // The parent's matrix times that column, in the product's order.
+        for (int i = 0; i < 3; ++i)
+            w[i] = ((m[0][i] * column[0] + m[1][i] * column[1]) + m[2][i] * column[2]) + m[3][i] * column[3];
+    }
+    if (w[0] == 0 || w[1] == 0 || w[2] == 0) return false;
+    out = glm::vec3(w[0], w[1], w[2]);
+    return true;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
+    // The origin of a transform that moved (a collider's centre): its world
+    // point without the whole matrix, bit for bit the same.
+    static constexpr glm::vec3 kOrigin{0.0f};
+    glm::vec3 origin;
+    if (!mWorldValid && Same(p, kOrigin) && WorldOrigin(origin)) return origin;
+    return glm::vec3(WorldMatrix() * glm::vec4(p, 1.0f));
+}
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(WorldInverse() * glm::vec4(p, 1.0f));
 }

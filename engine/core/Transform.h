@@ -123,6 +123,9 @@ private:
     static int32_t& Slot(Transform* t) { return t->mSiblingIndex; }
     static int32_t& RootSlot(GameObject* go);
     void CompactChildren() const;
+    // The world point of the local origin without making the world matrix;
+    // false where it cannot be had bit for bit so.
+    bool WorldOrigin(glm::vec3& out) const;
     // Leaves the parent's children or the scene's roots.
     void Unlink();
     // Joins `parent`'s children, or the roots of `scene` when there is no parent.

@@ -268,19 +268,25 @@ int32_t World::AddSystem(SystemPhase phase, std::function<void()> fn) {
     DebugCheckMainThread("the system registry");
     int32_t id = mNextSystemId++;
     mSystems.push_back({id, phase, std::move(fn)});
+    for (auto& list : mPhaseSystems) list.reset();
     return id;
 }
 
 void World::RemoveSystem(int32_t id) {
     std::erase_if(mSystems, [id](const SystemEntry& e) { return e.id == id; });
+    for (auto& list : mPhaseSystems) list.reset();
 }
 
 void World::RunSystems(SystemPhase p) {
-    // Copy: a system may add or remove systems.
-    std::vector<std::function<void()>> list;
-    for (auto& s : mSystems)
-        if (s.phase == p) list.push_back(s.fn);
-    for (auto& fn : list) Guarded("an engine system", nullptr, fn);
+    auto& kept = mPhaseSystems[static_cast<size_t>(p)];
+    if (!kept) {
+        auto list = std::make_shared<std::vector<std::function<void()>>>();
+        for (auto& s : mSystems)
+            if (s.phase == p) list->push_back(s.fn);
+        kept = std::move(list);
+    }
+    const std::shared_ptr<const std::vector<std::function<void()>>> list = kept;
+    for (const auto& fn : *list) Guarded("an engine system", nullptr, fn);
 }
 
 void World::Post(std::function<void()> fn) {

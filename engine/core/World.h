@@ -198,6 +198,10 @@ private:
         std::function<void()> fn;
     };
     std::vector<SystemEntry> mSystems;
+    // Each phase's systems as a list to run, made again after a system comes
+    // or goes; a run holds the list it began with (a system may add or remove
+    // systems).
+    std::shared_ptr<const std::vector<std::function<void()>>> mPhaseSystems[static_cast<size_t>(SystemPhase::EndOfFrame) + 1];
     std::vector<std::function<void()>> mResetHooks;
     int32_t mNextSystemId = 1;
 

@@ -97,7 +97,13 @@ void PhysicsScene::Sync() {
     uint64_t moved = Transform::AnyChangeCount();
     if (moved != mSyncedTransforms || mVersion != mSyncedVersion) {
         for (Collider* c : mColliders) {
-            if (c) c->Sync();
+            if (!c) continue;
+            // Most colliders stand still: their check without the call.
+            const Transform* t = c->transform();
+            if (t && t == c->mCachedTransform && c->mBody && c->mCachedShapeVersion == c->mShapeVersion &&
+                c->mCachedTransformVersion == t->version())
+                continue;
+            c->Sync();
         }
         mSyncedTransforms = moved;
         mSyncedVersion = mVersion;

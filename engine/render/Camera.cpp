@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -209,6 +210,32 @@ glm::mat4 Camera::projectionMatrix() const {
         return glm::orthoLH_NO(-hx, hx, -hy, hy, mNear, mFar);
     }
     return glm::perspectiveLH_NO(glm::radians(mFieldOfView), aspect(), mNear, mFar);
+}
+
+uint64_t Camera::ViewVersion() const {
+    ViewInputs now;
+    now.transform = transform();
+    now.transformVersion = now.transform ? now.transform->version() : 0;
+    now.fieldOfView = mFieldOfView;
+    now.orthographicSize = mOrthographicSize;
+    now.nearClip = mNear;
+    now.farClip = mFar;
+    now.rect = mRect;
+    now.screenWidth = Screen::width();
+    now.screenHeight = Screen::height();
+    now.orthographic = mOrthographic;
+    // Bit for bit: a NaN setting is the same setting as before.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    const ViewInputs& was = mViewInputs;
+    if (mViewVersionCount == 0 || now.transform != was.transform || now.transformVersion != was.transformVersion ||
+        !same(now.fieldOfView, was.fieldOfView) || !same(now.orthographicSize, was.orthographicSize) ||
+        !same(now.nearClip, was.nearClip) || !same(now.farClip, was.farClip) || !same(now.rect, was.rect) ||
+        now.screenWidth != was.screenWidth || now.screenHeight != was.screenHeight ||
+        now.orthographic != was.orthographic) {
+        mViewInputs = now;
+        ++mViewVersionCount;
+    }
+    return mViewVersionCount;
 }
 
 void Camera::SetReplacementShader(std::shared_ptr<Shader> shader, const std::string& replacementTag) {

@@ -111,6 +111,12 @@ public:
     glm::mat4 worldToCameraMatrix() const;
     glm::mat4 projectionMatrix() const;
 
+    // Changes whenever something a projection reads has changed since it was
+    // last asked: the pose (the transform or a parent moved), the projection
+    // settings, the part of the screen or the screen's size. A caller keeps a
+    // projected point with this number and projects again when it differs.
+    uint64_t ViewVersion() const;
+
     void VisitFields(Visitor& v) override;
 
 private:
@@ -154,6 +160,17 @@ private:
     mutable glm::quat mViewInverseRotation{1, 0, 0, 0};
     mutable glm::vec3 mViewPosition{0.0f};
     mutable float mTanHalfFov = 0, mTanHalfFovOf = std::numeric_limits<float>::quiet_NaN();
+    // What ViewVersion last saw, in the order it compares them.
+    struct ViewInputs {
+        const Transform* transform = nullptr;
+        uint64_t transformVersion = 0;
+        float fieldOfView = 0, orthographicSize = 0, nearClip = 0, farClip = 0;
+        Rect rect;
+        int32_t screenWidth = 0, screenHeight = 0;
+        bool orthographic = false;
+    };
+    mutable ViewInputs mViewInputs;
+    mutable uint64_t mViewVersionCount = 0;
     std::vector<Hook> mHooks;
     uint32_t mHooksVersion = 0;
     bool mHooksMade = false;

@@ -20,28 +20,35 @@ Pool& ThePool() {
     static Pool p;
     return p;
 }
+
+// The number in the next picture's name.
+std::atomic<int64_t> sNumbered{0};
 }  // namespace
 
 RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format)
-    : Texture(std::max(1, width), std::max(1, height)), mDepth(std::max(0, depth)), mFormat(format) {
+    : RenderTexture(width, height, depth, format, Unnumbered{}) {
     // A name of its own, so that a material that takes it as a texture names this one.
-    static std::atomic<int64_t> counter{0};
-    name = "RenderTexture " + std::to_string(++counter);
+    name = "RenderTexture " + std::to_string(++sNumbered);
 }
+
+RenderTexture::RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format, Unnumbered)
+    : Texture(std::max(1, width), std::max(1, height)), mDepth(std::max(0, depth)), mFormat(format) {}
 
 RenderTexture* RenderTexture::GetTemporary(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format) {
     Pool& p = ThePool();
-    RenderTexture wanted(width, height, depth, format);
+    // Each ask takes a number, as when it made a picture to compare with:
+    // the names of the pictures made later stay as they were.
+    ++sNumbered;
+    const int32_t w = std::max(1, width), h = std::max(1, height), d = std::max(0, depth);
     RenderTexture* found = nullptr;
     for (auto& t : p.all) {
-        if (!t->mInUse && t->mWidth == wanted.mWidth && t->mHeight == wanted.mHeight && t->mDepth == wanted.mDepth &&
-            t->mFormat == format) {
+        if (!t->mInUse && t->mWidth == w && t->mHeight == h && t->mDepth == d && t->mFormat == format) {
             found = t.get();
             break;
         }
     }
     if (!found) {
-        p.all.push_back(std::make_unique<RenderTexture>(wanted));
+        p.all.push_back(std::unique_ptr<RenderTexture>(new RenderTexture(w, h, d, format, Unnumbered{})));
         found = p.all.back().get();
         found->mTemporary = true;
         found->name = "TempBuffer " + std::to_string(p.all.size()) + " " + std::to_string(found->mWidth) + "x" +

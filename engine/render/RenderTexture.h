@@ -40,6 +40,9 @@ public:
     static int64_t temporariesTaken();
 
 private:
+    struct Unnumbered {};
+    // A picture without a name of its own yet (the pool names its temporaries).
+    RenderTexture(int32_t width, int32_t height, int32_t depth, RenderTextureFormat format, Unnumbered);
     int32_t mDepth;
     RenderTextureFormat mFormat;
     bool mTemporary = false;

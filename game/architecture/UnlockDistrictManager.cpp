@@ -261,12 +261,24 @@ void UnlockDistrictObj::LateUpdate() {
     if (!btn) return;
     // A button over a cover out of the camera's view would stand somewhere on
     // the screen all the same, over the station; it shows while its cover is seen.
-    bool seen = true;
-    if (engine::Camera* cam = engine::Camera::main()) {
-        const glm::vec3 v = cam->WorldToViewportPoint(transform()->position());
-        seen = v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
-    }
+    const bool seen = InView();
     if (btn->gameObject()->activeSelf() != seen) btn->gameObject()->SetActive(seen);
+}
+
+bool UnlockDistrictObj::InView() {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return true;
+    const int32_t camera = cam->GetInstanceID();
+    const uint64_t view = cam->ViewVersion(), version = transform()->version();
+    if (mInViewValid && camera == mInViewCamera && view == mInViewCameraView && version == mInViewVersion)
+        return mInView;
+    const glm::vec3 v = cam->WorldToViewportPoint(transform()->position());
+    mInView = v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+    mInViewValid = true;
+    mInViewCamera = camera;
+    mInViewCameraView = view;
+    mInViewVersion = version;
+    return mInView;
 }
 
 void UnlockDistrictObj::OnDestroy() {

@@ -57,6 +57,12 @@ private:
     void OnCloseLookEnd();
     void SetTint(const engine::Color& c);
     engine::Routine WaitFade();
+    // Whether the cover is in the main camera's view, kept while neither the
+    // cover nor the camera's view changed: asked every frame.
+    bool InView();
+    bool mInView = true, mInViewValid = false;
+    int32_t mInViewCamera = 0;
+    uint64_t mInViewVersion = 0, mInViewCameraView = 0;
 };
 
 // Scene objects that show only once their district is open.

@@ -71,8 +71,7 @@ void BaseExhibitionHerder::LateUpdate() {
     engine::Transform* anchor = partPos.get();
     engine::Transform* parent = transform()->parent();
     if (!anchor || !parent) return;
-    const glm::vec2 p = UITool::WorldPosToUIPos(anchor->position() + offectPosition,
-                                                dynamic_cast<engine::RectTransform*>(parent), uiCamera.get());
+    const glm::vec2 p = mAnchor.PointMoved(anchor, offectPosition, parent, uiCamera.get());
     transform()->SetLocalPosition({p.x + offectPos.x, p.y + offectPos.y, offectPos.z});
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/ui/BaseLayer.h"
+#include "game/ui/HeaderDlg.h"
 
 namespace engine {
 class Button;
@@ -61,6 +62,7 @@ public:
 
 private:
     bool mZoomBound = false;
+    HeaderAnchorCache mAnchor;
 };
 
 // A visitor's talk bubble: the text changes at once, the box shows after a pause.

@@ -55,10 +55,11 @@ engine::Text* TextAt(engine::Transform* root, const std::string& path) {
 
 // Puts `self` `lift` units over its anchor's point in its parent; nothing
 // while the anchor or the parent is gone.
-void PlaceOver(engine::Transform* self, engine::Transform* anchor, engine::Camera* uiCamera, float lift) {
+void PlaceOver(HeaderAnchorCache& cache, engine::Transform* self, engine::Transform* anchor, engine::Camera* uiCamera,
+               float lift) {
     engine::Transform* parent = self->parent();
     if (!anchor || !parent) return;
-    glm::vec2 p = HeaderAnchorPoint(anchor, parent, uiCamera, false);
+    glm::vec2 p = cache.Point(anchor, parent, uiCamera, false);
     self->SetLocalPosition({p.x, p.y + lift, 0});
 }
 
@@ -80,6 +81,56 @@ glm::vec2 HeaderAnchorPoint(engine::Transform* anchor, engine::Transform* parent
     if (uiAnchorInParentSpace && dynamic_cast<engine::RectTransform*>(anchor))
         return glm::vec2(parent->InverseTransformPoint(anchor->position()));
     return UITool::WorldPosToUIPos(anchor->position(), dynamic_cast<engine::RectTransform*>(parent), uiCamera);
+}
+
+HeaderAnchorCache::Key HeaderAnchorCache::KeyNow(engine::Transform* anchor, engine::Transform* parent,
+                                                 engine::Camera* uiCamera) {
+    // What the point is made from: the anchor's and the parent's world
+    // matrices (their versions cover their parents), the main camera's view,
+    // and the UI camera's view where the parent's canvas uses it.
+    Key key;
+    key.anchor = anchor->GetInstanceID();
+    key.anchorVersion = anchor->version();
+    key.parent = parent->GetInstanceID();
+    key.parentVersion = parent->version();
+    if (engine::Camera* main = engine::Camera::main()) {
+        key.mainCamera = main->GetInstanceID();
+        key.mainView = main->ViewVersion();
+    }
+    // A parent is a rectangle or not for its life: asked again for another one only.
+    if (mParentRectOf != key.parent) {
+        mParentRect = dynamic_cast<engine::RectTransform*>(parent);
+        mParentRectOf = key.parent;
+    }
+    if (engine::Camera* canvasCamera = mParentRect ? UITool::CanvasCamera(mParentRect, uiCamera) : nullptr) {
+        key.canvasCamera = true;
+        key.uiCamera = canvasCamera->GetInstanceID();
+        key.uiView = canvasCamera->ViewVersion();
+    }
+    return key;
+}
+
+glm::vec2 HeaderAnchorCache::Point(engine::Transform* anchor, engine::Transform* parent, engine::Camera* uiCamera,
+                                   bool uiAnchorInParentSpace) {
+    Key key = KeyNow(anchor, parent, uiCamera);
+    key.uiAnchorInParentSpace = uiAnchorInParentSpace;
+    if (mValid && key == mKey) return mPoint;
+    mPoint = HeaderAnchorPoint(anchor, parent, uiCamera, uiAnchorInParentSpace);
+    mKey = key;
+    mValid = true;
+    return mPoint;
+}
+
+glm::vec2 HeaderAnchorCache::PointMoved(engine::Transform* anchor, const glm::vec3& worldOffset,
+                                        engine::Transform* parent, engine::Camera* uiCamera) {
+    Key key = KeyNow(anchor, parent, uiCamera);
+    key.moved = true;
+    key.offset = worldOffset;
+    if (mValid && key == mKey) return mPoint;
+    mPoint = UITool::WorldPosToUIPos(anchor->position() + worldOffset, mParentRect, uiCamera);
+    mKey = key;
+    mValid = true;
+    return mPoint;
 }
 
 // ---- click headers ----
@@ -110,7 +161,7 @@ void BaseHeaderBtn::OnEnable() {
 
 void BaseHeaderBtn::LateUpdate() { Place(); }
 
-void BaseHeaderBtn::Place() { PlaceOver(transform(), partPos.get(), uiCamera.get(), 30); }
+void BaseHeaderBtn::Place() { PlaceOver(mAnchor, transform(), partPos.get(), uiCamera.get(), 30); }
 
 void BaseHeaderBtn::ClickBtInit(HeaderState tempState) {
     state = tempState;
@@ -191,7 +242,7 @@ void BeyondBtn::Place() {
     engine::Transform* anchor = partPos.get();
     engine::Transform* parent = transform()->parent();
     if (!anchor || !parent) return;
-    glm::vec2 p = HeaderAnchorPoint(anchor, parent, uiCamera.get(), true);
+    glm::vec2 p = mAnchor.Point(anchor, parent, uiCamera.get(), true);
     const float lift = dynamic_cast<engine::RectTransform*>(anchor) ? 50.0f : 100.0f;
     transform()->SetLocalPosition({p.x, p.y + lift, 0});
 }
@@ -213,7 +264,7 @@ void LevelUpBtn::SetMetalValue(int32_t value) {
 
 void LevelUpBtn::SetDiamondValue(int32_t value) { SetMetalValue(value); }
 
-void LevelUpBtn::Place() { PlaceOver(transform(), partPos.get(), uiCamera.get(), 0); }
+void LevelUpBtn::Place() { PlaceOver(mAnchor, transform(), partPos.get(), uiCamera.get(), 0); }
 
 // ---- role-state headers ----
 
@@ -221,7 +272,7 @@ void StateProgress::Awake() { FindNumText(); }
 
 void StateProgress::FindNumText() { numText = engine::Ref<engine::Text>(TextAt(transform(), "NumText")); }
 
-void StateProgress::Place() { PlaceOver(transform(), roleHeaderPos.get(), uiCamera.get(), 30); }
+void StateProgress::Place() { PlaceOver(mAnchor, transform(), roleHeaderPos.get(), uiCamera.get(), 30); }
 
 void StateProgress::LateUpdate() {
     Place();
@@ -291,7 +342,15 @@ void StateProgress::KillAni() {
 
 void HeaderLookCamera::Update() {
     if (!isInit) return;
-    if (engine::Camera* cam = engine::Camera::main()) transform()->SetRotation(cam->transform()->rotation());
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    engine::Transform* self = transform();
+    engine::Transform* at = cam->transform();
+    if (mTurnedTo == at->GetInstanceID() && mCameraVersion == at->version() && mOwnVersion == self->version()) return;
+    self->SetRotation(at->rotation());
+    mTurnedTo = at->GetInstanceID();
+    mCameraVersion = at->version();
+    mOwnVersion = self->version();
 }
 
 void HeaderLookCamera::VisitFields(engine::Visitor& v) {

@@ -5,6 +5,7 @@
 // and placed over its world anchor in the late phase of every frame.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,43 @@ std::optional<HeaderState> ParseHeaderState(const std::string& name);
 glm::vec2 HeaderAnchorPoint(engine::Transform* anchor, engine::Transform* parent, engine::Camera* uiCamera,
                             bool uiAnchorInParentSpace);
 
+// HeaderAnchorPoint kept for one header: every header places itself every
+// frame, mostly over still anchors under a still camera. Asked again while
+// the anchor, the parent, both cameras and the canvas answer stand as they
+// were, it gives the point it made last.
+class HeaderAnchorCache {
+public:
+    glm::vec2 Point(engine::Transform* anchor, engine::Transform* parent, engine::Camera* uiCamera,
+                    bool uiAnchorInParentSpace);
+    // UITool::WorldPosToUIPos of the anchor's position moved by `worldOffset`,
+    // in the parent's rectangle, kept the same way.
+    glm::vec2 PointMoved(engine::Transform* anchor, const glm::vec3& worldOffset, engine::Transform* parent,
+                         engine::Camera* uiCamera);
+
+private:
+    struct Key {
+        int32_t anchor = 0, parent = 0, uiCamera = 0, mainCamera = 0;
+        uint64_t anchorVersion = 0, parentVersion = 0, uiView = 0, mainView = 0;
+        glm::vec3 offset{0.0f};
+        bool canvasCamera = false, uiAnchorInParentSpace = false, moved = false;
+        bool operator==(const Key& o) const {
+            // The offset bit for bit: a moved zero's sign is kept in the point.
+            return anchor == o.anchor && parent == o.parent && uiCamera == o.uiCamera && mainCamera == o.mainCamera &&
+                   anchorVersion == o.anchorVersion && parentVersion == o.parentVersion && uiView == o.uiView &&
+                   mainView == o.mainView && std::memcmp(&offset, &o.offset, sizeof offset) == 0 &&
+                   canvasCamera == o.canvasCamera && uiAnchorInParentSpace == o.uiAnchorInParentSpace &&
+                   moved == o.moved;
+        }
+    };
+    // The key of the point as things stand now.
+    Key KeyNow(engine::Transform* anchor, engine::Transform* parent, engine::Camera* uiCamera);
+    Key mKey;
+    bool mValid = false;
+    int32_t mParentRectOf = 0;
+    engine::RectTransform* mParentRect = nullptr;
+    glm::vec2 mPoint{0.0f};
+};
+
 // A click header: runs the caller's action when pressed.
 class BaseHeaderBtn : public engine::Behaviour {
 public:
@@ -92,6 +130,7 @@ public:
 protected:
     virtual void Place();
     void BaseClick();
+    HeaderAnchorCache mAnchor;
 
 private:
     bool mZoomBound = false;
@@ -153,6 +192,7 @@ public:
 
 private:
     void Place();
+    HeaderAnchorCache mAnchor;
 };
 
 // Turns an architecture's header anchor to the main camera once set up.
@@ -161,6 +201,12 @@ public:
     bool isInit = false;
     void Update() override;
     void VisitFields(engine::Visitor& v) override;
+
+private:
+    // The camera's transform and this one's, as they stood after the last
+    // turn: while neither changed, turning again would set the same value.
+    int32_t mTurnedTo = 0;
+    uint64_t mCameraVersion = 0, mOwnVersion = 0;
 };
 
 class HeaderDlg : public BaseLayer {

@@ -56,9 +56,15 @@ void BaseCanvas::Update() {
     if (!mainCamera) mainCamera = engine::Ref<engine::Camera>(engine::Camera::main());
     engine::Camera* cam = mainCamera.get();
     if (!cam) return;
+    engine::Transform* self = transform();
+    engine::Transform* eye = cam->transform();
+    if (mTurnedTo == eye->GetInstanceID() && mCameraVersion == eye->version() && mOwnVersion == self->version()) return;
     // The forward axis points at the camera.
-    const glm::vec3 at = cam->transform()->position();
-    if (glm::dot(at - transform()->position(), at - transform()->position()) > 1e-8f) transform()->LookAt(at);
+    const glm::vec3 at = eye->position();
+    if (glm::dot(at - self->position(), at - self->position()) > 1e-8f) self->LookAt(at);
+    mTurnedTo = eye->GetInstanceID();
+    mCameraVersion = eye->version();
+    mOwnVersion = self->version();
 }
 
 void BaseCanvas::Init() {

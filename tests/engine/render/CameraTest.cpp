@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Screen.h"
@@ -151,4 +153,39 @@ TEST_F(CameraFixture, ProjectionsFollowEveryChangeOfTheCamera) {
     expectAsFresh("half the screen");
     Screen::SetResolution(800, 600);
     expectAsFresh("another screen");
+}
+
+TEST_F(CameraFixture, ViewVersionChangesWithEveryInputOfAProjection) {
+    GameObject* rig = GameObject::Create("Rig");
+    Camera* cam = Make("Cam", {0, 5, -10}, {20, 0, 0});
+    cam->transform()->SetParent(rig->transform(), true);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"moved", [&] { cam->transform()->SetPosition({-4, 2, -12}); }},
+        {"turned", [&] { cam->transform()->SetEulerAngles({10, 5, 0}); }},
+        {"rig moved", [&] { rig->transform()->SetPosition({1, 0, 1}); }},
+        {"rig turned", [&] { rig->transform()->SetEulerAngles({0, 30, 0}); }},
+        {"field of view", [&] { cam->SetFieldOfView(35); }},
+        {"orthographic", [&] { cam->SetOrthographic(true); }},
+        {"orthographic size", [&] { cam->SetOrthographicSize(9); }},
+        {"near plane", [&] { cam->SetNearClipPlane(1); }},
+        {"far plane", [&] { cam->SetFarClipPlane(50); }},
+        {"rect", [&] { cam->SetRect(Rect(0.25f, 0, 0.5f, 1)); }},
+        {"screen", [&] { Screen::SetResolution(800, 600); }},
+    };
+    uint64_t was = cam->ViewVersion();
+    for (const Step& s : steps) {
+        EXPECT_EQ(cam->ViewVersion(), was) << "nothing changed before " << s.what;
+        s.change();
+        const uint64_t now = cam->ViewVersion();
+        EXPECT_NE(now, was) << s.what;
+        was = now;
+    }
+    // Setting what a camera already has changes nothing.
+    cam->SetFieldOfView(35);
+    cam->SetRect(Rect(0.25f, 0, 0.5f, 1));
+    EXPECT_EQ(cam->ViewVersion(), was);
 }

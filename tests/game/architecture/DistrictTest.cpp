@@ -151,4 +151,32 @@ TEST_F(DistrictTest, ACoverOutOfTheCamerasViewShowsNoButton) {
     EXPECT_TRUE(Button(5)->gameObject()->activeSelf());
 }
 
+TEST_F(DistrictTest, ACoversButtonFollowsTheCoversPlaceAndTheCamerasFieldOfView) {
+    UserData::Instance()->technologyLevel = 4;
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<engine::Camera>();
+    Manager()->Init();
+    Covers()->Init();
+    engine::Transform* cover = Covers()->Cover(6)->transform();
+    // Straight down, 60 over a point 20 to the west of the cover: 18 degrees off.
+    const glm::vec3 at = cover->position();
+    cam->transform()->SetPosition(at + glm::vec3(-20, 60, 0));
+    cam->transform()->SetEulerAngles({90, 0, 0});
+    Frames(2);
+    ASSERT_TRUE(Button(6)->gameObject()->activeSelf());
+    camera->SetFieldOfView(10);
+    Frames(1);
+    EXPECT_FALSE(Button(6)->gameObject()->activeSelf()) << "narrowed";
+    camera->SetFieldOfView(60);
+    Frames(1);
+    EXPECT_TRUE(Button(6)->gameObject()->activeSelf()) << "widened";
+    cover->SetPosition(at + glm::vec3(1000, 0, 0));
+    Frames(1);
+    EXPECT_FALSE(Button(6)->gameObject()->activeSelf()) << "cover moved away";
+    cover->SetPosition(at);
+    Frames(1);
+    EXPECT_TRUE(Button(6)->gameObject()->activeSelf()) << "cover back";
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/station/buildings/BuildManager.h"
 #include "game/station/buildings/CapacityMachines.h"
 #include "game/station/buildings/QueueBuilds.h"
+#include "engine/render/Camera.h"
 #include "game/station/roles/RoleCanvas.h"
 #include "game/station/roles/RoleEventKey.h"
 #include "game/station/roles/SpacemanStates.h"
@@ -605,4 +606,31 @@ TEST_F(SpacemenTest, AWalkControlStepsHalfAUnitEveryTenthOfASecondUntilWithinOne
     engine::Object::Destroy(go);
     Frames(2, 0.02f);
     EXPECT_EQ(engine::Tweens::TotalActiveTweens(), 0);
+}
+
+TEST_F(SpacemenTest, AHeadCanvasFacesTheCameraAfterEveryMoveOfEither) {
+    engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({0, 10, -10});
+    engine::GameObject* man = engine::GameObject::Create("Man");
+    engine::GameObject* head = engine::GameObject::Create("Head");
+    head->transform()->SetParent(man->transform(), false);
+    head->transform()->SetLocalPosition({0, 2, 0});
+    head->AddComponent<BaseCanvas>();
+    auto expectFacing = [&](const char* what) {
+        Frame();
+        const glm::vec3 want = glm::normalize(cam->transform()->position() - head->transform()->position());
+        const glm::vec3 got = head->transform()->forward();
+        EXPECT_NEAR(glm::dot(want, got), 1.0f, 1e-4f) << what;
+    };
+    expectFacing("first");
+    cam->transform()->SetPosition({8, 6, -3});
+    expectFacing("camera moved");
+    man->transform()->SetPosition({-5, 0, 4});
+    expectFacing("man moved");
+    man->transform()->SetEulerAngles({0, 120, 0});
+    expectFacing("man turned");
+    head->transform()->SetLocalRotation(glm::quat(glm::vec3(0, 2, 0)));
+    expectFacing("head turned away");
 }

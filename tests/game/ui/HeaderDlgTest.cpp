@@ -1,5 +1,9 @@
 #include "UiFixture.h"
 
+#include <functional>
+
+#include "engine/input/Screen.h"
+
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -240,4 +244,97 @@ TEST_F(HeaderDlgTest, ClearAllHeaderReturnsEveryHeaderToItsPoolAndDestroysCoverB
     EXPECT_TRUE(Pooled("CountDown", count));
     EXPECT_FALSE(unlockRef.get());
     EXPECT_EQ(dlg->ShowRoleStateHeader(HeaderState::CountDown, anchor->transform(), 0, nullptr), count);
+}
+
+TEST_F(HeaderDlgTest, HeadersFollowEveryChangeOfWhatPlacesThem) {
+    BaseHeaderBtn* complete = Show(HeaderState::CompleteBtn);
+    BaseHeaderBtn* level = Show(HeaderState::LevelUp);
+    ASSERT_TRUE(complete && level);
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    anchor->transform()->SetParent(holder->transform(), true);
+    engine::Camera* main = engine::Camera::main();
+    ASSERT_TRUE(main);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"anchor moved", [&] { anchor->transform()->SetPosition({-3, 1, 4}); }},
+        {"anchor's parent moved", [&] { holder->transform()->SetPosition({2, -1, 3}); }},
+        {"camera moved", [&] { main->transform()->SetPosition({1, 1, -12}); }},
+        {"camera turned", [&] { main->transform()->SetEulerAngles({5, -10, 0}); }},
+        {"field of view", [&] { main->SetFieldOfView(40); }},
+        {"screen", [&] { engine::Screen::SetResolution(800, 600); }},
+        {"header's parent moved", [&] { dlg->levelUp->SetLocalPosition({15, -25, 0}); }},
+        {"header's parent scaled", [&] { dlg->levelUp->SetLocalScale({2, 2, 1}); }},
+        {"another anchor", [&] {
+             engine::GameObject* other = engine::GameObject::Create("Other");
+             other->transform()->SetPosition({4, -2, 1});
+             complete->partPos = engine::Ref<engine::Transform>(other->transform());
+             level->partPos = engine::Ref<engine::Transform>(other->transform());
+         }},
+    };
+    glm::vec2 previous(0.0f);
+    for (const Step& s : steps) {
+        s.change();
+        Frame();
+        auto expected = [&](BaseHeaderBtn* h) {
+            return UITool::WorldPosToUIPos(h->partPos->position(),
+                                           dynamic_cast<engine::RectTransform*>(h->transform()->parent()),
+                                           dlg->uiCamera.get());
+        };
+        const glm::vec2 p = expected(complete), q = expected(level);
+        EXPECT_EQ(complete->transform()->localPosition().x, p.x) << s.what;
+        EXPECT_EQ(complete->transform()->localPosition().y, p.y + 30) << s.what;
+        EXPECT_EQ(level->transform()->localPosition().x, q.x) << s.what;
+        EXPECT_EQ(level->transform()->localPosition().y, q.y) << s.what;
+        // Every step but the first moves the level-up header's point.
+        if (std::string(s.what) != "nothing") {
+            EXPECT_NE(q, previous) << s.what;
+        }
+        previous = q;
+    }
+}
+
+TEST_F(HeaderDlgTest, AKeptPointMovedByAWorldOffsetFollowsTheOffset) {
+    HeaderAnchorCache cache;
+    engine::Transform* parent = dlg->levelUp.get();
+    engine::Camera* ui = dlg->uiCamera.get();
+    for (const glm::vec3& offset : {glm::vec3(0), glm::vec3(0, 2, 0), glm::vec3(-1, 0, 3), glm::vec3(-1, 0, 3)}) {
+        const glm::vec2 want = UITool::WorldPosToUIPos(anchor->transform()->position() + offset,
+                                                       dynamic_cast<engine::RectTransform*>(parent), ui);
+        const glm::vec2 got = cache.PointMoved(anchor->transform(), offset, parent, ui);
+        EXPECT_EQ(got.x, want.x);
+        EXPECT_EQ(got.y, want.y);
+    }
+    // The plain point is not the moved one kept before.
+    anchor->transform()->SetPosition({3, -1, 2});
+    const glm::vec2 moved = cache.PointMoved(anchor->transform(), {0, 5, 0}, parent, ui);
+    const glm::vec2 plain = cache.Point(anchor->transform(), parent, ui, false);
+    EXPECT_NE(moved.y, plain.y);
+    const glm::vec2 want = HeaderAnchorPoint(anchor->transform(), parent, ui, false);
+    EXPECT_EQ(plain.x, want.x);
+    EXPECT_EQ(plain.y, want.y);
+}
+
+TEST_F(HeaderDlgTest, AHeaderTurnedToTheCameraFollowsTheCameraAndItsOwnParent) {
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    engine::GameObject* head = engine::GameObject::Create("Head");
+    head->transform()->SetParent(holder->transform(), false);
+    auto* look = head->AddComponent<HeaderLookCamera>();
+    look->isInit = true;
+    engine::Transform* cam = engine::Camera::main()->transform();
+    auto expectFacing = [&](const char* what) {
+        Frame();
+        const glm::quat want = cam->rotation(), got = head->transform()->rotation();
+        EXPECT_NEAR(glm::abs(glm::dot(want, got)), 1.0f, 1e-5f) << what;
+    };
+    expectFacing("first");
+    cam->SetEulerAngles({30, 20, 0});
+    expectFacing("camera turned");
+    holder->transform()->SetEulerAngles({0, 90, 10});
+    expectFacing("parent turned");
+    head->transform()->SetLocalRotation(glm::quat(glm::vec3(1, 0, 0)));
+    expectFacing("turned away");
 }
