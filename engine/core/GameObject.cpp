@@ -313,7 +313,7 @@ void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component
 }
 
 namespace {
-void Send(const std::vector<std::unique_ptr<Component>>& components, const std::string& method, const MessageArg& arg) {
+void Send(const ComponentList& components, const std::string& method, const MessageArg& arg) {
     const ClassRegistry& registry = ClassRegistry::Get();
     const ClassRegistry::MethodsOfName* methods = registry.Methods(method);
     if (!methods) return;
