@@ -71,7 +71,7 @@ TEST_F(PoolFixture, AnObjectInReusedMemoryIsANewObject) {
     EXPECT_FALSE(oldTransform);
     GameObject* second = GameObject::Create("Second");
     EXPECT_FALSE(old);
-    EXPECT_FALSE(old == second);
+    EXPECT_NE(old.get(), second);
     EXPECT_EQ(second->transform()->localPosition(), glm::vec3(0.0f));
     for (int round = 0; round < 3; ++round) {
         GameObject* parent = GameObject::Create("Parent");
