@@ -52,7 +52,16 @@ void FreeSlow(void* p, std::size_t size) noexcept {
     if (chunk->owner != pool.id) return;
     SizeClass& c = pool.classes[(size - 1) / kGrain];
     if (--c.live == 0) {
-        // All free: start over at the front, in making order.
+        // All free: start over at the front, in making order, and give the
+        // chunks beyond the first back, for whatever is made next.
+        Chunk* extra = c.first->next;
+        c.first->next = nullptr;
+        c.last = c.first;
+        while (extra) {
+            Chunk* next = extra->next;
+            std::free(extra);
+            extra = next;
+        }
         c.free = nullptr;
         c.current = nullptr;
         c.bump = c.end = nullptr;

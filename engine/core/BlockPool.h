@@ -5,10 +5,11 @@
 // costs a few instructions a block instead of a trip through malloc.
 //
 // Each thread has its own blocks. A size whose blocks are all free again
-// starts over at the front of its chunks, so a world torn down and built
-// again lies in memory in the order it is made, as it would from a fresh
-// heap. Under AddressSanitizer everything goes to the global allocator, so
-// that a use after free is still caught.
+// keeps its first chunk, gives the others back to the heap and starts over
+// at the front, so a world torn down and built again lies in memory in the
+// order it is made, as it would from a fresh heap, and what the pool held
+// serves other memory meanwhile. Under AddressSanitizer everything goes to
+// the global allocator, so that a use after free is still caught.
 
 #include <cstddef>
 #include <new>
