@@ -11,12 +11,33 @@ namespace {
 
 std::atomic<uint64_t> gNextPool{0};
 
+// Chunks are cut from 2 MiB slabs, and chunks a size gives back serve any
+// size next: one aligned allocation per slab wastes little of the heap.
+constexpr std::size_t kSlab = 32 * kChunk;
+thread_local constinit char* tSlabNext = nullptr;
+thread_local constinit char* tSlabEnd = nullptr;
+thread_local constinit Chunk* tSpare = nullptr;
+
+Chunk* NewChunk() {
+    if (Chunk* c = tSpare) {
+        tSpare = c->next;
+        return c;
+    }
+    if (tSlabNext == tSlabEnd) {
+        void* mem = std::aligned_alloc(kChunk, kSlab);
+        if (!mem) throw std::bad_alloc();
+        tSlabNext = static_cast<char*>(mem);
+        tSlabEnd = tSlabNext + kSlab;
+    }
+    auto* c = reinterpret_cast<Chunk*>(tSlabNext);
+    tSlabNext += kChunk;
+    return c;
+}
+
 void Refill(Pool& pool, SizeClass& c) {
     Chunk* next = c.current ? c.current->next : c.first;
     if (!next) {
-        void* mem = std::aligned_alloc(kChunk, kChunk);
-        if (!mem) throw std::bad_alloc();
-        next = static_cast<Chunk*>(mem);
+        next = NewChunk();
         next->owner = pool.id;
         next->next = nullptr;
         if (c.last) c.last->next = next;
@@ -53,14 +74,12 @@ void FreeSlow(void* p, std::size_t size) noexcept {
     SizeClass& c = pool.classes[(size - 1) / kGrain];
     if (--c.live == 0) {
         // All free: start over at the front, in making order, and give the
-        // chunks beyond the first back, for whatever is made next.
-        Chunk* extra = c.first->next;
-        c.first->next = nullptr;
-        c.last = c.first;
-        while (extra) {
-            Chunk* next = extra->next;
-            std::free(extra);
-            extra = next;
+        // chunks beyond the first back, for whatever size is made next.
+        if (Chunk* extra = c.first->next) {
+            c.last->next = tSpare;
+            tSpare = extra;
+            c.first->next = nullptr;
+            c.last = c.first;
         }
         c.free = nullptr;
         c.current = nullptr;
