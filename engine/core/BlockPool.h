@@ -5,11 +5,12 @@
 // costs a few instructions a block instead of a trip through malloc.
 //
 // Each thread has its own blocks. A size whose blocks are all free again
-// keeps its first chunk, gives the others back to the heap and starts over
-// at the front, so a world torn down and built again lies in memory in the
-// order it is made, as it would from a fresh heap, and what the pool held
-// serves other memory meanwhile. Under AddressSanitizer everything goes to
-// the global allocator, so that a use after free is still caught.
+// keeps its first chunk, hands the others to a spare list that serves any
+// size, and starts over at the front, so a world torn down and built again
+// lies in memory in the order it is made, as from a fresh heap. Chunks are
+// cut from 2 MiB slabs and stay with the pool. Under AddressSanitizer
+// everything goes to the global allocator, so that a use after free is
+// still caught.
 
 #include <cstddef>
 #include <new>

@@ -168,9 +168,12 @@ GameObject* GameObject::Create(const std::string& name) {
 }
 
 GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
-    if (!parent) return Create(name);
     auto* go = new GameObject(std::move(name));
     go->Attach(std::make_unique<Transform>());
+    if (!parent) {
+        World::Get().Register(go);
+        return go;
+    }
     World::Get().Register(go, false);
     Transform* t = go->mTransform;
     t->mParent = parent;
