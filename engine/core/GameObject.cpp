@@ -168,9 +168,12 @@ GameObject* GameObject::Create(const std::string& name) {
 }
 
 GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
-    if (!parent) return Create(name);
     auto* go = new GameObject(std::move(name));
     go->Attach(std::make_unique<Transform>());
+    if (!parent) {
+        World::Get().Register(go);
+        return go;
+    }
     World::Get().Register(go, false);
     Transform* t = go->mTransform;
     t->mParent = parent;
@@ -313,7 +316,7 @@ void GameObject::CollectComponents(const std::type_info*, bool (*test)(Component
 }
 
 namespace {
-void Send(const std::vector<std::unique_ptr<Component>>& components, const std::string& method, const MessageArg& arg) {
+void Send(const ComponentList& components, const std::string& method, const MessageArg& arg) {
     const ClassRegistry& registry = ClassRegistry::Get();
     const ClassRegistry::MethodsOfName* methods = registry.Methods(method);
     if (!methods) return;

@@ -19,6 +19,9 @@ class Component;
 class Transform;
 class Scene;
 
+// An object's components, its transform first (in pooled memory, as the objects are).
+using ComponentList = std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
 public:
     // Creates an active object at the root of the active scene.
@@ -63,7 +66,7 @@ public:
     template <class T>
     std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
+    const ComponentList& Components() const { return mComponents; }
     // Bumped whenever a component comes or goes (a cache key).
     uint32_t ComponentsVersion() const { return mComponentsVersion; }
 
@@ -104,7 +107,7 @@ private:
     bool mActiveInHierarchy = true;
     int32_t mLayer = 0;
     Transform* mTransform = nullptr;
-    std::vector<std::unique_ptr<Component>> mComponents;
+    ComponentList mComponents;
     Scene* mScene = nullptr;
     int32_t mWorldIndex = -1;
     int32_t mTagSlot = -1;

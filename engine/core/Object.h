@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Fields.h"
 
 namespace engine {
@@ -34,6 +35,16 @@ public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
+    // Objects and components come from the engine's block pool.
+    static void* operator new(std::size_t size) { return detail::PoolAllocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::PoolFree(p, size); }
+    static void* operator new(std::size_t size, std::align_val_t a) { return ::operator new(size, a); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t a) noexcept {
+        ::operator delete(p, size, a);
+    }
+    static void* operator new(std::size_t, void* where) noexcept { return where; }
+    static void operator delete(void*, void*) noexcept {}
+
     int32_t GetInstanceID() const { return mInstanceId; }
     bool IsAlive() const { return mAlive; }
     // True once Destroy was called (or its delay ran out), before the object
@@ -47,7 +58,7 @@ public:
     // Made on first use: most objects never hand out a handle.
     const std::shared_ptr<LifeToken>& Life() const {
         if (!mLife) {
-            mLife = std::make_shared<LifeToken>();
+            mLife = std::allocate_shared<LifeToken>(detail::PoolAllocator<LifeToken>());
             mLife->alive = mAlive;
             mLife->destroying = mDestroying;
         }
@@ -153,14 +164,14 @@ namespace detail {
 // place: `slot(item)` is its index. A removal leaves a hole, so removing
 // many siblings costs no search and no shifting; the list is compacted on
 // its next read or at the end of the frame. Holes at the end go at once.
-template <class T, class Slot>
-void AddSibling(std::vector<T*>& list, T* item, Slot slot) {
+template <class T, class A, class Slot>
+void AddSibling(std::vector<T*, A>& list, T* item, Slot slot) {
     slot(item) = static_cast<int32_t>(list.size());
     list.push_back(item);
 }
 // True when the list had no holes before.
-template <class T, class Slot>
-bool RemoveSibling(std::vector<T*>& list, int32_t& holes, T* item, Slot slot) {
+template <class T, class A, class Slot>
+bool RemoveSibling(std::vector<T*, A>& list, int32_t& holes, T* item, Slot slot) {
     const bool first = holes == 0;
     const auto i = static_cast<size_t>(slot(item));
     if (i < list.size() && list[i] == item) {
@@ -173,8 +184,8 @@ bool RemoveSibling(std::vector<T*>& list, int32_t& holes, T* item, Slot slot) {
     }
     return first && holes > 0;
 }
-template <class T, class Slot>
-void CompactSiblings(std::vector<T*>& list, int32_t& holes, Slot slot) {
+template <class T, class A, class Slot>
+void CompactSiblings(std::vector<T*, A>& list, int32_t& holes, Slot slot) {
     if (holes == 0) return;
     size_t k = 0;
     for (T* item : list) {

@@ -118,7 +118,7 @@ public:
 
 struct PendingFields {
     Ref<Component> component;
-    Json fields;
+    const Json* fields;  // inside the data being built, which outlives the build
     std::string context;
     std::shared_ptr<ScopeResolver> scope;
 };
@@ -128,37 +128,77 @@ struct BuildContext {
     std::vector<std::string>* errors;
     std::vector<PendingFields> fields;
     int depth = 0;
+    // Nested prefabs whose data the pending fields point into.
+    std::vector<std::shared_ptr<Prefab>> held;
 };
 
-void ApplyObjectData(GameObject* go, const Json& j, const std::string& path, BuildContext& ctx) {
+// The keys of an object's data, found in one pass (the first of each name,
+// as a look-up would find it): objects are read by the thousand.
+struct ObjectKeys {
+    const Json* name = nullptr;
+    const Json* prefab = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* active = nullptr;
+    const Json* layer = nullptr;
+    const Json* tag = nullptr;
+
+    explicit ObjectKeys(const Json& j) {
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            const std::string& k = it.key();
+            const Json** slot = nullptr;
+            if (k == "name") slot = &name;
+            else if (k == "components") slot = &components;
+            else if (k == "children") slot = &children;
+            else if (k == "prefab") slot = &prefab;
+            else if (k == "active") slot = &active;
+            else if (k == "layer") slot = &layer;
+            else if (k == "tag") slot = &tag;
+            if (slot && !*slot) *slot = &it.value();
+        }
+    }
+};
+
+// `named`: the object already carries the data's name.
+void ApplyObjectData(GameObject* go, const Json& j, const ObjectKeys& keys, const std::string& path, BuildContext& ctx,
+                     bool named) {
     auto err = [&](const std::string& m) { ctx.errors->push_back(ctx.source + ": " + path + ": " + m); };
     try {
-        // Each key is looked up once: objects are read by the thousand.
-        if (auto it = j.find("name"); it != j.end() && it->is_string()) go->SetName(it->get_ref<const std::string&>());
-        if (auto it = j.find("layer"); it != j.end()) go->SetLayer(it->get<int32_t>());
-        if (auto it = j.find("tag"); it != j.end()) go->SetTag(it->get<std::string>());
+        if (!named && keys.name && keys.name->is_string()) go->SetName(keys.name->get_ref<const std::string&>());
+        if (keys.layer) go->SetLayer(keys.layer->get<int32_t>());
+        if (keys.tag) go->SetTag(keys.tag->get<std::string>());
     } catch (const std::exception& e) {
         err(std::string("bad name, layer or tag: ") + e.what());
     }
-    Visitor v(Visitor::Mode::Read, const_cast<Json&>(j), ctx.source + ": " + path);
+    // The context only starts error lines: it is put in front of the few there are.
+    Visitor v(Visitor::Mode::Read, const_cast<Json&>(j));
     go->transform()->VisitFields(v);
-    for (auto& e : v.Errors()) ctx.errors->push_back(e);
+    for (auto& e : v.Errors()) ctx.errors->push_back(ctx.source + ": " + path + ": " + e);
 }
 
 GameObject* CreateTree(const Json& j, Transform* parent, const std::string& parentPath, BuildContext& ctx,
                        std::shared_ptr<ScopeResolver> scope);
 
-void AddComponents(GameObject* go, const Json& j, const std::string& path, BuildContext& ctx,
+void AddComponents(GameObject* go, const ObjectKeys& keys, const std::string& path, BuildContext& ctx,
                    const std::shared_ptr<ScopeResolver>& scope) {
-    const auto list = j.find("components");
-    if (list == j.end()) return;
+    if (!keys.components) return;
+    const Json* list = keys.components;
     if (!list->is_array()) {
         ctx.errors->push_back(ctx.source + ": " + path + ": \"components\" must be a list");
         return;
     }
     for (const auto& cj : *list) {
-        const auto named = cj.is_object() ? cj.find("class") : cj.end();
-        if (!cj.is_object() || named == cj.end() || !named->is_string()) {
+        const Json* named = nullptr;
+        const Json* enabled = nullptr;
+        const Json* fields = nullptr;
+        if (cj.is_object()) {
+            for (auto it = cj.begin(); it != cj.end(); ++it) {
+                const std::string& k = it.key();
+                const Json** slot = k == "class" ? &named : k == "fields" ? &fields : k == "enabled" ? &enabled : nullptr;
+                if (slot && !*slot) *slot = &it.value();
+            }
+        }
+        if (!cj.is_object() || !named || !named->is_string()) {
             ctx.errors->push_back(ctx.source + ": " + path + ": a component needs a \"class\" name");
             continue;
         }
@@ -176,12 +216,10 @@ void AddComponents(GameObject* go, const Json& j, const std::string& path, Build
             c = go->AddComponent(cls);
         }
         if (!c) continue;
-        if (auto it = cj.find("enabled"); it != cj.end() && it->is_boolean()) {
-            if (auto* b = AsBehaviour(c)) b->SetEnabled(it->get<bool>());
+        if (enabled && enabled->is_boolean()) {
+            if (auto* b = AsBehaviour(c)) b->SetEnabled(enabled->get<bool>());
         }
-        if (auto it = cj.find("fields"); it != cj.end()) {
-            ctx.fields.push_back({Ref<Component>(c), *it, ctx.source + ": " + path + ": " + cls, scope});
-        }
+        if (fields) ctx.fields.push_back({Ref<Component>(c), fields, ctx.source + ": " + path + ": " + cls, scope});
     }
 }
 
@@ -191,11 +229,14 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
         ctx.errors->push_back(ctx.source + ": " + parentPath + ": an object must be a JSON object");
         return nullptr;
     }
-    std::string name = j.value("name", std::string("GameObject"));
+    const ObjectKeys keys(j);
+    std::string name = !keys.name                ? std::string("GameObject")
+                       : keys.name->is_string() ? keys.name->get_ref<const std::string&>()
+                                                : j.value("name", std::string("GameObject"));
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     GameObject* go = nullptr;
-    if (auto it = j.find("prefab"); it != j.end()) {
-        std::string prefabPath = it->is_string() ? it->get<std::string>() : "";
+    if (keys.prefab) {
+        std::string prefabPath = keys.prefab->is_string() ? keys.prefab->get<std::string>() : "";
         auto prefab = SceneManager::LookupPrefab(prefabPath);
         if (!prefab) {
             ctx.errors->push_back(ctx.source + ": " + path + ": prefab \"" + prefabPath + "\" not found");
@@ -212,23 +253,24 @@ GameObject* CreateTree(const Json& j, Transform* parent, const std::string& pare
         go = CreateTree(prefab->Root(), parent, parentPath, ctx, inner);
         ctx.source = saved;
         --ctx.depth;
+        ctx.held.push_back(std::move(prefab));
         if (!go) return nullptr;
         inner->root = go;
-        ApplyObjectData(go, j, path, ctx);
+        ApplyObjectData(go, j, keys, path, ctx, false);
     } else {
-        go = GameObject::CreateUnder(name, parent);
+        go = GameObject::CreateUnder(std::move(name), parent);
         if (!scope->root && !scope->sceneRoots) scope->root = go;
-        ApplyObjectData(go, j, path, ctx);
+        ApplyObjectData(go, j, keys, path, ctx, keys.name && keys.name->is_string());
     }
-    AddComponents(go, j, path, ctx, scope);
-    if (auto it = j.find("children"); it != j.end()) {
-        if (!it->is_array()) {
+    AddComponents(go, keys, path, ctx, scope);
+    if (const Json* children = keys.children) {
+        if (!children->is_array()) {
             ctx.errors->push_back(ctx.source + ": " + path + ": \"children\" must be a list");
         } else {
-            for (const auto& cj : *it) CreateTree(cj, go->transform(), path, ctx, scope);
+            for (const auto& cj : *children) CreateTree(cj, go->transform(), path, ctx, scope);
         }
     }
-    if (auto it = j.find("active"); it != j.end() && it->is_boolean() && !it->get<bool>()) go->SetActive(false);
+    if (keys.active && keys.active->is_boolean() && !keys.active->get<bool>()) go->SetActive(false);
     return go;
 }
 
@@ -236,7 +278,7 @@ void ApplyFields(BuildContext& ctx) {
     for (auto& f : ctx.fields) {
         Component* c = f.component.get();
         if (!c) continue;
-        Visitor v(Visitor::Mode::Read, f.fields, std::move(f.context), f.scope.get());
+        Visitor v(Visitor::Mode::Read, const_cast<Json&>(*f.fields), std::move(f.context), f.scope.get());
         try {
             c->VisitFields(v);
         } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/Renderer.h"
 #include "game/tilemap/EditorLevelSpawner.h"
 #include "game/tilemap/TemplateCopy.h"
@@ -17,11 +18,12 @@ ENGINE_REGISTER_CLASS(Floor);
 namespace {
 
 // Indices as the tool shows them: whole numbers without a fraction.
-std::string Plain(float v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f) return std::to_string(static_cast<int64_t>(v));
+void AppendPlain(std::string& out, float v) {
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
+    char* end = std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f
+                    ? std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v)).ptr
+                    : std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
 }
 
 }  // namespace
@@ -303,7 +305,15 @@ void Floor::UpdateFloor() {
 }
 
 void Floor::SetName(const std::string& type) {
-    gameObject()->SetName(Plain(index.x) + ", " + Plain(index.y) + " - (" + type + ")");
+    std::string name;
+    name.reserve(24 + type.size());
+    AppendPlain(name, index.x);
+    name += ", ";
+    AppendPlain(name, index.y);
+    name += " - (";
+    name += type;
+    name += ')';
+    gameObject()->SetName(name);
 }
 
 GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
@@ -318,10 +328,26 @@ GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
     return nullptr;
 }
 
+namespace {
+// The first live renderer, as GetComponent finds it; a part copy holds a
+// transform, a mesh filter and a mesh renderer, told apart by type identity.
+engine::Renderer* PartRenderer(GameObject* go) {
+    for (const auto& holder : go->Components()) {
+        engine::Component* c = holder.get();
+        if (c->IsDestroying()) continue;
+        const std::type_info* exact = &typeid(*c);
+        if (exact == &typeid(engine::MeshRenderer)) return static_cast<engine::MeshRenderer*>(c);
+        if (exact != &typeid(engine::Transform) && exact != &typeid(engine::MeshFilter))
+            return go->GetComponent<engine::Renderer>();
+    }
+    return nullptr;
+}
+}  // namespace
+
 GameObject* Floor::Placed(GameObject* copy, GameObject* part, Transform* piece) {
     if (!copy) return nullptr;
     if (_parts.material) {
-        if (auto* r = copy->GetComponent<engine::Renderer>()) r->SetSharedMaterial(_parts.material);
+        if (auto* r = PartRenderer(copy)) r->SetSharedMaterial(_parts.material);
     }
     // A square tile's look is mostly eight parts.
     if (mPlaced.capacity() == 0) mPlaced.reserve(8);

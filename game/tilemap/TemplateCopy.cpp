@@ -41,7 +41,12 @@ void CopyMeshState(const MeshRenderer* from, MeshRenderer* to) {
 enum class Kind : uint8_t { Other, Transform, Filter, Renderer };
 struct KindQuestion {};
 Kind KindOf(const Component* c) {
-    return detail::PerClass<KindQuestion, Kind>(&typeid(*c), [c] {
+    // The usual answers by type identity, without the per-class table.
+    const std::type_info* exact = &typeid(*c);
+    if (exact == &typeid(MeshFilter)) return Kind::Filter;
+    if (exact == &typeid(MeshRenderer)) return Kind::Renderer;
+    if (exact == &typeid(Transform)) return Kind::Transform;
+    return detail::PerClass<KindQuestion, Kind>(exact, [c] {
         if (detail::IsExactly<Transform>(c)) return Kind::Transform;
         if (detail::IsExactly<MeshFilter>(c)) return Kind::Filter;
         if (detail::IsExactly<MeshRenderer>(c)) return Kind::Renderer;

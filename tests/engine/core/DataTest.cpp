@@ -127,6 +127,52 @@ TEST_F(DataFixture, DataErrorsNameFileObjectAndField) {
     EXPECT_TRUE(Log::Contains("broken.json: line 3"));
 }
 
+TEST_F(DataFixture, ATransformErrorNamesFileObjectAndField) {
+    auto prefab = Prefab::Parse(R"({"root": {"name": "A", "children": [{"name": "B", "position": "far"}]}})",
+                                "pose.prefab.json");
+    ASSERT_TRUE(prefab);
+    GameObject* go = Instantiate(*prefab);
+    ASSERT_TRUE(go);
+    EXPECT_TRUE(Log::Contains("pose.prefab.json: A/B: field \"position\": "));
+    EXPECT_EQ(go->transform()->Find("B")->localPosition(), glm::vec3(0.0f));
+}
+
+// A nested prefab read afresh for each use: its component fields are set
+// once the whole tree exists, after the look-up's own copy has gone.
+TEST_F(DataFixture, ANestedPrefabReadAfreshKeepsItsFieldsUntilTheyAreSet) {
+    SceneManager::SetPrefabLookup([](const std::string& path) -> std::shared_ptr<Prefab> {
+        if (path != "Panel") return nullptr;
+        return Prefab::Parse(R"({"root": {"name": "Panel", "position": [0, 5, 0],
+            "components": [{"class": "Linker", "fields": {"count": 7, "label": "inner", "peer": {"ref": ""}}}],
+            "children": [{"name": "CloseBt"}]}})",
+                             "panel.prefab.json");
+    });
+    auto outer = Prefab::Parse(R"({"root": {"name": "Dlg", "children": [
+        {"name": "Left", "prefab": "Panel", "position": [1, 0, 0]},
+        {"name": "Right", "prefab": "Panel", "layer": 5}]}})",
+                               "dlg.prefab.json");
+    ASSERT_TRUE(outer);
+    GameObject* go = Instantiate(*outer);
+    SceneManager::SetPrefabLookup(nullptr);
+    ASSERT_TRUE(go);
+    ASSERT_EQ(go->transform()->childCount(), 2);
+    GameObject* left = go->transform()->GetChild(0)->gameObject();
+    GameObject* right = go->transform()->GetChild(1)->gameObject();
+    EXPECT_EQ(left->name(), "Left");
+    EXPECT_EQ(right->name(), "Right");
+    EXPECT_EQ(left->transform()->localPosition(), glm::vec3(1, 0, 0));
+    EXPECT_EQ(right->transform()->localPosition(), glm::vec3(0, 5, 0));
+    EXPECT_EQ(right->layer(), 5);
+    for (GameObject* g : {left, right}) {
+        auto* l = g->GetComponent<Linker>();
+        ASSERT_TRUE(l);
+        EXPECT_EQ(l->count, 7);
+        EXPECT_EQ(l->label, "inner");
+        EXPECT_EQ(l->peer.get(), l);
+        EXPECT_TRUE(g->transform()->Find("CloseBt"));
+    }
+}
+
 TEST_F(DataFixture, AsyncSceneLoadHoldsAtNinetyPercent) {
     std::ofstream(dir / "First.json") << R"({"objects": [{"name": "Keeper"}, {"name": "Old"}]})";
     std::ofstream(dir / "Game.json") << R"({"objects": [{"name": "Station", "components": [{"class": "Linker"}]}]})";
