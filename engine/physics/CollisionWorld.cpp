@@ -260,7 +260,7 @@ void CollisionWorld::Place(ColliderBody& b) {
     if (b.parked) return;
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
-        BoxesChanged();
+        BoxChanged(b);
         return;
     }
     // A new shape may be of another type than the one the broadphase was told.
@@ -286,34 +286,65 @@ void CollisionWorld::Tidy() {
     TreeChanged();
 }
 
+void CollisionWorld::BoxChanged(ColliderBody& b) {
+    BoxesChanged();
+    if (b.mMovedFor == mRefreshes) return;
+    b.mMovedFor = mRefreshes;
+    mMovedBodies.push_back(&b);
+}
+
 void CollisionWorld::RefreshRayTree() {
     if (mRayTreeVersion == mTreeVersion) {
         if (mRayBoxesVersion == mBoxesVersion) return;
         mRayBoxesVersion = mBoxesVersion;
         // The same bodies in the world: each leaf takes its body's box in
-        // the broadphase as it stands now.
-        mMovedSinceBuild += mRayTree.Refit([this](int32_t id, glm::vec3& lo, glm::vec3& hi) {
-            const auto* proxy =
-                static_cast<const btDbvtProxy*>(mRayBodies[static_cast<size_t>(id)]->object.getBroadphaseHandle());
+        // the broadphase as it stands now. When only a few bodies moved
+        // (the same bodies, all still in the world), their leaves alone.
+        auto box = [](const ColliderBody& b, glm::vec3& lo, glm::vec3& hi) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(b.object.getBroadphaseHandle());
             lo = Glm(proxy->leaf->volume.Mins());
             hi = Glm(proxy->leaf->volume.Maxs());
-        });
+        };
+        if (mOtherBoxesChanged || mMovedBodies.size() * 8 > mRayBodies.size()) {
+            mMovedSinceBuild += mRayTree.Refit([&](int32_t id, glm::vec3& lo, glm::vec3& hi) {
+                box(*mRayBodies[static_cast<size_t>(id)], lo, hi);
+            });
+        } else {
+            for (ColliderBody* b : mMovedBodies) {
+                const auto id = static_cast<size_t>(b->mRayId);
+                if (id >= mRayBodies.size() || mRayBodies[id] != b) continue;
+                glm::vec3 lo, hi;
+                box(*b, lo, hi);
+                mMovedSinceBuild += mRayTree.RefitLeaf(b->mRayId, lo, hi) ? 1 : 0;
+            }
+        }
+        ForgetMoved();
         if (mMovedSinceBuild < std::max<size_t>(16, mRayBodies.size() / 4)) return;
     }
     BuildRayTree();
+}
+
+void CollisionWorld::ForgetMoved() {
+    // The moved bodies are not looked at: some may be gone.
+    mMovedBodies.clear();
+    mOtherBoxesChanged = false;
+    ++mRefreshes;
 }
 
 void CollisionWorld::BuildRayTree() {
     mRayTreeVersion = mTreeVersion;
     mRayBoxesVersion = mBoxesVersion;
     mMovedSinceBuild = 0;
+    ForgetMoved();
     mRayBodies.clear();
     struct Tree {
         std::vector<ColliderBody*>* bodies;
         static bool Leaf(const btDbvtNode* n) { return n->isleaf(); }
         int Id(const btDbvtNode* n) const {
             auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-            bodies->push_back(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+            ColliderBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            b->mRayId = static_cast<int32_t>(bodies->size());
+            bodies->push_back(b);
             return static_cast<int>(bodies->size() - 1);
         }
         static const btDbvtNode* Child(const btDbvtNode* n, int which) { return n->childs[which]; }
@@ -502,6 +533,7 @@ void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>&
     // The broadphase moves bodies that stay still into a tree of their own here.
     mWorld.computeOverlappingPairs();
     BoxesChanged();
+    mOtherBoxesChanged = true;
     btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));

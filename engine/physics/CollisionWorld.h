@@ -73,6 +73,10 @@ private:
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
     bool mPairsGone = false;  // its pairs left the pair cache before the body left the world
+    // Its leaf in the ray tree (when that tree's body there is this one),
+    // and the refresh of the ray tree it last waited for as moved.
+    int32_t mRayId = -1;
+    uint64_t mMovedFor = 0;
 };
 
 class CollisionWorld {
@@ -134,8 +138,12 @@ private:
     // them to better places in its own trees.
     void RefreshRayTree();
     void BuildRayTree();
+    void ForgetMoved();
     void TreeChanged() { ++mTreeVersion; }
     void BoxesChanged() { ++mBoxesVersion; }
+    // Only b's box changed: the ray tree takes that one box again, and the
+    // boxes above it.
+    void BoxChanged(ColliderBody& b);
 
     // Keeps pairs of layers that do not meet out of the pair cache.
     struct LayerFilter : btOverlapFilterCallback {
@@ -153,6 +161,11 @@ private:
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;
     size_t mMovedSinceBuild = 0;
+    // The bodies moved since the ray tree was last brought up to date, and
+    // whether other boxes changed too (then it takes them all again).
+    std::vector<ColliderBody*> mMovedBodies;
+    bool mOtherBoxesChanged = true;
+    uint64_t mRefreshes = 1;
     WideTree mRayTree;
     std::vector<ColliderBody*> mRayBodies;
     btDefaultCollisionConfiguration mConfig;
