@@ -45,12 +45,10 @@ __m128 Lanes(const glm::vec3& v) {
     return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x))), _mm_load_ss(&v.z));
 }
 
-// Where the ray (o, d as lanes) leaves the box within maxDistance, false
+// Where the ray (o, d as lanes) leaves the box (its corners mn, mx) within maxDistance, false
 // when it misses it: Geometry::RayThroughBounds to the bit, the three axes
 // at once.
-bool ExitFromBox(const Bounds& box, __m128 o, __m128 d, float maxDistance, float& exit) {
-    const __m128 c = Lanes(box.center), e = Lanes(box.extents);
-    const __m128 mn = _mm_sub_ps(c, e), mx = _mm_add_ps(c, e);
+bool ExitFromBox(__m128 mn, __m128 mx, __m128 o, __m128 d, float maxDistance, float& exit) {
     // An axis the ray hardly moves along: it stays in the slab or misses.
     // The unused fourth lane stands still inside its slab: it bounds nothing.
     const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
@@ -180,6 +178,12 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
     shape.center = position;
     shape.axes = glm::mat3_cast(rot);
     shape.aabb = AabbOf(object);
+    const glm::vec3 lanes[6] = {shape.aabb.center - shape.aabb.extents, shape.aabb.center + shape.aabb.extents,
+                                shape.center, toMesh[0], toMesh[1], toMesh[2]};
+    for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 3; ++k) rayLanes[i][k] = lanes[i][k];
+        rayLanes[i][3] = 0.0f;
+    }
 }
 
 void ColliderBody::Clear(const glm::vec3& position) {
@@ -406,14 +410,14 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
     // Into the mesh's own space: the ray's parameter stays the world distance.
 #if defined(__SSE2__)
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    if (!ExitFromBox(b.shape.aabb, ro, rd, maxDistance, exit)) return false;
+    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, maxDistance, exit)) return false;
     // toMesh * v as glm sums it, column by column.
-    const __m128 c0 = Lanes(b.toMesh[0]), c1 = Lanes(b.toMesh[1]), c2 = Lanes(b.toMesh[2]);
+    const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
     auto turn = [&](__m128 v) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    const __m128 o = turn(_mm_sub_ps(ro, Lanes(b.shape.center))), d = turn(rd);
+    const __m128 o = turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), d = turn(rd);
 #else
     float entry = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;

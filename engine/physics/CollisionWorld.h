@@ -41,6 +41,9 @@ struct ColliderBody {
     // A mesh: world directions into its own space, and its normals back out
     // (the inverse scale keeps them square to a stretched surface).
     glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
+    // A mesh, as rays read it: its box's low and high corners, its centre
+    // and the columns of toMesh, each as x, y, z, 0.
+    alignas(16) float rayLanes[6][4] = {};
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
