@@ -145,6 +145,18 @@ void ColliderBody::SetPrimitive(const WorldShape& s) {
     object.setWorldTransform(t);
     scale = glm::vec3(1.0f);
     shape = s;
+    if (s.kind == WorldShape::Kind::Box) {
+        const glm::mat3& a = s.axes;
+        SetRayLanes({s.half, glm::vec3(0.0f), s.center, glm::vec3(a[0][0], a[1][0], a[2][0]),
+                     glm::vec3(a[0][1], a[1][1], a[2][1]), glm::vec3(a[0][2], a[1][2], a[2][2])});
+    }
+}
+
+void ColliderBody::SetRayLanes(const std::array<glm::vec3, 6>& lanes) {
+    for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 3; ++k) rayLanes[i][k] = lanes[static_cast<size_t>(i)][k];
+        rayLanes[i][3] = 0.0f;
+    }
 }
 
 void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, const glm::vec3& position,
@@ -178,12 +190,8 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
     shape.center = position;
     shape.axes = glm::mat3_cast(rot);
     shape.aabb = AabbOf(object);
-    const glm::vec3 lanes[6] = {shape.aabb.center - shape.aabb.extents, shape.aabb.center + shape.aabb.extents,
-                                shape.center, toMesh[0], toMesh[1], toMesh[2]};
-    for (int i = 0; i < 6; ++i) {
-        for (int k = 0; k < 3; ++k) rayLanes[i][k] = lanes[i][k];
-        rayLanes[i][3] = 0.0f;
-    }
+    SetRayLanes({shape.aabb.center - shape.aabb.extents, shape.aabb.center + shape.aabb.extents, shape.center,
+                 toMesh[0], toMesh[1], toMesh[2]});
 }
 
 void ColliderBody::Clear(const glm::vec3& position) {
@@ -404,6 +412,11 @@ void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
 
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                              glm::vec3& normal) {
+#if defined(__SSE2__)
+    if (b.shape.kind == WorldShape::Kind::Box)
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], ray, maxDistance, distance,
+                                    normal);
+#endif
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
     float exit = 0;

@@ -11,6 +11,7 @@
 // Physics-internal: game code uses Physics.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -41,8 +42,9 @@ struct ColliderBody {
     // A mesh: world directions into its own space, and its normals back out
     // (the inverse scale keeps them square to a stretched surface).
     glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
-    // A mesh, as rays read it: its box's low and high corners, its centre
-    // and the columns of toMesh, each as x, y, z, 0.
+    // As rays read it, each as x, y, z, 0: a mesh's box's low and high
+    // corners, its centre and the columns of toMesh; a box's half size,
+    // -, its centre and the rows of its axes.
     alignas(16) float rayLanes[6][4] = {};
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
@@ -70,6 +72,7 @@ struct ColliderBody {
 private:
     friend class CollisionWorld;
     void UseShape(std::unique_ptr<btCollisionShape> s);
+    void SetRayLanes(const std::array<glm::vec3, 6>& lanes);
     bool mReshaped = false;
     bool mCounted = false;
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
