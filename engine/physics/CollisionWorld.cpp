@@ -45,12 +45,10 @@ __m128 Lanes(const glm::vec3& v) {
     return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x))), _mm_load_ss(&v.z));
 }
 
-// Where the ray (o, d as lanes) leaves the box within maxDistance, false
+// Where the ray (o, d as lanes) leaves the box (its corners mn, mx) within maxDistance, false
 // when it misses it: Geometry::RayThroughBounds to the bit, the three axes
 // at once.
-bool ExitFromBox(const Bounds& box, __m128 o, __m128 d, float maxDistance, float& exit) {
-    const __m128 c = Lanes(box.center), e = Lanes(box.extents);
-    const __m128 mn = _mm_sub_ps(c, e), mx = _mm_add_ps(c, e);
+bool ExitFromBox(__m128 mn, __m128 mx, __m128 o, __m128 d, float maxDistance, float& exit) {
     // An axis the ray hardly moves along: it stays in the slab or misses.
     // The unused fourth lane stands still inside its slab: it bounds nothing.
     const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
@@ -147,6 +145,18 @@ void ColliderBody::SetPrimitive(const WorldShape& s) {
     object.setWorldTransform(t);
     scale = glm::vec3(1.0f);
     shape = s;
+    if (s.kind == WorldShape::Kind::Box) {
+        const glm::mat3& a = s.axes;
+        SetRayLanes({s.half, glm::vec3(0.0f), s.center, glm::vec3(a[0][0], a[1][0], a[2][0]),
+                     glm::vec3(a[0][1], a[1][1], a[2][1]), glm::vec3(a[0][2], a[1][2], a[2][2])});
+    }
+}
+
+void ColliderBody::SetRayLanes(const std::array<glm::vec3, 6>& lanes) {
+    for (int i = 0; i < 6; ++i) {
+        for (int k = 0; k < 3; ++k) rayLanes[i][k] = lanes[static_cast<size_t>(i)][k];
+        rayLanes[i][3] = 0.0f;
+    }
 }
 
 void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, const glm::vec3& position,
@@ -180,6 +190,8 @@ void ColliderBody::SetMesh(const std::shared_ptr<MeshBake>& bake, bool convex, c
     shape.center = position;
     shape.axes = glm::mat3_cast(rot);
     shape.aabb = AabbOf(object);
+    SetRayLanes({shape.aabb.center - shape.aabb.extents, shape.aabb.center + shape.aabb.extents, shape.center,
+                 toMesh[0], toMesh[1], toMesh[2]});
 }
 
 void ColliderBody::Clear(const glm::vec3& position) {
@@ -260,7 +272,7 @@ void CollisionWorld::Place(ColliderBody& b) {
     if (b.parked) return;
     if (b.inWorld && !b.mReshaped) {
         mWorld.updateSingleAabb(&b.object);
-        BoxesChanged();
+        BoxChanged(b);
         return;
     }
     // A new shape may be of another type than the one the broadphase was told.
@@ -286,34 +298,65 @@ void CollisionWorld::Tidy() {
     TreeChanged();
 }
 
+void CollisionWorld::BoxChanged(ColliderBody& b) {
+    BoxesChanged();
+    if (b.mMovedFor == mRefreshes) return;
+    b.mMovedFor = mRefreshes;
+    mMovedBodies.push_back(&b);
+}
+
 void CollisionWorld::RefreshRayTree() {
     if (mRayTreeVersion == mTreeVersion) {
         if (mRayBoxesVersion == mBoxesVersion) return;
         mRayBoxesVersion = mBoxesVersion;
         // The same bodies in the world: each leaf takes its body's box in
-        // the broadphase as it stands now.
-        mMovedSinceBuild += mRayTree.Refit([this](int32_t id, glm::vec3& lo, glm::vec3& hi) {
-            const auto* proxy =
-                static_cast<const btDbvtProxy*>(mRayBodies[static_cast<size_t>(id)]->object.getBroadphaseHandle());
+        // the broadphase as it stands now. When only a few bodies moved
+        // (the same bodies, all still in the world), their leaves alone.
+        auto box = [](const ColliderBody& b, glm::vec3& lo, glm::vec3& hi) {
+            const auto* proxy = static_cast<const btDbvtProxy*>(b.object.getBroadphaseHandle());
             lo = Glm(proxy->leaf->volume.Mins());
             hi = Glm(proxy->leaf->volume.Maxs());
-        });
+        };
+        if (mOtherBoxesChanged || mMovedBodies.size() * 8 > mRayBodies.size()) {
+            mMovedSinceBuild += mRayTree.Refit([&](int32_t id, glm::vec3& lo, glm::vec3& hi) {
+                box(*mRayBodies[static_cast<size_t>(id)], lo, hi);
+            });
+        } else {
+            for (ColliderBody* b : mMovedBodies) {
+                const auto id = static_cast<size_t>(b->mRayId);
+                if (id >= mRayBodies.size() || mRayBodies[id] != b) continue;
+                glm::vec3 lo, hi;
+                box(*b, lo, hi);
+                mMovedSinceBuild += mRayTree.RefitLeaf(b->mRayId, lo, hi) ? 1 : 0;
+            }
+        }
+        ForgetMoved();
         if (mMovedSinceBuild < std::max<size_t>(16, mRayBodies.size() / 4)) return;
     }
     BuildRayTree();
+}
+
+void CollisionWorld::ForgetMoved() {
+    // The moved bodies are not looked at: some may be gone.
+    mMovedBodies.clear();
+    mOtherBoxesChanged = false;
+    ++mRefreshes;
 }
 
 void CollisionWorld::BuildRayTree() {
     mRayTreeVersion = mTreeVersion;
     mRayBoxesVersion = mBoxesVersion;
     mMovedSinceBuild = 0;
+    ForgetMoved();
     mRayBodies.clear();
     struct Tree {
         std::vector<ColliderBody*>* bodies;
         static bool Leaf(const btDbvtNode* n) { return n->isleaf(); }
         int Id(const btDbvtNode* n) const {
             auto* proxy = static_cast<const btBroadphaseProxy*>(n->data);
-            bodies->push_back(BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+            ColliderBody* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            b->mRayId = static_cast<int32_t>(bodies->size());
+            bodies->push_back(b);
             return static_cast<int>(bodies->size() - 1);
         }
         static const btDbvtNode* Child(const btDbvtNode* n, int which) { return n->childs[which]; }
@@ -369,20 +412,25 @@ void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
 
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                              glm::vec3& normal) {
+#if defined(__SSE2__)
+    if (b.shape.kind == WorldShape::Kind::Box)
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], ray, maxDistance, distance,
+                                    normal);
+#endif
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
     float exit = 0;
     // Into the mesh's own space: the ray's parameter stays the world distance.
 #if defined(__SSE2__)
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    if (!ExitFromBox(b.shape.aabb, ro, rd, maxDistance, exit)) return false;
+    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, maxDistance, exit)) return false;
     // toMesh * v as glm sums it, column by column.
-    const __m128 c0 = Lanes(b.toMesh[0]), c1 = Lanes(b.toMesh[1]), c2 = Lanes(b.toMesh[2]);
+    const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
     auto turn = [&](__m128 v) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    const __m128 o = turn(_mm_sub_ps(ro, Lanes(b.shape.center))), d = turn(rd);
+    const __m128 o = turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), d = turn(rd);
 #else
     float entry = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
@@ -502,6 +550,7 @@ void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>&
     // The broadphase moves bodies that stay still into a tree of their own here.
     mWorld.computeOverlappingPairs();
     BoxesChanged();
+    mOtherBoxesChanged = true;
     btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));

@@ -11,6 +11,7 @@
 // Physics-internal: game code uses Physics.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,10 @@ struct ColliderBody {
     // A mesh: world directions into its own space, and its normals back out
     // (the inverse scale keeps them square to a stretched surface).
     glm::mat3 toMesh{1.0f}, normalsOut{1.0f};
+    // As rays read it, each as x, y, z, 0: a mesh's box's low and high
+    // corners, its centre and the columns of toMesh; a box's half size,
+    // -, its centre and the rows of its axes.
+    alignas(16) float rayLanes[6][4] = {};
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
@@ -67,12 +72,17 @@ struct ColliderBody {
 private:
     friend class CollisionWorld;
     void UseShape(std::unique_ptr<btCollisionShape> s);
+    void SetRayLanes(const std::array<glm::vec3, 6>& lanes);
     bool mReshaped = false;
     bool mCounted = false;
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
     bool mPairsGone = false;  // its pairs left the pair cache before the body left the world
+    // Its leaf in the ray tree (when that tree's body there is this one),
+    // and the refresh of the ray tree it last waited for as moved.
+    int32_t mRayId = -1;
+    uint64_t mMovedFor = 0;
 };
 
 class CollisionWorld {
@@ -134,8 +144,12 @@ private:
     // them to better places in its own trees.
     void RefreshRayTree();
     void BuildRayTree();
+    void ForgetMoved();
     void TreeChanged() { ++mTreeVersion; }
     void BoxesChanged() { ++mBoxesVersion; }
+    // Only b's box changed: the ray tree takes that one box again, and the
+    // boxes above it.
+    void BoxChanged(ColliderBody& b);
 
     // Keeps pairs of layers that do not meet out of the pair cache.
     struct LayerFilter : btOverlapFilterCallback {
@@ -153,6 +167,11 @@ private:
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;
     size_t mMovedSinceBuild = 0;
+    // The bodies moved since the ray tree was last brought up to date, and
+    // whether other boxes changed too (then it takes them all again).
+    std::vector<ColliderBody*> mMovedBodies;
+    bool mOtherBoxesChanged = true;
+    uint64_t mRefreshes = 1;
     WideTree mRayTree;
     std::vector<ColliderBody*> mRayBodies;
     btDefaultCollisionConfiguration mConfig;

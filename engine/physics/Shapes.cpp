@@ -42,16 +42,27 @@ bool RaySphere(const glm::vec3& c, float r, const Ray& ray, float& t) {
 // The box's ray test below on four lanes (the fourth unused), to the bit:
 // the same sums into the box's frame, and of the slabs entered last the
 // first axis, as the loop takes it.
+bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 o, __m128 d, __m128 half, float maxDistance,
+            float& distance, glm::vec3& normal);
+
 bool RayBox(const WorldShape& s, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
     const glm::mat3& a = s.axes;
     const __m128 c0 = _mm_set_ps(0.0f, a[2][0], a[1][0], a[0][0]), c1 = _mm_set_ps(0.0f, a[2][1], a[1][1], a[0][1]),
                  c2 = _mm_set_ps(0.0f, a[2][2], a[1][2], a[0][2]);
-    auto into = [&](const glm::vec3& v) {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_set1_ps(v.x)), _mm_mul_ps(c1, _mm_set1_ps(v.y))),
-                          _mm_mul_ps(c2, _mm_set1_ps(v.z)));
+    const glm::vec3 o = ray.origin - s.center;
+    return RayBox(s, c0, c1, c2, _mm_set_ps(0.0f, o.z, o.y, o.x),
+                  _mm_set_ps(0.0f, ray.direction.z, ray.direction.y, ray.direction.x),
+                  _mm_set_ps(0.0f, s.half.z, s.half.y, s.half.x), maxDistance, distance, normal);
+}
+
+// o and d as lanes, o from the box's centre.
+bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 ov, __m128 dv, __m128 half, float maxDistance,
+            float& distance, glm::vec3& normal) {
+    auto into = [&](__m128 v) {
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
+                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    const __m128 o = into(ray.origin - s.center), d = into(ray.direction);
-    const __m128 half = _mm_set_ps(0.0f, s.half.z, s.half.y, s.half.x);
+    const __m128 o = into(ov), d = into(dv);
     const __m128 magnitude = _mm_set1_ps(-0.0f);
     const __m128 absO = _mm_andnot_ps(magnitude, o);
     // Starts inside: no hit.
@@ -83,6 +94,17 @@ bool RayBox(const WorldShape& s, const Ray& ray, float maxDistance, float& dista
 #endif
 
 }  // namespace
+
+#if defined(__SSE2__)
+bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half,
+                          const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
+    if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+    const __m128 o = _mm_sub_ps(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, 0.0f), _mm_load_ps(center));
+    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), o,
+                  _mm_setr_ps(ray.direction.x, ray.direction.y, ray.direction.z, 0.0f), _mm_load_ps(half), maxDistance,
+                  distance, normal);
+}
+#endif
 
 WorldShape WorldShape::Sphere(const glm::vec3& c, float r) {
     WorldShape s;

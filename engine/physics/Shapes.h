@@ -32,6 +32,12 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
 // Where the ray (as a line from its origin) enters and leaves the box within
 // maxDistance; entry is 0 when it starts inside.
 bool RayThroughBounds(const Bounds& b, const Ray& ray, float maxDistance, float& entry, float& exit);
+#if defined(__SSE2__)
+// The same as Raycast for a box, with the box as lanes x, y, z, 0 kept by
+// its owner: `rows` the rows of its axes, its centre and half size.
+bool RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, const Ray& ray,
+                float maxDistance, float& distance, glm::vec3& normal);
+#endif
 
 }  // namespace Geometry
 

@@ -47,6 +47,10 @@ public:
     // changed.
     template <class LeafBox>
     size_t Refit(LeafBox box);
+    // The same for one leaf whose box alone changed: it and the boxes of
+    // the nodes above it, to the same bits as Refit. Answers whether its
+    // box changed.
+    bool RefitLeaf(int32_t id, const glm::vec3& lo, const glm::vec3& hi);
 
     // Walks the leaves whose boxes the ray (o + t d, d of any length) meets
     // within reach, the nearer box first: `leaf(id, reach)` answers how far
@@ -80,13 +84,21 @@ private:
     template <class Test, class Leaf>
     void Descend(const Test& test, float reach, Leaf& leaf, Item* stack) const;
 
+    // The box of a node's child taken again from the child node's boxes.
+    void TakeBox(WideNode& n, int lane) const;
+
     std::vector<WideNode> mNodes;
+    // Where each node (its parent's) and each leaf sits: node * 4 + lane,
+    // -1 for the top node.
+    std::vector<int32_t> mParent, mLeafAt;
     int mDepth = 0;
 };
 
 template <class Tree, class Handle>
 void WideTree::Build(const Tree& tree, const Handle* roots, int rootCount) {
     mNodes.clear();
+    mParent.clear();
+    mLeafAt.clear();
     mDepth = 0;
     if (rootCount <= 0) return;
     Handle slots[4];
@@ -122,6 +134,7 @@ int32_t WideTree::Add(const Tree& tree, Handle* slots, int count, int depth) {
     }
     auto at = static_cast<int32_t>(mNodes.size());
     mNodes.emplace_back();
+    mParent.push_back(-1);
     WideNode node;
     node.count = count;
     for (int i = 0; i < 4; ++i) {
@@ -136,10 +149,14 @@ int32_t WideTree::Add(const Tree& tree, Handle* slots, int count, int depth) {
     }
     for (int i = 0; i < count; ++i) {
         if (tree.Leaf(slots[i])) {
-            node.child[i] = ~static_cast<int32_t>(tree.Id(slots[i]));
+            const auto id = static_cast<int32_t>(tree.Id(slots[i]));
+            node.child[i] = ~id;
+            if (mLeafAt.size() <= static_cast<size_t>(id)) mLeafAt.resize(static_cast<size_t>(id) + 1, -1);
+            mLeafAt[static_cast<size_t>(id)] = at * 4 + i;
         } else {
             Handle two[4] = {tree.Child(slots[i], 0), tree.Child(slots[i], 1)};
             node.child[i] = Add(tree, two, 2, depth + 1);
+            mParent[static_cast<size_t>(node.child[i])] = at * 4 + i;
         }
     }
     mNodes[static_cast<size_t>(at)] = node;
@@ -154,31 +171,51 @@ size_t WideTree::Refit(LeafBox box) {
     for (size_t at = mNodes.size(); at-- > 0;) {
         WideNode& n = mNodes[at];
         for (int i = 0; i < n.count; ++i) {
-            glm::vec3 lo, hi;
             if (n.child[i] < 0) {
+                glm::vec3 lo, hi;
                 box(~n.child[i], lo, hi);
                 bool same = true;
-                for (int k = 0; k < 3; ++k)
+                for (int k = 0; k < 3; ++k) {
                     same = same && n.planes[0][k][i] == lo[k] && n.planes[1][k][i] == hi[k];
+                    n.planes[0][k][i] = lo[k];
+                    n.planes[1][k][i] = hi[k];
+                }
                 changed += same ? 0 : 1;
             } else {
-                const WideNode& c = mNodes[static_cast<size_t>(n.child[i])];
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = c.planes[0][k][0];
-                    hi[k] = c.planes[1][k][0];
-                    for (int j = 1; j < c.count; ++j) {
-                        lo[k] = std::min(lo[k], c.planes[0][k][j]);
-                        hi[k] = std::max(hi[k], c.planes[1][k][j]);
-                    }
-                }
-            }
-            for (int k = 0; k < 3; ++k) {
-                n.planes[0][k][i] = lo[k];
-                n.planes[1][k][i] = hi[k];
+                TakeBox(n, i);
             }
         }
     }
     return changed;
+}
+
+inline void WideTree::TakeBox(WideNode& n, int lane) const {
+    const WideNode& c = mNodes[static_cast<size_t>(n.child[lane])];
+    for (int k = 0; k < 3; ++k) {
+        float lo = c.planes[0][k][0], hi = c.planes[1][k][0];
+        for (int j = 1; j < c.count; ++j) {
+            lo = std::min(lo, c.planes[0][k][j]);
+            hi = std::max(hi, c.planes[1][k][j]);
+        }
+        n.planes[0][k][lane] = lo;
+        n.planes[1][k][lane] = hi;
+    }
+}
+
+inline bool WideTree::RefitLeaf(int32_t id, const glm::vec3& lo, const glm::vec3& hi) {
+    int32_t where = mLeafAt[static_cast<size_t>(id)];
+    WideNode& leafNode = mNodes[static_cast<size_t>(where >> 2)];
+    const int lane = where & 3;
+    bool same = true;
+    for (int k = 0; k < 3; ++k) {
+        same = same && leafNode.planes[0][k][lane] == lo[k] && leafNode.planes[1][k][lane] == hi[k];
+        leafNode.planes[0][k][lane] = lo[k];
+        leafNode.planes[1][k][lane] = hi[k];
+    }
+    // The nodes above, each from its child as Refit takes it.
+    for (where = mParent[static_cast<size_t>(where >> 2)]; where >= 0; where = mParent[static_cast<size_t>(where >> 2)])
+        TakeBox(mNodes[static_cast<size_t>(where >> 2)], where & 3);
+    return !same;
 }
 
 #if defined(__SSE2__)
