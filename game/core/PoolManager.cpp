@@ -11,7 +11,7 @@ engine::GameObject* PoolManager::GetItem(const std::string& sign, const Handler&
     engine::GameObject* go = nullptr;
     if (!list.empty()) {
         go = list.front().get();
-        list.erase(list.begin());
+        list.pop_front();
     }
     // A pooled object destroyed meanwhile is dropped and replaced.
     if (!go && handler) go = handler();
@@ -20,16 +20,16 @@ engine::GameObject* PoolManager::GetItem(const std::string& sign, const Handler&
 }
 
 void PoolManager::PushItem(const std::string& sign, engine::GameObject* go, float delay) {
-    dic[sign];
+    List& list = dic[sign];
     if (!go) return;
-    CoroutineManager::Instance()->ExecuteOnce(PushRoutine(sign, engine::Ref<engine::GameObject>(go), delay));
+    CoroutineManager::Instance()->ExecuteOnce(PushRoutine(&list, engine::Ref<engine::GameObject>(go), delay));
 }
 
-engine::Routine PoolManager::PushRoutine(std::string sign, engine::Ref<engine::GameObject> go, float delay) {
+engine::Routine PoolManager::PushRoutine(List* pool, engine::Ref<engine::GameObject> go, float delay) {
     co_yield engine::WaitForSeconds(delay);
     engine::GameObject* obj = go.get();
     if (!obj) co_return;
-    auto& list = dic[sign];
+    List& list = *pool;
     if (std::any_of(list.begin(), list.end(), [&](const engine::Ref<engine::GameObject>& r) { return r.get() == obj; }))
         co_return;
     list.push_back(go);
@@ -37,7 +37,7 @@ engine::Routine PoolManager::PushRoutine(std::string sign, engine::Ref<engine::G
     obj->SetActive(false);
 }
 
-const std::vector<engine::Ref<engine::GameObject>>* PoolManager::Pooled(const std::string& sign) const {
+const PoolManager::List* PoolManager::Pooled(const std::string& sign) const {
     auto it = dic.find(sign);
     return it == dic.end() ? nullptr : &it->second;
 }

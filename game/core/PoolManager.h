@@ -3,10 +3,10 @@
 // pooled object or makes one through the caller's maker; returning waits a
 // delay of game time and then parks the object inactive at the scene root.
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -25,14 +25,18 @@ public:
     void PushItem(const std::string& sign, engine::GameObject* go, float delay = 0);
 
     // The pooled objects of a sign, oldest first (destroyed ones read as null).
-    const std::vector<engine::Ref<engine::GameObject>>* Pooled(const std::string& sign) const;
+    using List = std::deque<engine::Ref<engine::GameObject>>;
+    const List* Pooled(const std::string& sign) const;
 
 private:
     friend class NormalSingleton<PoolManager>;
     PoolManager() = default;
-    engine::Routine PushRoutine(std::string sign, engine::Ref<engine::GameObject> go, float delay);
+    // `list` is the sign's own: the map's entries stay where they are.
+    static engine::Routine PushRoutine(List* list, engine::Ref<engine::GameObject> go, float delay);
 
-    std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> dic;
+    // Taken from the front and given back at the end: a deque, so a take
+    // does not shift the whole pool.
+    std::unordered_map<std::string, List> dic;
 };
 
 }  // namespace game
