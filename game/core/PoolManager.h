@@ -3,6 +3,7 @@
 // pooled object or makes one through the caller's maker; returning waits a
 // delay of game time and then parks the object inactive at the scene root.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -31,12 +32,20 @@ public:
 private:
     friend class NormalSingleton<PoolManager>;
     PoolManager() = default;
-    // `list` is the sign's own: the map's entries stay where they are.
-    static engine::Routine PushRoutine(List* list, engine::Ref<engine::GameObject> go, float delay);
+    struct Pool {
+        // Taken from the front and given back at the end: a deque, so a take
+        // does not shift the whole pool.
+        List items;
+        // The objects as they went in, alongside `items`, and how often each
+        // is there: a return looks through the pool for itself only when its
+        // address is held (a spark pool runs to hundreds).
+        std::deque<engine::GameObject*> raw;
+        std::unordered_map<engine::GameObject*, uint32_t> held;
+    };
+    // `pool` is the sign's own: the map's entries stay where they are.
+    static engine::Routine PushRoutine(Pool* pool, engine::Ref<engine::GameObject> go, float delay);
 
-    // Taken from the front and given back at the end: a deque, so a take
-    // does not shift the whole pool.
-    std::unordered_map<std::string, List> dic;
+    std::unordered_map<std::string, Pool> dic;
 };
 
 }  // namespace game
