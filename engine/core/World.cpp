@@ -439,6 +439,9 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         }
         bool over = false;
         const K kind = s->wait.kind;
+        // The end-of-frame and fixed-step passes end only their own waits
+        // (nor do they ask a predicate): the rest are passed over here.
+        if ((endOfFrame || fixedStep) && kind != (endOfFrame ? K::EndOfFrame : K::FixedUpdate)) continue;
         if (kind == K::Until || kind == K::While || kind == K::Custom) {
             // Game code decides: it may start routines or throw.
             const std::shared_ptr<RoutineState> keep = mRoutines[i];

@@ -1,5 +1,8 @@
 #include "CoreTestUtil.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/core/PoolManager.h"
 
 using namespace game;
@@ -75,4 +78,32 @@ TEST_F(Pools, ADestroyedPooledObjectIsReplacedThroughTheMaker) {
     EXPECT_EQ(made, 2);
     pool->PushItem("fx", nullptr);  // ignored
     EXPECT_EQ(pool->GetItem("fx", [] { return static_cast<GameObject*>(nullptr); }), nullptr);
+}
+
+TEST_F(Pools, AnObjectTakenAndReturnedAgainOrMadeWhereADestroyedOneWasIsPooled) {
+    GameObject* a = pool->GetItem("fx", maker);
+    ASSERT_TRUE(a);
+    // Out, back, out and back again: pooled once each time.
+    for (int round = 0; round < 3; ++round) {
+        pool->PushItem("fx", a);
+        Frames(1);
+        ASSERT_EQ(pool->Pooled("fx")->size(), 1u);
+        EXPECT_EQ(pool->GetItem("fx", maker), a);
+        EXPECT_TRUE(pool->Pooled("fx")->empty());
+    }
+    // Destroyed while pooled, then new objects (perhaps at the same address)
+    // go back behind the dead one and come out in order.
+    pool->PushItem("fx", a);
+    Frames(1);
+    engine::Object::DestroyImmediate(a);
+    std::vector<GameObject*> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(GameObject::Create("fresh" + std::to_string(i)));
+    for (GameObject* go : fresh) pool->PushItem("fx", go);
+    Frames(1);
+    EXPECT_EQ(pool->Pooled("fx")->size(), 5u);
+    GameObject* replaced = pool->GetItem("fx", maker);  // the dead one's turn
+    EXPECT_EQ(made, 2);
+    EXPECT_TRUE(std::find(fresh.begin(), fresh.end(), replaced) == fresh.end());
+    for (GameObject* go : fresh) EXPECT_EQ(pool->GetItem("fx", maker), go);
+    EXPECT_TRUE(pool->Pooled("fx")->empty());
 }
