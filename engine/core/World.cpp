@@ -459,8 +459,6 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
     }
     // An ended routine's frames go now: a frame may hold a handle to its own
     // state, and that cycle would otherwise never be freed.
-    if (std::none_of(mRoutines.begin(), mRoutines.end(), [](const std::shared_ptr<RoutineState>& s) { return !s->running; }))
-        return;
     std::vector<std::shared_ptr<Routine>> ended;
     std::erase_if(mRoutines, [&ended](const std::shared_ptr<RoutineState>& s) {
         if (s->running) return false;

@@ -340,17 +340,25 @@ void StateProgress::KillAni() {
     engine::Object::Destroy(gameObject());
 }
 
+bool TurnStamp::Unchanged(engine::Transform* self, engine::Transform* to) const {
+    return mTo == to->GetInstanceID() && mToVersion == to->version() && mSelfVersion == self->version();
+}
+
+void TurnStamp::Take(engine::Transform* self, engine::Transform* to) {
+    mTo = to->GetInstanceID();
+    mToVersion = to->version();
+    mSelfVersion = self->version();
+}
+
 void HeaderLookCamera::Update() {
     if (!isInit) return;
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
     engine::Transform* self = transform();
     engine::Transform* at = cam->transform();
-    if (mTurnedTo == at->GetInstanceID() && mCameraVersion == at->version() && mOwnVersion == self->version()) return;
+    if (mTurned.Unchanged(self, at)) return;
     self->SetRotation(at->rotation());
-    mTurnedTo = at->GetInstanceID();
-    mCameraVersion = at->version();
-    mOwnVersion = self->version();
+    mTurned.Take(self, at);
 }
 
 void HeaderLookCamera::VisitFields(engine::Visitor& v) {

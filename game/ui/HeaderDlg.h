@@ -102,6 +102,18 @@ private:
     glm::vec2 mPoint{0.0f};
 };
 
+// Where a transform and the one it turns to stood after the last turn: while
+// neither changed, turning again would set the same value.
+class TurnStamp {
+public:
+    bool Unchanged(engine::Transform* self, engine::Transform* to) const;
+    void Take(engine::Transform* self, engine::Transform* to);
+
+private:
+    int32_t mTo = 0;
+    uint64_t mToVersion = 0, mSelfVersion = 0;
+};
+
 // A click header: runs the caller's action when pressed.
 class BaseHeaderBtn : public engine::Behaviour {
 public:
@@ -203,10 +215,7 @@ public:
     void VisitFields(engine::Visitor& v) override;
 
 private:
-    // The camera's transform and this one's, as they stood after the last
-    // turn: while neither changed, turning again would set the same value.
-    int32_t mTurnedTo = 0;
-    uint64_t mCameraVersion = 0, mOwnVersion = 0;
+    TurnStamp mTurned;
 };
 
 class HeaderDlg : public BaseLayer {

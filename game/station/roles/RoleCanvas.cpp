@@ -58,13 +58,11 @@ void BaseCanvas::Update() {
     if (!cam) return;
     engine::Transform* self = transform();
     engine::Transform* eye = cam->transform();
-    if (mTurnedTo == eye->GetInstanceID() && mCameraVersion == eye->version() && mOwnVersion == self->version()) return;
+    if (mTurned.Unchanged(self, eye)) return;
     // The forward axis points at the camera.
     const glm::vec3 at = eye->position();
     if (glm::dot(at - self->position(), at - self->position()) > 1e-8f) self->LookAt(at);
-    mTurnedTo = eye->GetInstanceID();
-    mCameraVersion = eye->version();
-    mOwnVersion = self->version();
+    mTurned.Take(self, eye);
 }
 
 void BaseCanvas::Init() {

@@ -39,10 +39,7 @@ public:
     void VisitFields(engine::Visitor& v) override;
 
 private:
-    // The camera's transform and this one's, as they stood after the last
-    // turn: while neither changed, turning again would set the same value.
-    int32_t mTurnedTo = 0;
-    uint64_t mCameraVersion = 0, mOwnVersion = 0;
+    TurnStamp mTurned;
 };
 
 // Lower is more urgent.
