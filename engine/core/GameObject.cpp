@@ -234,7 +234,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 Component* GameObject::AddComponent(const std::string& className) {
     auto c = ClassRegistry::Get().Create(className);
     if (!c) {
-        Log::Error("AddComponent: no component class named \"" + className + "\" on " + mName);
+        Log::Error("AddComponent: no component class named \"" + className + "\" on " + name());
         return nullptr;
     }
     return Attach(std::move(c));

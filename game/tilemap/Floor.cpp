@@ -36,8 +36,8 @@ void Floor::VisitFields(engine::Visitor& v) {
 }
 
 void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
-                    int32_t floorRotation, const FloorMesh& options) {
-    _parts = options;
+                    int32_t floorRotation, std::shared_ptr<const FloorMesh> options) {
+    _parts = std::move(options);
     rotation = floorRotation;
     _editorSpawner = spawner;
     index = cord;
@@ -48,6 +48,11 @@ void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t 
     _mapDepth = spawner ? spawner->height : 0;
     _maxFloors = levelFloors;
     _areaContainer = area;
+}
+
+const FloorMesh& Floor::Parts() const {
+    static const FloorMesh none;
+    return _parts ? *_parts : none;
 }
 
 void Matrices::SetTileFloor(int32_t x, int32_t z, int32_t y, Floor* floor) { Cell(x, z, y).floor = floor; }
@@ -313,7 +318,7 @@ void Floor::SetName(const std::string& type) {
     name += " - (";
     name += type;
     name += ')';
-    gameObject()->SetName(name);
+    gameObject()->SetName(std::move(name));
 }
 
 GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
@@ -346,8 +351,8 @@ engine::Renderer* PartRenderer(GameObject* go) {
 
 GameObject* Floor::Placed(GameObject* copy, GameObject* part, Transform* piece) {
     if (!copy) return nullptr;
-    if (_parts.material) {
-        if (auto* r = PartRenderer(copy)) r->SetSharedMaterial(_parts.material);
+    if (_parts && _parts->material) {
+        if (auto* r = PartRenderer(copy)) r->SetSharedMaterial(_parts->material);
     }
     // A square tile's look is mostly eight parts.
     if (mPlaced.capacity() == 0) mPlaced.reserve(8);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     bool blocked = false;
     glm::vec3 index{0.0f};
     int32_t _xIndex = 0, _zIndex = 0, _yIndex = 0;
-    FloorMesh _parts;
+    // The mesh set the tile was placed with, shared with the spawner and
+    // every tile placed from the same set (a set is never changed in place).
+    std::shared_ptr<const FloorMesh> _parts;
     Ref<EditorLevelSpawner> _editorSpawner;
     Ref<GameObject> _areaContainer;
     int32_t _mapWidth = 0, _mapDepth = 0;
@@ -50,7 +53,7 @@ public:
     bool below() const { return mBelow; }
 
     void SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
-                 int32_t floorRotation, const FloorMesh& options);
+                 int32_t floorRotation, std::shared_ptr<const FloorMesh> options);
     void GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor);
     void NeighbourDestroyed(GameObject* neighbour);
     void UpNeighbourDestroyed(GameObject* neighbour);
@@ -86,6 +89,8 @@ private:
     // new tile's first look, built without clearing first.
     void Rebuild(bool fresh);
     void SetTriangle();
+    // The mesh set, or an empty one before SetInfo.
+    const FloorMesh& Parts() const;
     // Does a side neighbour count for the shape (triangles only at some turns)?
     static bool CheckForTriangles(const Floor* neighbour, int32_t turns);
     std::pair<bool, bool> CheckTriangleIndexes(int32_t a, int32_t b) const;

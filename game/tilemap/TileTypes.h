@@ -114,6 +114,10 @@ struct FloorMesh {
     // The text of the first missing part, in declared order ("" when every
     // part is there). A destroyed template counts as missing.
     std::string FirstMissing() const;
+    // Every part is there (FirstMissing() is "").
+    bool Complete() const;
+    // The same material and the same live part in every slot.
+    bool SameParts(const FloorMesh& other) const;
 };
 
 }  // namespace TileMap3D
