@@ -318,7 +318,8 @@ void Floor::SetName(const std::string& type) {
     name += " - (";
     name += type;
     name += ')';
-    gameObject()->SetName(std::move(name));
+    // A rebuild mostly keeps the shape: the name it has stays then.
+    if (gameObject()->name() != name) gameObject()->SetName(std::move(name));
 }
 
 GameObject* Floor::Reuse(GameObject* part, Transform* piece) {

@@ -37,12 +37,12 @@ bool FloorMesh::SameParts(const FloorMesh& other) const {
     if (material != other.material) return false;
     const auto a = Singles(*this), b = Singles(other);
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i]->get() != b[i]->get()) return false;
+        if (!a[i]->SameHandle(*b[i])) return false;
     const auto la = Lists(*this), lb = Lists(other);
     for (size_t i = 0; i < la.size(); ++i) {
         if (la[i]->size() != lb[i]->size()) return false;
         for (size_t k = 0; k < la[i]->size(); ++k)
-            if ((*la[i])[k].get() != (*lb[i])[k].get()) return false;
+            if (!(*la[i])[k].SameHandle((*lb[i])[k])) return false;
     }
     return true;
 }

@@ -116,7 +116,8 @@ struct FloorMesh {
     std::string FirstMissing() const;
     // Every part is there (FirstMissing() is "").
     bool Complete() const;
-    // The same material and the same live part in every slot.
+    // The same material and, in every slot, a handle made from the same part
+    // (false may still hold the same parts).
     bool SameParts(const FloorMesh& other) const;
 };
 
