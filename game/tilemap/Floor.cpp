@@ -68,13 +68,11 @@ Floor* Matrices::GetTileFloor(int32_t x, int32_t z, int32_t y) const {
     return go->GetComponent<Floor>();
 }
 
-Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
+Floor::Cells Floor::CellsNow() const {
     EditorLevelSpawner* s = _editorSpawner.get();
-    if (!s) return nullptr;
+    if (!s) return {};  // no cell at all
     const Matrices& m = s->matrices;
-    // The cell store may be smaller than the grid sizes the tile was told.
-    if (x < 0 || z < 0 || floor < 0 || x >= m.Width() || z >= m.Depth() || floor >= m.Floors()) return nullptr;
-    return m.GetTileFloor(x, z, floor);
+    return {&m, m.Width(), m.Depth(), m.Floors()};
 }
 
 void Floor::Record(Ref<GameObject>& slot, GameObject* tile) {
@@ -103,16 +101,16 @@ bool Floor::CheckForTriangles(const Floor* neighbour, int32_t turns) {
     return neighbour->rotation == first || neighbour->rotation == second;
 }
 
-void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
+void Floor::ScanLayers(const Cells& cells, int32_t slot, int32_t x, int32_t z) {
     const auto k = static_cast<size_t>(slot);
     if (_curFloor < _maxFloors - 1) {
-        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor + 1)) {
             Record(upNeighObj[k], f->gameObject());
             if (!f->isTriangle) _upNeigh[k] = true;
         }
     }
     if (_curFloor > 0) {
-        if (Floor* f = TileAt(x, z, _curFloor - 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor - 1)) {
             Record(dwnNeighObj[k], f->gameObject());
             if (!f->isTriangle) _dwnNeigh[k] = true;
         }
@@ -166,6 +164,7 @@ void Floor::Scan() {
     _curFloor = _zIndex;
     GetBorders();
     const int32_t x = _xIndex, z = _yIndex;
+    const Cells cells = CellsNow();
 
     struct Side {
         int32_t slot, dx, dz, turns;
@@ -177,11 +176,11 @@ void Floor::Scan() {
                            {3, 0, -1, 2, _downBorder}};
     for (const Side& s : sides) {
         if (s.border) continue;
-        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+        if (Floor* f = cells.At(x + s.dx, z + s.dz, _curFloor)) {
             Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = CheckForTriangles(f, s.turns);
         }
-        ScanLayers(s.slot, x + s.dx, z + s.dz);
+        ScanLayers(cells, s.slot, x + s.dx, z + s.dz);
     }
     const Side diagonals[4] = {{4, -1, 1, 0, _upBorder || _leftBorder},
                                {5, 1, 1, 0, _upBorder || _rightBorder},
@@ -189,20 +188,20 @@ void Floor::Scan() {
                                {7, 1, -1, 0, _downBorder || _rightBorder}};
     for (const Side& s : diagonals) {
         if (s.border) continue;
-        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+        if (Floor* f = cells.At(x + s.dx, z + s.dz, _curFloor)) {
             Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = isTriangle ? true : !f->isTriangle;
         }
-        ScanLayers(s.slot, x + s.dx, z + s.dz);
+        ScanLayers(cells, s.slot, x + s.dx, z + s.dz);
     }
     if (_curFloor < _maxFloors - 1) {
-        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor + 1)) {
             Record(neighbourObjects[8], f->gameObject());
             if (!f->isTriangle) mAbove = true;
         }
     }
     if (_curFloor > 0) {
-        Floor* f = TileAt(x, z, _curFloor - 1);
+        Floor* f = cells.At(x, z, _curFloor - 1);
         if (f && !f->isTriangle) {
             Record(neighbourObjects[9], f->gameObject());
             mBelow = true;

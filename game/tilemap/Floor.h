@@ -99,9 +99,20 @@ private:
     GameObject* Spawn(GameObject* part, engine::Transform* piece, float yaw);
     // Hangs a copy of the part on the anchor, keeping the part's own local pose.
     GameObject* Spawn(GameObject* part, engine::Transform* piece);
+    // The spawner's cells as one scan reads them (sizes looked up once).
+    struct Cells {
+        const Matrices* m = nullptr;
+        int32_t width = 0, depth = 0, floors = 0;
+        // The floor of the tile in a cell; null outside the store or without one.
+        Floor* At(int32_t x, int32_t z, int32_t floor) const {
+            // The cell store may be smaller than the grid sizes the tile was told.
+            if (x < 0 || z < 0 || floor < 0 || x >= width || z >= depth || floor >= floors) return nullptr;
+            return m->GetTileFloor(x, z, floor);
+        }
+    };
+    Cells CellsNow() const;
     // Records the tile at the slot's offset on the floor above and below.
-    void ScanLayers(int32_t slot, int32_t x, int32_t z);
-    Floor* TileAt(int32_t x, int32_t z, int32_t floor) const;
+    void ScanLayers(const Cells& cells, int32_t slot, int32_t x, int32_t z);
     static void Record(Ref<GameObject>& slot, GameObject* tile);
     engine::Transform* P(int32_t i) const;
     void Turn(float yaw);
