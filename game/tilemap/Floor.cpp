@@ -1,7 +1,10 @@
 #include "game/tilemap/Floor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/mesh/MeshFilter.h"
@@ -18,12 +21,15 @@ ENGINE_REGISTER_CLASS(Floor);
 namespace {
 
 // Indices as the tool shows them: whole numbers without a fraction.
-void AppendPlain(std::string& out, float v) {
-    char buf[32];
-    char* end = std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f
-                    ? std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v)).ptr
-                    : std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
+char* AppendPlain(char* at, char* end, float v) {
+    return std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f
+               ? std::to_chars(at, end, static_cast<int64_t>(v)).ptr
+               : std::to_chars(at, end, v).ptr;
+}
+char* Append(char* at, char* end, std::string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(end - at));
+    std::memcpy(at, text.data(), n);
+    return at + n;
 }
 
 }  // namespace
@@ -309,16 +315,25 @@ void Floor::UpdateFloor() {
 }
 
 void Floor::SetName(const std::string& type) {
-    std::string name;
-    name.reserve(24 + type.size());
-    AppendPlain(name, index.x);
-    name += ", ";
-    AppendPlain(name, index.y);
-    name += " - (";
-    name += type;
-    name += ')';
-    // A rebuild mostly keeps the shape: the name it has stays then.
-    if (gameObject()->name() != name) gameObject()->SetName(std::move(name));
+    // Made where it costs no allocation; a rebuild mostly keeps the shape,
+    // and then the name it has stays.
+    char small[64];
+    std::string large;
+    char* begin = small;
+    char* end = small + sizeof small;
+    if (type.size() + 40 > sizeof small) {
+        large.resize(type.size() + 40);
+        begin = large.data();
+        end = begin + large.size();
+    }
+    char* at = AppendPlain(begin, end, index.x);
+    at = Append(at, end, ", ");
+    at = AppendPlain(at, end, index.y);
+    at = Append(at, end, " - (");
+    at = Append(at, end, type);
+    at = Append(at, end, ")");
+    const std::string_view name(begin, static_cast<size_t>(at - begin));
+    if (gameObject()->name() != name) gameObject()->SetName(std::string(name));
 }
 
 GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
