@@ -1,6 +1,7 @@
 #include "engine/core/Clone.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -73,12 +74,44 @@ struct Buffers {
 
 struct FactoryQuestion {};
 
+// Copies' root names too long to be kept inside the string, shared by every
+// copy of an original with the same name: a floor copies its few parts tens
+// of thousands of times. Each slot keeps the last name that fell into it.
+class CloneNames {
+public:
+    // Null when the name is short enough to be copied without an allocation.
+    const std::shared_ptr<const std::string>& Of(const std::string& base) {
+        static const std::shared_ptr<const std::string> none;
+        if (base.size() + std::char_traits<char>::length(kCloneSuffix) <= kInline) return none;
+        Slot& s = mSlots[(base.size() * 31u + static_cast<unsigned char>(base.back())) % kSlots];
+        if (!s.name || s.base != base) {
+            std::string name;
+            name.reserve(base.size() + std::char_traits<char>::length(kCloneSuffix));
+            name.append(base).append(kCloneSuffix);
+            s.base = base;
+            s.name = std::make_shared<const std::string>(std::move(name));
+        }
+        return s.name;
+    }
+
+private:
+    static constexpr size_t kSlots = 64;
+    static constexpr size_t kInline = 15;  // what a string holds without an allocation
+    struct Slot {
+        std::string base;
+        std::shared_ptr<const std::string> name;
+    };
+    std::array<Slot, kSlots> mSlots;
+};
+
 }  // namespace
 
 class ObjectCloner {
 public:
-    static GameObject* CopyTree(GameObject* original, std::string name, Transform* parent, Buffers& b) {
+    static GameObject* CopyTree(GameObject* original, std::string name, Transform* parent, Buffers& b,
+                                const std::shared_ptr<const std::string>& shared = nullptr) {
         GameObject* go = GameObject::CreateUnder(std::move(name), parent);
+        if (shared) go->mSharedName = shared;
         go->SetLayer(original->layer());
         go->SetTag(original->tag());
         b.map.pairs.emplace_back(original, go);
@@ -156,10 +189,14 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     b.Clear();
     World& world = World::Get();
     world.BeginBuild();
+    static CloneNames names;
+    const std::shared_ptr<const std::string>& sharedName = names.Of(original->name());
     std::string name;
-    name.reserve(original->name().size() + std::char_traits<char>::length(kCloneSuffix));
-    name.append(original->name()).append(kCloneSuffix);
-    GameObject* root = ObjectCloner::CopyTree(original, std::move(name), parent, b);
+    if (!sharedName) {
+        name.reserve(original->name().size() + std::char_traits<char>::length(kCloneSuffix));
+        name.append(original->name()).append(kCloneSuffix);
+    }
+    GameObject* root = ObjectCloner::CopyTree(original, std::move(name), parent, b, sharedName);
     b.map.Sort();
     const std::string& context = root->name();
     for (const Pair& p : b.fields)

@@ -51,15 +51,28 @@ void CompactInstances(InstanceList& list) {
 
 void GameObject::AddInstance(Component* c) {
     if (typeid(*c) == typeid(Transform)) return;  // every object has one; asked for through the objects
-    auto& slot = ListsByType()[&typeid(*c)];
-    if (!slot) {
-        slot = std::make_unique<detail::InstanceList>();
-        slot->type = &typeid(*c);
-        slot->id = Lists().size();
-        Lists().push_back(slot.get());
+    const std::type_info* type = &typeid(*c);
+    // The lists of the classes met last, by type identity, at hand without
+    // the map (lists live as long as the program).
+    static constexpr size_t kRecent = 8;
+    static const std::type_info* recentType[kRecent] = {};
+    static detail::InstanceList* recentList[kRecent] = {};
+    const size_t at = (reinterpret_cast<uintptr_t>(type) >> 4) % kRecent;
+    detail::InstanceList* list = recentType[at] == type ? recentList[at] : nullptr;
+    if (!list) {
+        auto& slot = ListsByType()[type];
+        if (!slot) {
+            slot = std::make_unique<detail::InstanceList>();
+            slot->type = type;
+            slot->id = Lists().size();
+            Lists().push_back(slot.get());
+        }
+        list = slot.get();
+        recentType[at] = type;
+        recentList[at] = list;
     }
-    c->mInstanceList = slot.get();
-    detail::AddSibling(slot->items, c, [](Component* x) -> int32_t& { return x->mInstanceSlot; });
+    c->mInstanceList = list;
+    detail::AddSibling(list->items, c, [](Component* x) -> int32_t& { return x->mInstanceSlot; });
 }
 
 void GameObject::RemoveInstance(Component* c) {
@@ -234,7 +247,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
 Component* GameObject::AddComponent(const std::string& className) {
     auto c = ClassRegistry::Get().Create(className);
     if (!c) {
-        Log::Error("AddComponent: no component class named \"" + className + "\" on " + mName);
+        Log::Error("AddComponent: no component class named \"" + className + "\" on " + name());
         return nullptr;
     }
     return Attach(std::move(c));

@@ -30,8 +30,15 @@ public:
     static GameObject* CreateUnder(std::string name, Transform* parent);
     ~GameObject() override;
 
-    const std::string& name() const override { return mName; }
-    void SetName(const std::string& n) override { mName = n; }
+    const std::string& name() const override { return mSharedName ? *mSharedName : mName; }
+    void SetName(const std::string& n) override {
+        mName = n;
+        mSharedName.reset();
+    }
+    void SetName(std::string&& n) {
+        mName = std::move(n);
+        mSharedName.reset();
+    }
     bool activeSelf() const { return mActiveSelf; }
     bool activeInHierarchy() const { return mActiveInHierarchy; }
     void SetActive(bool value);
@@ -114,6 +121,8 @@ private:
     void* mTagGroup = nullptr;
     uint32_t mComponentsVersion = 0;
     std::string mName;
+    // A name held by many copies (a copy's "<name>(Clone)"); wins over mName.
+    std::shared_ptr<const std::string> mSharedName;
     std::string mTag = "Untagged";
 };
 

@@ -133,6 +133,9 @@ public:
         mPtr = nullptr;
         mLife.reset();
     }
+    // Made from the same object (or both from none): then both read alike,
+    // without reading the object's state. False says nothing.
+    bool SameHandle(const Ref& o) const { return mLife == o.mLife && mPtr == o.mPtr; }
 
 private:
     T* mPtr = nullptr;

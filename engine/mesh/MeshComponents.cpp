@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <array>
+
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/mesh/MeshAssets.h"
@@ -43,46 +46,98 @@ bool Renderer::isVisible() const {
     return mEnabled && gameObject() && gameObject()->activeInHierarchy() && !IsDestroying();
 }
 
-void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
-    mMaterials = std::move(m);
-    mOwnCopy.assign(mMaterials.size(), false);
+const Renderer::MaterialList& Renderer::NoMaterials() {
+    static const MaterialList none;
+    return none;
 }
 
-std::shared_ptr<Material> Renderer::sharedMaterial() const { return mMaterials.empty() ? nullptr : mMaterials[0]; }
+Renderer::MaterialList& Renderer::OwnList() {
+    if (!mMaterials) mMaterials = std::make_shared<MaterialList>();
+    else if (mMaterials.use_count() > 1) mMaterials = std::make_shared<MaterialList>(*mMaterials);
+    return *mMaterials;
+}
+
+void Renderer::SetOwnCopy(size_t i) {
+    if (mOwnCopy.size() <= i) mOwnCopy.resize(std::max(i + 1, sharedMaterials().size()), false);
+    mOwnCopy[i] = true;
+}
+
+void Renderer::SetSharedMaterials(MaterialList m) {
+    if (mMaterials && mMaterials.use_count() == 1) *mMaterials = std::move(m);
+    else mMaterials = std::make_shared<MaterialList>(std::move(m));
+    mOwnCopy.clear();
+}
+
+void Renderer::ShareMaterials(const Renderer& other) {
+    if (&other == this) return;
+    mMaterials = other.mMaterials;
+    mOwnCopy.clear();
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterial() const {
+    const MaterialList& list = sharedMaterials();
+    return list.empty() ? nullptr : list[0];
+}
+
+namespace {
+// Lists made by putting a material first in a shared list, kept for the next
+// copy of the same list that takes the same material: copies of one part
+// given one material then share one list. The entries hold their lists, so
+// neither is changed in place while kept.
+struct FirstSwap {
+    std::shared_ptr<Renderer::MaterialList> from;
+    std::shared_ptr<Material> material;
+    std::shared_ptr<Renderer::MaterialList> to;
+};
+constexpr size_t kKeptSwaps = 8;
+thread_local std::array<FirstSwap, kKeptSwaps> tSwaps;
+thread_local size_t tNextSwap = 0;
+}  // namespace
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
-    if (mMaterials.empty()) {
-        mMaterials.push_back(std::move(m));
-        mOwnCopy.push_back(false);
-    } else {
-        mMaterials[0] = std::move(m);
-        mOwnCopy[0] = false;
+    if (!mOwnCopy.empty()) mOwnCopy[0] = false;
+    if (mMaterials && mMaterials.use_count() > 1 && !mMaterials->empty()) {
+        if ((*mMaterials)[0] == m) return;
+        for (const FirstSwap& s : tSwaps)
+            if (s.from == mMaterials && s.material == m) {
+                mMaterials = s.to;
+                return;
+            }
+        auto made = std::make_shared<MaterialList>(*mMaterials);
+        (*made)[0] = m;
+        FirstSwap& slot = tSwaps[tNextSwap++ % kKeptSwaps];
+        slot = {mMaterials, std::move(m), made};
+        mMaterials = std::move(made);
+        return;
     }
+    MaterialList& list = OwnList();
+    if (list.empty()) list.push_back(std::move(m));
+    else list[0] = std::move(m);
 }
 
 const std::shared_ptr<Material>& Renderer::material() {
     static const std::shared_ptr<Material> none;
-    if (mMaterials.empty()) return none;
-    if (!mOwnCopy[0] && mMaterials[0]) {
-        auto copy = std::make_shared<Material>(*mMaterials[0]);
+    if (sharedMaterials().empty()) return none;
+    if (!OwnCopy(0) && (*mMaterials)[0]) {
+        auto copy = std::make_shared<Material>(*(*mMaterials)[0]);
         copy->name += " (Instance)";
         copy->SetAssetPath("");
-        mMaterials[0] = std::move(copy);
-        mOwnCopy[0] = true;
+        OwnList()[0] = std::move(copy);
+        SetOwnCopy(0);
     }
-    return mMaterials[0];
+    return (*mMaterials)[0];
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
-    for (size_t i = 0; i < mMaterials.size(); ++i) {
-        if (mOwnCopy[i] || !mMaterials[i]) continue;
-        auto copy = std::make_shared<Material>(*mMaterials[i]);
+    for (size_t i = 0; i < sharedMaterials().size(); ++i) {
+        if (OwnCopy(i) || !(*mMaterials)[i]) continue;
+        auto copy = std::make_shared<Material>(*(*mMaterials)[i]);
         copy->name += " (Instance)";
         copy->SetAssetPath("");
-        mMaterials[i] = std::move(copy);
-        mOwnCopy[i] = true;
+        OwnList()[i] = std::move(copy);
+        SetOwnCopy(i);
     }
-    return mMaterials;
+    return sharedMaterials();
 }
 
 Bounds Renderer::bounds() const {
@@ -96,7 +151,7 @@ void Renderer::VisitFields(Visitor& v) {
     v("enabled", mEnabled);
     std::vector<std::string> keys;
     if (v.Writing()) {
-        for (auto& m : mMaterials) keys.push_back(MeshAssets::KeyOf(m));
+        for (auto& m : sharedMaterials()) keys.push_back(MeshAssets::KeyOf(m));
     }
     bool had = v.Reading() && v.Data().is_object() && v.Data().contains("materials");
     v("materials", keys);

@@ -5,6 +5,9 @@
 // sharedMaterials are the assets as given; material()/materials() give this
 // renderer its own copies on first use, so that changing them (a colour, a
 // fade) does not reach other objects that share the asset.
+//
+// Copies of a renderer share its material list until either side changes
+// its own (floors hold tens of thousands of part copies with one list).
 
 #include <memory>
 #include <vector>
@@ -23,8 +26,13 @@ public:
     // Switched on and on an active object.
     bool isVisible() const;
 
-    const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return mMaterials; }
-    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> m);
+    using MaterialList = std::vector<std::shared_ptr<Material>>;
+
+    const MaterialList& sharedMaterials() const { return mMaterials ? *mMaterials : NoMaterials(); }
+    void SetSharedMaterials(MaterialList m);
+    // Takes the other renderer's shared materials, as SetSharedMaterials(
+    // other.sharedMaterials()) does, sharing its list instead of copying it.
+    void ShareMaterials(const Renderer& other);
     // The first material, or none.
     std::shared_ptr<Material> sharedMaterial() const;
     void SetSharedMaterial(std::shared_ptr<Material> m);
@@ -41,8 +49,16 @@ public:
     void VisitFields(Visitor& v) override;
 
 private:
+    static const MaterialList& NoMaterials();
+    // The list to change in place: this renderer's alone.
+    MaterialList& OwnList();
+    bool OwnCopy(size_t i) const { return i < mOwnCopy.size() && mOwnCopy[i]; }
+    void SetOwnCopy(size_t i);
+
     bool mEnabled = true;
-    std::vector<std::shared_ptr<Material>> mMaterials;
+    // Changed in place only while no other renderer holds it.
+    std::shared_ptr<MaterialList> mMaterials;
+    // Which materials are this renderer's own copies; none when empty.
     std::vector<bool> mOwnCopy;
 };
 

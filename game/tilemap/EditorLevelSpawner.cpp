@@ -49,8 +49,12 @@ void EditorLevelSpawner::InitializeMatrix(int32_t _width, int32_t _depth, int32_
 void EditorLevelSpawner::UpdateTileset(const std::vector<TileValues>& list) { tileValues = list; }
 
 void EditorLevelSpawner::ExceptionCatching() const {
-    std::string missing = floorMesh.FirstMissing();
-    if (!missing.empty()) throw FloorSettingsError(excep + missing);
+    if (!floorMesh.Complete()) throw FloorSettingsError(excep + floorMesh.FirstMissing());
+}
+
+const std::shared_ptr<const FloorMesh>& EditorLevelSpawner::SharedMesh() {
+    if (!mSharedMesh || !mSharedMesh->SameParts(floorMesh)) mSharedMesh = std::make_shared<const FloorMesh>(floorMesh);
+    return mSharedMesh;
 }
 
 bool EditorLevelSpawner::FloorBaked() const {
@@ -121,7 +125,7 @@ void EditorLevelSpawner::Create(const glm::vec3& spawnPoint, const glm::vec3& ti
         matrices.SetTileObject(x, z, currentHeight, copy);
         if (Floor* f = copy->GetComponent<Floor>()) {
             matrices.SetTileFloor(x, z, currentHeight, f);
-            f->SetInfo(this, cell, levelFloors, area, selectedTile.turns, floorMesh);
+            f->SetInfo(this, cell, levelFloors, area, selectedTile.turns, SharedMesh());
             f->GetNeighbours(this, false);
         } else {
             copy->transform()->SetRotation(Yaw(90.0f * static_cast<float>(selectedTile.turns)));
@@ -146,7 +150,7 @@ void EditorLevelSpawner::Create(const glm::vec3& spawnPoint, const glm::vec3& ti
         matrices.SetTileObject(x, z, currentHeight, tile);
         if (Floor* f = tile->GetComponent<Floor>()) {
             matrices.SetTileFloor(x, z, currentHeight, f);
-            f->SetInfo(this, cell, levelFloors, area, 0, floorMesh);
+            f->SetInfo(this, cell, levelFloors, area, 0, SharedMesh());
             f->GetNeighbours(this, false);
         }
         AddCount(1);

@@ -5,6 +5,7 @@
 // tool drives it through the public operations; nothing runs per frame.
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -94,11 +95,15 @@ private:
     void ClearCell(int32_t x, int32_t z);
     void AddCount(int32_t delta);
     void FlushScans();
+    // The mesh set as tiles placed now take it: shared while it stays the
+    // same as `floorMesh`.
+    const std::shared_ptr<const FloorMesh>& SharedMesh();
 
     int32_t mFloors = 5;
     int32_t mBatchDepth = 0;
     std::vector<Ref<Floor>> mDeferred;  // in the order first touched
     std::vector<Ref<Floor>> mHeldScans;
+    std::shared_ptr<const FloorMesh> mSharedMesh;
 };
 
 }  // namespace TileMap3D

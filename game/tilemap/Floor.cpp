@@ -1,7 +1,10 @@
 #include "game/tilemap/Floor.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/mesh/MeshFilter.h"
@@ -18,12 +21,15 @@ ENGINE_REGISTER_CLASS(Floor);
 namespace {
 
 // Indices as the tool shows them: whole numbers without a fraction.
-void AppendPlain(std::string& out, float v) {
-    char buf[32];
-    char* end = std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f
-                    ? std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v)).ptr
-                    : std::to_chars(buf, buf + sizeof buf, v).ptr;
-    out.append(buf, end);
+char* AppendPlain(char* at, char* end, float v) {
+    return std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e9f
+               ? std::to_chars(at, end, static_cast<int64_t>(v)).ptr
+               : std::to_chars(at, end, v).ptr;
+}
+char* Append(char* at, char* end, std::string_view text) {
+    const size_t n = std::min(text.size(), static_cast<size_t>(end - at));
+    std::memcpy(at, text.data(), n);
+    return at + n;
 }
 
 }  // namespace
@@ -36,8 +42,8 @@ void Floor::VisitFields(engine::Visitor& v) {
 }
 
 void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
-                    int32_t floorRotation, const FloorMesh& options) {
-    _parts = options;
+                    int32_t floorRotation, std::shared_ptr<const FloorMesh> options) {
+    _parts = std::move(options);
     rotation = floorRotation;
     _editorSpawner = spawner;
     index = cord;
@@ -48,6 +54,11 @@ void Floor::SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t 
     _mapDepth = spawner ? spawner->height : 0;
     _maxFloors = levelFloors;
     _areaContainer = area;
+}
+
+const FloorMesh& Floor::Parts() const {
+    static const FloorMesh none;
+    return _parts ? *_parts : none;
 }
 
 void Matrices::SetTileFloor(int32_t x, int32_t z, int32_t y, Floor* floor) { Cell(x, z, y).floor = floor; }
@@ -63,13 +74,11 @@ Floor* Matrices::GetTileFloor(int32_t x, int32_t z, int32_t y) const {
     return go->GetComponent<Floor>();
 }
 
-Floor* Floor::TileAt(int32_t x, int32_t z, int32_t floor) const {
+Floor::Cells Floor::CellsNow() const {
     EditorLevelSpawner* s = _editorSpawner.get();
-    if (!s) return nullptr;
+    if (!s) return {};  // no cell at all
     const Matrices& m = s->matrices;
-    // The cell store may be smaller than the grid sizes the tile was told.
-    if (x < 0 || z < 0 || floor < 0 || x >= m.Width() || z >= m.Depth() || floor >= m.Floors()) return nullptr;
-    return m.GetTileFloor(x, z, floor);
+    return {&m, m.Width(), m.Depth(), m.Floors()};
 }
 
 void Floor::Record(Ref<GameObject>& slot, GameObject* tile) {
@@ -98,16 +107,16 @@ bool Floor::CheckForTriangles(const Floor* neighbour, int32_t turns) {
     return neighbour->rotation == first || neighbour->rotation == second;
 }
 
-void Floor::ScanLayers(int32_t slot, int32_t x, int32_t z) {
+void Floor::ScanLayers(const Cells& cells, int32_t slot, int32_t x, int32_t z) {
     const auto k = static_cast<size_t>(slot);
     if (_curFloor < _maxFloors - 1) {
-        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor + 1)) {
             Record(upNeighObj[k], f->gameObject());
             if (!f->isTriangle) _upNeigh[k] = true;
         }
     }
     if (_curFloor > 0) {
-        if (Floor* f = TileAt(x, z, _curFloor - 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor - 1)) {
             Record(dwnNeighObj[k], f->gameObject());
             if (!f->isTriangle) _dwnNeigh[k] = true;
         }
@@ -161,6 +170,7 @@ void Floor::Scan() {
     _curFloor = _zIndex;
     GetBorders();
     const int32_t x = _xIndex, z = _yIndex;
+    const Cells cells = CellsNow();
 
     struct Side {
         int32_t slot, dx, dz, turns;
@@ -172,11 +182,11 @@ void Floor::Scan() {
                            {3, 0, -1, 2, _downBorder}};
     for (const Side& s : sides) {
         if (s.border) continue;
-        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+        if (Floor* f = cells.At(x + s.dx, z + s.dz, _curFloor)) {
             Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = CheckForTriangles(f, s.turns);
         }
-        ScanLayers(s.slot, x + s.dx, z + s.dz);
+        ScanLayers(cells, s.slot, x + s.dx, z + s.dz);
     }
     const Side diagonals[4] = {{4, -1, 1, 0, _upBorder || _leftBorder},
                                {5, 1, 1, 0, _upBorder || _rightBorder},
@@ -184,20 +194,20 @@ void Floor::Scan() {
                                {7, 1, -1, 0, _downBorder || _rightBorder}};
     for (const Side& s : diagonals) {
         if (s.border) continue;
-        if (Floor* f = TileAt(x + s.dx, z + s.dz, _curFloor)) {
+        if (Floor* f = cells.At(x + s.dx, z + s.dz, _curFloor)) {
             Record(neighbourObjects[static_cast<size_t>(s.slot)], f->gameObject());
             _neighbours[static_cast<size_t>(s.slot)] = isTriangle ? true : !f->isTriangle;
         }
-        ScanLayers(s.slot, x + s.dx, z + s.dz);
+        ScanLayers(cells, s.slot, x + s.dx, z + s.dz);
     }
     if (_curFloor < _maxFloors - 1) {
-        if (Floor* f = TileAt(x, z, _curFloor + 1)) {
+        if (Floor* f = cells.At(x, z, _curFloor + 1)) {
             Record(neighbourObjects[8], f->gameObject());
             if (!f->isTriangle) mAbove = true;
         }
     }
     if (_curFloor > 0) {
-        Floor* f = TileAt(x, z, _curFloor - 1);
+        Floor* f = cells.At(x, z, _curFloor - 1);
         if (f && !f->isTriangle) {
             Record(neighbourObjects[9], f->gameObject());
             mBelow = true;
@@ -305,15 +315,25 @@ void Floor::UpdateFloor() {
 }
 
 void Floor::SetName(const std::string& type) {
-    std::string name;
-    name.reserve(24 + type.size());
-    AppendPlain(name, index.x);
-    name += ", ";
-    AppendPlain(name, index.y);
-    name += " - (";
-    name += type;
-    name += ')';
-    gameObject()->SetName(name);
+    // Made where it costs no allocation; a rebuild mostly keeps the shape,
+    // and then the name it has stays.
+    char small[64];
+    std::string large;
+    char* begin = small;
+    char* end = small + sizeof small;
+    if (type.size() + 40 > sizeof small) {
+        large.resize(type.size() + 40);
+        begin = large.data();
+        end = begin + large.size();
+    }
+    char* at = AppendPlain(begin, end, index.x);
+    at = Append(at, end, ", ");
+    at = AppendPlain(at, end, index.y);
+    at = Append(at, end, " - (");
+    at = Append(at, end, type);
+    at = Append(at, end, ")");
+    const std::string_view name(begin, static_cast<size_t>(at - begin));
+    if (gameObject()->name() != name) gameObject()->SetName(std::string(name));
 }
 
 GameObject* Floor::Reuse(GameObject* part, Transform* piece) {
@@ -346,8 +366,8 @@ engine::Renderer* PartRenderer(GameObject* go) {
 
 GameObject* Floor::Placed(GameObject* copy, GameObject* part, Transform* piece) {
     if (!copy) return nullptr;
-    if (_parts.material) {
-        if (auto* r = PartRenderer(copy)) r->SetSharedMaterial(_parts.material);
+    if (_parts && _parts->material) {
+        if (auto* r = PartRenderer(copy)) r->SetSharedMaterial(_parts->material);
     }
     // A square tile's look is mostly eight parts.
     if (mPlaced.capacity() == 0) mPlaced.reserve(8);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,9 @@ public:
     bool blocked = false;
     glm::vec3 index{0.0f};
     int32_t _xIndex = 0, _zIndex = 0, _yIndex = 0;
-    FloorMesh _parts;
+    // The mesh set the tile was placed with, shared with the spawner and
+    // every tile placed from the same set (a set is never changed in place).
+    std::shared_ptr<const FloorMesh> _parts;
     Ref<EditorLevelSpawner> _editorSpawner;
     Ref<GameObject> _areaContainer;
     int32_t _mapWidth = 0, _mapDepth = 0;
@@ -50,7 +53,7 @@ public:
     bool below() const { return mBelow; }
 
     void SetInfo(EditorLevelSpawner* spawner, const glm::vec3& cord, int32_t levelFloors, GameObject* area,
-                 int32_t floorRotation, const FloorMesh& options);
+                 int32_t floorRotation, std::shared_ptr<const FloorMesh> options);
     void GetNeighbours(EditorLevelSpawner* spawner, bool fromFloor);
     void NeighbourDestroyed(GameObject* neighbour);
     void UpNeighbourDestroyed(GameObject* neighbour);
@@ -86,6 +89,8 @@ private:
     // new tile's first look, built without clearing first.
     void Rebuild(bool fresh);
     void SetTriangle();
+    // The mesh set, or an empty one before SetInfo.
+    const FloorMesh& Parts() const;
     // Does a side neighbour count for the shape (triangles only at some turns)?
     static bool CheckForTriangles(const Floor* neighbour, int32_t turns);
     std::pair<bool, bool> CheckTriangleIndexes(int32_t a, int32_t b) const;
@@ -94,9 +99,20 @@ private:
     GameObject* Spawn(GameObject* part, engine::Transform* piece, float yaw);
     // Hangs a copy of the part on the anchor, keeping the part's own local pose.
     GameObject* Spawn(GameObject* part, engine::Transform* piece);
+    // The spawner's cells as one scan reads them (sizes looked up once).
+    struct Cells {
+        const Matrices* m = nullptr;
+        int32_t width = 0, depth = 0, floors = 0;
+        // The floor of the tile in a cell; null outside the store or without one.
+        Floor* At(int32_t x, int32_t z, int32_t floor) const {
+            // The cell store may be smaller than the grid sizes the tile was told.
+            if (x < 0 || z < 0 || floor < 0 || x >= width || z >= depth || floor >= floors) return nullptr;
+            return m->GetTileFloor(x, z, floor);
+        }
+    };
+    Cells CellsNow() const;
     // Records the tile at the slot's offset on the floor above and below.
-    void ScanLayers(int32_t slot, int32_t x, int32_t z);
-    Floor* TileAt(int32_t x, int32_t z, int32_t floor) const;
+    void ScanLayers(const Cells& cells, int32_t slot, int32_t x, int32_t z);
     static void Record(Ref<GameObject>& slot, GameObject* tile);
     engine::Transform* P(int32_t i) const;
     void Turn(float yaw);

@@ -14,7 +14,7 @@ GameObject* G(const std::vector<Ref<GameObject>>& list, int32_t i) {
 }  // namespace
 
 void Floor::IsLoner() {
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const auto& U = _upNeigh;
     if (mAbove) {
         const std::pair<bool, bool> pairs[4] = {{U[1], U[0]}, {U[0], U[2]}, {U[2], U[3]}, {U[3], U[1]}};
@@ -42,7 +42,7 @@ void Floor::IsOneSpace() {
     int32_t s = 0;
     while (s < 3 && !_neighbours[static_cast<size_t>(s)]) ++s;
     const Row& r = kRows[s];
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const auto& N = _neighbours;
     const auto& U = _upNeigh;
     const auto& D = _dwnNeigh;
@@ -140,7 +140,7 @@ void Floor::SetCorner(int32_t direction) {
     auto u = [&](int32_t k) { return r && _upNeigh[static_cast<size_t>(k)]; };
     auto dn = [&](int32_t k) { return r && _dwnNeigh[static_cast<size_t>(k)]; };
     const Row row = r ? *r : Row{direction, {0, 0}, {0, 0}, {0, 0}};
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const bool A = mAbove, B = mBelow;
 
     if (A) {
@@ -198,7 +198,7 @@ void Floor::SetHall(int32_t direction) {
     // Any other direction reads the U, D and side lookups as false.
     auto u = [&](int32_t k) { return known && _upNeigh[static_cast<size_t>(k)]; };
     auto dn = [&](int32_t k) { return known && _dwnNeigh[static_cast<size_t>(k)]; };
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const bool A = mAbove, B = mBelow;
 
     for (int32_t i = 0; i < 4; ++i) {
@@ -242,7 +242,7 @@ void Floor::IsOneEdge() {
     int32_t open = 0;
     while (open < 3 && _neighbours[static_cast<size_t>(open)]) ++open;
     const Row& r = kRows[open];
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const auto& N = _neighbours;
     const auto& U = _upNeigh;
     const auto& D = _dwnNeigh;
@@ -281,7 +281,7 @@ void Floor::IsOneEdge() {
 }
 
 void Floor::IsCentre() {
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     if (!(mAbove && mBelow)) {
         for (int32_t i = 0; i < 4; ++i) {
             if (!mAbove) Spawn(G(m.squareLid), P(i));
@@ -301,7 +301,7 @@ void Floor::SetTriangle() {
                           _neighbours[static_cast<size_t>(kRing[(steps + 1) % 4])]};
     const auto g = CheckTriangleIndexes(kChecks[steps][0], kChecks[steps][1]);
     const bool gs[2] = {g.first, g.second};
-    const FloorMesh& m = _parts;
+    const FloorMesh& m = Parts();
     const bool A = mAbove;
 
     int32_t count = 0;
@@ -348,8 +348,8 @@ void Floor::SetTriangle() {
 }
 
 void Floor::DefaultLook(const FloorMesh& options) {
-    _parts = options;
-    const FloorMesh& m = _parts;
+    _parts = std::make_shared<const FloorMesh>(options);
+    const FloorMesh& m = Parts();
     if (isTriangle) {
         Spawn(G(m.cornerWalls, 0), P(0));
         Spawn(G(m.cornerLid), P(0));

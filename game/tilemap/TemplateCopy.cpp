@@ -32,7 +32,7 @@ void CopyMeshState(const MeshFilter* from, MeshFilter* to) {
     if (to->sharedMesh() != from->sharedMesh()) to->SetSharedMesh(from->sharedMesh());
 }
 void CopyMeshState(const MeshRenderer* from, MeshRenderer* to) {
-    if (to->sharedMaterials() != from->sharedMaterials()) to->SetSharedMaterials(from->sharedMaterials());
+    if (to->sharedMaterials() != from->sharedMaterials()) to->ShareMaterials(*from);
     to->SetEnabled(from->enabled());
 }
 

@@ -114,6 +114,11 @@ struct FloorMesh {
     // The text of the first missing part, in declared order ("" when every
     // part is there). A destroyed template counts as missing.
     std::string FirstMissing() const;
+    // Every part is there (FirstMissing() is "").
+    bool Complete() const;
+    // The same material and, in every slot, a handle made from the same part
+    // (false may still hold the same parts).
+    bool SameParts(const FloorMesh& other) const;
 };
 
 }  // namespace TileMap3D

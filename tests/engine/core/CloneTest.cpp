@@ -298,4 +298,28 @@ TEST_F(CloneFixture, PoolHandsOutParkedCopiesAgain) {
     EXPECT_EQ(fresh->GetComponent<Coded>()->value, 3);
 }
 
+TEST_F(CloneFixture, CopiesAreNamedAfterTheirOriginalAsItIsNamedNow) {
+    // Long names are shared between copies; each copy still names itself.
+    GameObject* a = GameObject::Create("StraightBottomPart");
+    GameObject* b = GameObject::Create("StraightBottomPert");  // same length and last letter
+    GameObject* shortOne = GameObject::Create("Lid");
+    std::vector<GameObject*> copies;
+    for (int i = 0; i < 2; ++i)
+        for (GameObject* o : {a, b, shortOne}) copies.push_back(Clone(o));
+    const std::vector<std::string> want = {"StraightBottomPart(Clone)", "StraightBottomPert(Clone)", "Lid(Clone)"};
+    for (size_t i = 0; i < copies.size(); ++i) EXPECT_EQ(copies[i]->name(), want[i % 3]) << i;
+    copies[0]->SetName("Renamed");
+    EXPECT_EQ(copies[0]->name(), "Renamed");
+    EXPECT_EQ(copies[3]->name(), "StraightBottomPart(Clone)");
+    a->SetName("StraightBottomPark");
+    EXPECT_EQ(Clone(a)->name(), "StraightBottomPark(Clone)");
+    EXPECT_EQ(copies[3]->name(), "StraightBottomPart(Clone)");
+    // A copy of a copy takes the copy's name.
+    EXPECT_EQ(Clone(copies[3])->name(), "StraightBottomPart(Clone)(Clone)");
+    std::string moved = "A name long enough to need the heap";
+    copies[1]->SetName(std::move(moved));
+    EXPECT_EQ(copies[1]->name(), "A name long enough to need the heap");
+    EXPECT_EQ(copies[4]->name(), "StraightBottomPert(Clone)");
+}
+
 }  // namespace

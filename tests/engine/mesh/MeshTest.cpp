@@ -177,6 +177,64 @@ TEST(MeshTest, MaterialPropertiesAndOwnCopies) {
     World::Get().Reset();
 }
 
+TEST(MeshTest, RenderersSharingAMaterialListChangeOnlyTheirOwn) {
+    World::Get().Reset();
+    auto mat = [](const char* name) {
+        auto m = std::make_shared<Material>();
+        m->name = name;
+        return m;
+    };
+    auto a = mat("a"), b = mat("b"), x = mat("x"), y = mat("y");
+    auto make = [](const std::string& name) { return GameObject::Create(name)->AddComponent<MeshRenderer>(); };
+    auto names = [](const Renderer* r) {
+        std::string out;
+        for (const auto& m : r->sharedMaterials()) out += (m ? m->name : std::string("-")) + ";";
+        return out;
+    };
+    MeshRenderer* original = make("Original");
+    original->SetSharedMaterials({a, b});
+    std::vector<MeshRenderer*> copies;
+    for (int i = 0; i < 4; ++i) {
+        copies.push_back(make("Copy" + std::to_string(i)));
+        copies.back()->ShareMaterials(*original);
+        EXPECT_EQ(names(copies.back()), "a;b;");
+    }
+    // Putting a material first reaches no other holder of the list.
+    copies[0]->SetSharedMaterial(x);
+    copies[1]->SetSharedMaterial(x);
+    EXPECT_EQ(names(copies[0]), "x;b;");
+    EXPECT_EQ(names(copies[1]), "x;b;");
+    EXPECT_EQ(names(original), "a;b;");
+    EXPECT_EQ(names(copies[2]), "a;b;");
+    // Nor does replacing the whole list, or changing the original.
+    copies[0]->SetSharedMaterials({y});
+    EXPECT_EQ(names(copies[0]), "y;");
+    EXPECT_EQ(names(copies[1]), "x;b;");
+    original->SetSharedMaterial(y);
+    EXPECT_EQ(names(original), "y;b;");
+    EXPECT_EQ(names(copies[2]), "a;b;");
+    copies[3]->ShareMaterials(*copies[1]);
+    // An own copy is this renderer's alone, and a new list forgets it.
+    const auto own = copies[1]->material();
+    EXPECT_EQ(own->name, "x (Instance)");
+    EXPECT_EQ(names(copies[3]), "x;b;");
+    EXPECT_EQ(copies[1]->material(), own);
+    EXPECT_EQ(copies[1]->materials()[1]->name, "b (Instance)");
+    EXPECT_EQ(names(copies[3]), "x;b;");
+    EXPECT_EQ(copies[3]->material()->name, "x (Instance)");
+    EXPECT_NE(copies[3]->material(), own);
+    copies[1]->SetSharedMaterial(x);
+    EXPECT_EQ(names(copies[1]), "x;b (Instance);");
+    EXPECT_NE(copies[1]->material(), own);
+    // A renderer taking another's list does not own its copies.
+    copies[2]->ShareMaterials(*copies[1]);
+    EXPECT_EQ(copies[2]->material()->name, "x (Instance) (Instance)");
+    EXPECT_EQ(names(copies[1]), "x (Instance);b (Instance);");
+    EXPECT_EQ(copies[1]->materials()[1]->name, "b (Instance)");
+    EXPECT_EQ(x->name, "x");
+    World::Get().Reset();
+}
+
 TEST(MeshTest, ComponentsReferenceAssetsByPathAndCopiesShareThem) {
     World::Get().Reset();
     MeshAssets::AddMesh("Meshes/cube", Cube());

@@ -215,6 +215,48 @@ TEST_F(TileFixture, AnIncompleteMeshSetFailsWithItsMessage) {
     }
 }
 
+TEST_F(TileFixture, ATileKeepsTheMeshSetItWasPlacedWith) {
+    // What the parts of a tile are, and which material they show.
+    auto look = [this](int x, int z) {
+        std::string out;
+        Floor* f = FloorAt(x, z, 0);
+        if (!f) return std::string("no tile");
+        for (const auto& piece : f->_pieces)
+            for (auto* c : piece->Children()) {
+                const auto* r = c->gameObject()->GetComponent<MeshRenderer>();
+                std::string n = c->gameObject()->name();
+                out += n.substr(0, n.find("(Clone)")) + "/" + (r && r->sharedMaterial() ? r->sharedMaterial()->name : "-") + " ";
+            }
+        return out;
+    };
+    auto has = [](const std::string& look, const std::string& part) { return look.find(part + "/") != std::string::npos; };
+    Place(0, 0, 0);
+    auto other = std::make_shared<Material>();
+    other->name = "Other";
+    spawner->floorMesh.cornerLid = Part("otherLid");
+    spawner->floorMesh.material = other;
+    Place(3, 3, 0);
+    EXPECT_TRUE(has(look(3, 3), "otherLid")) << look(3, 3);
+    EXPECT_FALSE(has(look(3, 3), "cornerLid")) << look(3, 3);
+    EXPECT_EQ(look(3, 3).find("/Floor"), std::string::npos) << look(3, 3);
+    // A neighbour placed with the new set rebuilds the old tile from its own.
+    Place(1, 0, 0);
+    EXPECT_TRUE(has(look(0, 0), "cornerLid")) << look(0, 0);
+    EXPECT_FALSE(has(look(0, 0), "otherLid")) << look(0, 0);
+    EXPECT_EQ(look(0, 0).find("/Other"), std::string::npos) << look(0, 0);
+    EXPECT_TRUE(has(look(1, 0), "otherLid")) << look(1, 0);
+    // The set as it was before, and a part destroyed and given again.
+    spawner->floorMesh.cornerLid = mesh.cornerLid;
+    spawner->floorMesh.material = mesh.material;
+    Place(3, 1, 0);
+    EXPECT_TRUE(has(look(3, 1), "cornerLid")) << look(3, 1);
+    EXPECT_EQ(look(3, 1).find("/Other"), std::string::npos) << look(3, 1);
+    Object::DestroyImmediate(mesh.cornerBottom.get());
+    spawner->floorMesh.cornerBottom = Part("newBottom");
+    Place(1, 3, 0);
+    EXPECT_TRUE(has(look(1, 3), "newBottom")) << look(1, 3);
+}
+
 TEST_F(TileFixture, DecorationsAndReplacedTiles) {
     // A decoration that needs a floor brings palette entry 0, unturned.
     Place(1, 1, 0, 2);
