@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonRead.h"
@@ -39,9 +41,24 @@ std::string ReadAll(std::ifstream& in) {
     ss << in.rdbuf();
     return ss.str();
 }
+// The prefabs read so far, each with the text it was parsed from: a prefab
+// loaded again (effects, headers) shares the parsed objects' template when
+// its file holds the same text, and is parsed again when the text changed.
+// Prefabs are never changed once parsed.
+struct KeptPrefab {
+    std::string text;
+    std::shared_ptr<Prefab> prefab;
+};
+std::unordered_map<std::string, KeptPrefab>& KeptPrefabs() {
+    static std::unordered_map<std::string, KeptPrefab> kept;
+    return kept;
+}
 }  // namespace
 
-void Resources::SetInstallFolder(const std::filesystem::path& folder) { Install() = folder; }
+void Resources::SetInstallFolder(const std::filesystem::path& folder) {
+    Install() = folder;
+    KeptPrefabs().clear();
+}
 const std::filesystem::path& Resources::InstallFolder() { return Install(); }
 std::filesystem::path Resources::ResourcesFolder() { return Install() / "Resources"; }
 
@@ -94,10 +111,22 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
         Log::Error("Resources: cannot read " + file.string());
         return nullptr;
     }
-    const std::string text = ReadAll(in);
+    std::string text = ReadAll(in);
     std::string kind = KindOfFile(file.filename().string());
     std::string name = AssetNameOf(path);
-    if (kind == "text") return MakeAsset(kind, Json(text), name, path, file.string());
+    if (kind == "text") return MakeAsset(kind, Json(std::move(text)), name, path, file.string());
+    // The prefab's source names the file and the path it was asked by.
+    const std::string key = kind == "prefab" ? file.string() + ":" + path : std::string();
+    if (!key.empty()) {
+        auto it = KeptPrefabs().find(key);
+        if (it != KeptPrefabs().end() && it->second.text == text) {
+            auto a = std::make_shared<PrefabAsset>();
+            a->prefab = it->second.prefab;
+            a->name = std::move(name);
+            a->path = path;
+            return a;
+        }
+    }
     Json content;
     try {
         content = JsonRead::Read(text);
@@ -105,7 +134,14 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
         Log::Error("Resources: " + file.string() + ": " + e.what());
         return nullptr;
     }
-    return MakeAsset(kind, content, name, path, file.string());
+    auto asset = MakeAsset(kind, std::move(content), name, path, file.string());
+    if (!key.empty()) {
+        if (auto* prefab = dynamic_cast<PrefabAsset*>(asset.get()))
+            KeptPrefabs()[key] = KeptPrefab{std::move(text), prefab->prefab};
+        else
+            KeptPrefabs().erase(key);
+    }
+    return asset;
 }
 
 std::shared_ptr<Asset> Resources::Load(const std::string& path) {
