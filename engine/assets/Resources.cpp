@@ -16,6 +16,12 @@ std::filesystem::path& Install() {
     static std::filesystem::path p;
     return p;
 }
+// "<install>/Resources/" as a plain string: resource paths are joined to it
+// without building path objects (most look-ups try names that are not there).
+std::string& ResourcesPrefix() {
+    static std::string prefix = (Install() / "Resources" / "").native();
+    return prefix;
+}
 
 // The whole file, read in one piece when its size is known.
 std::string ReadAll(std::ifstream& in) {
@@ -57,6 +63,7 @@ std::unordered_map<std::string, KeptPrefab>& KeptPrefabs() {
 
 void Resources::SetInstallFolder(const std::filesystem::path& folder) {
     Install() = folder;
+    ResourcesPrefix() = (Install() / "Resources" / "").native();
     KeptPrefabs().clear();
 }
 const std::filesystem::path& Resources::InstallFolder() { return Install(); }
@@ -64,11 +71,11 @@ std::filesystem::path Resources::ResourcesFolder() { return Install() / "Resourc
 
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
-    std::filesystem::path base = ResourcesFolder() / path;
+    // A rooted path replaces the folder, as joining paths does.
+    std::string candidate = path.front() == '/' ? path : ResourcesPrefix() + path;
     std::error_code ec;
     // The usual extensions first: no directory scan for them. Tried as plain
     // strings: most tries fail, and a path object parses itself on each.
-    std::string candidate = base.native();
     const size_t stem = candidate.size();
     for (const char* ext : {".bytes", ".txt", ".json", ".prefab.json", ".sprite.json", ".clip.json"}) {
         candidate.resize(stem);
@@ -76,6 +83,8 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return std::filesystem::path(candidate);
     }
+    candidate.resize(stem);
+    const std::filesystem::path base(candidate);
     auto dir = base.parent_path();
     if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
     std::optional<std::filesystem::path> found;
