@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -58,7 +59,7 @@ std::string KindOfFile(const std::string& fileName) {
     return "text";
 }
 
-std::shared_ptr<Asset> MakeAsset(const std::string& kind, const Json& content, const std::string& name,
+std::shared_ptr<Asset> MakeAsset(const std::string& kind, Json content, const std::string& name,
                                  const std::string& path, const std::string& source) {
     auto fail = [&](const std::string& why) -> std::shared_ptr<Asset> {
         Log::Error(source + ": asset \"" + path + "\" (" + kind + "): " + why);
@@ -67,18 +68,18 @@ std::shared_ptr<Asset> MakeAsset(const std::string& kind, const Json& content, c
     try {
         if (kind == "text") {
             auto a = std::make_shared<TextAsset>();
-            if (content.is_string()) a->text = content.get<std::string>();
+            if (content.is_string()) a->text = std::move(content.get_ref<std::string&>());
             else a->text = content.dump();
             a->name = name;
             a->path = path;
             return a;
         }
         if (kind == "prefab") {
-            const Json* root = &content;
+            Json* root = &content;
             if (content.is_object() && content.contains("root")) root = &content["root"];
             if (!root->is_object()) return fail("a prefab needs a \"root\" object");
             auto a = std::make_shared<PrefabAsset>();
-            a->prefab = std::make_shared<Prefab>(*root, source + ":" + path);
+            a->prefab = std::make_shared<Prefab>(std::move(*root), source + ":" + path);
             a->name = name;
             a->path = path;
             return a;
@@ -118,7 +119,7 @@ std::shared_ptr<Asset> MakeAsset(const std::string& kind, const Json& content, c
         }
         auto a = std::make_shared<DataAsset>();
         a->kind = kind;
-        a->data = content;
+        a->data = std::move(content);
         a->name = name;
         a->path = path;
         return a;

@@ -71,8 +71,9 @@ public:
 
 // Makes an asset from its stored form: a kind ("text", "prefab", "sprite",
 // "clip", "manifest" or another data kind) and the content. None (with a log
-// line naming `source`) when the content does not fit the kind.
-std::shared_ptr<Asset> MakeAsset(const std::string& kind, const Json& content, const std::string& name,
+// line naming `source`) when the content does not fit the kind. The asset
+// takes the content over (a caller that keeps it passes a copy).
+std::shared_ptr<Asset> MakeAsset(const std::string& kind, Json content, const std::string& name,
                                  const std::string& path, const std::string& source);
 // The kind of a file by its name: "x.prefab[.json]", "x.sprite[.json]",
 // "x.clip[.json]", "x.mat.json"... anything else is text.

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/JsonRead.h"
@@ -13,6 +15,12 @@ namespace {
 std::filesystem::path& Install() {
     static std::filesystem::path p;
     return p;
+}
+// "<install>/Resources/" as a plain string: resource paths are joined to it
+// without building path objects (most look-ups try names that are not there).
+std::string& ResourcesPrefix() {
+    static std::string prefix = (Install() / "Resources" / "").native();
+    return prefix;
 }
 
 // The whole file, read in one piece when its size is known.
@@ -39,19 +47,35 @@ std::string ReadAll(std::ifstream& in) {
     ss << in.rdbuf();
     return ss.str();
 }
+// The prefabs read so far, each with the text it was parsed from: a prefab
+// loaded again (effects, headers) shares the parsed objects' template when
+// its file holds the same text, and is parsed again when the text changed.
+// Prefabs are never changed once parsed.
+struct KeptPrefab {
+    std::string text;
+    std::shared_ptr<Prefab> prefab;
+};
+std::unordered_map<std::string, KeptPrefab>& KeptPrefabs() {
+    static std::unordered_map<std::string, KeptPrefab> kept;
+    return kept;
+}
 }  // namespace
 
-void Resources::SetInstallFolder(const std::filesystem::path& folder) { Install() = folder; }
+void Resources::SetInstallFolder(const std::filesystem::path& folder) {
+    Install() = folder;
+    ResourcesPrefix() = (Install() / "Resources" / "").native();
+    KeptPrefabs().clear();
+}
 const std::filesystem::path& Resources::InstallFolder() { return Install(); }
 std::filesystem::path Resources::ResourcesFolder() { return Install() / "Resources"; }
 
 std::optional<std::filesystem::path> Resources::FindFile(const std::string& path) {
     if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
-    std::filesystem::path base = ResourcesFolder() / path;
+    // A rooted path replaces the folder, as joining paths does.
+    std::string candidate = path.front() == '/' ? path : ResourcesPrefix() + path;
     std::error_code ec;
     // The usual extensions first: no directory scan for them. Tried as plain
     // strings: most tries fail, and a path object parses itself on each.
-    std::string candidate = base.native();
     const size_t stem = candidate.size();
     for (const char* ext : {".bytes", ".txt", ".json", ".prefab.json", ".sprite.json", ".clip.json"}) {
         candidate.resize(stem);
@@ -59,6 +83,8 @@ std::optional<std::filesystem::path> Resources::FindFile(const std::string& path
         struct stat st {};
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return std::filesystem::path(candidate);
     }
+    candidate.resize(stem);
+    const std::filesystem::path base(candidate);
     auto dir = base.parent_path();
     if (!std::filesystem::is_directory(dir, ec)) return std::nullopt;
     std::optional<std::filesystem::path> found;
@@ -94,10 +120,22 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
         Log::Error("Resources: cannot read " + file.string());
         return nullptr;
     }
-    const std::string text = ReadAll(in);
+    std::string text = ReadAll(in);
     std::string kind = KindOfFile(file.filename().string());
     std::string name = AssetNameOf(path);
-    if (kind == "text") return MakeAsset(kind, Json(text), name, path, file.string());
+    if (kind == "text") return MakeAsset(kind, Json(std::move(text)), name, path, file.string());
+    // The prefab's source names the file and the path it was asked by.
+    const std::string key = kind == "prefab" ? file.string() + ":" + path : std::string();
+    if (!key.empty()) {
+        auto it = KeptPrefabs().find(key);
+        if (it != KeptPrefabs().end() && it->second.text == text) {
+            auto a = std::make_shared<PrefabAsset>();
+            a->prefab = it->second.prefab;
+            a->name = std::move(name);
+            a->path = path;
+            return a;
+        }
+    }
     Json content;
     try {
         content = JsonRead::Read(text);
@@ -105,7 +143,14 @@ std::shared_ptr<Asset> Resources::LoadFile(const std::filesystem::path& file, co
         Log::Error("Resources: " + file.string() + ": " + e.what());
         return nullptr;
     }
-    return MakeAsset(kind, content, name, path, file.string());
+    auto asset = MakeAsset(kind, std::move(content), name, path, file.string());
+    if (!key.empty()) {
+        if (auto* prefab = dynamic_cast<PrefabAsset*>(asset.get()))
+            KeptPrefabs()[key] = KeptPrefab{std::move(text), prefab->prefab};
+        else
+            KeptPrefabs().erase(key);
+    }
+    return asset;
 }
 
 std::shared_ptr<Asset> Resources::Load(const std::string& path) {

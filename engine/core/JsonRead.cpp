@@ -70,6 +70,11 @@ bool Value(od::value v, Json& out, int depth) {
             if (v.get_array().get(a)) return false;
             out = Json::array();
             auto& list = out.get_ref<Json::array_t&>();
+            // Sized once: growing would move every element at each doubling
+            // and leave up to half the room unused in a kept value.
+            size_t count = 0;
+            if (a.count_elements().get(count)) return false;
+            list.reserve(count);
             for (auto e : a) {
                 od::value ev;
                 if (e.get(ev)) return false;
@@ -83,6 +88,10 @@ bool Value(od::value v, Json& out, int depth) {
             if (v.get_object().get(o)) return false;
             out = Json::object();
             auto& obj = out.get_ref<Json::object_t&>();
+            // A growing ordered object copies each key at each doubling.
+            size_t count = 0;
+            if (o.count_fields().get(count)) return false;
+            obj.reserve(count);
             for (auto f : o) {
                 od::field field;
                 std::string_view key;

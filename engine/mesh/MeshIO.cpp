@@ -1,5 +1,6 @@
 #include "engine/mesh/MeshIO.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/JsonParser.h"
+#include "engine/core/JsonNumber.h"
 
 namespace engine {
 namespace MeshIO {
@@ -88,113 +89,141 @@ void Num(std::ostream& out, float v) {
 }
 
 
-namespace od = simdjson::ondemand;
+// The usual form of a mesh file, scanned straight into the mesh: JSON
+// white space, the known keys once each, plain names, numbers as the JSON
+// library reads them. Anything else (valid or not) makes the scan give up
+// and is left to the full reader, which gives the file's meaning or its
+// error as always.
+class Scan {
+public:
+    explicit Scan(std::string_view text) : p(text.data()), end(text.data() + text.size()) {}
 
-// A number as the JSON library's reading turns it into a float: integers
-// from their 64-bit value, fractions and exponents from the double.
-bool Float(od::value v, float& out) {
-    JsonParser::Number n;
-    if (!JsonParser::ReadNumber(v, n)) return false;
-    switch (n.type) {
-        case od::number_type::floating_point_number: out = static_cast<float>(n.d); return true;
-        case od::number_type::signed_integer: out = static_cast<float>(n.i); return true;
-        case od::number_type::unsigned_integer: out = static_cast<float>(n.u); return true;
+    bool Space() {
+        static constexpr auto kSpace = [] {
+            std::array<bool, 256> t{};
+            t[' '] = t['\n'] = t['\r'] = t['\t'] = true;
+            return t;
+        }();
+        while (p < end && kSpace[static_cast<unsigned char>(*p)]) ++p;
+        return true;
     }
-    return false;
-}
-
-// A list of lists of N numbers (colours: 3 or 4).
-template <int N>
-bool Tuples(od::value v, std::vector<glm::vec3>* v3, std::vector<glm::vec2>* v2, std::vector<Color>* colors) {
-    od::array list;
-    if (v.get_array().get(list)) return false;
-    for (auto e : list) {
-        od::array tuple;
-        if (e.get_array().get(tuple)) return false;
-        float f[4] = {0, 0, 0, 1};
-        int count = 0;
-        for (auto x : tuple) {
-            od::value xv;
-            if (count == N || x.get(xv) || !Float(xv, f[count])) return false;
-            ++count;
+    bool Eat(char c) {
+        Space();
+        if (p == end || *p != c) return false;
+        ++p;
+        return true;
+    }
+    bool AtEnd() { return Space() && p == end; }
+    // A text without escapes, control bytes or bytes beyond ASCII.
+    bool Text(std::string_view& out) {
+        if (!Eat('"')) return false;
+        const char* s = p;
+        while (p < end && *p != '"') {
+            const auto c = static_cast<unsigned char>(*p);
+            if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+            ++p;
         }
-        if (colors ? count < 3 : count != N) return false;
-        if (v3) v3->emplace_back(f[0], f[1], f[2]);
-        if (v2) v2->emplace_back(f[0], f[1]);
-        if (colors) colors->emplace_back(f[0], f[1], f[2], count == 4 ? f[3] : 1.0f);
+        if (p == end) return false;
+        out = std::string_view(s, static_cast<size_t>(p - s));
+        ++p;
+        return true;
     }
-    return true;
-}
+    // A number as the JSON library's reading turns it into a float: integers
+    // from their 64-bit value, fractions and exponents from the double.
+    bool Float(float& out) {
+        JsonNumber::Value v;
+        if (!Space() || !JsonNumber::Read(p, end, v)) return false;
+        out = v.integer ? static_cast<float>(v.i) : static_cast<float>(v.d);
+        return true;
+    }
+    bool Int(int32_t& out) {
+        JsonNumber::Value v;
+        if (!Space() || !JsonNumber::Read(p, end, v) || !v.integer || v.i < INT32_MIN || v.i > INT32_MAX) return false;
+        out = static_cast<int32_t>(v.i);
+        return true;
+    }
+    // "[" item ("," item)* "]" or "[]".
+    template <class Item>
+    bool List(Item&& item) {
+        if (!Eat('[')) return false;
+        if (Eat(']')) return true;
+        do {
+            if (!item()) return false;
+        } while (Eat(','));
+        return Eat(']');
+    }
+    // A list of lists of N numbers (colours: 3 or 4).
+    template <int N>
+    bool Tuples(std::vector<glm::vec3>* v3, std::vector<glm::vec2>* v2, std::vector<Color>* colors) {
+        return List([&] {
+            float f[4] = {0, 0, 0, 1};
+            int count = 0;
+            if (!List([&] { return count < N && Float(f[count++]); })) return false;
+            if (colors ? count < 3 : count != N) return false;
+            if (v3) v3->emplace_back(f[0], f[1], f[2]);
+            if (v2) v2->emplace_back(f[0], f[1]);
+            if (colors) colors->emplace_back(f[0], f[1], f[2], count == 4 ? f[3] : 1.0f);
+            return true;
+        });
+    }
+    bool Ints(std::vector<int32_t>& out) {
+        return List([&] {
+            int32_t v;
+            if (!Int(v)) return false;
+            out.push_back(v);
+            return true;
+        });
+    }
 
-// Whole numbers that fit an int32, as the full reader takes them.
-bool IntList(od::value v, std::vector<int32_t>& out) {
-    od::array list;
-    if (v.get_array().get(list)) return false;
-    for (auto e : list) {
-        od::value ev;
-        JsonParser::Number n;
-        if (e.get(ev) || !JsonParser::ReadNumber(ev, n) || n.type != od::number_type::signed_integer) return false;
-        if (n.i < INT32_MIN || n.i > INT32_MAX) return false;
-        out.push_back(static_cast<int32_t>(n.i));
-    }
-    return true;
-}
-
-bool SubMeshes(od::value v, std::vector<std::vector<int32_t>>& subs) {
-    od::array list;
-    if (v.get_array().get(list)) return false;
-    for (auto e : list) {
-        od::value ev;
-        subs.emplace_back();
-        if (e.get(ev) || !IntList(ev, subs.back())) return false;
-    }
-    return true;
-}
+private:
+    const char* p;
+    const char* end;
+};
 
 // The mesh files the art build writes are large lists of numbers, which the
-// JSON library reads at some 80 instructions a byte. This reads the usual
-// form of a mesh file (the known keys once each, colours as lists) through
-// simdjson straight into the mesh, with the numbers the library gives.
-// Anything else, valid or not, is left to the full reader, which gives the
-// file's meaning or its error as always.
+// JSON library reads at some 80 instructions a byte.
 std::shared_ptr<Mesh> ReadDirect(std::string_view text) {
-    od::document doc;
-    od::object root;
-    if (JsonParser::Parser().iterate(JsonParser::Padded(text)).get(doc) || doc.get_object().get(root)) return nullptr;
+    Scan in(text);
+    if (!in.Eat('{')) return nullptr;
     auto m = std::make_shared<Mesh>();
     bool seen[7] = {};
     std::vector<std::vector<int32_t>> subs;
     std::vector<int32_t> tris;
     static constexpr std::string_view kKeys[7] = {"name", "vertices", "normals", "uv", "colors", "subMeshes",
                                                   "triangles"};
-    for (auto f : root) {
-        od::field field;
-        std::string_view key;
-        if (std::move(f).get(field) || field.unescaped_key().get(key)) return nullptr;
-        int k = 0;
-        while (k < 7 && key != kKeys[k]) ++k;
-        if (k == 7 || seen[k]) return nullptr;
-        seen[k] = true;
-        od::value v = field.value();
-        bool ok = false;
-        switch (k) {
-            case 0: {
-                std::string_view name;
-                ok = !v.get_string().get(name);
-                m->name = std::string(name);
-                break;
+    if (!in.Eat('}')) {
+        do {
+            std::string_view key;
+            if (!in.Text(key) || !in.Eat(':')) return nullptr;
+            int k = 0;
+            while (k < 7 && key != kKeys[k]) ++k;
+            if (k == 7 || seen[k]) return nullptr;
+            seen[k] = true;
+            bool ok = false;
+            switch (k) {
+                case 0: {
+                    std::string_view name;
+                    ok = in.Text(name);
+                    m->name = std::string(name);
+                    break;
+                }
+                case 1: ok = in.Tuples<3>(&m->vertices, nullptr, nullptr); break;
+                case 2: ok = in.Tuples<3>(&m->normals, nullptr, nullptr); break;
+                case 3: ok = in.Tuples<2>(nullptr, &m->uv, nullptr); break;
+                case 4: ok = in.Tuples<4>(nullptr, nullptr, &m->colors); break;
+                case 5:
+                    ok = in.List([&] {
+                        subs.emplace_back();
+                        return in.Ints(subs.back());
+                    });
+                    break;
+                case 6: ok = in.Ints(tris); break;
             }
-            case 1: ok = Tuples<3>(v, &m->vertices, nullptr, nullptr); break;
-            case 2: ok = Tuples<3>(v, &m->normals, nullptr, nullptr); break;
-            case 3: ok = Tuples<2>(v, nullptr, &m->uv, nullptr); break;
-            case 4: ok = Tuples<4>(v, nullptr, nullptr, &m->colors); break;
-            case 5: ok = SubMeshes(v, subs); break;
-            case 6: ok = IntList(v, tris); break;
-        }
-        if (!ok) return nullptr;
+            if (!ok) return nullptr;
+        } while (in.Eat(','));
+        if (!in.Eat('}')) return nullptr;
     }
-    // Anything after the object: OUT_OF_BOUNDS says there is nothing.
-    if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS || !seen[1]) return nullptr;
+    if (!in.AtEnd() || !seen[1]) return nullptr;
     const size_t n = m->vertices.size();
     if ((seen[2] && m->normals.size() != n) || (seen[3] && m->uv.size() != n) || (seen[4] && m->colors.size() != n))
         return nullptr;

@@ -1,8 +1,10 @@
 #include "game/config/CSVConverter.h"
 
+#include <charconv>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/JsonNumber.h"
 #include "engine/core/JsonRead.h"
 
 namespace game {
@@ -92,12 +94,20 @@ std::optional<engine::Json> CSVConverter::ParseCell(std::string_view value, Cell
         return std::nullopt;
     }
     if ((kind == CellKind::Int || kind == CellKind::Float) && PlainInteger(value)) {
-        int64_t number = std::stoll(std::string(value));
+        int64_t number = 0;
+        std::from_chars(value.data(), value.data() + value.size(), number);
         if (kind == CellKind::Int && !FitsInt32(number)) {
             reason = kBeyondInt32;
             return std::nullopt;
         }
         return engine::Json(number);
+    }
+    // A fraction alone, as the JSON reading gives it.
+    if (kind == CellKind::Float) {
+        const char* p = value.data();
+        engine::JsonNumber::Value n;
+        if (engine::JsonNumber::Read(p, value.data() + value.size(), n) && p == value.data() + value.size() && !n.integer)
+            return engine::Json(n.d);
     }
     // simdjson reads most cells at a fraction of the library's cost; the
     // library reads the rest.

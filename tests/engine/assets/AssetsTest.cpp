@@ -101,3 +101,46 @@ TEST_F(AssetsFixture, AsyncLoadsFinishOnALaterFrameAndMissingAnswersNone) {
     EXPECT_TRUE(Resources::Load<PrefabAsset>("UI/Dlg"));
     EXPECT_FALSE(Resources::Load<SpriteAsset>("UI/Dlg"));
 }
+
+// A prefab loaded again shares the template parsed before while its file
+// holds the same text; a changed text (even of the same length) is parsed
+// again, a broken one fails as it always did, and each load is its own asset.
+TEST_F(AssetsFixture, APrefabLoadedAgainIsParsedAgainOnlyWhenItsTextChanged) {
+    const fs::path file = dir / "install/Resources/Fx/Spark.prefab.json";
+    const std::string a = R"({"root": {"name": "SparkA", "children": [{"name": "Glow"}]}})";
+    Write(file, a);
+    auto first = Resources::Load<PrefabAsset>("Fx/Spark");
+    auto again = Resources::Load<PrefabAsset>("Fx/Spark");
+    ASSERT_TRUE(first && again);
+    EXPECT_NE(first, again);
+    EXPECT_EQ(first->prefab, again->prefab);
+    EXPECT_EQ(again->name, "Spark");
+    EXPECT_EQ(again->path, "Fx/Spark");
+    EXPECT_EQ(again->prefab->Source(), first->prefab->Source());
+    GameObject* go = Instantiate(*again->prefab);
+    ASSERT_TRUE(go);
+    EXPECT_EQ(go->name(), "SparkA");
+    EXPECT_TRUE(go->transform()->Find("Glow"));
+
+    Write(file, R"({"root": {"name": "SparkB", "children": [{"name": "Glow"}]}})");
+    auto changed = Resources::Load<PrefabAsset>("Fx/Spark");
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->prefab, first->prefab);
+    EXPECT_EQ(changed->prefab->name(), "SparkB");
+
+    Write(file, R"({"root": )");
+    EXPECT_FALSE(Resources::Load<PrefabAsset>("Fx/Spark"));
+    Write(file, a);
+    auto back = Resources::Load<PrefabAsset>("Fx/Spark");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->prefab->name(), "SparkA");
+    EXPECT_NE(back->prefab, first->prefab);
+
+    // Another install folder with a file of that name and text parses its own.
+    Resources::SetInstallFolder(dir / "other");
+    Write(dir / "other/Resources/Fx/Spark.prefab.json", a);
+    auto other = Resources::Load<PrefabAsset>("Fx/Spark");
+    ASSERT_TRUE(other);
+    EXPECT_NE(other->prefab, back->prefab);
+    EXPECT_NE(other->prefab->Source(), back->prefab->Source());
+}

@@ -81,6 +81,9 @@ TEST(MeshFileRead, OtherFormsAndFaultsReadAsTheJsonReadingGivesThem) {
     const char* cases[] = {
         // integers, signs, exponents, a negative zero of each kind
         R"({"vertices": [[0, -0, 1], [-0.0, 1e2, 2.5E-3], [1, 0, 0]], "triangles": [0, 1, 2]})",
+        // halfway between two doubles, subnormal, beyond 64-bit integers, beyond a float
+        R"({"vertices": [[9007199254740993.0, 9007199254740995e0, 1e-310], [9223372036854775808, -9223372036854775809, 3.4028235677973366e38]]})",
+        R"({"vertices": [[0.1, 1.5298985545086907e-07, -3.233578681945801]], "triangles": [-0, 0, 0]})",
         // doubles of more than 19 digits
         R"({"vertices": [[1.00000000000000011102230246251565404236316680908203125, 123456789012345678901234567890.0, 0]]})",
         R"({"name": "quad", "vertices": [[0,0,0],[1,0,0],[0,0,1],[1,0,1]], "uv": [[0,0],[1,0],[0,1],[1,1]],
