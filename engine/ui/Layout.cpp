@@ -109,11 +109,10 @@ struct LayoutPass {
     static inline std::vector<Node> sNodes;
     static inline bool sRunning = false;
 
-    // As isActiveAndEnabled, inline: asked for every part of every rectangle of a pass.
+    // As isActiveAndEnabled of a component of an object active in the hierarchy.
     template <class T>
     static T* IfEnabled(T* c) {
-        return c && c->enabled() && c->gameObject() && c->gameObject()->activeInHierarchy() && !c->IsDestroying() ? c
-                                                                                                                  : nullptr;
+        return c && c->enabled() && !c->IsDestroying() ? c : nullptr;
     }
 
     // Which of the five kinds a class is, and where each sits in its
@@ -166,6 +165,7 @@ struct LayoutPass {
             }
             rt->mLayoutState = Object::StateVersion();
         }
+        if (!rt->gameObject()->activeInHierarchy()) return {};
         return {IfEnabled(f.element), IfEnabled(f.group), IfEnabled(f.fitter), IfEnabled(f.text), IfEnabled(f.image)};
     }
 
