@@ -105,9 +105,8 @@ void RectTransform::SetPivot(const glm::vec2& v) {
     mPivot = v;
     Apply();
 }
-void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
+void RectTransform::MoveAnchored(const glm::vec2& v) {
     const bool sameParent = parent() == mSyncedParent;
-    if (v == mAnchoredPosition && sameParent && localPosition() == mSyncedLocal) return;
     mAnchoredPosition = v;
     Place();
     // The rectangle does not follow the anchored position: under the parent it

@@ -37,7 +37,11 @@ public:
     const glm::vec2& pivot() const { return mPivot; }
     void SetPivot(const glm::vec2& v);
     const glm::vec2& anchoredPosition() const { return mAnchoredPosition; }
-    void SetAnchoredPosition(const glm::vec2& v);
+    // The same value again costs no call: layouts set every child's on each pass.
+    void SetAnchoredPosition(const glm::vec2& v) {
+        if (v == mAnchoredPosition && parent() == mSyncedParent && localPosition() == mSyncedLocal) return;
+        MoveAnchored(v);
+    }
     glm::vec3 anchoredPosition3D() const { return {mAnchoredPosition, localPosition().z}; }
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& sizeDelta() const { return mSizeDelta; }
@@ -86,6 +90,7 @@ private:
     void Apply();
     // The local position alone.
     void Place();
+    void MoveAnchored(const glm::vec2& v);
     // Takes anchoredPosition from the current local position.
     void Derive();
     void AfterRectChange();
