@@ -107,6 +107,8 @@ struct LayoutPass {
 
     static inline uint32_t sPass = 0;
     static inline std::vector<Node> sNodes;
+    // The rows of sNodes with a group or a fitter, in the same order: the steps walk only these.
+    static inline std::vector<uint32_t> sControllers;
     static inline bool sRunning = false;
 
     // As isActiveAndEnabled of a component of an object active in the hierarchy.
@@ -181,7 +183,8 @@ struct LayoutPass {
         if (!rt->gameObject()->activeInHierarchy()) return;
         rt->mLayoutPass = sPass;
         rt->mLayoutSlot = static_cast<uint32_t>(sNodes.size());
-        sNodes.push_back({rt, Find(rt)});
+        const Node& n = sNodes.emplace_back(Node{rt, Find(rt)});
+        if (n.parts.group || n.parts.fitter) sControllers.push_back(rt->mLayoutSlot);
         for (Transform* c : rt->Children())
             if (auto* r = detail::ComponentAs<RectTransform>(c)) Collect(r);
     }
@@ -189,29 +192,36 @@ struct LayoutPass {
     static void Rebuild(RectTransform* root) {
         // A pass started from inside another (a hook that forces a rebuild) runs on its own table.
         std::vector<Node> outer;
+        std::vector<uint32_t> outerControllers;
         const bool nested = sRunning;
-        if (nested) outer.swap(sNodes);
+        if (nested) {
+            outer.swap(sNodes);
+            outerControllers.swap(sControllers);
+        }
         ++sPass;
         sNodes.clear();
+        sControllers.clear();
         sRunning = true;
         Collect(root);
+        auto parts = [](size_t i) -> const Parts& { return sNodes[sControllers[i]].parts; };
         for (int axis = 0; axis < 2; ++axis) {
             // Sizes from the leaves up, then placement from the top down.
-            for (size_t i = sNodes.size(); i-- > 0;)
-                if (auto* g = sNodes[i].parts.group) g->CalculateLayoutInput(axis);
-            for (size_t i = 0; i < sNodes.size(); ++i) {
-                if (auto* f = sNodes[i].parts.fitter) f->SetLayout(axis);
-                if (auto* g = sNodes[i].parts.group) g->SetLayout(axis);
+            for (size_t i = sControllers.size(); i-- > 0;)
+                if (auto* g = parts(i).group) g->CalculateLayoutInput(axis);
+            for (size_t i = 0; i < sControllers.size(); ++i) {
+                if (auto* f = parts(i).fitter) f->SetLayout(axis);
+                if (auto* g = parts(i).group) g->SetLayout(axis);
             }
         }
         // What the pass itself moved is laid out already.
-        for (const Node& n : sNodes) {
-            if (n.parts.group) n.parts.group->mDirty = false;
-            if (n.parts.fitter) n.parts.fitter->mDirty = false;
+        for (size_t i = 0; i < sControllers.size(); ++i) {
+            if (auto* g = parts(i).group) g->mDirty = false;
+            if (auto* f = parts(i).fitter) f->mDirty = false;
         }
         sRunning = nested;
         if (nested) {
             outer.swap(sNodes);
+            outerControllers.swap(sControllers);
             ++sPass;
         }
     }
