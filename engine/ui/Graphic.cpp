@@ -293,10 +293,6 @@ void Text::CountLines() {
     mLines = mText.empty() ? 0 : 1 + static_cast<int32_t>(std::count(mText.begin(), mText.end(), '\n'));
 }
 
-float Text::preferredHeight() const {
-    return static_cast<float>(mLines) * static_cast<float>(mFontSize) * mLineSpacing;
-}
-
 void Text::VisitFields(Visitor& v) {
     Graphic::VisitFields(v);
     v("text", mText);

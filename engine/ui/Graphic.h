@@ -173,7 +173,9 @@ public:
     // Estimates without a font: full-width characters are one font size wide,
     // others half of it; a line is one font size times the line spacing high.
     float preferredWidth() const;
-    float preferredHeight() const;
+    float preferredHeight() const {
+        return static_cast<float>(mLines) * static_cast<float>(mFontSize) * mLineSpacing;
+    }
     // The text with rich-text tags (<b>, <color=...>, <sprite ...>, ...) taken out.
     static std::string StripRichText(const std::string& text);
 

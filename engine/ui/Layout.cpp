@@ -50,6 +50,12 @@ int32_t& ControllerCount() {
     return n;
 }
 
+// Where content of `required` size starts in `available` room, between
+// paddings of `padAlong` in all that begin with `padStart`.
+float StartIn(float padStart, float padAlong, float required, float available, float alignment) {
+    return padStart + (available - (required + padAlong)) * alignment;
+}
+
 // Mathf-style clamp: the lower bound wins when the bounds cross.
 float ClampLow(float v, float lo, float hi) {
     if (v < lo) return lo;
@@ -101,60 +107,84 @@ struct LayoutPass {
 
     static inline uint32_t sPass = 0;
     static inline std::vector<Node> sNodes;
+    // The rows of sNodes with a group or a fitter, in the same order: the steps walk only these.
+    static inline std::vector<uint32_t> sControllers;
     static inline bool sRunning = false;
 
+    // As isActiveAndEnabled of a component of an object active in the hierarchy.
     template <class T>
     static T* IfEnabled(T* c) {
-        return c && c->isActiveAndEnabled() ? c : nullptr;
+        return c && c->enabled() && !c->IsDestroying() ? c : nullptr;
     }
 
-    // Which of the five kinds a class is, asked once per class.
-    enum Kind : uint8_t { kElement = 1, kGroup = 2, kFitter = 4, kText = 8, kImage = 16 };
-    struct KindsQuestion {};
-    static uint8_t KindsOf(Component* c) {
-        return detail::PerClass<KindsQuestion, uint8_t>(&typeid(*c), [c] {
-            return static_cast<uint8_t>((dynamic_cast<LayoutElement*>(c) ? kElement : 0) |
-                                        (dynamic_cast<LayoutGroup*>(c) ? kGroup : 0) |
-                                        (dynamic_cast<ContentSizeFitter*>(c) ? kFitter : 0) |
-                                        (dynamic_cast<Text*>(c) ? kText : 0) | (dynamic_cast<Image*>(c) ? kImage : 0));
+    // Which of the five kinds a class is, and where each sits in its
+    // objects, asked once per class: one lookup per component.
+    struct ClassParts {
+        uint8_t kinds = 0;
+        int32_t offset[5] = {0, 0, 0, 0, 0};
+    };
+    struct ClassPartsQuestion {};
+    template <class T>
+    static void Learn(Component* c, ClassParts& out, int bit) {
+        if (T* t = dynamic_cast<T*>(c)) {
+            out.kinds |= static_cast<uint8_t>(1 << bit);
+            out.offset[bit] = static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c));
+        }
+    }
+    static ClassParts PartsOfClass(Component* c) {
+        return detail::PerClass<ClassPartsQuestion, ClassParts>(&typeid(*c), [c] {
+            ClassParts out;
+            Learn<LayoutElement>(c, out, 0);
+            Learn<LayoutGroup>(c, out, 1);
+            Learn<ContentSizeFitter>(c, out, 2);
+            Learn<Text>(c, out, 3);
+            Learn<Image>(c, out, 4);
+            return out;
         });
     }
     template <class T>
-    static void Take(Component* c, uint8_t kinds, Kind kind, T*& slot) {
-        if ((kinds & kind) && !slot) slot = detail::ComponentAs<T>(c);
+    static void Take(Component* c, const ClassParts& k, int bit, T*& slot) {
+        if ((k.kinds & (1 << bit)) && !slot) slot = reinterpret_cast<T*>(reinterpret_cast<char*>(c) + k.offset[bit]);
     }
 
-    // As GetComponent<T> of each kind, kept only when active and enabled.
+    // As GetComponent<T> of each kind, kept only when active and enabled. The
+    // components are looked up again only after a component came, went or
+    // began its destruction somewhere (each bumps the state version).
     static Parts Find(const RectTransform* rt) {
-        LayoutElement* element = nullptr;
-        LayoutGroup* group = nullptr;
-        ContentSizeFitter* fitter = nullptr;
-        Text* text = nullptr;
-        Image* image = nullptr;
-        for (const auto& holder : rt->gameObject()->Components()) {
-            Component* c = holder.get();
-            if (c == rt || c->IsDestroying()) continue;
-            const uint8_t kinds = KindsOf(c);
-            if (!kinds) continue;
-            Take(c, kinds, kElement, element);
-            Take(c, kinds, kGroup, group);
-            Take(c, kinds, kFitter, fitter);
-            Take(c, kinds, kText, text);
-            Take(c, kinds, kImage, image);
+        RectTransform::LayoutFound& f = rt->mLayoutFound;
+        if (rt->mLayoutState != Object::StateVersion()) {
+            f = {};
+            for (const auto& holder : rt->gameObject()->Components()) {
+                Component* c = holder.get();
+                if (c == rt || c->IsDestroying()) continue;
+                const ClassParts k = PartsOfClass(c);
+                if (!k.kinds) continue;
+                Take(c, k, 0, f.element);
+                Take(c, k, 1, f.group);
+                Take(c, k, 2, f.fitter);
+                Take(c, k, 3, f.text);
+                Take(c, k, 4, f.image);
+            }
+            rt->mLayoutState = Object::StateVersion();
         }
-        return {IfEnabled(element), IfEnabled(group), IfEnabled(fitter), IfEnabled(text), IfEnabled(image)};
+        if (!rt->gameObject()->activeInHierarchy()) return {};
+        return {IfEnabled(f.element), IfEnabled(f.group), IfEnabled(f.fitter), IfEnabled(f.text), IfEnabled(f.image)};
     }
 
-    static Parts Of(const RectTransform* rt) {
+    // Read at once: the next look-up outside a pass reuses the answer's room.
+    static const Parts& Of(const RectTransform* rt) {
         if (sRunning && rt->mLayoutPass == sPass) return sNodes[rt->mLayoutSlot].parts;
-        return Find(rt);
+        static Parts found;
+        found = Find(rt);
+        return found;
     }
 
     static void Collect(RectTransform* rt) {
         if (!rt->gameObject()->activeInHierarchy()) return;
         rt->mLayoutPass = sPass;
         rt->mLayoutSlot = static_cast<uint32_t>(sNodes.size());
-        sNodes.push_back({rt, Find(rt)});
+        const Node& n = sNodes.emplace_back(Node{rt, Find(rt)});
+        if (n.parts.group || n.parts.fitter) sControllers.push_back(rt->mLayoutSlot);
         for (Transform* c : rt->Children())
             if (auto* r = detail::ComponentAs<RectTransform>(c)) Collect(r);
     }
@@ -162,29 +192,36 @@ struct LayoutPass {
     static void Rebuild(RectTransform* root) {
         // A pass started from inside another (a hook that forces a rebuild) runs on its own table.
         std::vector<Node> outer;
+        std::vector<uint32_t> outerControllers;
         const bool nested = sRunning;
-        if (nested) outer.swap(sNodes);
+        if (nested) {
+            outer.swap(sNodes);
+            outerControllers.swap(sControllers);
+        }
         ++sPass;
         sNodes.clear();
+        sControllers.clear();
         sRunning = true;
         Collect(root);
+        auto parts = [](size_t i) -> const Parts& { return sNodes[sControllers[i]].parts; };
         for (int axis = 0; axis < 2; ++axis) {
             // Sizes from the leaves up, then placement from the top down.
-            for (size_t i = sNodes.size(); i-- > 0;)
-                if (auto* g = sNodes[i].parts.group) g->CalculateLayoutInput(axis);
-            for (size_t i = 0; i < sNodes.size(); ++i) {
-                if (auto* f = sNodes[i].parts.fitter) f->SetLayout(axis);
-                if (auto* g = sNodes[i].parts.group) g->SetLayout(axis);
+            for (size_t i = sControllers.size(); i-- > 0;)
+                if (auto* g = parts(i).group) g->CalculateLayoutInput(axis);
+            for (size_t i = 0; i < sControllers.size(); ++i) {
+                if (auto* f = parts(i).fitter) f->SetLayout(axis);
+                if (auto* g = parts(i).group) g->SetLayout(axis);
             }
         }
         // What the pass itself moved is laid out already.
-        for (const Node& n : sNodes) {
-            if (n.parts.group) n.parts.group->mDirty = false;
-            if (n.parts.fitter) n.parts.fitter->mDirty = false;
+        for (size_t i = 0; i < sControllers.size(); ++i) {
+            if (auto* g = parts(i).group) g->mDirty = false;
+            if (auto* f = parts(i).fitter) f->mDirty = false;
         }
         sRunning = nested;
         if (nested) {
             outer.swap(sNodes);
+            outerControllers.swap(sControllers);
             ++sPass;
         }
     }
@@ -224,12 +261,8 @@ float MinSize(const LayoutPass::Parts& p, int axis) {
     if (p.group) return p.group->GetTotalMinSize(axis);
     return 0;
 }
-}  // namespace
 
-float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) { return MinSize(LayoutPass::Of(rt), axis); }
-
-float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
-    const LayoutPass::Parts p = LayoutPass::Of(rt);
+float PreferredSize(const LayoutPass::Parts& p, int axis) {
     float min = MinSize(p, axis);
     float pref = 0;
     if (p.element && p.element->Preferred(axis) >= 0) {
@@ -245,12 +278,16 @@ float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) {
     return std::max(min, pref);
 }
 
-float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) {
-    const LayoutPass::Parts p = LayoutPass::Of(rt);
+float FlexibleSize(const LayoutPass::Parts& p, int axis) {
     if (p.element && p.element->Flexible(axis) >= 0) return p.element->Flexible(axis);
     if (p.group) return std::max(0.0f, p.group->GetTotalFlexibleSize(axis));
     return 0;
 }
+}  // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform* rt, int axis) { return MinSize(LayoutPass::Of(rt), axis); }
+float LayoutUtility::GetPreferredSize(const RectTransform* rt, int axis) { return PreferredSize(LayoutPass::Of(rt), axis); }
+float LayoutUtility::GetFlexibleSize(const RectTransform* rt, int axis) { return FlexibleSize(LayoutPass::Of(rt), axis); }
 
 // LayoutGroup
 
@@ -299,19 +336,26 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
 }
 
 float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
-    float required = requiredSpaceWithoutPadding +
-                     static_cast<float>(axis == 0 ? mPadding.horizontal() : mPadding.vertical());
-    float available = Own() ? Own()->rect().size()[axis] : 0.0f;
-    return static_cast<float>(axis == 0 ? mPadding.left : mPadding.top) + (available - required) * GetAlignmentOnAxis(axis);
+    RectTransform* own = Own();
+    return StartOffset(axis, requiredSpaceWithoutPadding, own ? own->rect().size()[axis] : 0.0f);
+}
+
+float LayoutGroup::StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
+    return StartIn(static_cast<float>(axis == 0 ? mPadding.left : mPadding.top),
+                   static_cast<float>(axis == 0 ? mPadding.horizontal() : mPadding.vertical()), requiredSpaceWithoutPadding,
+                   available, GetAlignmentOnAxis(axis));
 }
 
 void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, const float* size) {
-    child->SetAnchorMin(glm::vec2(0, 1));
-    child->SetAnchorMax(glm::vec2(0, 1));
+    // The setters do nothing for the value they hold; asking first spares the
+    // calls for the children that stay as they are.
+    const glm::vec2 corner(0, 1);
+    if (child->anchorMin() != corner) child->SetAnchorMin(corner);
+    if (child->anchorMax() != corner) child->SetAnchorMax(corner);
     glm::vec2 sd = child->sizeDelta();
     if (size) {
         sd[axis] = *size;
-        child->SetSizeDelta(sd);
+        if (sd != child->sizeDelta()) child->SetSizeDelta(sd);
     }
     glm::vec2 ap = child->anchoredPosition();
     ap[axis] = axis == 0 ? pos + sd[axis] * child->pivot()[axis] : -pos - sd[axis] * (1.0f - child->pivot()[axis]);
@@ -333,17 +377,20 @@ void LayoutGroup::VisitFields(Visitor& v) {
 
 // Horizontal and vertical
 
-void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, float& min, float& preferred,
-                                                    float& flexible) const {
+HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::SizesOf(const RectTransform* child,
+                                                                                      int axis) const {
+    ChildSizes s;
     if (!mControl[axis]) {
-        min = preferred = child->sizeDelta()[axis];
-        flexible = 0;
+        s.min = s.preferred = child->sizeDelta()[axis];
+        s.flexible = 0;
     } else {
-        min = LayoutUtility::GetMinSize(child, axis);
-        preferred = LayoutUtility::GetPreferredSize(child, axis);
-        flexible = LayoutUtility::GetFlexibleSize(child, axis);
+        const LayoutPass::Parts& p = LayoutPass::Of(child);
+        s.min = MinSize(p, axis);
+        s.preferred = PreferredSize(p, axis);
+        s.flexible = FlexibleSize(p, axis);
     }
-    if (mForceExpand[axis]) flexible = std::max(flexible, 1.0f);
+    if (mForceExpand[axis]) s.flexible = std::max(s.flexible, 1.0f);
+    return s;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -351,9 +398,16 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
     float totalMin = padding, totalPreferred = padding, totalFlexible = 0;
     bool alongOtherAxis = isVertical ^ (axis == 1);
     const auto& children = RectChildren();
-    for (RectTransform* c : children) {
-        float min, pref, flex;
-        GetChildSizes(c, axis, min, pref, flex);
+    // Inside a pass the placement step of this axis reads the sizes found here.
+    const bool keep = LayoutPass::sRunning;
+    mChildSizes.resize(keep ? children.size() : 0);
+    mSizesPass = keep ? LayoutPass::sPass : 0;
+    mSizesAxis = axis;
+    ChildSizes* kept = keep ? mChildSizes.data() : nullptr;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const ChildSizes s = SizesOf(children[i], axis);
+        if (kept) kept[i] = s;
+        const float min = s.min, pref = s.preferred, flex = s.flexible;
         if (alongOtherAxis) {
             totalMin = std::max(min + padding, totalMin);
             totalPreferred = std::max(pref + padding, totalPreferred);
@@ -381,16 +435,23 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     bool alongOtherAxis = isVertical ^ (axis == 1);
     const auto& rects = RectChildren();
     const size_t count = rects.size();
+    // The sizes the input step of this axis found in this pass, else looked up now.
+    const bool kept = LayoutPass::sRunning && mSizesPass == LayoutPass::sPass && mSizesAxis == axis &&
+                      mChildSizes.size() == count;
     // Reversed arrangement walks the children from the last.
-    auto child = [&](size_t i) { return rects[mReverse ? count - 1 - i : i]; };
+    auto at = [&](size_t i) { return mReverse ? count - 1 - i : i; };
+    const ChildSizes* sizes = kept ? mChildSizes.data() : nullptr;
+    auto sizesOf = [&](size_t k) { return sizes ? sizes[k] : SizesOf(rects[k], axis); };
     if (alongOtherAxis) {
         float inner = size - padding;
+        const float padStart = static_cast<float>(axis == 0 ? mPadding.left : mPadding.top);
         for (size_t i = 0; i < count; ++i) {
-            RectTransform* c = child(i);
-            float min, pref, flex;
-            GetChildSizes(c, axis, min, pref, flex);
+            const size_t k = at(i);
+            RectTransform* c = rects[k];
+            const ChildSizes s = sizesOf(k);
+            const float min = s.min, pref = s.preferred, flex = s.flexible;
             float required = ClampLow(inner, min, flex > 0 ? size : pref);
-            float start = GetStartOffset(axis, required);
+            float start = StartIn(padStart, padding, required, size, alignment);
             if (mControl[axis]) {
                 SetChildAlongAxis(c, axis, start, &required);
             } else {
@@ -406,15 +467,16 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     float flexibleMultiplier = 0;
     float surplus = size - totalPreferred;
     if (surplus > 0) {
-        if (totalFlexible == 0) pos = GetStartOffset(axis, totalPreferred - padding);
+        if (totalFlexible == 0) pos = StartOffset(axis, totalPreferred - padding, size);
         else if (totalFlexible > 0) flexibleMultiplier = surplus / totalFlexible;
     }
     float minMaxLerp = 0;
     if (totalMin != totalPreferred) minMaxLerp = std::clamp((size - totalMin) / (totalPreferred - totalMin), 0.0f, 1.0f);
     for (size_t i = 0; i < count; ++i) {
-        RectTransform* c = child(i);
-        float min, pref, flex;
-        GetChildSizes(c, axis, min, pref, flex);
+        const size_t k = at(i);
+        RectTransform* c = rects[k];
+        const ChildSizes s = sizesOf(k);
+        const float min = s.min, pref = s.preferred, flex = s.flexible;
         float childSize = min + (pref - min) * minMaxLerp + flex * flexibleMultiplier;
         if (mControl[axis]) {
             SetChildAlongAxis(c, axis, pos, &childSize);

@@ -110,6 +110,8 @@ protected:
     const std::vector<RectTransform*>& RectChildren() const;
     RectTransform* Own() const;
     float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+    // The same with the group's own size along the axis given.
+    float StartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
     float GetAlignmentOnAxis(int axis) const;
     static void SetChildAlongAxis(RectTransform* child, int axis, float pos, const float* size);
     void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
@@ -148,7 +150,17 @@ protected:
     void SetChildrenAlongAxis(int axis, bool isVertical);
 
 private:
-    void GetChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
+    struct ChildSizes {
+        float min = 0, preferred = 0, flexible = 0;
+    };
+    ChildSizes SizesOf(const RectTransform* child, int axis) const;
+
+    // The children's sizes along one axis as the input step of a pass found
+    // them, in RectChildren order; the placement step of that axis in that
+    // pass reads them (nothing a layout reads changes in between).
+    std::vector<ChildSizes> mChildSizes;
+    uint32_t mSizesPass = 0;
+    int32_t mSizesAxis = -1;
 
     float mSpacing = 0;
     bool mForceExpand[2] = {true, true};

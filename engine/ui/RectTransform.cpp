@@ -31,6 +31,11 @@ glm::vec2 RectTransform::AnchorReference() const {
 Rect RectTransform::rect() const { return mLastRect; }
 
 void RectTransform::Apply() {
+    Place();
+    AfterRectChange();
+}
+
+void RectTransform::Place() {
     glm::vec3 lp = localPosition();
     glm::vec3 target(AnchorReference() + mAnchoredPosition, lp.z);
     mSyncedParent = parent();
@@ -40,7 +45,6 @@ void RectTransform::Apply() {
         SetLocalPosition(target);
         mSyncing = false;
     }
-    AfterRectChange();
 }
 
 void RectTransform::Derive() {
@@ -101,10 +105,13 @@ void RectTransform::SetPivot(const glm::vec2& v) {
     mPivot = v;
     Apply();
 }
-void RectTransform::SetAnchoredPosition(const glm::vec2& v) {
-    if (v == mAnchoredPosition && parent() == mSyncedParent && localPosition() == mSyncedLocal) return;
+void RectTransform::MoveAnchored(const glm::vec2& v) {
+    const bool sameParent = parent() == mSyncedParent;
     mAnchoredPosition = v;
-    Apply();
+    Place();
+    // The rectangle does not follow the anchored position: under the parent it
+    // was last worked out for it stands as it is (layouts move many children).
+    if (!sameParent) AfterRectChange();
 }
 void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
     mAnchoredPosition = glm::vec2(v);

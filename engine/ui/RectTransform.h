@@ -17,6 +17,11 @@
 namespace engine {
 
 class Canvas;
+class ContentSizeFitter;
+class Image;
+class LayoutElement;
+class LayoutGroup;
+class Text;
 
 class RectTransform : public Transform {
 public:
@@ -32,7 +37,11 @@ public:
     const glm::vec2& pivot() const { return mPivot; }
     void SetPivot(const glm::vec2& v);
     const glm::vec2& anchoredPosition() const { return mAnchoredPosition; }
-    void SetAnchoredPosition(const glm::vec2& v);
+    // The same value again costs no call: layouts set every child's on each pass.
+    void SetAnchoredPosition(const glm::vec2& v) {
+        if (v == mAnchoredPosition && parent() == mSyncedParent && localPosition() == mSyncedLocal) return;
+        MoveAnchored(v);
+    }
     glm::vec3 anchoredPosition3D() const { return {mAnchoredPosition, localPosition().z}; }
     void SetAnchoredPosition3D(const glm::vec3& v);
     const glm::vec2& sizeDelta() const { return mSizeDelta; }
@@ -79,6 +88,9 @@ private:
     glm::vec2 AnchorReference() const;
     // Places the local position from the anchored values, then the children.
     void Apply();
+    // The local position alone.
+    void Place();
+    void MoveAnchored(const glm::vec2& v);
     // Takes anchoredPosition from the current local position.
     void Derive();
     void AfterRectChange();
@@ -95,6 +107,17 @@ private:
     mutable glm::mat4 mWorld{1.0f}, mInverse{1.0f};
     // This rectangle's row in the table of the layout pass that numbered it last.
     mutable uint32_t mLayoutPass = 0, mLayoutSlot = 0;
+    // The first live layout component of each kind on this object, as found
+    // when the objects' state version (components, destroys) was mLayoutState.
+    struct LayoutFound {
+        LayoutElement* element = nullptr;
+        LayoutGroup* group = nullptr;
+        ContentSizeFitter* fitter = nullptr;
+        Text* text = nullptr;
+        Image* image = nullptr;
+    };
+    mutable LayoutFound mLayoutFound;
+    mutable uint64_t mLayoutState = 0;
 };
 
 }  // namespace engine

@@ -255,3 +255,62 @@ TEST_F(UiFixture, ReversedColumnPlacesTheLastChildFirst) {
         }
     }
 }
+
+// A rebuild reads each rectangle's layout components as they are in that
+// frame: components added, destroyed at once or at the frame's end, and put
+// in another's place since the last rebuild all count.
+TEST_F(UiFixture, LayoutSeesComponentsThatCameOrWentSinceTheLastRebuild) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {200, 600});
+    auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildControlHeight(true);
+    group->SetChildForceExpandHeight(false);
+    RectTransform* label = Box("Label", column, {0, 0}, {100, 30});
+    Object::DestroyImmediate(label->gameObject()->GetComponent<Image>());
+    label->gameObject()->AddComponent<Text>()->SetText("一");  // 14 high
+    RectTransform* below = Box("Below", column, {0, 0}, {100, 30});
+    Frame();
+    ASSERT_FLOAT_EQ(label->rect().height, 14);
+    GameObject* go = label->gameObject();
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float height;
+    };
+    const Case cases[] = {
+        {"a layout element added", [&] { go->AddComponent<LayoutElement>()->SetMinHeight(50); }, 50},
+        {"the layout element destroyed at once", [&] { Object::DestroyImmediate(go->GetComponent<LayoutElement>()); }, 14},
+        {"a second element added", [&] { go->AddComponent<LayoutElement>()->SetPreferredHeight(33); }, 33},
+        {"the element destroyed at the frame's end", [&] { Object::Destroy(go->GetComponent<LayoutElement>()); }, 14},
+        {"the text destroyed at the frame's end", [&] { Object::Destroy(go->GetComponent<Text>()); }, 0},
+        {"a new text of three lines",
+         [&] { go->AddComponent<Text>()->SetText("一\n二\n三"); }, 42},
+        {"that text replaced in one frame",
+         [&] {
+             Object::Destroy(go->GetComponent<Text>());
+             go->AddComponent<Text>()->SetText("一\n二");
+         },
+         28},
+    };
+    for (const auto& k : cases) {
+        k.change();
+        Frame(2);  // a destroy at the frame's end lays out in the next
+        EXPECT_FLOAT_EQ(label->rect().height, k.height) << k.what;
+        EXPECT_FLOAT_EQ(Inset(below).y, k.height) << k.what;
+    }
+}
+
+// The placement step run on its own, outside a pass, places the children by
+// their sizes of now, not those the last pass found.
+TEST_F(UiFixture, APlacementStepOnItsOwnReadsTheChildrenAsTheyAre) {
+    RectTransform* column = Box("Column", canvas->transform(), {0, 0}, {200, 600});
+    auto* group = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->SetChildForceExpandHeight(false);
+    group->SetSpacing(10);
+    auto cells = Children(column, 2, {200, 50});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(column);
+    ASSERT_EQ(Inset(cells[1]).y, 60);
+    cells[0]->SetSizeDelta({200, 80});
+    group->SetLayout(1);
+    EXPECT_EQ(Inset(cells[1]).y, 90);
+}
