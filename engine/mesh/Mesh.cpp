@@ -1,7 +1,12 @@
 #include "engine/mesh/Mesh.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
 #include <stdexcept>
 
+#include "engine/core/Lanes.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -85,80 +90,143 @@ void Mesh::Clear() {
 }
 
 void Mesh::CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes, bool useMatrices) {
+    std::vector<MeshPart> parts;
+    parts.reserve(combine.size());
+    for (const auto& ci : combine) parts.push_back({ci.mesh.get(), ci.subMeshIndex, useMatrices ? &ci.transform : nullptr});
+    std::vector<size_t> groupEnds;
+    if (mergeSubMeshes) {
+        groupEnds.push_back(parts.size());
+    } else {
+        groupEnds.resize(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i) groupEnds[i] = i + 1;
+    }
+    CombineParts(parts, groupEnds);
+}
+
+namespace {
+
+// The normal matrices of the last few distinct rotations met. The parts of a
+// kit share a handful, and the inverse costs more than the rest of a small
+// part. Keyed by the exact bits, so a hit gives what working it out gives.
+class NormalMatrices {
+public:
+    const glm::mat3& Of(const glm::mat4& m) {
+        const glm::mat3 key(m);
+        for (size_t i = 0; i < mCount; ++i)
+            if (std::memcmp(&mEntries[i].key, &key, sizeof key) == 0) return mEntries[i].normal;
+        Entry& e = mEntries[mCount < kSize ? mCount++ : mNext++ % kSize];
+        e.key = key;
+        e.normal = glm::transpose(glm::inverse(key));
+        return e.normal;
+    }
+
+private:
+    static constexpr size_t kSize = 8;
+    struct Entry {
+        glm::mat3 key, normal;
+    };
+    std::array<Entry, kSize> mEntries{};
+    size_t mCount = 0, mNext = 0;
+};
+
+// Appends the first n values of a stream, and `fill` for those it lacks.
+template <class T>
+void AppendStream(std::vector<T>& out, const std::vector<T>& src, size_t n, const T& fill) {
+    const size_t have = std::min(n, src.size());
+    out.insert(out.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>(have));
+    out.insert(out.end(), n - have, fill);
+}
+
+}  // namespace
+
+void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds) {
     // Sources may be this mesh itself: read everything before writing.
     bool anyNormals = false, anyUv = false, anyColors = false;
     size_t total = 0;
-    for (const auto& ci : combine) {
-        if (!ci.mesh) continue;
-        total += ci.mesh->vertices.size();
-        anyNormals |= !ci.mesh->normals.empty();
-        anyUv |= !ci.mesh->uv.empty();
-        anyColors |= !ci.mesh->colors.empty();
+    for (const MeshPart& p : parts) {
+        if (!p.mesh) continue;
+        total += p.mesh->vertices.size();
+        anyNormals |= !p.mesh->normals.empty();
+        anyUv |= !p.mesh->uv.empty();
+        anyColors |= !p.mesh->colors.empty();
     }
     std::vector<glm::vec3> outV, outN;
     std::vector<glm::vec2> outUv;
     std::vector<Color> outC;
-    std::vector<std::vector<int32_t>> outSub;
+    std::vector<std::vector<int32_t>> outSub(groupEnds.size());
     outV.reserve(total);
     if (anyNormals) outN.reserve(total);
     if (anyUv) outUv.reserve(total);
     if (anyColors) outC.reserve(total);
-    if (mergeSubMeshes) {
-        size_t indices = 0;
-        for (const auto& ci : combine)
-            if (ci.mesh) indices += ci.mesh->GetTriangles(ci.subMeshIndex).size();
-        outSub.resize(1);
-        outSub[0].reserve(indices);
-    } else {
-        outSub.reserve(combine.size());
-    }
 
-    for (const auto& ci : combine) {
-        if (!ci.mesh) {
-            Log::Warn("Mesh " + name + ": CombineMeshes skips an entry without a mesh");
-            if (!mergeSubMeshes) outSub.emplace_back();
-            continue;
-        }
-        const Mesh& src = *ci.mesh;
-        if (ci.subMeshIndex < 0 || ci.subMeshIndex >= src.subMeshCount()) {
-            Log::Warn("Mesh " + name + ": CombineMeshes: " + src.name + " has no sub-mesh " +
-                      std::to_string(ci.subMeshIndex));
-        }
-        const auto base = static_cast<int32_t>(outV.size());
-        const size_t n = src.vertices.size();
-        if (useMatrices) {
-            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(ci.transform)));
-            for (const auto& v : src.vertices) outV.push_back(glm::vec3(ci.transform * glm::vec4(v, 1.0f)));
-            if (anyNormals) {
-                for (size_t i = 0; i < n; ++i) {
-                    glm::vec3 nv = i < src.normals.size() ? nm * src.normals[i] : glm::vec3(0.0f);
-                    float len = glm::length(nv);
-                    outN.push_back(len > 1e-12f ? nv / len : nv);
+    // The bounds are taken as the vertices are written, in the same order and
+    // with the same comparisons as RecalculateBounds (glm's min and max).
+    lanes::F4 mn{}, mx{};
+    bool first = true;
+    auto bound = [&](lanes::F4 w) {
+        if (first) mn = mx = w, first = false;
+        mn = w < mn ? w : mn;
+        mx = mx < w ? w : mx;
+    };
+    NormalMatrices normalMatrices;
+    size_t begin = 0;
+    for (size_t g = 0; g < groupEnds.size(); ++g) {
+        const std::span<const MeshPart> group = parts.subspan(begin, groupEnds[g] - begin);
+        begin = groupEnds[g];
+        std::vector<int32_t>& dst = outSub[g];
+        size_t indices = 0;
+        for (const MeshPart& p : group)
+            if (p.mesh) indices += p.mesh->GetTriangles(p.subMeshIndex).size();
+        dst.reserve(indices);
+        for (const MeshPart& p : group) {
+            if (!p.mesh) {
+                Log::Warn("Mesh " + name + ": CombineMeshes skips an entry without a mesh");
+                continue;
+            }
+            const Mesh& src = *p.mesh;
+            if (p.subMeshIndex < 0 || p.subMeshIndex >= src.subMeshCount()) {
+                Log::Warn("Mesh " + name + ": CombineMeshes: " + src.name + " has no sub-mesh " +
+                          std::to_string(p.subMeshIndex));
+            }
+            const auto base = static_cast<int32_t>(outV.size());
+            const size_t n = src.vertices.size();
+            if (p.transform) {
+                const lanes::Mat4 m(*p.transform);
+                for (const auto& v : src.vertices) {
+                    const lanes::F4 w = m.Point(v);
+                    bound(w);
+                    lanes::Store(outV.emplace_back(), w);
                 }
+                if (anyNormals) {
+                    // As glm's normalize would, but a zero normal stays zero.
+                    const lanes::Mat3 nm(normalMatrices.Of(*p.transform));
+                    const size_t have = std::min(n, src.normals.size());
+                    for (size_t i = 0; i < have; ++i) {
+                        const lanes::F4 nv = nm.Apply(src.normals[i]);
+                        const float len = std::sqrt((nv[0] * nv[0] + nv[1] * nv[1]) + nv[2] * nv[2]);
+                        lanes::Store(outN.emplace_back(), len > 1e-12f ? nv / len : nv);
+                    }
+                    outN.insert(outN.end(), n - have, glm::vec3(0.0f));
+                }
+            } else {
+                for (const auto& v : src.vertices) bound(lanes::Load(v));
+                outV.insert(outV.end(), src.vertices.begin(), src.vertices.end());
+                if (anyNormals) AppendStream(outN, src.normals, n, glm::vec3(0.0f));
             }
-        } else {
-            outV.insert(outV.end(), src.vertices.begin(), src.vertices.end());
-            if (anyNormals) {
-                for (size_t i = 0; i < n; ++i) outN.push_back(i < src.normals.size() ? src.normals[i] : glm::vec3(0.0f));
-            }
+            if (anyUv) AppendStream(outUv, src.uv, n, glm::vec2(0.0f));
+            if (anyColors) AppendStream(outC, src.colors, n, Color::white());
+            for (int32_t t : src.GetTriangles(p.subMeshIndex)) dst.push_back(t + base);
         }
-        if (anyUv) {
-            for (size_t i = 0; i < n; ++i) outUv.push_back(i < src.uv.size() ? src.uv[i] : glm::vec2(0.0f));
-        }
-        if (anyColors) {
-            for (size_t i = 0; i < n; ++i) outC.push_back(i < src.colors.size() ? src.colors[i] : Color::white());
-        }
-        const auto& tris = src.GetTriangles(ci.subMeshIndex);
-        std::vector<int32_t>& dst = mergeSubMeshes ? outSub[0] : outSub.emplace_back();
-        if (!mergeSubMeshes) dst.reserve(tris.size());
-        for (int32_t t : tris) dst.push_back(t + base);
     }
+    glm::vec3 low, high;
+    lanes::Store(low, mn);
+    lanes::Store(high, mx);
     vertices = std::move(outV);
     normals = std::move(outN);
     uv = std::move(outUv);
     colors = std::move(outC);
     mSubMeshes = std::move(outSub);
-    RecalculateBounds();
+    mBounds = vertices.empty() ? Bounds() : Bounds::FromMinMax(low, high);
 }
 
 }  // namespace engine

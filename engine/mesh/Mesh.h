@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct CombineInstance {
     std::shared_ptr<Mesh> mesh;
     int32_t subMeshIndex = 0;
     glm::mat4 transform{1.0f};
+};
+
+// One source of a merge, read in place: a mesh, which of its sub-meshes, and
+// the matrix that carries its vertices and normals (none: taken as they are).
+struct MeshPart {
+    const Mesh* mesh = nullptr;
+    int32_t subMeshIndex = 0;
+    const glm::mat4* transform = nullptr;
 };
 
 class Mesh {
@@ -62,6 +71,12 @@ public:
     // (zero normals and uvs, white colours).
     void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
                        bool useMatrices = true);
+    // Fills this mesh with one sub-mesh per group of parts: group g holds the
+    // parts from groupEnds[g - 1] (0 for the first) up to groupEnds[g]. Gives
+    // the same bits as merging each group into one sub-mesh with its matrices
+    // and then joining those meshes as sub-meshes without matrices, in one
+    // pass and with no mesh in between. Streams as for CombineMeshes.
+    void CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds);
 
 private:
     std::vector<std::vector<int32_t>> mSubMeshes;

@@ -80,7 +80,7 @@ void Combiner::CombineArea() {
     // Nothing runs game code until the merge is made, so the holders' meshes
     // and materials are read in place.
     struct Item {
-        const std::shared_ptr<Mesh>* mesh;
+        const Mesh* mesh;
         const Material* material;
         glm::mat4 matrix;
     };
@@ -99,27 +99,39 @@ void Combiner::CombineArea() {
         MeshFilter* f = filters[i];
         if (!f->sharedMesh()) continue;
         auto* renderer = f->gameObject()->GetComponent<Renderer>();
-        items.push_back({&f->sharedMesh(), renderer ? FirstMaterial(renderer) : nullptr,
+        items.push_back({f->sharedMesh().get(), renderer ? FirstMaterial(renderer) : nullptr,
                          f->transform()->localToWorldMatrix()});
     }
 
-    combine.assign(difMaterials.size(), CombineInstance{});
-    for (size_t i = 0; i < difMaterials.size(); ++i) {
-        std::vector<CombineInstance> parts;
-        for (const Item& it : items)
-            if (it.material == difMaterials[i].get()) parts.push_back({*it.mesh, 0, it.matrix});
-        auto merged = std::make_shared<Mesh>();
-        merged->CombineMeshes(parts, true, true);
-        combine[i] = CombineInstance{merged, 0, glm::mat4(1.0f)};
+    // Sub-mesh i holds, in gathering order, the holders whose material is
+    // material i, carried by their matrices; a holder whose material is not
+    // in the list is left out. The parts are laid out sub-mesh by sub-mesh.
+    const size_t groups = difMaterials.size();
+    std::vector<size_t> groupEnds(groups, 0);
+    for (const Item& it : items)
+        for (size_t g = 0; g < groups; ++g)
+            if (it.material == difMaterials[g].get()) ++groupEnds[g];
+    std::vector<size_t> next(groups, 0);
+    for (size_t g = 0, at = 0; g < groups; ++g) {
+        next[g] = at;
+        at += groupEnds[g];
+        groupEnds[g] = at;
     }
+    std::vector<MeshPart> parts(groups == 0 ? 0 : groupEnds.back());
+    for (const Item& it : items)
+        for (size_t g = 0; g < groups; ++g)
+            if (it.material == difMaterials[g].get()) parts[next[g]++] = {it.mesh, 0, &it.matrix};
 
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = AddComponent<MeshFilter>();
     auto* renderer = GetComponent<Renderer>();
     if (!renderer) renderer = AddComponent<MeshRenderer>();
     auto result = std::make_shared<Mesh>();
-    result->CombineMeshes(combine, false, false);
+    result->CombineParts(parts, groupEnds);
     result->name = "MOD_" + gameObject()->name();
+    // Each material's share is the sub-mesh of that number in the one mesh.
+    combine.assign(groups, CombineInstance{});
+    for (size_t i = 0; i < groups; ++i) combine[i] = CombineInstance{result, static_cast<int32_t>(i), glm::mat4(1.0f)};
     filter->SetSharedMesh(result);
     renderer->SetSharedMaterials(difMaterials);
     gameObject()->SetActive(true);

@@ -17,6 +17,8 @@ namespace TileMap3D {
 class Combiner : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::MeshFilter>> _filterList;
+    // One entry per material after a merge: the merged mesh and the sub-mesh
+    // that holds the material's share.
     std::vector<engine::CombineInstance> combine;
     std::vector<std::shared_ptr<engine::Material>> difMaterials;
 
