@@ -31,6 +31,7 @@ inline void Store(glm::vec3& out, F4 v) { std::memcpy(&out, &v, sizeof out); }
 struct Mat4 {
     F4 c[4];
     explicit Mat4(const glm::mat4& m) {
+#pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) c[i] = Load(m[i]);
     }
     // glm's m * vec4(x, y, z, w): (c0 x + c1 y) + (c2 z + c3 w).
@@ -43,6 +44,7 @@ struct Mat4 {
 struct Mat3 {
     F4 c[3];
     explicit Mat3(const glm::mat3& m) {
+#pragma GCC unroll 3
         for (int i = 0; i < 3; ++i) c[i] = Load(m[i]);
     }
     // glm's m * v: (c0 x + c1 y) + c2 z.
@@ -53,6 +55,7 @@ struct Mat3 {
 inline glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
     const Mat4 la(a);
     glm::mat4 r;
+#pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const glm::vec4& bc = b[i];
         Store(r[i], ((la.c[0] * bc.x + la.c[1] * bc.y) + la.c[2] * bc.z) + la.c[3] * bc.w);

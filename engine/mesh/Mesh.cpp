@@ -23,10 +23,9 @@ void Mesh::SetTriangles(std::vector<int32_t> indices, int32_t subMesh) {
     RecalculateBounds();
 }
 
-const std::vector<int32_t>& Mesh::GetTriangles(int32_t subMesh) const {
+const std::vector<int32_t>& Mesh::NoTriangles() {
     static const std::vector<int32_t> none;
-    if (subMesh < 0 || subMesh >= subMeshCount()) return none;
-    return mSubMeshes[static_cast<size_t>(subMesh)];
+    return none;
 }
 
 std::vector<int32_t> Mesh::triangles() const {
@@ -112,9 +111,11 @@ class NormalMatrices {
 public:
     const glm::mat3& Of(const glm::mat4& m) {
         const glm::mat3 key(m);
+        if (mCount > 0 && Same(mEntries[mLast].key, key)) return mEntries[mLast].normal;
         for (size_t i = 0; i < mCount; ++i)
-            if (std::memcmp(&mEntries[i].key, &key, sizeof key) == 0) return mEntries[i].normal;
-        Entry& e = mEntries[mCount < kSize ? mCount++ : mNext++ % kSize];
+            if (Same(mEntries[i].key, key)) return mEntries[mLast = i].normal;
+        mLast = mCount < kSize ? mCount++ : mNext++ % kSize;
+        Entry& e = mEntries[mLast];
         e.key = key;
         e.normal = glm::transpose(glm::inverse(key));
         return e.normal;
@@ -125,21 +126,15 @@ private:
     struct Entry {
         glm::mat3 key, normal;
     };
+    static bool Same(const glm::mat3& a, const glm::mat3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     std::array<Entry, kSize> mEntries{};
-    size_t mCount = 0, mNext = 0;
+    size_t mCount = 0, mNext = 0, mLast = 0;
 };
-
-// Appends the first n values of a stream, and `fill` for those it lacks.
-template <class T>
-void AppendStream(std::vector<T>& out, const std::vector<T>& src, size_t n, const T& fill) {
-    const size_t have = std::min(n, src.size());
-    out.insert(out.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>(have));
-    out.insert(out.end(), n - have, fill);
-}
 
 }  // namespace
 
 void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds) {
+    parts = parts.first(groupEnds.empty() ? 0 : groupEnds.back());
     // Sources may be this mesh itself: read everything before writing.
     bool anyNormals = false, anyUv = false, anyColors = false;
     size_t total = 0;
@@ -150,34 +145,34 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
         anyUv |= !p.mesh->uv.empty();
         anyColors |= !p.mesh->colors.empty();
     }
-    std::vector<glm::vec3> outV, outN;
-    std::vector<glm::vec2> outUv;
-    std::vector<Color> outC;
+    // Each stream is made at its full length at once and written in place;
+    // what a source lacks keeps the defaults (zero normals and uvs, white).
+    std::vector<glm::vec3> outV(total), outN(anyNormals ? total : 0);
+    std::vector<glm::vec2> outUv(anyUv ? total : 0);
+    std::vector<Color> outC(anyColors ? total : 0);
     std::vector<std::vector<int32_t>> outSub(groupEnds.size());
-    outV.reserve(total);
-    if (anyNormals) outN.reserve(total);
-    if (anyUv) outUv.reserve(total);
-    if (anyColors) outC.reserve(total);
 
     // The bounds are taken as the vertices are written, in the same order and
     // with the same comparisons as RecalculateBounds (glm's min and max).
     lanes::F4 mn{}, mx{};
-    bool first = true;
-    auto bound = [&](lanes::F4 w) {
-        if (first) mn = mx = w, first = false;
-        mn = w < mn ? w : mn;
-        mx = mx < w ? w : mx;
-    };
+    if (total > 0) {
+        for (const MeshPart& p : parts) {
+            if (!p.mesh || p.mesh->vertices.empty()) continue;
+            mn = mx = p.transform ? lanes::Mat4(*p.transform).Point(p.mesh->vertices[0]) : lanes::Load(p.mesh->vertices[0]);
+            break;
+        }
+    }
     NormalMatrices normalMatrices;
-    size_t begin = 0;
+    size_t at = 0, begin = 0;
     for (size_t g = 0; g < groupEnds.size(); ++g) {
         const std::span<const MeshPart> group = parts.subspan(begin, groupEnds[g] - begin);
         begin = groupEnds[g];
-        std::vector<int32_t>& dst = outSub[g];
         size_t indices = 0;
         for (const MeshPart& p : group)
             if (p.mesh) indices += p.mesh->GetTriangles(p.subMeshIndex).size();
-        dst.reserve(indices);
+        std::vector<int32_t>& dst = outSub[g];
+        dst.resize(indices);
+        int32_t* index = dst.data();
         for (const MeshPart& p : group) {
             if (!p.mesh) {
                 Log::Warn("Mesh " + name + ": CombineMeshes skips an entry without a mesh");
@@ -188,34 +183,45 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
                 Log::Warn("Mesh " + name + ": CombineMeshes: " + src.name + " has no sub-mesh " +
                           std::to_string(p.subMeshIndex));
             }
-            const auto base = static_cast<int32_t>(outV.size());
             const size_t n = src.vertices.size();
+            const glm::vec3* from = src.vertices.data();
+            glm::vec3* to = outV.data() + at;
             if (p.transform) {
                 const lanes::Mat4 m(*p.transform);
-                for (const auto& v : src.vertices) {
-                    const lanes::F4 w = m.Point(v);
-                    bound(w);
-                    lanes::Store(outV.emplace_back(), w);
+                for (size_t i = 0; i < n; ++i) {
+                    const lanes::F4 w = m.Point(from[i]);
+                    mn = w < mn ? w : mn;
+                    mx = mx < w ? w : mx;
+                    lanes::Store(to[i], w);
                 }
                 if (anyNormals) {
                     // As glm's normalize would, but a zero normal stays zero.
                     const lanes::Mat3 nm(normalMatrices.Of(*p.transform));
                     const size_t have = std::min(n, src.normals.size());
+                    const glm::vec3* normal = src.normals.data();
+                    glm::vec3* out = outN.data() + at;
                     for (size_t i = 0; i < have; ++i) {
-                        const lanes::F4 nv = nm.Apply(src.normals[i]);
+                        const lanes::F4 nv = nm.Apply(normal[i]);
                         const float len = std::sqrt((nv[0] * nv[0] + nv[1] * nv[1]) + nv[2] * nv[2]);
-                        lanes::Store(outN.emplace_back(), len > 1e-12f ? nv / len : nv);
+                        lanes::Store(out[i], len > 1e-12f ? nv / len : nv);
                     }
-                    outN.insert(outN.end(), n - have, glm::vec3(0.0f));
                 }
             } else {
-                for (const auto& v : src.vertices) bound(lanes::Load(v));
-                outV.insert(outV.end(), src.vertices.begin(), src.vertices.end());
-                if (anyNormals) AppendStream(outN, src.normals, n, glm::vec3(0.0f));
+                for (size_t i = 0; i < n; ++i) {
+                    const lanes::F4 w = lanes::Load(from[i]);
+                    mn = w < mn ? w : mn;
+                    mx = mx < w ? w : mx;
+                }
+                std::copy_n(from, n, to);
+                if (anyNormals) std::copy_n(src.normals.data(), std::min(n, src.normals.size()), outN.data() + at);
             }
-            if (anyUv) AppendStream(outUv, src.uv, n, glm::vec2(0.0f));
-            if (anyColors) AppendStream(outC, src.colors, n, Color::white());
-            for (int32_t t : src.GetTriangles(p.subMeshIndex)) dst.push_back(t + base);
+            if (anyUv) std::copy_n(src.uv.data(), std::min(n, src.uv.size()), outUv.data() + at);
+            if (anyColors) std::copy_n(src.colors.data(), std::min(n, src.colors.size()), outC.data() + at);
+            const auto base = static_cast<int32_t>(at);
+            const std::vector<int32_t>& tris = src.GetTriangles(p.subMeshIndex);
+            for (size_t i = 0; i < tris.size(); ++i) index[i] = tris[i] + base;
+            index += tris.size();
+            at += n;
         }
     }
     glm::vec3 low, high;

@@ -50,7 +50,9 @@ public:
     void SetSubMeshCount(int32_t count);
     // Three indices per triangle into `vertices`. Setting recalculates the bounds.
     void SetTriangles(std::vector<int32_t> indices, int32_t subMesh = 0);
-    const std::vector<int32_t>& GetTriangles(int32_t subMesh) const;
+    const std::vector<int32_t>& GetTriangles(int32_t subMesh) const {
+        return subMesh >= 0 && subMesh < subMeshCount() ? mSubMeshes[static_cast<size_t>(subMesh)] : NoTriangles();
+    }
     // Every sub-mesh's triangles, in sub-mesh order.
     std::vector<int32_t> triangles() const;
     // Replaces all sub-meshes with this one list.
@@ -79,6 +81,7 @@ public:
     void CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds);
 
 private:
+    static const std::vector<int32_t>& NoTriangles();
     std::vector<std::vector<int32_t>> mSubMeshes;
     Bounds mBounds;
 };
