@@ -30,9 +30,14 @@ inline void Store(glm::vec3& out, F4 v) { std::memcpy(&out, &v, sizeof out); }
 // A 4 x 4 matrix's columns.
 struct Mat4 {
     F4 c[4];
+    Mat4() = default;
     explicit Mat4(const glm::mat4& m) {
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) c[i] = Load(m[i]);
+    }
+    void StoreTo(glm::mat4& m) const {
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) Store(m[i], c[i]);
     }
     // glm's m * vec4(x, y, z, w): (c0 x + c1 y) + (c2 z + c3 w).
     F4 Apply(float x, float y, float z, float w) const { return (c[0] * x + c[1] * y) + (c[2] * z + c[3] * w); }
@@ -43,6 +48,7 @@ struct Mat4 {
 // A 3 x 3 matrix's columns, the fourth lanes 0.
 struct Mat3 {
     F4 c[3];
+    Mat3() = default;
     explicit Mat3(const glm::mat3& m) {
 #pragma GCC unroll 3
         for (int i = 0; i < 3; ++i) c[i] = Load(m[i]);
@@ -52,14 +58,18 @@ struct Mat3 {
 };
 
 // glm's a * b: each column ((a0 b.x + a1 b.y) + a2 b.z) + a3 b.w.
-inline glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
-    const Mat4 la(a);
-    glm::mat4 r;
+inline Mat4 Multiply(const Mat4& a, const glm::mat4& b) {
+    Mat4 r;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const glm::vec4& bc = b[i];
-        Store(r[i], ((la.c[0] * bc.x + la.c[1] * bc.y) + la.c[2] * bc.z) + la.c[3] * bc.w);
+        r.c[i] = ((a.c[0] * bc.x + a.c[1] * bc.y) + a.c[2] * bc.z) + a.c[3] * bc.w;
     }
+    return r;
+}
+inline glm::mat4 Multiply(const glm::mat4& a, const glm::mat4& b) {
+    glm::mat4 r;
+    Multiply(Mat4(a), b).StoreTo(r);
     return r;
 }
 

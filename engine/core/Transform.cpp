@@ -232,14 +232,20 @@ const glm::mat4& Transform::WorldMatrix() const {
         const glm::vec3& p = mLocalPosition;
         const glm::vec3& s = mLocalScale;
         const glm::mat4 identity(1.0f);
-        glm::mat4 translation(identity);
         const lanes::Mat4 id(identity);
-        lanes::Store(translation[3], ((id.c[0] * p.x + id.c[1] * p.y) + id.c[2] * p.z) + id.c[3]);
+        lanes::Mat4 translation = id;
+        translation.c[3] = ((id.c[0] * p.x + id.c[1] * p.y) + id.c[2] * p.z) + id.c[3];
         glm::mat4 scale;
         for (int i = 0; i < 3; ++i) lanes::Store(scale[i], id.c[i] * s[i]);
         scale[3] = identity[3];
-        const glm::mat4 m = lanes::Multiply(lanes::Multiply(translation, glm::toMat4(mLocalRotation)), scale);
-        mWorld = mParent ? lanes::Multiply(mParent->WorldMatrix(), m) : m;
+        const lanes::Mat4 local = lanes::Multiply(lanes::Multiply(translation, glm::toMat4(mLocalRotation)), scale);
+        if (mParent) {
+            glm::mat4 m;
+            local.StoreTo(m);
+            lanes::Multiply(lanes::Mat4(mParent->WorldMatrix()), m).StoreTo(mWorld);
+        } else {
+            local.StoreTo(mWorld);
+        }
         mWorldValid = true;
     }
     return mWorld;

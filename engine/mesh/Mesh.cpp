@@ -109,24 +109,41 @@ namespace {
 // part. Keyed by the exact bits, so a hit gives what working it out gives.
 class NormalMatrices {
 public:
-    const glm::mat3& Of(const glm::mat4& m) {
-        const glm::mat3 key(m);
-        if (mCount > 0 && Same(mEntries[mLast].key, key)) return mEntries[mLast].normal;
+    const lanes::Mat3& Of(const glm::mat4& m) {
+        const Key key(m);
+        if (mCount > 0 && mEntries[mLast].key.Same(key)) return mEntries[mLast].normal;
         for (size_t i = 0; i < mCount; ++i)
-            if (Same(mEntries[i].key, key)) return mEntries[mLast = i].normal;
+            if (mEntries[i].key.Same(key)) return mEntries[mLast = i].normal;
         mLast = mCount < kSize ? mCount++ : mNext++ % kSize;
         Entry& e = mEntries[mLast];
         e.key = key;
-        e.normal = glm::transpose(glm::inverse(key));
+        e.normal = lanes::Mat3(glm::transpose(glm::inverse(glm::mat3(m))));
         return e.normal;
     }
 
 private:
+    using U4 = uint32_t __attribute__((vector_size(16)));
+    // The bits of the first three columns' first three rows.
+    struct Key {
+        U4 c[3];
+        Key() = default;
+        explicit Key(const glm::mat4& m) {
+            const U4 xyz{~0u, ~0u, ~0u, 0u};
+            for (int i = 0; i < 3; ++i) {
+                std::memcpy(&c[i], &m[i], sizeof c[i]);
+                c[i] &= xyz;
+            }
+        }
+        bool Same(const Key& o) const {
+            const U4 d = (c[0] ^ o.c[0]) | (c[1] ^ o.c[1]) | (c[2] ^ o.c[2]);
+            return ((d[0] | d[1]) | (d[2] | d[3])) == 0;
+        }
+    };
     static constexpr size_t kSize = 8;
     struct Entry {
-        glm::mat3 key, normal;
+        Key key;
+        lanes::Mat3 normal;
     };
-    static bool Same(const glm::mat3& a, const glm::mat3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
     std::array<Entry, kSize> mEntries{};
     size_t mCount = 0, mNext = 0, mLast = 0;
 };
@@ -136,19 +153,23 @@ private:
 void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds) {
     parts = parts.first(groupEnds.empty() ? 0 : groupEnds.back());
     // Sources may be this mesh itself: read everything before writing.
-    bool anyNormals = false, anyUv = false, anyColors = false;
+    bool anyNormals = false, anyUv = false, anyColors = false, allUv = true;
     size_t total = 0;
     for (const MeshPart& p : parts) {
         if (!p.mesh) continue;
         total += p.mesh->vertices.size();
         anyNormals |= !p.mesh->normals.empty();
         anyUv |= !p.mesh->uv.empty();
+        allUv &= p.mesh->uv.size() >= p.mesh->vertices.size();
         anyColors |= !p.mesh->colors.empty();
     }
     // Each stream is made at its full length at once and written in place;
     // what a source lacks keeps the defaults (zero normals and uvs, white).
     std::vector<glm::vec3> outV(total), outN(anyNormals ? total : 0);
-    std::vector<glm::vec2> outUv(anyUv ? total : 0);
+    // Uvs are copied only: when every source has them they are appended.
+    const bool appendUv = anyUv && allUv;
+    std::vector<glm::vec2> outUv(anyUv && !appendUv ? total : 0);
+    if (appendUv) outUv.reserve(total);
     std::vector<Color> outC(anyColors ? total : 0);
     std::vector<std::vector<int32_t>> outSub(groupEnds.size());
 
@@ -196,7 +217,7 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
                 }
                 if (anyNormals) {
                     // As glm's normalize would, but a zero normal stays zero.
-                    const lanes::Mat3 nm(normalMatrices.Of(*p.transform));
+                    const lanes::Mat3& nm = normalMatrices.Of(*p.transform);
                     const size_t have = std::min(n, src.normals.size());
                     const glm::vec3* normal = src.normals.data();
                     glm::vec3* out = outN.data() + at;
@@ -215,12 +236,15 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
                 std::copy_n(from, n, to);
                 if (anyNormals) std::copy_n(src.normals.data(), std::min(n, src.normals.size()), outN.data() + at);
             }
-            if (anyUv) std::copy_n(src.uv.data(), std::min(n, src.uv.size()), outUv.data() + at);
+            if (appendUv) outUv.insert(outUv.end(), src.uv.begin(), src.uv.begin() + static_cast<std::ptrdiff_t>(n));
+            else if (anyUv) std::copy_n(src.uv.data(), std::min(n, src.uv.size()), outUv.data() + at);
             if (anyColors) std::copy_n(src.colors.data(), std::min(n, src.colors.size()), outC.data() + at);
             const auto base = static_cast<int32_t>(at);
             const std::vector<int32_t>& tris = src.GetTriangles(p.subMeshIndex);
-            for (size_t i = 0; i < tris.size(); ++i) index[i] = tris[i] + base;
-            index += tris.size();
+            const int32_t* t = tris.data();
+            const size_t count = tris.size();
+            for (size_t i = 0; i < count; ++i) index[i] = t[i] + base;
+            index += count;
             at += n;
         }
     }

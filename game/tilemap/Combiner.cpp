@@ -36,10 +36,20 @@ bool Combiner::Gather(GameObject* target) {
         return false;
     }
     _filterList.emplace_back(filter);
+    mGathered.push_back({filter, renderer, target->ComponentsVersion()});
     const Material* mat = FirstMaterial(renderer);
     if (std::none_of(difMaterials.begin(), difMaterials.end(), [mat](const auto& m) { return m.get() == mat; }))
         difMaterials.push_back(renderer->sharedMaterial());
     return true;
+}
+
+Renderer* Combiner::RendererOf(MeshFilter* f, size_t i) const {
+    GameObject* go = f->gameObject();
+    if (i < mGathered.size()) {
+        const Gathered& g = mGathered[i];
+        if (g.filter == f && g.version == go->ComponentsVersion() && !g.renderer->IsDestroying()) return g.renderer;
+    }
+    return go->GetComponent<Renderer>();
 }
 
 void Combiner::GetMesh(GameObject* target) {
@@ -84,21 +94,21 @@ void Combiner::CombineArea() {
         const Material* material;
         glm::mat4 matrix;
     };
-    std::vector<MeshFilter*> filters;
+    std::vector<std::pair<MeshFilter*, size_t>> filters;  // with their place in the list
     filters.reserve(_filterList.size());
-    for (auto& r : _filterList)
-        if (MeshFilter* f = r.get()) filters.push_back(f);
+    for (size_t i = 0; i < _filterList.size(); ++i)
+        if (MeshFilter* f = _filterList[i].get()) filters.emplace_back(f, i);
     std::vector<Item> items;
     items.reserve(filters.size());
     // What the holders a few places on will read is asked for ahead.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i]);
+    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i].first);
     for (size_t i = 0; i < filters.size(); ++i) {
-        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead]);
-        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2]->gameObject());
-        MeshFilter* f = filters[i];
+        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead].first);
+        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2].first->gameObject());
+        MeshFilter* f = filters[i].first;
         if (!f->sharedMesh()) continue;
-        auto* renderer = f->gameObject()->GetComponent<Renderer>();
+        const Renderer* renderer = RendererOf(f, filters[i].second);
         items.push_back({f->sharedMesh().get(), renderer ? FirstMaterial(renderer) : nullptr,
                          f->transform()->localToWorldMatrix()});
     }

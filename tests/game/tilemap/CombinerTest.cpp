@@ -31,6 +31,12 @@ protected:
         tri->SetTriangles({0, 2, 1});
     }
     void TearDown() override { World::Get().Reset(); }
+    static std::vector<size_t> IndexCounts(GameObject* host) {
+        std::vector<size_t> sizes;
+        const Mesh& m = *host->GetComponent<MeshFilter>()->sharedMesh();
+        for (int32_t s = 0; s < m.subMeshCount(); ++s) sizes.push_back(m.GetTriangles(s).size());
+        return sizes;
+    }
     GameObject* Shape(const std::string& name, std::shared_ptr<Material> mat, glm::vec3 pos, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
         if (parent) go->transform()->SetParent(parent, false);
@@ -77,6 +83,30 @@ TEST_F(CombinerTest, OneSubMeshPerMaterialInFirstMetOrder) {
     const Mesh& both = *filter->sharedMesh();
     EXPECT_EQ(both.subMeshCount(), 3);
     EXPECT_EQ(both.vertexCount(), 15);
+}
+
+// A merge sorts each holder by the renderer its object has now: one whose
+// renderer was replaced since gathering goes under the new one's material,
+// one whose renderer is being destroyed is left out.
+TEST_F(CombinerTest, AHolderIsSortedByTheRendererItHasAtTheMerge) {
+    GameObject* host = GameObject::Create("Combined");
+    auto* combiner = host->AddComponent<Combiner>();
+    GameObject* a = Shape("A", red, {0, 0, 0});
+    GameObject* b = Shape("B", blue, {1, 0, 0});
+    GameObject* c = Shape("C", red, {2, 0, 0});
+    combiner->GetHierarchy({a, b, c});
+    ASSERT_EQ(IndexCounts(host), (std::vector<size_t>{6, 3}));
+
+    Renderer* old = a->GetComponent<Renderer>();
+    a->AddComponent<MeshRenderer>()->SetSharedMaterial(blue);
+    Object::DestroyImmediate(old);
+    Object::Destroy(c->GetComponent<Renderer>());
+    combiner->CombineArea();
+    EXPECT_EQ(IndexCounts(host), (std::vector<size_t>{0, 6}));
+    const Mesh& m = *host->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_EQ(m.vertexCount(), 6);
+    EXPECT_EQ(m.vertices[0], glm::vec3(0, 0, 0));  // A, then B: gathering order
+    EXPECT_EQ(m.vertices[3], glm::vec3(1, 0, 0));
 }
 
 TEST_F(CombinerTest, NothingGatheredGivesAnEmptyMesh) {
