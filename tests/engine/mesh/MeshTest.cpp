@@ -138,6 +138,10 @@ TEST(MeshTest, AMergeIsGlmsProductsVertexByVertex) {
                             glm::scale(glm::mat4(1.0f), scales[static_cast<size_t>(i) % scales.size()]);
         parts.push_back({meshes[i % 4], i % 4 == 2 && i % 8 == 2 ? 1 : 0, m});
     }
+    // Matrices alike but for one column's sign, one after the other.
+    for (const glm::vec3& mirror : {glm::vec3(-1, 1, 1), glm::vec3(1, -1, 1), glm::vec3(1, 1, -1)})
+        for (const glm::vec3& scale : {glm::vec3(1.0f), mirror})
+            parts.push_back({two, 0, glm::toMat4(turns[5]) * glm::scale(glm::mat4(1.0f), scale)});
     parts[13].mesh = nullptr;
     parts[20].subMeshIndex = 5;
     for (bool merge : {true, false})
