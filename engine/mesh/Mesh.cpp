@@ -155,13 +155,18 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
     // Sources may be this mesh itself: read everything before writing.
     bool anyNormals = false, anyUv = false, anyColors = false, allUv = true;
     size_t total = 0;
-    for (const MeshPart& p : parts) {
-        if (!p.mesh) continue;
-        total += p.mesh->vertices.size();
-        anyNormals |= !p.mesh->normals.empty();
-        anyUv |= !p.mesh->uv.empty();
-        allUv &= p.mesh->uv.size() >= p.mesh->vertices.size();
-        anyColors |= !p.mesh->colors.empty();
+    std::vector<size_t> groupIndices(groupEnds.size(), 0);
+    for (size_t g = 0, i = 0; g < groupEnds.size(); ++g) {
+        for (; i < groupEnds[g]; ++i) {
+            const Mesh* m = parts[i].mesh;
+            if (!m) continue;
+            total += m->vertices.size();
+            groupIndices[g] += m->GetTriangles(parts[i].subMeshIndex).size();
+            anyNormals |= !m->normals.empty();
+            anyUv |= !m->uv.empty();
+            allUv &= m->uv.size() >= m->vertices.size();
+            anyColors |= !m->colors.empty();
+        }
     }
     // Each stream is made at its full length at once and written in place;
     // what a source lacks keeps the defaults (zero normals and uvs, white).
@@ -188,11 +193,8 @@ void Mesh::CombineParts(std::span<const MeshPart> parts, std::span<const size_t>
     for (size_t g = 0; g < groupEnds.size(); ++g) {
         const std::span<const MeshPart> group = parts.subspan(begin, groupEnds[g] - begin);
         begin = groupEnds[g];
-        size_t indices = 0;
-        for (const MeshPart& p : group)
-            if (p.mesh) indices += p.mesh->GetTriangles(p.subMeshIndex).size();
         std::vector<int32_t>& dst = outSub[g];
-        dst.resize(indices);
+        dst.resize(groupIndices[g]);
         int32_t* index = dst.data();
         for (const MeshPart& p : group) {
             if (!p.mesh) {

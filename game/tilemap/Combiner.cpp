@@ -100,27 +100,34 @@ void Combiner::CombineArea() {
         if (MeshFilter* f = _filterList[i].get()) filters.emplace_back(f, i);
     std::vector<Item> items;
     items.reserve(filters.size());
-    // What the holders a few places on will read is asked for ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i].first);
-    for (size_t i = 0; i < filters.size(); ++i) {
-        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead].first);
-        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2].first->gameObject());
-        MeshFilter* f = filters[i].first;
-        if (!f->sharedMesh()) continue;
-        const Renderer* renderer = RendererOf(f, filters[i].second);
-        items.push_back({f->sharedMesh().get(), renderer ? FirstMaterial(renderer) : nullptr,
-                         f->transform()->localToWorldMatrix()});
-    }
-
     // Sub-mesh i holds, in gathering order, the holders whose material is
     // material i, carried by their matrices; a holder whose material is not
     // in the list is left out. The parts are laid out sub-mesh by sub-mesh.
     const size_t groups = difMaterials.size();
     std::vector<size_t> groupEnds(groups, 0);
-    for (const Item& it : items)
+    // What the holders a few places on will read is asked for ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i].first);
+    for (size_t i = 0; i < filters.size(); ++i) {
+        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead].first);
+        if (i + kAhead / 2 < filters.size()) {
+            PrefetchObject(filters[i + kAhead / 2].first->gameObject());
+            const size_t at = filters[i + kAhead / 2].second;
+            if (at < mGathered.size()) __builtin_prefetch(mGathered[at].renderer);
+        }
+        if (i + 2 < filters.size()) {
+            // The transform whose world matrix is made next but one.
+            const char* t = reinterpret_cast<const char*>(filters[i + 2].first->gameObject()->transform());
+            for (int line = 1; line <= 4; ++line) __builtin_prefetch(t + 64 * line);
+        }
+        MeshFilter* f = filters[i].first;
+        if (!f->sharedMesh()) continue;
+        const Renderer* renderer = RendererOf(f, filters[i].second);
+        const Material* material = renderer ? FirstMaterial(renderer) : nullptr;
+        items.push_back({f->sharedMesh().get(), material, f->gameObject()->transform()->localToWorldMatrix()});
         for (size_t g = 0; g < groups; ++g)
-            if (it.material == difMaterials[g].get()) ++groupEnds[g];
+            if (material == difMaterials[g].get()) ++groupEnds[g];
+    }
     std::vector<size_t> next(groups, 0);
     for (size_t g = 0, at = 0; g < groups; ++g) {
         next[g] = at;
