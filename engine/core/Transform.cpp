@@ -11,6 +11,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Lanes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Scene.h"
@@ -226,9 +227,25 @@ void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::
 
 const glm::mat4& Transform::WorldMatrix() const {
     if (!mWorldValid) {
-        glm::mat4 m = glm::translate(glm::mat4(1.0f), mLocalPosition) * glm::toMat4(mLocalRotation) *
-                      glm::scale(glm::mat4(1.0f), mLocalScale);
-        mWorld = mParent ? mParent->WorldMatrix() * m : m;
+        // translate(I, p) * toMat4(q) * scale(I, s), then the parent's matrix
+        // times that, each product as glm makes it (engine/core/Lanes.h).
+        const glm::vec3& p = mLocalPosition;
+        const glm::vec3& s = mLocalScale;
+        const glm::mat4 identity(1.0f);
+        const lanes::Mat4 id(identity);
+        lanes::Mat4 translation = id;
+        translation.c[3] = ((id.c[0] * p.x + id.c[1] * p.y) + id.c[2] * p.z) + id.c[3];
+        glm::mat4 scale;
+        for (int i = 0; i < 3; ++i) lanes::Store(scale[i], id.c[i] * s[i]);
+        scale[3] = identity[3];
+        const lanes::Mat4 local = lanes::Multiply(lanes::Multiply(translation, glm::toMat4(mLocalRotation)), scale);
+        if (mParent) {
+            glm::mat4 m;
+            local.StoreTo(m);
+            lanes::Multiply(lanes::Mat4(mParent->WorldMatrix()), m).StoreTo(mWorld);
+        } else {
+            local.StoreTo(mWorld);
+        }
         mWorldValid = true;
     }
     return mWorld;

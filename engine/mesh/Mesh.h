@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct CombineInstance {
     std::shared_ptr<Mesh> mesh;
     int32_t subMeshIndex = 0;
     glm::mat4 transform{1.0f};
+};
+
+// One source of a merge, read in place: a mesh, which of its sub-meshes, and
+// the matrix that carries its vertices and normals (none: taken as they are).
+struct MeshPart {
+    const Mesh* mesh = nullptr;
+    int32_t subMeshIndex = 0;
+    const glm::mat4* transform = nullptr;
 };
 
 class Mesh {
@@ -41,7 +50,9 @@ public:
     void SetSubMeshCount(int32_t count);
     // Three indices per triangle into `vertices`. Setting recalculates the bounds.
     void SetTriangles(std::vector<int32_t> indices, int32_t subMesh = 0);
-    const std::vector<int32_t>& GetTriangles(int32_t subMesh) const;
+    const std::vector<int32_t>& GetTriangles(int32_t subMesh) const {
+        return subMesh >= 0 && subMesh < subMeshCount() ? mSubMeshes[static_cast<size_t>(subMesh)] : NoTriangles();
+    }
     // Every sub-mesh's triangles, in sub-mesh order.
     std::vector<int32_t> triangles() const;
     // Replaces all sub-meshes with this one list.
@@ -62,8 +73,15 @@ public:
     // (zero normals and uvs, white colours).
     void CombineMeshes(const std::vector<CombineInstance>& combine, bool mergeSubMeshes = true,
                        bool useMatrices = true);
+    // Fills this mesh with one sub-mesh per group of parts: group g holds the
+    // parts from groupEnds[g - 1] (0 for the first) up to groupEnds[g]. Gives
+    // the same bits as merging each group into one sub-mesh with its matrices
+    // and then joining those meshes as sub-meshes without matrices, in one
+    // pass and with no mesh in between. Streams as for CombineMeshes.
+    void CombineParts(std::span<const MeshPart> parts, std::span<const size_t> groupEnds);
 
 private:
+    static const std::vector<int32_t>& NoTriangles();
     std::vector<std::vector<int32_t>> mSubMeshes;
     Bounds mBounds;
 };

@@ -36,10 +36,20 @@ bool Combiner::Gather(GameObject* target) {
         return false;
     }
     _filterList.emplace_back(filter);
+    mGathered.push_back({filter, renderer, target->ComponentsVersion()});
     const Material* mat = FirstMaterial(renderer);
     if (std::none_of(difMaterials.begin(), difMaterials.end(), [mat](const auto& m) { return m.get() == mat; }))
         difMaterials.push_back(renderer->sharedMaterial());
     return true;
+}
+
+Renderer* Combiner::RendererOf(MeshFilter* f, size_t i) const {
+    GameObject* go = f->gameObject();
+    if (i < mGathered.size()) {
+        const Gathered& g = mGathered[i];
+        if (g.filter == f && g.version == go->ComponentsVersion() && !g.renderer->IsDestroying()) return g.renderer;
+    }
+    return go->GetComponent<Renderer>();
 }
 
 void Combiner::GetMesh(GameObject* target) {
@@ -80,46 +90,65 @@ void Combiner::CombineArea() {
     // Nothing runs game code until the merge is made, so the holders' meshes
     // and materials are read in place.
     struct Item {
-        const std::shared_ptr<Mesh>* mesh;
+        const Mesh* mesh;
         const Material* material;
         glm::mat4 matrix;
     };
-    std::vector<MeshFilter*> filters;
+    std::vector<std::pair<MeshFilter*, size_t>> filters;  // with their place in the list
     filters.reserve(_filterList.size());
-    for (auto& r : _filterList)
-        if (MeshFilter* f = r.get()) filters.push_back(f);
+    for (size_t i = 0; i < _filterList.size(); ++i)
+        if (MeshFilter* f = _filterList[i].get()) filters.emplace_back(f, i);
     std::vector<Item> items;
     items.reserve(filters.size());
+    // Sub-mesh i holds, in gathering order, the holders whose material is
+    // material i, carried by their matrices; a holder whose material is not
+    // in the list is left out. The parts are laid out sub-mesh by sub-mesh.
+    const size_t groups = difMaterials.size();
+    std::vector<size_t> groupEnds(groups, 0);
     // What the holders a few places on will read is asked for ahead.
     constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i]);
+    for (size_t i = 0; i < filters.size() && i < kAhead; ++i) __builtin_prefetch(filters[i].first);
     for (size_t i = 0; i < filters.size(); ++i) {
-        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead]);
-        if (i + kAhead / 2 < filters.size()) PrefetchObject(filters[i + kAhead / 2]->gameObject());
-        MeshFilter* f = filters[i];
+        if (i + kAhead < filters.size()) __builtin_prefetch(filters[i + kAhead].first);
+        if (i + kAhead / 2 < filters.size()) {
+            PrefetchObject(filters[i + kAhead / 2].first->gameObject());
+            const size_t at = filters[i + kAhead / 2].second;
+            if (at < mGathered.size()) __builtin_prefetch(mGathered[at].renderer);
+        }
+        if (i + 2 < filters.size()) {
+            // The transform whose world matrix is made next but one.
+            const char* t = reinterpret_cast<const char*>(filters[i + 2].first->gameObject()->transform());
+            for (int line = 1; line <= 4; ++line) __builtin_prefetch(t + 64 * line);
+        }
+        MeshFilter* f = filters[i].first;
         if (!f->sharedMesh()) continue;
-        auto* renderer = f->gameObject()->GetComponent<Renderer>();
-        items.push_back({&f->sharedMesh(), renderer ? FirstMaterial(renderer) : nullptr,
-                         f->transform()->localToWorldMatrix()});
+        const Renderer* renderer = RendererOf(f, filters[i].second);
+        const Material* material = renderer ? FirstMaterial(renderer) : nullptr;
+        items.push_back({f->sharedMesh().get(), material, f->gameObject()->transform()->localToWorldMatrix()});
+        for (size_t g = 0; g < groups; ++g)
+            if (material == difMaterials[g].get()) ++groupEnds[g];
     }
-
-    combine.assign(difMaterials.size(), CombineInstance{});
-    for (size_t i = 0; i < difMaterials.size(); ++i) {
-        std::vector<CombineInstance> parts;
-        for (const Item& it : items)
-            if (it.material == difMaterials[i].get()) parts.push_back({*it.mesh, 0, it.matrix});
-        auto merged = std::make_shared<Mesh>();
-        merged->CombineMeshes(parts, true, true);
-        combine[i] = CombineInstance{merged, 0, glm::mat4(1.0f)};
+    std::vector<size_t> next(groups, 0);
+    for (size_t g = 0, at = 0; g < groups; ++g) {
+        next[g] = at;
+        at += groupEnds[g];
+        groupEnds[g] = at;
     }
+    std::vector<MeshPart> parts(groups == 0 ? 0 : groupEnds.back());
+    for (const Item& it : items)
+        for (size_t g = 0; g < groups; ++g)
+            if (it.material == difMaterials[g].get()) parts[next[g]++] = {it.mesh, 0, &it.matrix};
 
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = AddComponent<MeshFilter>();
     auto* renderer = GetComponent<Renderer>();
     if (!renderer) renderer = AddComponent<MeshRenderer>();
     auto result = std::make_shared<Mesh>();
-    result->CombineMeshes(combine, false, false);
+    result->CombineParts(parts, groupEnds);
     result->name = "MOD_" + gameObject()->name();
+    // Each material's share is the sub-mesh of that number in the one mesh.
+    combine.assign(groups, CombineInstance{});
+    for (size_t i = 0; i < groups; ++i) combine[i] = CombineInstance{result, static_cast<int32_t>(i), glm::mat4(1.0f)};
     filter->SetSharedMesh(result);
     renderer->SetSharedMaterials(difMaterials);
     gameObject()->SetActive(true);

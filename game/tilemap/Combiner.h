@@ -11,12 +11,15 @@
 #include "engine/mesh/Material.h"
 #include "engine/mesh/Mesh.h"
 #include "engine/mesh/MeshFilter.h"
+#include "engine/mesh/Renderer.h"
 
 namespace TileMap3D {
 
 class Combiner : public engine::Behaviour {
 public:
     std::vector<engine::Ref<engine::MeshFilter>> _filterList;
+    // One entry per material after a merge: the merged mesh and the sub-mesh
+    // that holds the material's share.
     std::vector<engine::CombineInstance> combine;
     std::vector<std::shared_ptr<engine::Material>> difMaterials;
 
@@ -30,6 +33,17 @@ private:
     // Gathers every descendant of obj, depth first, leaving them on.
     void GatherDescendants(engine::GameObject* obj);
     bool Gather(engine::GameObject* target);
+
+    // Each gathered holder's renderer, and its object's component version
+    // then: the merge looks the renderer up again only when a component came
+    // or went since, or the renderer is being destroyed.
+    struct Gathered {
+        const engine::MeshFilter* filter;
+        engine::Renderer* renderer;
+        uint32_t version;
+    };
+    std::vector<Gathered> mGathered;  // alongside _filterList
+    engine::Renderer* RendererOf(engine::MeshFilter* f, size_t i) const;
 };
 
 }  // namespace TileMap3D

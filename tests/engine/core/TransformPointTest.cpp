@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -94,6 +98,60 @@ TEST_F(TransformPointFixture, TheOriginMatchesTheWorldMatrixBitForBit) {
         World::Get().Reset();
     }
     EXPECT_GT(fast, 100);
+}
+
+// The world matrix is glm's translate * rotate * scale under the parent's,
+// made with the very same float operations: every bit, zeros' signs too
+// (of two NaNs meeting, which one carries on is left to the compiler).
+TEST_F(TransformPointFixture, TheWorldMatrixIsGlmsProductBitForBit) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const float z = -0.0f;
+    std::vector<Pose> poses = {
+        {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{z, z, z}, {1, z, z, z}, {z, 1, z}},
+        {{1, z, -2}, glm::quat(glm::vec3(0, 1.5707964f, 0)), {-2, 3, 1}},
+        {{-7, 8, 9}, {0.2f, -0.4f, 0.7f, 0.1f}, {0.5f, 0.5f, 0.5f}},
+        {{1e30f, -1e-30f, 5}, glm::quat(glm::vec3(3.1415927f, 0, 0)), {1e20f, -1, 1}},
+        {{inf, 1, 1}, {1, 0, 0, 0}, {1, 1, 1}},
+        {{1, 2, 3}, {nan, 0, 0, 0}, {1, 1, 1}},
+    };
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> any(-50, 50);
+    std::uniform_int_distribution<int> pick(0, 4);
+    auto coordinate = [&] {
+        const float few[] = {0.0f, -0.0f, 1.0f, -1.0f, any(rng)};
+        return few[pick(rng)];
+    };
+    for (int i = 0; i < 300; ++i) {
+        glm::quat q(coordinate(), coordinate(), coordinate(), coordinate());
+        if (i % 2) q = glm::normalize(glm::quat(glm::vec3(any(rng), any(rng), any(rng))));
+        poses.push_back({{coordinate(), coordinate(), coordinate()}, q, {coordinate(), coordinate(), coordinate()}});
+    }
+    auto local = [](const Pose& p) {
+        return glm::translate(glm::mat4(1.0f), p.position) * glm::toMat4(p.rotation) * glm::scale(glm::mat4(1.0f), p.scale);
+    };
+    for (size_t i = 0; i < poses.size(); ++i) {
+        Transform* parent = nullptr;
+        glm::mat4 want(1.0f);
+        for (int d = 0; d < 3; ++d) {
+            const Pose& p = poses[(i + static_cast<size_t>(d) * 41) % poses.size()];
+            Transform* t = GameObject::Create("T")->transform();
+            if (parent) t->SetParent(parent, false);
+            t->SetLocalPosition(p.position);
+            t->SetLocalRotation(p.rotation);
+            t->SetLocalScale(p.scale);
+            want = parent ? want * local(p) : local(p);
+            parent = t;
+            const glm::mat4 got = t->localToWorldMatrix();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) {
+                    const float a = want[c][r], b = got[c][r];
+                    EXPECT_TRUE(std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0)
+                        << "pose " << i << " depth " << d << " [" << c << "][" << r << "]: " << a << " / " << b;
+                }
+        }
+        World::Get().Reset();
+    }
 }
 
 TEST_F(TransformPointFixture, TheOriginFollowsEveryMoveOfTheTransformAndItsParents) {

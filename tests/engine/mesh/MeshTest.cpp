@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "engine/mesh/MeshFilter.h"
 #include "engine/mesh/MeshIO.h"
 #include "engine/mesh/Renderer.h"
+#include "tests/common/SameMesh.h"
 
 using namespace engine;
 
@@ -67,6 +69,88 @@ TEST(MeshTest, CombineWithMatricesAndMergedSubMeshes) {
     none.CombineMeshes({}, false, false);
     EXPECT_EQ(none.vertexCount(), 0);
     EXPECT_EQ(none.subMeshCount(), 0);
+}
+
+// A merge worked out one vertex at a time with glm's own products.
+Mesh MergedVertexByVertex(const std::vector<CombineInstance>& in, bool merge, bool useMatrices) {
+    bool anyNormals = false, anyUv = false, anyColors = false;
+    for (const auto& ci : in)
+        if (ci.mesh) {
+            anyNormals |= !ci.mesh->normals.empty();
+            anyUv |= !ci.mesh->uv.empty();
+            anyColors |= !ci.mesh->colors.empty();
+        }
+    Mesh out;
+    std::vector<std::vector<int32_t>> subs(merge ? 1 : 0);
+    for (const auto& ci : in) {
+        if (!merge) subs.emplace_back();
+        if (!ci.mesh) continue;
+        const Mesh& m = *ci.mesh;
+        const auto base = static_cast<int32_t>(out.vertices.size());
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(ci.transform)));
+        for (size_t i = 0; i < m.vertices.size(); ++i) {
+            out.vertices.push_back(useMatrices ? glm::vec3(ci.transform * glm::vec4(m.vertices[i], 1.0f)) : m.vertices[i]);
+            if (anyNormals) {
+                glm::vec3 n(0.0f);  // a missing normal stays zero, whatever the matrix
+                if (i < m.normals.size()) {
+                    n = useMatrices ? nm * m.normals[i] : m.normals[i];
+                    const float len = glm::length(n);
+                    if (useMatrices && len > 1e-12f) n = n / len;
+                }
+                out.normals.push_back(n);
+            }
+            if (anyUv) out.uv.push_back(i < m.uv.size() ? m.uv[i] : glm::vec2(0.0f));
+            if (anyColors) out.colors.push_back(i < m.colors.size() ? m.colors[i] : Color::white());
+        }
+        for (int32_t t : m.GetTriangles(ci.subMeshIndex)) subs.back().push_back(t + base);
+    }
+    for (size_t s = 0; s < subs.size(); ++s) out.SetTriangles(subs[s], static_cast<int32_t>(s));
+    out.RecalculateBounds();
+    return out;
+}
+
+// Many parts, more distinct rotations than a merge keeps at hand and met
+// again out of order, zeros of both signs, mirrored and flattened scales,
+// streams only some meshes have, a second sub-mesh, a missing one and a
+// missing mesh: every mode gives glm's answer to the bit.
+TEST(MeshTest, AMergeIsGlmsProductsVertexByVertex) {
+    auto lit = Quad();
+    lit->uv = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    auto painted = Cube("painted");
+    for (int i = 0; i < 8; ++i) painted->colors.push_back({0.1f * i, 0.5f, 1.0f - 0.1f * i, 1.0f});
+    auto two = Cube("two");
+    two->RecalculateNormals();
+    two->SetTriangles({7, 6, 5}, 1);
+    const float z = -0.0f;
+    const std::vector<glm::quat> turns = {
+        {1, 0, 0, 0}, {1, z, z, z}, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)),
+        glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)), glm::angleAxis(glm::radians(-90.0f), glm::vec3(0, 1, 0)),
+        glm::angleAxis(0.3f, glm::normalize(glm::vec3(1, 2, 3))), {0, 1, z, 0}, {0.5f, -0.5f, 0.5f, z},
+        glm::angleAxis(2.0f, glm::vec3(1, 0, 0)), glm::angleAxis(-1.0f, glm::vec3(0, 0, 1)), {z, z, 1, 0},
+        glm::angleAxis(1.234f, glm::normalize(glm::vec3(-1, 0.5f, 2))),
+    };
+    const std::vector<glm::vec3> scales = {{1, 1, 1}, {-1, 1, 1}, {2, 0.5f, 3}, {1, 0, 1}, {z, 1, 1}};
+    std::vector<CombineInstance> parts;
+    for (int i = 0; i < 48; ++i) {
+        const std::shared_ptr<Mesh> meshes[] = {lit, painted, two, Cube()};
+        const glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(i * 0.37f, z, -i * 1.5f)) *
+                            glm::toMat4(turns[static_cast<size_t>(i * 5) % turns.size()]) *
+                            glm::scale(glm::mat4(1.0f), scales[static_cast<size_t>(i) % scales.size()]);
+        parts.push_back({meshes[i % 4], i % 4 == 2 && i % 8 == 2 ? 1 : 0, m});
+    }
+    // Matrices alike but for one column's sign, one after the other.
+    for (const glm::vec3& mirror : {glm::vec3(-1, 1, 1), glm::vec3(1, -1, 1), glm::vec3(1, 1, -1)})
+        for (const glm::vec3& scale : {glm::vec3(1.0f), mirror})
+            parts.push_back({two, 0, glm::toMat4(turns[5]) * glm::scale(glm::mat4(1.0f), scale)});
+    parts[13].mesh = nullptr;
+    parts[20].subMeshIndex = 5;
+    for (bool merge : {true, false})
+        for (bool useMatrices : {true, false}) {
+            Mesh got;
+            got.CombineMeshes(parts, merge, useMatrices);
+            meshtest::ExpectSameMesh(MergedVertexByVertex(parts, merge, useMatrices), got,
+                                     std::string(merge ? "merged" : "split") + (useMatrices ? ", matrices" : ""));
+        }
 }
 
 TEST(MeshTest, BoundsEncapsulateContainAndIntersect) {
