@@ -107,7 +107,6 @@ void PhysicsScene::Sync() {
         }
         mSyncedTransforms = moved;
         mSyncedVersion = mVersion;
-        mBodies->Tidy();
     }
     if (mWaiting.empty()) return;
     std::vector<Collider*> waiting;
@@ -275,10 +274,6 @@ void PhysicsScene::Step() {
     if (mStepping) return;  // a hook that asks for a step while one runs
     mStepping = true;
     Sync();
-    if (mLayerCollisionsVersion != Physics::LayerCollisionsVersion()) {
-        mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
-        mBodies->Refilter();
-    }
     static std::vector<ColliderBody*> parking;
     parking.clear();
     for (Collider* c : mColliders) {

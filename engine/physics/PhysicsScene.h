@@ -89,7 +89,6 @@ private:
     uint64_t mVersion = 1;
     uint64_t mSyncedVersion = 0;
     uint64_t mSyncedTransforms = 0;
-    uint64_t mLayerCollisionsVersion = 0;
 };
 
 }  // namespace engine
