@@ -153,14 +153,42 @@ void PhysicsScene::ColliderGone(Collider* c) {
 
 namespace {
 
+// The hooks of the handler's own, as bits: its table's entries that are not
+// the interface's empty ones. Without GCC's bound member function pointers
+// every hook counts as its own.
+template <class Handler, class... Hooks>
+uint8_t OwnHooks(Handler* h, Hooks... hooks) {
+    uint8_t bits = 0, bit = 1;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static Handler plain;
+    ((bits |= reinterpret_cast<void*>(h->*hooks) != reinterpret_cast<void*>(plain.*hooks) ? bit : 0, bit <<= 1), ...);
+#pragma GCC diagnostic pop
+#else
+    (void)h;
+    ((bits |= bit, bit <<= 1, (void)hooks), ...);
+#endif
+    return bits;
+}
+
 std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
     auto found = std::make_shared<ContactHandlers>();
     found->object = Ref<GameObject>(go);
     found->version = go->ComponentsVersion();
     for (auto& c : go->Components()) {
-        if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) found->triggers.emplace_back(Ref<Component>(c.get()), h);
-        if (auto* h = dynamic_cast<ICollisionHandler*>(c.get()))
-            found->collisions.emplace_back(Ref<Component>(c.get()), h);
+        if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) {
+            const uint8_t hooks = OwnHooks(h, &ITriggerHandler::OnTriggerEnter, &ITriggerHandler::OnTriggerStay,
+                                           &ITriggerHandler::OnTriggerExit);
+            found->triggers.push_back({Ref<Component>(c.get()), h, hooks});
+            found->triggerHooks |= hooks;
+        }
+        if (auto* h = dynamic_cast<ICollisionHandler*>(c.get())) {
+            const uint8_t hooks = OwnHooks(h, &ICollisionHandler::OnCollisionEnter, &ICollisionHandler::OnCollisionStay,
+                                           &ICollisionHandler::OnCollisionExit);
+            found->collisions.push_back({Ref<Component>(c.get()), h, hooks});
+            found->collisionHooks |= hooks;
+        }
     }
     return found;
 }
@@ -188,13 +216,14 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
-    // Most contacts reach objects without a hook of their kind: those cost
-    // a look at the kept handlers only.
+    // Most contacts reach objects without a hook of their kind and phase:
+    // those cost a look at the kept handlers only.
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
     bool any = false;
     for (int slot = 0; slot < 2 && !any; ++slot) {
         if (!targets[slot]) continue;
         const ContactHandlers& h = *HandlersOf(self, slot, targets[slot]);
-        any = trigger ? !h.triggers.empty() : !h.collisions.empty();
+        any = ((trigger ? h.triggerHooks : h.collisionHooks) & bit) != 0;
     }
     if (!any) return;
 
@@ -246,7 +275,8 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
         };
         if (trigger) {
             const char* hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
-            for (const auto& [ref, h] : handlers->triggers) {
+            for (const auto& [ref, h, hooks] : handlers->triggers) {
+                if (!(hooks & bit)) continue;
                 Component* c = ref.get();
                 if (!c || c->IsDestroying() || !otherRef) continue;
                 call(c, hook, [&, h = h] {
@@ -257,7 +287,8 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
             }
         } else {
             const char* hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
-            for (const auto& [ref, h] : handlers->collisions) {
+            for (const auto& [ref, h, hooks] : handlers->collisions) {
+                if (!(hooks & bit)) continue;
                 Component* c = ref.get();
                 if (!c || c->IsDestroying() || !otherRef) continue;
                 call(c, hook, [&, h = h] {

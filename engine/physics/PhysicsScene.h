@@ -17,12 +17,22 @@ namespace engine {
 class CollisionWorld;
 
 // The components of one object that take trigger or collision hooks, in the
-// object's order, as its component list stood at `version`.
+// object's order, as its component list stood at `version`. Each with the
+// hooks of its kind it has of its own (bit 0 enter, 1 stay, 2 exit): a hook
+// left as the interface's empty one is not called, as it would do nothing;
+// `hooks` holds them all.
 struct ContactHandlers {
+    template <class Handler>
+    struct Entry {
+        Ref<Component> component;
+        Handler* handler;
+        uint8_t hooks;
+    };
     Ref<GameObject> object;
     uint32_t version = 0;
-    std::vector<std::pair<Ref<Component>, ITriggerHandler*>> triggers;
-    std::vector<std::pair<Ref<Component>, ICollisionHandler*>> collisions;
+    std::vector<Entry<ITriggerHandler>> triggers;
+    std::vector<Entry<ICollisionHandler>> collisions;
+    uint8_t triggerHooks = 0, collisionHooks = 0;
 };
 
 class PhysicsScene {
