@@ -201,6 +201,19 @@ const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider*
     return kept;
 }
 
+bool PhysicsScene::Hears(Collider* self, bool trigger, Phase phase) {
+    GameObject* own = self->gameObject();
+    if (!own) return false;
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
+    const ContactHandlers& h = *HandlersOf(self, 0, own);
+    if (((trigger ? h.triggerHooks : h.collisionHooks) & bit) != 0) return true;
+    Rigidbody* rb = self->attachedRigidbody();
+    GameObject* second = rb ? rb->gameObject() : nullptr;
+    if (!second || second == own) return false;
+    const ContactHandlers& r = *HandlersOf(self, 1, second);
+    return ((trigger ? r.triggerHooks : r.collisionHooks) & bit) != 0;
+}
+
 void PhysicsScene::DeliverBoth(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
                                const glm::vec3& point, const glm::vec3& normal) {
     if (!a || !b) return;
@@ -212,20 +225,13 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
                            const glm::vec3& point, const glm::vec3& normalTowardsSelf) {
     Collider* self = selfRef.get();
     Collider* other = otherRef.get();
-    if (!self || !other || !self->gameObject()) return;
+    // Most contacts reach objects without a hook of their kind and phase:
+    // those cost a look at the kept handlers only.
+    if (!self || !other || !Hears(self, trigger, phase)) return;
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
-    // Most contacts reach objects without a hook of their kind and phase:
-    // those cost a look at the kept handlers only.
     const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
-    bool any = false;
-    for (int slot = 0; slot < 2 && !any; ++slot) {
-        if (!targets[slot]) continue;
-        const ContactHandlers& h = *HandlersOf(self, slot, targets[slot]);
-        any = ((trigger ? h.triggerHooks : h.collisionHooks) & bit) != 0;
-    }
-    if (!any) return;
 
     // The collision is made in a slot kept for this depth of delivery (a
     // hook may end other contacts, which are delivered inside it), so that
@@ -417,6 +423,11 @@ void PhysicsScene::Step() {
             // A hook earlier in this step may have ended the pair (destroyed a side).
             auto it = mPairs.find(t.key);
             if (it == mPairs.end()) continue;
+            // A side gone, or neither side hears it (a trigger's stays,
+            // mostly): nothing to do.
+            Collider* x = it->second.a.get();
+            Collider* y = it->second.b.get();
+            if (!x || !y || (!Hears(x, t.trigger, phase) && !Hears(y, t.trigger, phase))) continue;
             // The pair's handles, kept while its hooks run: a hook may end it.
             const Ref<Collider> a = it->second.a, b = it->second.b;
             DeliverBoth(a, b, t.trigger, phase, t.point, t.normal);

@@ -76,6 +76,9 @@ private:
                      const glm::vec3& normalTowardsA);
     void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
                  const glm::vec3& point, const glm::vec3& normalTowardsSelf);
+    // Has a component of the collider's object, or of its rigidbody's, a
+    // hook of its own for the kind and phase? Deliver reaches no one else.
+    static bool Hears(Collider* self, bool trigger, Phase phase);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
     static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
