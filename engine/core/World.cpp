@@ -384,6 +384,7 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
         bool more = false;
         if (!Guarded("a routine", s->owner.get(), [&] { more = top->MoveNext(); })) {
             s->running = false;
+            mRoutinesEnded = true;
             return;
         }
         if (!s->running) return;
@@ -404,6 +405,7 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
         return;
     }
     s->running = false;
+    mRoutinesEnded = true;
 }
 
 bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
@@ -435,6 +437,7 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         if (!s->running) continue;
         if (!s->ownerless && !s->owner) {
             s->running = false;
+            mRoutinesEnded = true;
             continue;
         }
         bool over = false;
@@ -447,8 +450,12 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
             const std::shared_ptr<RoutineState> keep = mRoutines[i];
             if (!Guarded("a routine's wait", s->owner.get(), [&] { over = WaitOver(*s, endOfFrame, fixedStep); })) {
                 s->running = false;
+                mRoutinesEnded = true;
                 continue;
             }
+        } else if (kind == K::Seconds && !endOfFrame && !fixedStep) {
+            // WaitOver's answer for most waits (a spark's half second), inline.
+            over = Time::frameCount() > s->yieldFrame && Time::timeAsDouble() + kTimeEpsilon >= s->waitUntilTime;
         } else {
             over = WaitOver(*s, endOfFrame, fixedStep);
         }
@@ -458,7 +465,11 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         }
     }
     // An ended routine's frames go now: a frame may hold a handle to its own
-    // state, and that cycle would otherwise never be freed.
+    // state, and that cycle would otherwise never be freed. Every routine
+    // that ends or is stopped says so, so a pass after which none did looks
+    // at none.
+    if (!mRoutinesEnded) return;
+    mRoutinesEnded = false;
     std::vector<std::shared_ptr<Routine>> ended;
     std::erase_if(mRoutines, [&ended](const std::shared_ptr<RoutineState>& s) {
         if (s->running) return false;
@@ -471,13 +482,16 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
 }
 
 void World::StopRoutine(const RoutineHandle& h) {
-    if (h.State()) h.State()->running = false;
+    if (!h.State()) return;
+    h.State()->running = false;
+    mRoutinesEnded = true;
 }
 
 void World::StopRoutinesOf(Behaviour* owner) {
     if (!owner) return;
     auto& own = owner->mRoutines;
     for (auto& s : own) s->running = false;
+    if (!own.empty()) mRoutinesEnded = true;
     own.clear();
 }
 

@@ -181,6 +181,8 @@ private:
     std::vector<uint8_t> mUpdateMask;
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    // A routine ended or was stopped since the last sweep of the list.
+    bool mRoutinesEnded = false;
     uint64_t mNextRoutineId = 1;
 
     std::vector<std::shared_ptr<InvokeState>> mInvokes;
