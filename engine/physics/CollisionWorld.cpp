@@ -542,13 +542,15 @@ uint32_t OrderBits(float f) {
 
 }  // namespace
 
-void CollisionWorld::SortSweep(std::vector<SweepBox>& boxes) {
-    // Insertion from the last order, unless too much moved (a level coming
-    // in, a volley fired): then by key.
+void CollisionWorld::SortSweep(std::vector<SweepBox>& boxes, size_t sorted) {
+    // The boxes of the last step by insertion from their last order, unless
+    // too much moved (a level coming in): then all of them by key. The new
+    // ones (a volley fired) sorted apart and merged in.
     const size_t n = boxes.size();
+    const auto lower = [](const SweepBox& l, const SweepBox& r) { return l.lowX < r.lowX; };
     size_t shifts = 0;
     size_t i = 1;
-    for (; i < n && shifts <= 4 * n; ++i) {
+    for (; i < sorted && shifts <= 4 * sorted; ++i) {
         if (!(boxes[i].lowX < boxes[i - 1].lowX)) continue;
         const SweepBox s = boxes[i];
         size_t j = i;
@@ -559,12 +561,18 @@ void CollisionWorld::SortSweep(std::vector<SweepBox>& boxes) {
         boxes[j] = s;
         shifts += i - j;
     }
-    if (i < n) {
+    if (i < sorted) {
         mSweepKeys.resize(n);
         for (size_t k = 0; k < n; ++k) mSweepKeys[k] = (static_cast<uint64_t>(OrderBits(boxes[k].lowX)) << 32) | k;
         std::sort(mSweepKeys.begin(), mSweepKeys.end());
         mSweepScratch.resize(n);
         for (size_t k = 0; k < n; ++k) mSweepScratch[k] = boxes[static_cast<uint32_t>(mSweepKeys[k])];
+        boxes.swap(mSweepScratch);
+    } else if (sorted < n) {
+        std::sort(boxes.begin() + static_cast<ptrdiff_t>(sorted), boxes.end(), lower);
+        mSweepScratch.resize(n);
+        std::merge(boxes.begin(), boxes.begin() + static_cast<ptrdiff_t>(sorted),
+                   boxes.begin() + static_cast<ptrdiff_t>(sorted), boxes.end(), mSweepScratch.begin(), lower);
         boxes.swap(mSweepScratch);
     }
     for (size_t k = 0; k < n; ++k) boxes[k].body->mSweepAt = static_cast<int32_t>(k);
@@ -585,7 +593,8 @@ void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>&
     mSwitched.clear();
     for (std::vector<SweepBox>* list : {&mStill, &mMoving}) {
         const bool moving = list == &mMoving;
-        size_t n = 0;
+        size_t& sorted = moving ? mMovingSorted : mStillSorted;
+        size_t n = 0, kept = 0;
         for (size_t i = 0; i < list->size(); ++i) {
             ColliderBody* b = (*list)[i].body;
             if (!b) continue;
@@ -594,8 +603,10 @@ void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>&
                 continue;
             }
             take((*list)[n++], b);
+            if (i < sorted) kept = n;
         }
         list->resize(n);
+        sorted = kept;
     }
     for (ColliderBody* b : mSwitched) {
         std::vector<SweepBox>& list = b->moving ? mMoving : mStill;
@@ -603,8 +614,10 @@ void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>&
         list.emplace_back();
         take(list.back(), b);
     }
-    SortSweep(mStill);
-    SortSweep(mMoving);
+    SortSweep(mStill, mStillSorted);
+    SortSweep(mMoving, mMovingSorted);
+    mStillSorted = mStill.size();
+    mMovingSorted = mMoving.size();
 
     // As Bounds::Intersects has it (z first: most boxes that share x lie
     // apart on the level's other axis), and layers that meet.

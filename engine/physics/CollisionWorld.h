@@ -179,10 +179,13 @@ private:
         ColliderBody* body;  // null: left the world
     };
     std::vector<SweepBox> mStill, mMoving;
+    // How many boxes at the front of each list the last step sorted.
+    size_t mStillSorted = 0, mMovingSorted = 0;
     std::vector<SweepBox> mSweepScratch;
     std::vector<uint64_t> mSweepKeys;
     std::vector<ColliderBody*> mSwitched;
-    void SortSweep(std::vector<SweepBox>& boxes);
+    // `sorted`: the boxes at the front that were in order at the last step.
+    void SortSweep(std::vector<SweepBox>& boxes, size_t sorted);
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;

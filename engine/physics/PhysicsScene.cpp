@@ -172,7 +172,7 @@ uint8_t OwnHooks(Handler* h, Hooks... hooks) {
     return bits;
 }
 
-std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
+[[gnu::noinline]] std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
     auto found = std::make_shared<ContactHandlers>();
     found->object = Ref<GameObject>(go);
     found->version = go->ComponentsVersion();
@@ -195,10 +195,19 @@ std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
 
 }  // namespace
 
-const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
+inline const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot,
+                                                                              GameObject* go) {
     std::shared_ptr<const ContactHandlers>& kept = self->mHandlers[slot];
     if (!kept || kept->object.get() != go || kept->version != go->ComponentsVersion()) kept = FindHandlers(go);
     return kept;
+}
+
+inline Rigidbody* PhysicsScene::RigidbodyOf(const Collider* c, const GameObject* go) {
+    Rigidbody* rb = c->mRigidbody;
+    if (go->activeInHierarchy() && c->mRigidbodyHierarchy == Transform::HierarchyVersion() &&
+        c->mRigidbodyChanges == Rigidbody::Changes() && (!rb || !rb->IsDestroying()))
+        return rb;
+    return c->attachedRigidbody();
 }
 
 bool PhysicsScene::Hears(Collider* self, bool trigger, Phase phase) {
@@ -207,7 +216,7 @@ bool PhysicsScene::Hears(Collider* self, bool trigger, Phase phase) {
     const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
     const ContactHandlers& h = *HandlersOf(self, 0, own);
     if (((trigger ? h.triggerHooks : h.collisionHooks) & bit) != 0) return true;
-    Rigidbody* rb = self->attachedRigidbody();
+    Rigidbody* rb = RigidbodyOf(self, own);
     GameObject* second = rb ? rb->gameObject() : nullptr;
     if (!second || second == own) return false;
     const ContactHandlers& r = *HandlersOf(self, 1, second);

@@ -79,6 +79,8 @@ private:
     // Has a component of the collider's object, or of its rigidbody's, a
     // hook of its own for the kind and phase? Deliver reaches no one else.
     static bool Hears(Collider* self, bool trigger, Phase phase);
+    // attachedRigidbody, its kept answer read here while it holds.
+    static Rigidbody* RigidbodyOf(const Collider* c, const GameObject* go);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
     static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
