@@ -366,6 +366,8 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     }
     auto s = std::make_shared<RoutineState>();
     s->owner = Ref<Behaviour>(owner);
+    // Started for an owner already gone: the next pass looks at every owner.
+    if (owner && !s->owner) mDeathsSeen = ~0ull;
     s->ownerless = owner == nullptr;
     s->id = mNextRoutineId++;
     s->stack.push_back(std::make_shared<Routine>(std::move(routine)));
@@ -398,6 +400,8 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
             continue;
         }
         s->wait = y;
+        if (y.kind == YieldInstruction::Kind::EndOfFrame) mEndOfFrameWaits = true;
+        if (y.kind == YieldInstruction::Kind::FixedUpdate) mFixedWaits = true;
         s->yieldFrame = Time::frameCount();
         if (y.kind == YieldInstruction::Kind::Seconds) s->waitUntilTime = Time::timeAsDouble() + y.seconds;
         if (y.kind == YieldInstruction::Kind::SecondsRealtime)
@@ -429,7 +433,18 @@ bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
 
 void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
     using K = YieldInstruction::Kind;
-    const size_t n = mRoutines.size();
+    const uint64_t deaths = Object::Deaths();
+    // A routine waiting for something else is passed over by these passes,
+    // unless its owner is gone: with no owner gone since every owner was
+    // last looked at, only the routines waiting for them count.
+    bool skip = false;
+    if (endOfFrame || fixedStep) {
+        bool& waits = endOfFrame ? mEndOfFrameWaits : mFixedWaits;
+        skip = !waits && deaths == mDeathsSeen;
+        waits = false;
+    }
+    const size_t n = skip ? 0 : mRoutines.size();
+    if (!skip) mDeathsSeen = deaths;
     for (size_t i = 0; i < n && i < mRoutines.size(); ++i) {
         // Most routines wait on and on (a spark's second, a pool's frame):
         // they are looked at without taking a handle.
