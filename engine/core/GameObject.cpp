@@ -126,13 +126,17 @@ void GameObject::VisitTagged(const std::string& tag, const std::function<bool(Ga
 
 Object::Object() : mInstanceId(++NextId()) {}
 Object::~Object() {
-    if (mLife) mLife->alive = false;
+    if (mLife) {
+        mLife->alive = false;
+        ++sDeaths;
+    }
 }
 
 void Object::RenewIdentity() {
     // With no handle out, no one can tell the old token from a new one.
     if (mLife.use_count() > 1) {
         mLife->alive = false;
+        ++sDeaths;
         mLife.reset();
     }
     mInstanceId = ++NextId();

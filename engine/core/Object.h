@@ -55,6 +55,8 @@ public:
     // a behaviour is enabled or disabled: a key for caches of look-ups that
     // read those (the main camera, a header's canvas).
     static uint64_t StateVersion() { return sStateVersion; }
+    // Bumped whenever an object's handles start to read null.
+    static uint64_t Deaths() { return sDeaths; }
     // Made on first use: most objects never hand out a handle.
     const std::shared_ptr<LifeToken>& Life() const {
         if (!mLife) {
@@ -87,6 +89,7 @@ protected:
     void MarkDead() {
         mAlive = false;
         if (mLife) mLife->alive = false;
+        ++sDeaths;
     }
     void MarkDestroying() {
         if (!mDestroying) ++sStateVersion;
@@ -96,6 +99,7 @@ protected:
     bool mDestroying = false;
     bool mTornDown = false;  // the engine has begun to take it apart
     static inline uint64_t sStateVersion = 1;
+    static inline uint64_t sDeaths = 0;
     // Entries for this object in the world's lists of components whose
     // hooks wait for the end of a build (they are cleared if it goes first).
     uint16_t mPendingBuilds = 0;

@@ -316,8 +316,9 @@ bool Transform::WorldOrigin(glm::vec3& out) const {
     // their products with +0 add only zeros, to (p, 1) which holds no -0.
     // The matrix times (+0, +0, +0, 1) then adds to that column the other
     // columns times +0: zeros (they are finite), which leave a coordinate
-    // unchanged unless it is zero. A zero coordinate takes its sign from the
-    // other columns: the whole matrix is made then.
+    // unchanged unless it is -0 (a sum of zeros is -0 only when all of them
+    // are). A -0 takes its sign from the other columns: the whole matrix is
+    // made then.
     const glm::vec3& lp = mLocalPosition;
     if (!Within(&lp.x, 3, kOriginBound) || !Within(&mLocalScale.x, 3, kOriginBound) ||
         !Within(&mLocalRotation.x, 4, kRotationBound))
@@ -331,7 +332,8 @@ bool Transform::WorldOrigin(glm::vec3& out) const {
         for (int i = 0; i < 3; ++i)
             w[i] = ((m[0][i] * column[0] + m[1][i] * column[1]) + m[2][i] * column[2]) + m[3][i] * column[3];
     }
-    if (w[0] == 0 || w[1] == 0 || w[2] == 0) return false;
+    if ((w[0] == 0 && std::signbit(w[0])) || (w[1] == 0 && std::signbit(w[1])) || (w[2] == 0 && std::signbit(w[2])))
+        return false;
     out = glm::vec3(w[0], w[1], w[2]);
     return true;
 }

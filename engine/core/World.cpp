@@ -366,6 +366,8 @@ RoutineHandle World::StartRoutine(Behaviour* owner, Routine routine) {
     }
     auto s = std::make_shared<RoutineState>();
     s->owner = Ref<Behaviour>(owner);
+    // Started for an owner already gone: the next pass looks at every owner.
+    if (owner && !s->owner) mDeathsSeen = ~0ull;
     s->ownerless = owner == nullptr;
     s->id = mNextRoutineId++;
     s->stack.push_back(std::make_shared<Routine>(std::move(routine)));
@@ -384,6 +386,7 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
         bool more = false;
         if (!Guarded("a routine", s->owner.get(), [&] { more = top->MoveNext(); })) {
             s->running = false;
+            mRoutinesEnded = true;
             return;
         }
         if (!s->running) return;
@@ -397,6 +400,8 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
             continue;
         }
         s->wait = y;
+        if (y.kind == YieldInstruction::Kind::EndOfFrame) mEndOfFrameWaits = true;
+        if (y.kind == YieldInstruction::Kind::FixedUpdate) mFixedWaits = true;
         s->yieldFrame = Time::frameCount();
         if (y.kind == YieldInstruction::Kind::Seconds) s->waitUntilTime = Time::timeAsDouble() + y.seconds;
         if (y.kind == YieldInstruction::Kind::SecondsRealtime)
@@ -404,6 +409,7 @@ void World::AdvanceRoutine(const std::shared_ptr<RoutineState>& s) {
         return;
     }
     s->running = false;
+    mRoutinesEnded = true;
 }
 
 bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
@@ -427,7 +433,18 @@ bool World::WaitOver(RoutineState& s, bool endOfFrame, bool fixedStep) {
 
 void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
     using K = YieldInstruction::Kind;
-    const size_t n = mRoutines.size();
+    const uint64_t deaths = Object::Deaths();
+    // A routine waiting for something else is passed over by these passes,
+    // unless its owner is gone: with no owner gone since every owner was
+    // last looked at, only the routines waiting for them count.
+    bool skip = false;
+    if (endOfFrame || fixedStep) {
+        bool& waits = endOfFrame ? mEndOfFrameWaits : mFixedWaits;
+        skip = !waits && deaths == mDeathsSeen;
+        waits = false;
+    }
+    const size_t n = skip ? 0 : mRoutines.size();
+    if (!skip) mDeathsSeen = deaths;
     for (size_t i = 0; i < n && i < mRoutines.size(); ++i) {
         // Most routines wait on and on (a spark's second, a pool's frame):
         // they are looked at without taking a handle.
@@ -435,6 +452,7 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         if (!s->running) continue;
         if (!s->ownerless && !s->owner) {
             s->running = false;
+            mRoutinesEnded = true;
             continue;
         }
         bool over = false;
@@ -447,8 +465,12 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
             const std::shared_ptr<RoutineState> keep = mRoutines[i];
             if (!Guarded("a routine's wait", s->owner.get(), [&] { over = WaitOver(*s, endOfFrame, fixedStep); })) {
                 s->running = false;
+                mRoutinesEnded = true;
                 continue;
             }
+        } else if (kind == K::Seconds && !endOfFrame && !fixedStep) {
+            // WaitOver's answer for most waits (a spark's half second), inline.
+            over = Time::frameCount() > s->yieldFrame && Time::timeAsDouble() + kTimeEpsilon >= s->waitUntilTime;
         } else {
             over = WaitOver(*s, endOfFrame, fixedStep);
         }
@@ -458,7 +480,11 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
         }
     }
     // An ended routine's frames go now: a frame may hold a handle to its own
-    // state, and that cycle would otherwise never be freed.
+    // state, and that cycle would otherwise never be freed. Every routine
+    // that ends or is stopped says so, so a pass after which none did looks
+    // at none.
+    if (!mRoutinesEnded) return;
+    mRoutinesEnded = false;
     std::vector<std::shared_ptr<Routine>> ended;
     std::erase_if(mRoutines, [&ended](const std::shared_ptr<RoutineState>& s) {
         if (s->running) return false;
@@ -471,13 +497,16 @@ void World::ProcessRoutines(bool endOfFrame, bool fixedStep) {
 }
 
 void World::StopRoutine(const RoutineHandle& h) {
-    if (h.State()) h.State()->running = false;
+    if (!h.State()) return;
+    h.State()->running = false;
+    mRoutinesEnded = true;
 }
 
 void World::StopRoutinesOf(Behaviour* owner) {
     if (!owner) return;
     auto& own = owner->mRoutines;
     for (auto& s : own) s->running = false;
+    if (!own.empty()) mRoutinesEnded = true;
     own.clear();
 }
 

@@ -181,6 +181,13 @@ private:
     std::vector<uint8_t> mUpdateMask;
     std::vector<Ref<Behaviour>> mStartQueue;
     std::vector<std::shared_ptr<RoutineState>> mRoutines;
+    // A routine ended or was stopped since the last sweep of the list.
+    bool mRoutinesEnded = false;
+    // A routine may wait for the end of the frame, or for a fixed step; and
+    // Object::Deaths when every routine's owner was last looked at. The
+    // end-of-frame and fixed-step passes find nothing to do without either.
+    bool mEndOfFrameWaits = true, mFixedWaits = true;
+    uint64_t mDeathsSeen = ~0ull;
     uint64_t mNextRoutineId = 1;
 
     std::vector<std::shared_ptr<InvokeState>> mInvokes;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -215,53 +216,53 @@ btDefaultCollisionConstructionInfo SmallPools() {
 }  // namespace
 
 CollisionWorld::CollisionWorld()
-    : mConfig(SmallPools()), mDispatcher(&mConfig), mBroadphase(&mPairCache), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
-    mBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&mLayerFilter);
-    // Pairs are found once a step, the moving tree against both trees in one
-    // walk, not by a walk of its own for every body that moved (each bullet,
-    // each step).
+    : mConfig(SmallPools()), mDispatcher(&mConfig), mWorld(&mDispatcher, &mBroadphase, &mConfig) {
+    // Bullet never pairs bodies here (Pairs does): a body it is told about
+    // costs a tree update and nothing more.
     mBroadphase.m_deferedcollide = true;
-}
-
-bool CollisionWorld::LayerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
-        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
-        return false;
-    const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-    const ColliderBody* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-    return Physics::LayersMeet(a->layer, b->layer);
 }
 
 CollisionWorld::~CollisionWorld() = default;
 
-void CollisionWorld::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
-        btHashedOverlappingPairCache::cleanProxyFromPairs(proxy, dispatcher);
+void CollisionWorld::Unsettle(ColliderBody& b) {
+    if (b.mUnsettledAt >= 0) return;
+    b.mUnsettledAt = static_cast<int32_t>(mUnsettled.size());
+    mUnsettled.push_back(&b);
 }
 
-void CollisionWorld::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
-                                                                       btDispatcher* dispatcher) {
-    if (!BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))->mPairsGone)
-        btHashedOverlappingPairCache::removeOverlappingPairsContainingProxy(proxy, dispatcher);
+void CollisionWorld::Settle() {
+    for (ColliderBody* b : mUnsettled) {
+        b->mUnsettledAt = -1;
+        if (b->mInBullet && (!b->inWorld || b->mRemake)) {
+            // A new shape may be of another type than the one the broadphase was told.
+            mWorld.removeCollisionObject(&b->object);
+            b->mInBullet = false;
+            TreeChanged();
+        }
+        b->mRemake = false;
+        if (!b->inWorld) continue;
+        if (b->mInBullet) {
+            mWorld.updateSingleAabb(&b->object);
+            BoxChanged(*b);
+            continue;
+        }
+        mWorld.addCollisionObject(&b->object);
+        b->mInBullet = true;
+        TreeChanged();
+    }
+    mUnsettled.clear();
+    Tidy();
 }
 
 void CollisionWorld::Park(const std::vector<ColliderBody*>& bodies) {
-    if (bodies.empty()) return;
-    for (ColliderBody* b : bodies) b->mPairsGone = b->inWorld;
-    // One walk for all of them: Bullet walks every pair for each body it removes.
-    btBroadphasePairArray& pairs = mPairCache.getOverlappingPairArray();
-    for (int i = 0; i < pairs.size();) {
-        const ColliderBody* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
-        const ColliderBody* c = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-        // The cache moves its last pair into the place of a removed one.
-        if (a->mPairsGone || c->mPairsGone)
-            mPairCache.removeOverlappingPair(pairs[i].m_pProxy0, pairs[i].m_pProxy1, &mDispatcher);
-        else
-            ++i;
-    }
     for (ColliderBody* b : bodies) {
-        Remove(*b);
-        b->mPairsGone = false;
+        if (b->inWorld) {
+            (b->mSweepMoving ? mMoving : mStill)[static_cast<size_t>(b->mSweepAt)].body = nullptr;
+            b->mSweepAt = -1;
+            b->inWorld = false;
+            // Bullet lets it go at the next query: most come back first.
+            Unsettle(*b);
+        }
         b->parked = true;
     }
 }
@@ -270,25 +271,24 @@ void CollisionWorld::Unpark(ColliderBody& b) { b.parked = false; }
 
 void CollisionWorld::Place(ColliderBody& b) {
     if (b.parked) return;
-    if (b.inWorld && !b.mReshaped) {
-        mWorld.updateSingleAabb(&b.object);
-        BoxChanged(b);
-        return;
-    }
-    // A new shape may be of another type than the one the broadphase was told.
-    Remove(b);
+    Unsettle(b);
+    if (b.inWorld && !b.mReshaped) return;
+    b.mRemake = b.mRemake || b.mReshaped;
     b.mReshaped = false;
-    mWorld.addCollisionObject(&b.object, b.moving ? kMoving : kStill,
-                              b.moving ? btBroadphaseProxy::AllFilter : btBroadphaseProxy::AllFilter ^ kStill);
-    b.inWorld = true;
-    // A body put in again (a new shape, a rigidbody or layer that came or
-    // went: a growing sphere does it every frame) does not count towards the
-    // rebuild; it rebuilt the whole tree every second or so on the station.
+    if (!b.inWorld) {
+        b.inWorld = true;
+        std::vector<SweepBox>& list = b.moving ? mMoving : mStill;
+        b.mSweepMoving = b.moving;
+        b.mSweepAt = static_cast<int32_t>(list.size());
+        list.push_back({0, 0, 0, 0, 0, 0, false, &b});
+    }
+    // A body put in again (a new shape, a switch off and on) does not count
+    // towards the rebuild; it rebuilt the whole tree every second or so on
+    // the station.
     if (!b.mCounted) {
         b.mCounted = true;
         ++mAddedSinceTidy;
     }
-    TreeChanged();
 }
 
 void CollisionWorld::Tidy() {
@@ -374,40 +374,24 @@ void CollisionWorld::BuildRayTree() {
 }
 
 void CollisionWorld::Remove(ColliderBody& b) {
-    if (!b.inWorld) return;
+    if (b.inWorld) {
+        (b.mSweepMoving ? mMoving : mStill)[static_cast<size_t>(b.mSweepAt)].body = nullptr;
+        b.mSweepAt = -1;
+        b.inWorld = false;
+    }
+    if (b.mUnsettledAt >= 0) {
+        // The list's order only orders Bullet's tree updates.
+        ColliderBody* last = mUnsettled.back();
+        mUnsettled[static_cast<size_t>(b.mUnsettledAt)] = last;
+        last->mUnsettledAt = b.mUnsettledAt;
+        mUnsettled.pop_back();
+        b.mUnsettledAt = -1;
+    }
+    b.mRemake = false;
+    if (!b.mInBullet) return;
     mWorld.removeCollisionObject(&b.object);
-    b.inWorld = false;
+    b.mInBullet = false;
     TreeChanged();
-}
-
-void CollisionWorld::SetLayer(ColliderBody& b, int32_t layer) {
-    if (b.layer == layer) return;
-    b.layer = layer;
-    // Pairs are filtered when they are made: put it in again.
-    if (b.inWorld) {
-        Remove(b);
-        Place(b);
-    }
-}
-
-void CollisionWorld::Refilter() {
-    std::vector<ColliderBody*> bodies;
-    btCollisionObjectArray& all = mWorld.getCollisionObjectArray();
-    for (int i = 0; i < all.size(); ++i) bodies.push_back(BodyOf(all[i]));
-    for (ColliderBody* b : bodies) {
-        Remove(*b);
-        Place(*b);
-    }
-}
-
-void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
-    if (b.moving == moving) return;
-    b.moving = moving;
-    // The broadphase reads the groups when it pairs a body: put it in again.
-    if (b.inWorld) {
-        Remove(b);
-        Place(b);
-    }
 }
 
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
@@ -470,6 +454,7 @@ void CollisionWorld::Touching(btCollisionObject& probe, bool (*needs)(const Coll
     collect.needs = needs;
     collect.ctx = ctx;
     collect.out = &out;
+    if (!mUnsettled.empty()) Settle();
     mWorld.contactTest(&probe, collect);
 }
 
@@ -546,18 +531,122 @@ glm::vec3 CollisionWorld::ClosestPoint(ColliderBody& b, const glm::vec3& p) {
     return c.onB;
 }
 
+namespace {
+
+// The float's order as an unsigned number's (-0 before +0).
+uint32_t OrderBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return (u & 0x80000000u) ? ~u : u | 0x80000000u;
+}
+
+}  // namespace
+
+void CollisionWorld::SortSweep(std::vector<SweepBox>& boxes, size_t sorted) {
+    // The boxes of the last step by insertion from their last order, unless
+    // too much moved (a level coming in): then all of them by key. The new
+    // ones (a volley fired) sorted apart and merged in.
+    const size_t n = boxes.size();
+    const auto lower = [](const SweepBox& l, const SweepBox& r) { return l.lowX < r.lowX; };
+    size_t shifts = 0;
+    size_t i = 1;
+    for (; i < sorted && shifts <= 4 * sorted; ++i) {
+        if (!(boxes[i].lowX < boxes[i - 1].lowX)) continue;
+        const SweepBox s = boxes[i];
+        size_t j = i;
+        do {
+            boxes[j] = boxes[j - 1];
+            --j;
+        } while (j > 0 && s.lowX < boxes[j - 1].lowX);
+        boxes[j] = s;
+        shifts += i - j;
+    }
+    if (i < sorted) {
+        mSweepKeys.resize(n);
+        for (size_t k = 0; k < n; ++k) mSweepKeys[k] = (static_cast<uint64_t>(OrderBits(boxes[k].lowX)) << 32) | k;
+        std::sort(mSweepKeys.begin(), mSweepKeys.end());
+        mSweepScratch.resize(n);
+        for (size_t k = 0; k < n; ++k) mSweepScratch[k] = boxes[static_cast<uint32_t>(mSweepKeys[k])];
+        boxes.swap(mSweepScratch);
+    } else if (sorted < n) {
+        std::sort(boxes.begin() + static_cast<ptrdiff_t>(sorted), boxes.end(), lower);
+        mSweepScratch.resize(n);
+        std::merge(boxes.begin(), boxes.begin() + static_cast<ptrdiff_t>(sorted),
+                   boxes.begin() + static_cast<ptrdiff_t>(sorted), boxes.end(), mSweepScratch.begin(), lower);
+        boxes.swap(mSweepScratch);
+    }
+    for (size_t k = 0; k < n; ++k) boxes[k].body->mSweepAt = static_cast<int32_t>(k);
+}
+
 void CollisionWorld::Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out) {
-    // The broadphase moves bodies that stay still into a tree of their own here.
-    mWorld.computeOverlappingPairs();
-    BoxesChanged();
-    mOtherBoxesChanged = true;
-    btBroadphasePairArray& pairs = mWorld.getPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i) {
-        auto* a = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject));
-        auto* b = BodyOf(static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject));
-        // The broadphase keeps pairs a while after their boxes part.
-        if (!a->shape.aabb.Intersects(b->shape.aabb)) continue;
-        out.emplace_back(a, b);
+    // Each box as it stands; bodies that left dropped, bodies that started
+    // or stopped moving into the other list.
+    auto take = [](SweepBox& s, ColliderBody* b) {
+        const glm::vec3 lo = b->shape.aabb.min(), hi = b->shape.aabb.max();
+        s = {lo.x, hi.x, lo.y, hi.y, lo.z, hi.z, true, b};
+        // A NaN meets nothing (every comparison fails), and would break the sort.
+        if (glm::any(glm::isnan(lo)) || glm::any(glm::isnan(hi))) {
+            s.meets = false;
+            s.lowX = HUGE_VALF;
+        }
+    };
+    mSwitched.clear();
+    for (std::vector<SweepBox>* list : {&mStill, &mMoving}) {
+        const bool moving = list == &mMoving;
+        size_t& sorted = moving ? mMovingSorted : mStillSorted;
+        size_t n = 0, kept = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            ColliderBody* b = (*list)[i].body;
+            if (!b) continue;
+            if (b->moving != moving) {
+                mSwitched.push_back(b);
+                continue;
+            }
+            take((*list)[n++], b);
+            if (i < sorted) kept = n;
+        }
+        list->resize(n);
+        sorted = kept;
+    }
+    for (ColliderBody* b : mSwitched) {
+        std::vector<SweepBox>& list = b->moving ? mMoving : mStill;
+        b->mSweepMoving = b->moving;
+        list.emplace_back();
+        take(list.back(), b);
+    }
+    SortSweep(mStill, mStillSorted);
+    SortSweep(mMoving, mMovingSorted);
+    mStillSorted = mStill.size();
+    mMovingSorted = mMoving.size();
+
+    // As Bounds::Intersects has it (z first: most boxes that share x lie
+    // apart on the level's other axis), and layers that meet.
+    auto meet = [&out](const SweepBox& a, const SweepBox& b) {
+        if (a.lowZ <= b.highZ && a.highZ >= b.lowZ && a.lowY <= b.highY && a.highY >= b.lowY && a.lowX <= b.highX &&
+            a.highX >= b.lowX && b.meets && Physics::LayersMeet(a.body->layer, b.body->layer))
+            out.emplace_back(a.body, b.body);
+    };
+    // Moving with moving: every box whose x range starts within this one's.
+    const std::vector<SweepBox>& m = mMoving;
+    const std::vector<SweepBox>& s = mStill;
+    for (size_t i = 0; i < m.size(); ++i) {
+        if (!m[i].meets) continue;
+        for (size_t j = i + 1; j < m.size() && m[j].lowX <= m[i].highX; ++j) meet(m[i], m[j]);
+    }
+    // Moving with still, the two lists walked together: the box that starts
+    // first (a moving one of two that start together) meets the other
+    // list's boxes that start within it.
+    size_t i = 0, j = 0;
+    while (i < m.size() && j < s.size()) {
+        if (m[i].lowX <= s[j].lowX) {
+            if (m[i].meets)
+                for (size_t k = j; k < s.size() && s[k].lowX <= m[i].highX; ++k) meet(m[i], s[k]);
+            ++i;
+        } else {
+            if (s[j].meets)
+                for (size_t k = i; k < m.size() && m[k].lowX <= s[j].highX; ++k) meet(s[j], m[k]);
+            ++j;
+        }
     }
 }
 

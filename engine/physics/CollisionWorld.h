@@ -3,7 +3,10 @@
 // collider with a shape, in one collision world whose broadphase finds what
 // a ray or a shape may meet. Contacts, overlaps and closest points are
 // Bullet's, on its shapes (boxes, spheres, capsules, convex hulls, triangle
-// trees). Rays walk Bullet's trees (the broadphase's, a mesh's), flattened
+// trees). The step's pairs come from a sweep over the bodies' own boxes
+// instead: Bullet's broadphase serves the queries alone, and is told what
+// moved, came or went only at the first query after it (a fight's bullets
+// move every step, and most steps ask no query). Rays walk Bullet's trees (the broadphase's, a mesh's), flattened
 // four wide, nearer branch first and stop at the first hit; the tests at the
 // leaves are our exact ones (Bullet's convex ray casts iterate: near edges
 // and round sides they were off by up to a tenth, and now and then took a
@@ -46,13 +49,14 @@ struct ColliderBody {
     // corners, its centre and the columns of toMesh; a box's half size,
     // -, its centre and the rows of its axes.
     alignas(16) float rayLanes[6][4] = {};
+    // In the world: paired by the step and met by queries.
     bool inWorld = false;
     // Has a rigidbody: pairs with every body, not only with moving ones.
     bool moving = false;
-    // Switched off: out of the broadphase until it counts again, so that
-    // it is not paired on every step (a bullet back in its pool).
+    // Switched off: out of the world until it counts again, so that it is
+    // not paired on every step (a bullet back in its pool).
     bool parked = false;
-    // The collider's layer as the broadphase was told it.
+    // The collider's layer as the world was told it.
     int32_t layer = 0;
 
     Collider* const owner;
@@ -78,7 +82,15 @@ private:
     WorldShape::Kind mKeyKind = WorldShape::Kind::None;
     glm::vec4 mKey{0.0f};
     bool mConvex = false;
-    bool mPairsGone = false;  // its pairs left the pair cache before the body left the world
+    // In Bullet's world, and whether it must go in again there (a new
+    // shape) when Bullet is next brought up to date.
+    bool mInBullet = false;
+    bool mRemake = false;
+    // Its place in the list of bodies Bullet is behind on (-1: none), and
+    // in the step's sweep (-1: none).
+    int32_t mUnsettledAt = -1;
+    int32_t mSweepAt = -1;
+    bool mSweepMoving = false;  // in the moving list
     // Its leaf in the ray tree (when that tree's body there is this one),
     // and the refresh of the ray tree it last waited for as moved.
     int32_t mRayId = -1;
@@ -92,20 +104,14 @@ public:
 
     // Puts the body in the world, or refits it after a change of its shape or pose.
     void Place(ColliderBody& b);
+    // Out of the world and of Bullet's at once (the body may be freed next).
     void Remove(ColliderBody& b);
-    // Takes switched-off bodies out of the broadphase, their pairs in one
-    // walk over the pair cache; a parked body stays out (Place leaves it)
-    // until Unpark, after which Place puts it in again.
+    // Takes switched-off bodies out of the world; a parked body stays out
+    // (Place leaves it) until Unpark, after which Place puts it in again.
     void Park(const std::vector<ColliderBody*>& bodies);
     void Unpark(ColliderBody& b);
-    void SetMoving(ColliderBody& b, bool moving);
-    // The broadphase pairs only bodies whose layers meet (Physics::LayersMeet).
-    void SetLayer(ColliderBody& b, int32_t layer);
-    // The layer collision matrix changed: every body is paired again.
-    void Refilter();
-    // Rebuilds the broadphase's trees after many bodies came in since the
-    // last time: bodies added one by one make a deeper tree than rays like.
-    void Tidy();
+    void SetMoving(ColliderBody& b, bool moving) { b.moving = moving; }
+    void SetLayer(ColliderBody& b, int32_t layer) { b.layer = layer; }
 
     // Walks the bodies whose boxes the ray crosses within maxDistance down
     // the broadphase's trees, the nearer branch first. `test(body, reach)`
@@ -128,7 +134,8 @@ public:
     bool Touch(ColliderBody& a, ColliderBody& b);
     // The point of the body nearest to p; p itself inside a solid shape.
     glm::vec3 ClosestPoint(ColliderBody& b, const glm::vec3& p);
-    // The pairs of bodies whose boxes overlap, one of them moving at least.
+    // The pairs of bodies in the world whose boxes overlap (touching
+    // counts) and whose layers meet, one of them moving at least, in no order.
     void Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out);
 
 private:
@@ -151,18 +158,34 @@ private:
     // boxes above it.
     void BoxChanged(ColliderBody& b);
 
-    // Keeps pairs of layers that do not meet out of the pair cache.
-    struct LayerFilter : btOverlapFilterCallback {
-        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    // Bullet is behind on the body: its box, or whether it is there at all.
+    void Unsettle(ColliderBody& b);
+    // Tells Bullet's broadphase what moved, came and went since the last
+    // time, before a query walks it.
+    void Settle();
+    // Rebuilds the broadphase's trees after many bodies came in since the
+    // last time: bodies added one by one make a deeper tree than rays like.
+    void Tidy();
+
+    std::vector<ColliderBody*> mUnsettled;
+    // The step's sweep along x over the boxes of the bodies in the world,
+    // the still ones and the moving ones apart (still ones are paired only
+    // with moving ones). Each list is kept in the last step's order, which
+    // most steps barely change for the still ones. A box with a NaN meets
+    // nothing; its low x reads +inf.
+    struct SweepBox {
+        float lowX, highX, lowY, highY, lowZ, highZ;
+        bool meets;
+        ColliderBody* body;  // null: left the world
     };
-    LayerFilter mLayerFilter;
-    // Bullet's pair cache, which leaves out its walks over every pair for a
-    // body whose pairs are already gone.
-    struct PairCache : btHashedOverlappingPairCache {
-        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
-    };
-    PairCache mPairCache;
+    std::vector<SweepBox> mStill, mMoving;
+    // How many boxes at the front of each list the last step sorted.
+    size_t mStillSorted = 0, mMovingSorted = 0;
+    std::vector<SweepBox> mSweepScratch;
+    std::vector<uint64_t> mSweepKeys;
+    std::vector<ColliderBody*> mSwitched;
+    // `sorted`: the boxes at the front that were in order at the last step.
+    void SortSweep(std::vector<SweepBox>& boxes, size_t sorted);
     size_t mAddedSinceTidy = 0;
     uint64_t mTreeVersion = 1, mRayTreeVersion = 0;
     uint64_t mBoxesVersion = 1, mRayBoxesVersion = 0;
@@ -182,6 +205,7 @@ private:
 
 template <class Test>
 void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
+    if (!mUnsettled.empty()) Settle();
     // Most rays of a frame find the tree as the one before left it.
     if (mRayTreeVersion != mTreeVersion || mRayBoxesVersion != mBoxesVersion) RefreshRayTree();
     mRayTree.Walk(ray.origin, ray.direction, maxDistance,

@@ -107,7 +107,6 @@ void PhysicsScene::Sync() {
         }
         mSyncedTransforms = moved;
         mSyncedVersion = mVersion;
-        mBodies->Tidy();
     }
     if (mWaiting.empty()) return;
     std::vector<Collider*> waiting;
@@ -154,24 +153,74 @@ void PhysicsScene::ColliderGone(Collider* c) {
 
 namespace {
 
-std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
+// The hooks of the handler's own, as bits: its table's entries that are not
+// the interface's empty ones. Without GCC's bound member function pointers
+// every hook counts as its own.
+template <class Handler, class... Hooks>
+uint8_t OwnHooks(Handler* h, Hooks... hooks) {
+    uint8_t bits = 0, bit = 1;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+    static Handler plain;
+    ((bits |= reinterpret_cast<void*>(h->*hooks) != reinterpret_cast<void*>(plain.*hooks) ? bit : 0, bit <<= 1), ...);
+#pragma GCC diagnostic pop
+#else
+    (void)h;
+    ((bits |= bit, bit <<= 1, (void)hooks), ...);
+#endif
+    return bits;
+}
+
+[[gnu::noinline]] std::shared_ptr<ContactHandlers> FindHandlers(GameObject* go) {
     auto found = std::make_shared<ContactHandlers>();
     found->object = Ref<GameObject>(go);
     found->version = go->ComponentsVersion();
     for (auto& c : go->Components()) {
-        if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) found->triggers.emplace_back(Ref<Component>(c.get()), h);
-        if (auto* h = dynamic_cast<ICollisionHandler*>(c.get()))
-            found->collisions.emplace_back(Ref<Component>(c.get()), h);
+        if (auto* h = dynamic_cast<ITriggerHandler*>(c.get())) {
+            const uint8_t hooks = OwnHooks(h, &ITriggerHandler::OnTriggerEnter, &ITriggerHandler::OnTriggerStay,
+                                           &ITriggerHandler::OnTriggerExit);
+            found->triggers.push_back({Ref<Component>(c.get()), h, hooks});
+            found->triggerHooks |= hooks;
+        }
+        if (auto* h = dynamic_cast<ICollisionHandler*>(c.get())) {
+            const uint8_t hooks = OwnHooks(h, &ICollisionHandler::OnCollisionEnter, &ICollisionHandler::OnCollisionStay,
+                                           &ICollisionHandler::OnCollisionExit);
+            found->collisions.push_back({Ref<Component>(c.get()), h, hooks});
+            found->collisionHooks |= hooks;
+        }
     }
     return found;
 }
 
 }  // namespace
 
-const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot, GameObject* go) {
+inline const std::shared_ptr<const ContactHandlers>& PhysicsScene::HandlersOf(Collider* self, int slot,
+                                                                              GameObject* go) {
     std::shared_ptr<const ContactHandlers>& kept = self->mHandlers[slot];
     if (!kept || kept->object.get() != go || kept->version != go->ComponentsVersion()) kept = FindHandlers(go);
     return kept;
+}
+
+inline Rigidbody* PhysicsScene::RigidbodyOf(const Collider* c, const GameObject* go) {
+    Rigidbody* rb = c->mRigidbody;
+    if (go->activeInHierarchy() && c->mRigidbodyHierarchy == Transform::HierarchyVersion() &&
+        c->mRigidbodyChanges == Rigidbody::Changes() && (!rb || !rb->IsDestroying()))
+        return rb;
+    return c->attachedRigidbody();
+}
+
+bool PhysicsScene::Hears(Collider* self, bool trigger, Phase phase) {
+    GameObject* own = self->gameObject();
+    if (!own) return false;
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
+    const ContactHandlers& h = *HandlersOf(self, 0, own);
+    if (((trigger ? h.triggerHooks : h.collisionHooks) & bit) != 0) return true;
+    Rigidbody* rb = RigidbodyOf(self, own);
+    GameObject* second = rb ? rb->gameObject() : nullptr;
+    if (!second || second == own) return false;
+    const ContactHandlers& r = *HandlersOf(self, 1, second);
+    return ((trigger ? r.triggerHooks : r.collisionHooks) & bit) != 0;
 }
 
 void PhysicsScene::DeliverBoth(const Ref<Collider>& a, const Ref<Collider>& b, bool trigger, Phase phase,
@@ -185,19 +234,13 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
                            const glm::vec3& point, const glm::vec3& normalTowardsSelf) {
     Collider* self = selfRef.get();
     Collider* other = otherRef.get();
-    if (!self || !other || !self->gameObject()) return;
+    // Most contacts reach objects without a hook of their kind and phase:
+    // those cost a look at the kept handlers only.
+    if (!self || !other || !Hears(self, trigger, phase)) return;
     GameObject* targets[2] = {self->gameObject(), nullptr};
     Rigidbody* rb = self->attachedRigidbody();
     if (rb && rb->gameObject() != self->gameObject()) targets[1] = rb->gameObject();
-    // Most contacts reach objects without a hook of their kind: those cost
-    // a look at the kept handlers only.
-    bool any = false;
-    for (int slot = 0; slot < 2 && !any; ++slot) {
-        if (!targets[slot]) continue;
-        const ContactHandlers& h = *HandlersOf(self, slot, targets[slot]);
-        any = trigger ? !h.triggers.empty() : !h.collisions.empty();
-    }
-    if (!any) return;
+    const uint8_t bit = static_cast<uint8_t>(1u << static_cast<int>(phase));
 
     // The collision is made in a slot kept for this depth of delivery (a
     // hook may end other contacts, which are delivered inside it), so that
@@ -247,7 +290,8 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
         };
         if (trigger) {
             const char* hook = phase == Phase::Enter ? "OnTriggerEnter" : phase == Phase::Stay ? "OnTriggerStay" : "OnTriggerExit";
-            for (const auto& [ref, h] : handlers->triggers) {
+            for (const auto& [ref, h, hooks] : handlers->triggers) {
+                if (!(hooks & bit)) continue;
                 Component* c = ref.get();
                 if (!c || c->IsDestroying() || !otherRef) continue;
                 call(c, hook, [&, h = h] {
@@ -258,7 +302,8 @@ void PhysicsScene::Deliver(const Ref<Collider>& selfRef, const Ref<Collider>& ot
             }
         } else {
             const char* hook = phase == Phase::Enter ? "OnCollisionEnter" : phase == Phase::Stay ? "OnCollisionStay" : "OnCollisionExit";
-            for (const auto& [ref, h] : handlers->collisions) {
+            for (const auto& [ref, h, hooks] : handlers->collisions) {
+                if (!(hooks & bit)) continue;
                 Component* c = ref.get();
                 if (!c || c->IsDestroying() || !otherRef) continue;
                 call(c, hook, [&, h = h] {
@@ -275,10 +320,6 @@ void PhysicsScene::Step() {
     if (mStepping) return;  // a hook that asks for a step while one runs
     mStepping = true;
     Sync();
-    if (mLayerCollisionsVersion != Physics::LayerCollisionsVersion()) {
-        mLayerCollisionsVersion = Physics::LayerCollisionsVersion();
-        mBodies->Refilter();
-    }
     static std::vector<ColliderBody*> parking;
     parking.clear();
     for (Collider* c : mColliders) {
@@ -391,6 +432,11 @@ void PhysicsScene::Step() {
             // A hook earlier in this step may have ended the pair (destroyed a side).
             auto it = mPairs.find(t.key);
             if (it == mPairs.end()) continue;
+            // A side gone, or neither side hears it (a trigger's stays,
+            // mostly): nothing to do.
+            Collider* x = it->second.a.get();
+            Collider* y = it->second.b.get();
+            if (!x || !y || (!Hears(x, t.trigger, phase) && !Hears(y, t.trigger, phase))) continue;
             // The pair's handles, kept while its hooks run: a hook may end it.
             const Ref<Collider> a = it->second.a, b = it->second.b;
             DeliverBoth(a, b, t.trigger, phase, t.point, t.normal);

@@ -17,12 +17,22 @@ namespace engine {
 class CollisionWorld;
 
 // The components of one object that take trigger or collision hooks, in the
-// object's order, as its component list stood at `version`.
+// object's order, as its component list stood at `version`. Each with the
+// hooks of its kind it has of its own (bit 0 enter, 1 stay, 2 exit): a hook
+// left as the interface's empty one is not called, as it would do nothing;
+// `hooks` holds them all.
 struct ContactHandlers {
+    template <class Handler>
+    struct Entry {
+        Ref<Component> component;
+        Handler* handler;
+        uint8_t hooks;
+    };
     Ref<GameObject> object;
     uint32_t version = 0;
-    std::vector<std::pair<Ref<Component>, ITriggerHandler*>> triggers;
-    std::vector<std::pair<Ref<Component>, ICollisionHandler*>> collisions;
+    std::vector<Entry<ITriggerHandler>> triggers;
+    std::vector<Entry<ICollisionHandler>> collisions;
+    uint8_t triggerHooks = 0, collisionHooks = 0;
 };
 
 class PhysicsScene {
@@ -66,6 +76,11 @@ private:
                      const glm::vec3& normalTowardsA);
     void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, bool trigger, Phase phase,
                  const glm::vec3& point, const glm::vec3& normalTowardsSelf);
+    // Has a component of the collider's object, or of its rigidbody's, a
+    // hook of its own for the kind and phase? Deliver reaches no one else.
+    static bool Hears(Collider* self, bool trigger, Phase phase);
+    // attachedRigidbody, its kept answer read here while it holds.
+    static Rigidbody* RigidbodyOf(const Collider* c, const GameObject* go);
     // The handlers of `go`, kept in the collider's slot (0 its own object, 1
     // its rigidbody's) until the object's components change.
     static const std::shared_ptr<const ContactHandlers>& HandlersOf(Collider* self, int slot, GameObject* go);
@@ -89,7 +104,6 @@ private:
     uint64_t mVersion = 1;
     uint64_t mSyncedVersion = 0;
     uint64_t mSyncedTransforms = 0;
-    uint64_t mLayerCollisionsVersion = 0;
 };
 
 }  // namespace engine

@@ -161,3 +161,65 @@ TEST_F(CallbackFixture, WorkersPostToTheMainThreadsNextFrame) {
     EXPECT_EQ(onMain, (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(Log::Contains("Exception in a posted call: posted call broke"));
 }
+
+namespace {
+
+class PassWatcher : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    size_t routinesInUpdate = 0;
+    void Update() override {
+        routinesInUpdate = World::Get().RoutineCount();
+        if (log) log->push_back("update");
+    }
+    Routine AtEnds(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_yield WaitForEndOfFrame();
+            log->push_back("end");
+        }
+    }
+    Routine AtFixedSteps(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_yield WaitForFixedUpdate();
+            log->push_back("fixed");
+        }
+    }
+    Routine Long() { co_yield WaitForSeconds(100); }
+    Routine RenewAtTheEnd(Behaviour* victim) {
+        co_yield WaitForEndOfFrame();
+        victim->RenewIdentity();
+        co_yield WaitForSeconds(100);
+    }
+};
+ENGINE_REGISTER_CLASS(PassWatcher);
+
+}  // namespace
+
+// The end-of-frame and fixed-step passes pass over frames where no routine
+// waits for them; a routine that starts waiting after such frames is met,
+// and a routine whose owner went without stopping it is let go at the next
+// pass of any kind.
+TEST_F(CallbackFixture, RoutinePassesMeetNewWaitsAfterQuietFramesAndLetGoOfOrphans) {
+    const auto step = [] { World::Get().Step(Time::fixedDeltaTime()); };
+    PassWatcher* m = GameObject::Create("marker")->AddComponent<PassWatcher>();
+    m->StartCoroutine(m->Long());
+    for (int i = 0; i < 3; ++i) step();
+    std::vector<std::string> log;
+    m->log = &log;
+    m->StartCoroutine(m->AtFixedSteps(2));
+    m->StartCoroutine(m->AtEnds(2));
+    for (int i = 0; i < 3; ++i) step();
+    EXPECT_EQ(log, (std::vector<std::string>{"fixed", "update", "end", "fixed", "update", "end", "update"}));
+    m->log = nullptr;
+
+    World::Get().Reset();
+    PassWatcher* victim = GameObject::Create("victim")->AddComponent<PassWatcher>();
+    PassWatcher* killer = GameObject::Create("killer")->AddComponent<PassWatcher>();
+    victim->StartCoroutine(victim->Long());
+    killer->StartCoroutine(killer->RenewAtTheEnd(victim));
+    step();
+    EXPECT_EQ(killer->routinesInUpdate, 2u);
+    step();
+    // The fixed-step pass, first in the frame, let go of the victim's.
+    EXPECT_EQ(killer->routinesInUpdate, 1u);
+}

@@ -5,7 +5,9 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
+#include <set>
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -986,4 +988,179 @@ TEST_F(PhysicsTest, BodiesSwitchedOffAndOnAgainMeetWhatTheyMetBefore) {
     Steps(1);
     EXPECT_EQ(rec->events, (std::vector<std::string>{"exit S2"}));
     EXPECT_EQ(PhysicsScene::Get().PairCount(), 7u);
+}
+
+// The step's pairs are every two bodies in the world whose boxes meet (as
+// Bounds::Intersects has it), one of them moving, their layers meeting,
+// however the bodies moved, came, went, changed shape, started or stopped
+// moving between steps: the sweep keeps its order from step to step.
+TEST(CollisionWorldTest, PairsAreTheBoxesThatMeetWhateverMovedCameOrWent) {
+    Physics::ResetLayerCollisions();
+    Physics::IgnoreLayerCollision(1, 2);
+    CollisionWorld world;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> coord(-20.0f, 20.0f), size(0.1f, 3.0f), unit(0.0f, 1.0f);
+    constexpr int kBodies = 150;
+    std::vector<std::unique_ptr<ColliderBody>> bodies;
+    std::vector<bool> away(kBodies, false);
+    auto reshape = [&](ColliderBody& b, int i) {
+        const glm::vec3 c(coord(rng), coord(rng) * 0.1f, coord(rng));
+        // Some on a grid, so that boxes touch exactly; a few big ones; one NaN.
+        const glm::vec3 at = i % 5 == 0 ? glm::round(c) : c;
+        const float s = i % 37 == 0 ? 15.0f : i % 5 == 0 ? 0.5f : size(rng);
+        if (i == 7 && unit(rng) < 0.5f) b.SetPrimitive(WorldShape::Sphere(glm::vec3(NAN, 0, 0), 1.0f));
+        else if (unit(rng) < 0.5f) b.SetPrimitive(WorldShape::Sphere(at, s));
+        else b.SetPrimitive(WorldShape::Box(at, glm::mat3(1.0f), glm::vec3(s, s * 0.5f, s)));
+    };
+    for (int i = 0; i < kBodies; ++i) {
+        bodies.push_back(std::make_unique<ColliderBody>(nullptr));
+        reshape(*bodies.back(), i);
+        world.SetMoving(*bodies.back(), i % 3 == 0);
+        world.SetLayer(*bodies.back(), i % 4);
+        world.Place(*bodies.back());
+    }
+    std::vector<std::pair<ColliderBody*, ColliderBody*>> got;
+    int met = 0;
+    for (int step = 0; step < 60; ++step) {
+        for (int i = 0; i < kBodies; ++i) {
+            ColliderBody& b = *bodies[static_cast<size_t>(i)];
+            const float r = unit(rng);
+            // Step 30 moves them all far: the order is made again.
+            if (step == 30 || r < 0.3f) {
+                const glm::vec3 c = b.shape.aabb.center + glm::vec3(coord(rng), 0, coord(rng)) * (step == 30 ? 3.0f : 0.2f);
+                if (b.shape.kind == WorldShape::Kind::Sphere) b.SetPrimitive(WorldShape::Sphere(c, b.shape.radius));
+                else if (b.shape.kind == WorldShape::Kind::Box) b.SetPrimitive(WorldShape::Box(c, glm::mat3(1.0f), b.shape.half));
+                world.Place(b);
+            } else if (r < 0.35f) {
+                reshape(b, i);
+                world.Place(b);
+            } else if (r < 0.4f) {
+                world.SetMoving(b, !b.moving);
+            } else if (r < 0.43f) {
+                world.SetLayer(b, (b.layer + 1) % 4);
+            } else if (r < 0.47f) {
+                if (away[static_cast<size_t>(i)]) {
+                    world.Unpark(b);
+                    world.Place(b);
+                } else {
+                    world.Park({&b});
+                }
+                away[static_cast<size_t>(i)] = !away[static_cast<size_t>(i)];
+            } else if (r < 0.49f && !away[static_cast<size_t>(i)]) {
+                world.Remove(b);
+                world.Place(b);
+            }
+        }
+        got.clear();
+        world.Pairs(got);
+        std::set<std::pair<ColliderBody*, ColliderBody*>> ours, want;
+        for (auto [a, b] : got) {
+            ASSERT_TRUE(ours.insert(std::minmax(a, b)).second) << "a pair twice at step " << step;
+        }
+        for (int i = 0; i < kBodies; ++i) {
+            for (int j = i + 1; j < kBodies; ++j) {
+                ColliderBody* a = bodies[static_cast<size_t>(i)].get();
+                ColliderBody* b = bodies[static_cast<size_t>(j)].get();
+                if (!a->inWorld || !b->inWorld || !(a->moving || b->moving)) continue;
+                if (!Physics::LayersMeet(a->layer, b->layer) || !a->shape.aabb.Intersects(b->shape.aabb)) continue;
+                want.insert(std::minmax(a, b));
+            }
+        }
+        ASSERT_EQ(ours, want) << "step " << step;
+        met += static_cast<int>(want.size());
+    }
+    EXPECT_GT(met, 3000);
+    Physics::ResetLayerCollisions();
+}
+
+// Bullet's broadphase hears of moves only before a query: one after steps
+// that moved, parked, brought back and reshaped bodies finds each as it is.
+TEST_F(PhysicsTest, QueriesAfterStepsWithoutQueriesMeetTheBodiesAsTheyAre) {
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 12; ++i) {
+        GameObject* go = GameObject::Create("B" + std::to_string(i));
+        go->transform()->SetPosition({static_cast<float>(i) * 3.0f, 0, 0});
+        go->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        balls.push_back(go);
+    }
+    auto near = [](glm::vec3 at) {
+        std::vector<std::string> names;
+        for (Collider* c : Physics::OverlapSphere(at, 0.25f)) names.push_back(c->gameObject()->name());
+        return names;
+    };
+    EXPECT_EQ(near({6, 0, 0}), (std::vector<std::string>{"B2"}));
+    for (int step = 1; step <= 5; ++step) {
+        for (size_t i = 0; i < balls.size(); ++i)
+            balls[i]->transform()->SetPosition({static_cast<float>(i) * 3.0f, 0, static_cast<float>(step) * 2.0f});
+        if (step == 2) balls[4]->SetActive(false);
+        if (step == 3) balls[5]->SetActive(false);
+        if (step == 4) balls[5]->SetActive(true);
+        if (step == 4) balls[6]->GetComponent<SphereCollider>()->SetRadius(2.0f);
+        Steps(1);
+    }
+    EXPECT_EQ(near({6, 0, 0}), std::vector<std::string>{}) << "where B2 was";
+    EXPECT_EQ(near({6, 0, 10}), (std::vector<std::string>{"B2"}));
+    EXPECT_EQ(near({12, 0, 10}), std::vector<std::string>{}) << "switched off";
+    EXPECT_EQ(near({15, 0, 10}), (std::vector<std::string>{"B5"})) << "switched off and on again";
+    EXPECT_EQ(near({18, 0, 11.6f}), (std::vector<std::string>{"B6"})) << "grown";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(glm::vec3(9, 5, 10), glm::vec3(0, -1, 0), hit, 10.0f));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "B3");
+    EXPECT_FALSE(Physics::Raycast(glm::vec3(9, 5, 0), glm::vec3(0, -1, 0), hit, 10.0f)) << "where B3 was";
+}
+
+namespace {
+// Handlers with some of the hooks each: each hook reaches exactly the
+// components that have it, their own or from a class above them.
+std::vector<std::string>* hookLog = nullptr;
+class EnterHook : public Behaviour, public ITriggerHandler, public ICollisionHandler {
+public:
+    void OnTriggerEnter(Collider*) override { hookLog->push_back("EnterHook enter"); }
+    void OnCollisionExit(const Collision&) override { hookLog->push_back("EnterHook unhit"); }
+};
+class StayHook : public Behaviour, public ITriggerHandler, public ICollisionHandler {
+public:
+    void OnTriggerStay(Collider*) override { hookLog->push_back("StayHook stay"); }
+    void OnCollisionEnter(const Collision&) override { hookLog->push_back("StayHook hit"); }
+};
+class ExitHook : public EnterHook {
+public:
+    void OnTriggerExit(Collider*) override { hookLog->push_back("ExitHook exit"); }
+    void OnCollisionStay(const Collision&) override { hookLog->push_back("ExitHook stays"); }
+};
+class NoHook : public Behaviour, public ITriggerHandler, public ICollisionHandler {};
+ENGINE_REGISTER_CLASS(EnterHook);
+ENGINE_REGISTER_CLASS(StayHook);
+ENGINE_REGISTER_CLASS(ExitHook);
+ENGINE_REGISTER_CLASS(NoHook);
+}  // namespace
+
+TEST_F(PhysicsTest, EachHookReachesTheComponentsThatHaveIt) {
+    std::vector<std::string> log;
+    hookLog = &log;
+    for (bool trigger : {true, false}) {
+        log.clear();
+        GameObject* zone = Box("Zone", {0, 0, 0}, glm::vec3(2.0f));
+        zone->GetComponent<Collider>()->SetIsTrigger(trigger);
+        zone->AddComponent<NoHook>();
+        zone->AddComponent<StayHook>();
+        zone->AddComponent<ExitHook>();
+        zone->AddComponent<EnterHook>();
+        GameObject* ship = GameObject::Create("Ship");
+        ship->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        ship->AddComponent<Rigidbody>()->isKinematic = true;
+        ship->AddComponent<NoHook>();
+        for (float x : {-4.0f, 0.0f, 0.5f, 4.0f}) {
+            ship->transform()->SetPosition({x, 0, 0});
+            Steps(1);
+        }
+        const std::vector<std::string> want =
+            trigger ? std::vector<std::string>{"EnterHook enter", "EnterHook enter", "StayHook stay", "ExitHook exit"}
+                    : std::vector<std::string>{"StayHook hit", "ExitHook stays", "EnterHook unhit", "EnterHook unhit"};
+        EXPECT_EQ(log, want) << (trigger ? "trigger" : "solid");
+        Object::DestroyImmediate(zone);
+        Object::DestroyImmediate(ship);
+    }
+    hookLog = nullptr;
 }
