@@ -413,33 +413,39 @@ void CollisionWorld::SetMoving(ColliderBody& b, bool moving) {
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                              glm::vec3& normal) {
 #if defined(__SSE2__)
-    if (b.shape.kind == WorldShape::Kind::Box)
-        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], ray, maxDistance, distance,
-                                    normal);
+    if (b.shape.kind == WorldShape::Kind::Box) {
+        if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], Lanes(ray.origin),
+                                    Lanes(ray.direction), maxDistance, distance, normal);
+    }
 #endif
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    float exit = 0;
     // Into the mesh's own space: the ray's parameter stays the world distance.
+    // The mesh's box only bounds the hit, so it is tested after a hit: the
+    // nearest hit within the box is the walk's nearest, and most walks
+    // miss.
+    float exit = 0;
+    glm::vec3 n;
 #if defined(__SSE2__)
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, maxDistance, exit)) return false;
     // toMesh * v as glm sums it, column by column.
     const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
     auto turn = [&](__m128 v) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    const __m128 o = turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), d = turn(rd);
+    if (!MeshShapes::Raycast(*b.mesh, turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), turn(rd), maxDistance, distance, n))
+        return false;
+    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, maxDistance, exit)) return false;
 #else
+    if (!MeshShapes::Raycast(*b.mesh, b.toMesh * (ray.origin - b.shape.center), b.toMesh * ray.direction, maxDistance,
+                             distance, n))
+        return false;
     float entry = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
-    glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
-    glm::vec3 d = b.toMesh * ray.direction;
 #endif
-    glm::vec3 n;
-    if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
-        return false;
+    if (distance > std::min(maxDistance, exit + 1e-3f + 1e-4f * exit)) return false;
     if (distance > maxDistance) return false;
     n = b.normalsOut * n;
     float len = glm::length(n);

@@ -96,13 +96,10 @@ bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 ov, __m
 }  // namespace
 
 #if defined(__SSE2__)
-bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half,
-                          const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
-    if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    const __m128 o = _mm_sub_ps(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, 0.0f), _mm_load_ps(center));
-    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), o,
-                  _mm_setr_ps(ray.direction.x, ray.direction.y, ray.direction.z, 0.0f), _mm_load_ps(half), maxDistance,
-                  distance, normal);
+bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, __m128 o,
+                          __m128 d, float maxDistance, float& distance, glm::vec3& normal) {
+    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), _mm_sub_ps(o, _mm_load_ps(center)),
+                  d, _mm_load_ps(half), maxDistance, distance, normal);
 }
 #endif
 
