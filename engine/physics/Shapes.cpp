@@ -170,10 +170,17 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
         }
         case WorldShape::Kind::Capsule: {
             if (glm::length(ray.origin - ClosestOnSegment(s.a, s.b, ray.origin)) <= s.radius) return false;
+            // Missed by every part, best stays at its start: no hit at any
+            // reach, not one at the largest float.
             float best = std::numeric_limits<float>::max();
+            bool met = false;
+            auto meet = [&](float t) {
+                best = std::min(best, t);
+                met = true;
+            };
             float ts;
-            if (RaySphere(s.a, s.radius, ray, ts)) best = std::min(best, ts);
-            if (RaySphere(s.b, s.radius, ray, ts)) best = std::min(best, ts);
+            if (RaySphere(s.a, s.radius, ray, ts)) meet(ts);
+            if (RaySphere(s.b, s.radius, ray, ts)) meet(ts);
             // The side of the cylinder between the two end spheres.
             glm::vec3 ba = s.b - s.a, oa = ray.origin - s.a;
             float baba = glm::dot(ba, ba), bard = glm::dot(ba, ray.direction), baoa = glm::dot(ba, oa);
@@ -186,10 +193,10 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
                 if (h >= 0) {
                     float tc = (-qb - std::sqrt(h)) / qa;
                     float y = baoa + tc * bard;
-                    if (tc >= 0 && y > 0 && y < baba) best = std::min(best, tc);
+                    if (tc >= 0 && y > 0 && y < baba) meet(tc);
                 }
             }
-            if (best > maxDistance) return false;
+            if (!met || best > maxDistance) return false;
             distance = best;
             glm::vec3 p = ray.GetPoint(best);
             normal = SafeNormal(p - ClosestOnSegment(s.a, s.b, p), -ray.direction);
