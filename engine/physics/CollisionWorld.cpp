@@ -70,6 +70,33 @@ bool ExitFromBox(__m128 mn, __m128 mx, __m128 o, __m128 d, float maxDistance, fl
 }
 #endif
 
+// A broadphase box as the ray tree holds it: a little larger, so that a
+// ray running exactly along one of its faces (a tap straight down past a
+// crate's side) is inside it where the box's own test has it inside, and a
+// body whose face the hit lies on is entered no later than the hit despite
+// rounding. A larger box costs nothing but a visit now and then.
+void RayBoxOf(const btDbvtVolume& v, glm::vec3& lo, glm::vec3& hi) {
+#if defined(__SSE2__)
+    // Each corner is four floats, the fourth unused.
+    const __m128 mn = _mm_loadu_ps(v.Mins().m_floats), mx = _mm_loadu_ps(v.Maxs().m_floats);
+    const __m128 magnitude = _mm_max_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), mn), _mm_andnot_ps(_mm_set1_ps(-0.0f), mx));
+    const __m128 pad = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(mx, mn), _mm_set1_ps(1e-5f)),
+                                             _mm_mul_ps(magnitude, _mm_set1_ps(1e-6f))),
+                                  _mm_set1_ps(1e-6f));
+    alignas(16) float out[2][4];
+    _mm_store_ps(out[0], _mm_sub_ps(mn, pad));
+    _mm_store_ps(out[1], _mm_add_ps(mx, pad));
+    lo = glm::vec3(out[0][0], out[0][1], out[0][2]);
+    hi = glm::vec3(out[1][0], out[1][1], out[1][2]);
+#else
+    lo = Glm(v.Mins());
+    hi = Glm(v.Maxs());
+    const glm::vec3 pad = (hi - lo) * 1e-5f + glm::max(glm::abs(lo), glm::abs(hi)) * 1e-6f + 1e-6f;
+    lo -= pad;
+    hi += pad;
+#endif
+}
+
 constexpr int kStill = btBroadphaseProxy::StaticFilter;
 constexpr int kMoving = btBroadphaseProxy::DefaultFilter;
 
@@ -313,9 +340,7 @@ void CollisionWorld::RefreshRayTree() {
         // the broadphase as it stands now. When only a few bodies moved
         // (the same bodies, all still in the world), their leaves alone.
         auto box = [](const ColliderBody& b, glm::vec3& lo, glm::vec3& hi) {
-            const auto* proxy = static_cast<const btDbvtProxy*>(b.object.getBroadphaseHandle());
-            lo = Glm(proxy->leaf->volume.Mins());
-            hi = Glm(proxy->leaf->volume.Maxs());
+            RayBoxOf(static_cast<const btDbvtProxy*>(b.object.getBroadphaseHandle())->leaf->volume, lo, hi);
         };
         if (mOtherBoxesChanged || mMovedBodies.size() * 8 > mRayBodies.size()) {
             mMovedSinceBuild += mRayTree.Refit([&](int32_t id, glm::vec3& lo, glm::vec3& hi) {
@@ -370,7 +395,12 @@ void CollisionWorld::BuildRayTree() {
     for (const btDbvt& set : mBroadphase.m_sets) {
         if (set.m_root) roots[count++] = set.m_root;
     }
+    // Shaped by the broadphase's own boxes, then each takes its ray box.
     mRayTree.Build(Tree{&mRayBodies}, roots, count);
+    mRayTree.Refit([&](int32_t id, glm::vec3& lo, glm::vec3& hi) {
+        RayBoxOf(static_cast<const btDbvtProxy*>(mRayBodies[static_cast<size_t>(id)]->object.getBroadphaseHandle())->leaf->volume,
+                 lo, hi);
+    });
 }
 
 void CollisionWorld::Remove(ColliderBody& b) {
@@ -397,33 +427,41 @@ void CollisionWorld::Remove(ColliderBody& b) {
 bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                              glm::vec3& normal) {
 #if defined(__SSE2__)
-    if (b.shape.kind == WorldShape::Kind::Box)
-        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], ray, maxDistance, distance,
-                                    normal);
+    if (b.shape.kind == WorldShape::Kind::Box) {
+        if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], Lanes(ray.origin),
+                                    Lanes(ray.direction), maxDistance, distance, normal);
+    }
 #endif
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    float exit = 0;
     // Into the mesh's own space: the ray's parameter stays the world distance.
+    // The mesh's box only bounds the hit, so it is tested after a hit: the
+    // nearest hit within the box is the walk's nearest, and most walks
+    // miss. The box is not cut at maxDistance: entered where the hit is (a
+    // face on the box's), it rounds a hair beyond, and a body asked with
+    // its own hit's distance must still meet it.
+    float exit = 0;
+    glm::vec3 n;
 #if defined(__SSE2__)
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, maxDistance, exit)) return false;
     // toMesh * v as glm sums it, column by column.
     const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
     auto turn = [&](__m128 v) {
         return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
                           _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
     };
-    const __m128 o = turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), d = turn(rd);
-#else
-    float entry = 0;
-    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, maxDistance, entry, exit)) return false;
-    glm::vec3 o = b.toMesh * (ray.origin - b.shape.center);
-    glm::vec3 d = b.toMesh * ray.direction;
-#endif
-    glm::vec3 n;
-    if (!MeshShapes::Raycast(*b.mesh, o, d, std::min(maxDistance, exit + 1e-3f + 1e-4f * exit), distance, n))
+    if (!MeshShapes::Raycast(*b.mesh, turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), turn(rd), maxDistance, distance, n))
         return false;
+    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, HUGE_VALF, exit)) return false;
+#else
+    if (!MeshShapes::Raycast(*b.mesh, b.toMesh * (ray.origin - b.shape.center), b.toMesh * ray.direction, maxDistance,
+                             distance, n))
+        return false;
+    float entry = 0;
+    if (!Geometry::RayThroughBounds(b.shape.aabb, ray, HUGE_VALF, entry, exit)) return false;
+#endif
+    if (distance > std::min(maxDistance, exit + 1e-3f + 1e-4f * exit)) return false;
     if (distance > maxDistance) return false;
     n = b.normalsOut * n;
     float len = glm::length(n);

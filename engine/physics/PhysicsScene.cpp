@@ -91,7 +91,7 @@ void PhysicsScene::UnparkLive() {
     mParked.resize(k);
 }
 
-void PhysicsScene::Sync() {
+void PhysicsScene::SyncChanged() {
     if (!mParked.empty() && (mParkedSeen != mLivenessVersion || mParkedSeenState != Object::StateVersion()))
         UnparkLive();
     uint64_t moved = Transform::AnyChangeCount();

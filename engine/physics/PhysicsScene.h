@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Contacts.h"
 
@@ -49,8 +50,14 @@ public:
     static int32_t IndexOf(const Collider* c) { return c->mRegistryIndex; }
 
     // Brings every body up to date before a query: a walk over the colliders
-    // when a transform or a collider changed since the last one.
-    void Sync();
+    // when a transform or a collider changed since the last one. Most
+    // queries of a frame find nothing changed: that check stays inline.
+    void Sync() {
+        if (mParked.empty() && mWaiting.empty() && Transform::AnyChangeCount() == mSyncedTransforms &&
+            mVersion == mSyncedVersion)
+            return;
+        SyncChanged();
+    }
     CollisionWorld& Bodies() { return *mBodies; }
     // A collider's shape or settings changed.
     void ShapesChanged() { ++mVersion; }
@@ -65,6 +72,7 @@ public:
 
 private:
     PhysicsScene();
+    void SyncChanged();
     struct Pair {
         Ref<Collider> a, b;
         bool trigger = false;

@@ -96,13 +96,10 @@ bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 ov, __m
 }  // namespace
 
 #if defined(__SSE2__)
-bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half,
-                          const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
-    if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    const __m128 o = _mm_sub_ps(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, 0.0f), _mm_load_ps(center));
-    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), o,
-                  _mm_setr_ps(ray.direction.x, ray.direction.y, ray.direction.z, 0.0f), _mm_load_ps(half), maxDistance,
-                  distance, normal);
+bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, __m128 o,
+                          __m128 d, float maxDistance, float& distance, glm::vec3& normal) {
+    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), _mm_sub_ps(o, _mm_load_ps(center)),
+                  d, _mm_load_ps(half), maxDistance, distance, normal);
 }
 #endif
 
@@ -173,10 +170,17 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
         }
         case WorldShape::Kind::Capsule: {
             if (glm::length(ray.origin - ClosestOnSegment(s.a, s.b, ray.origin)) <= s.radius) return false;
+            // Missed by every part, best stays at its start: no hit at any
+            // reach, not one at the largest float.
             float best = std::numeric_limits<float>::max();
+            bool met = false;
+            auto meet = [&](float t) {
+                best = std::min(best, t);
+                met = true;
+            };
             float ts;
-            if (RaySphere(s.a, s.radius, ray, ts)) best = std::min(best, ts);
-            if (RaySphere(s.b, s.radius, ray, ts)) best = std::min(best, ts);
+            if (RaySphere(s.a, s.radius, ray, ts)) meet(ts);
+            if (RaySphere(s.b, s.radius, ray, ts)) meet(ts);
             // The side of the cylinder between the two end spheres.
             glm::vec3 ba = s.b - s.a, oa = ray.origin - s.a;
             float baba = glm::dot(ba, ba), bard = glm::dot(ba, ray.direction), baoa = glm::dot(ba, oa);
@@ -189,10 +193,10 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
                 if (h >= 0) {
                     float tc = (-qb - std::sqrt(h)) / qa;
                     float y = baoa + tc * bard;
-                    if (tc >= 0 && y > 0 && y < baba) best = std::min(best, tc);
+                    if (tc >= 0 && y > 0 && y < baba) meet(tc);
                 }
             }
-            if (best > maxDistance) return false;
+            if (!met || best > maxDistance) return false;
             distance = best;
             glm::vec3 p = ray.GetPoint(best);
             normal = SafeNormal(p - ClosestOnSegment(s.a, s.b, p), -ray.direction);

@@ -4,6 +4,10 @@
 
 #include <glm/glm.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/mesh/Bounds.h"
 #include "engine/render/Ray.h"
 
@@ -34,8 +38,9 @@ bool Raycast(const WorldShape& s, const Ray& ray, float maxDistance, float& dist
 bool RayThroughBounds(const Bounds& b, const Ray& ray, float maxDistance, float& entry, float& exit);
 #if defined(__SSE2__)
 // The same as Raycast for a box, with the box as lanes x, y, z, 0 kept by
-// its owner: `rows` the rows of its axes, its centre and half size.
-bool RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, const Ray& ray,
+// its owner: `rows` the rows of its axes, its centre and half size; and the
+// ray's origin and direction (at least 0.5 long squared) as lanes too.
+bool RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, __m128 o, __m128 d,
                 float maxDistance, float& distance, glm::vec3& normal);
 #endif
 

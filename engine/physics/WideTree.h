@@ -254,7 +254,7 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& 
 }
 
 template <class Leaf>
-void WideTree::Walk(__m128 o, __m128 dv, float reach, Leaf&& leaf) const {
+__attribute__((always_inline)) inline void WideTree::Walk(__m128 o, __m128 dv, float reach, Leaf&& leaf) const {
 #else
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {

@@ -715,6 +715,151 @@ TEST_F(PhysicsTest, OfTwoTrianglesMetAtTheSameDistanceTheMeshsFirstGivesTheNorma
     check("moved and squeezed", {5, 0, 3}, 1);
 }
 
+// Rays at the edges of what a collider's box holds: past a capsule's
+// rounded end through the corner of its box (nothing met, at any reach),
+// straight along a box's face (met on the face it runs onto, as the box's
+// own test meets it, whichever way the zero of the direction leans), and
+// onto two colliders in the same place (the first added).
+TEST_F(PhysicsTest, RaysAlongFacesAndPastRoundEndsMeetWhatTheCollidersThemselvesMeet) {
+    GameObject* pill = GameObject::Create("Pill");
+    pill->AddComponent<CapsuleCollider>();  // radius 0.5, 2 high, standing at the origin
+    Box("Crate", {10, 0.5f, 0});            // from 9.5 to 10.5, 0 to 1 high
+    Box("Twin", {10, 0.5f, 0});
+    Box("Ground", {0, -5.5f, 0}, {60, 1, 60});
+    struct Case {
+        const char* what;
+        glm::vec3 origin, dir;
+        float distance;
+        const char* collider;  // null: no hit
+    };
+    const Case cases[] = {
+        {"past the pill's top, through its box", {5, 0.95f, 0.45f}, {-1, 0, 0}, 0, nullptr},
+        {"past the pill's top, upwards", {0.45f, -5, 0.45f}, {0, 1, 0}, 0, nullptr},
+        {"along the crate's top onto its side", {5, 1, 0}, {1, 0, 0}, 4.5f, "Crate"},
+        {"along the crate's top, the zero leaning down", {5, 1, 0}, {1, -0.0f, 0}, 4.5f, "Crate"},
+        {"along the crate's bottom onto its side", {15, 0, 0.25f}, {-1, 0, 0}, 4.5f, "Crate"},
+        {"along its far side", {10.5f, 0.5f, 8}, {0, 0, -1}, 7.5f, "Crate"},
+        {"along its near side, the zero leaning back", {9.5f, 0.5f, -8}, {-0.0f, 0, 1}, 7.5f, "Crate"},
+        {"down onto the crate and its twin", {10.2f, 9, 0.1f}, {0, -1, 0}, 8, "Crate"},
+        {"slanting onto both", {6, 4.5f, 0.3f}, {1, -1, 0}, std::sqrt(2.0f) * 3.5f, "Crate"},
+    };
+    for (const Case& c : cases) {
+        const Ray ray(c.origin, c.dir);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(ray, hit);
+        if (!c.collider) {
+            EXPECT_FALSE(got && hit.collider->name() != "Ground") << c.what << ": " << hit.collider->name() << " at " << hit.distance;
+            for (const RaycastHit& h : Physics::RaycastAll(ray))
+                EXPECT_NE(h.collider->name(), "Pill") << c.what << ": at " << h.distance;
+            RaycastHit own;
+            EXPECT_FALSE(pill->GetComponent<Collider>()->Raycast(ray, own, Physics::Infinity)) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(got) << c.what;
+        EXPECT_EQ(hit.collider->name(), c.collider) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-5f) << c.what;
+    }
+}
+
+// A whole cast walks the broadphase nearer branch first, prunes by the best
+// hit so far and tests each body with what is left of the ray: over a crowd
+// of every shape (some exactly on top of one another, so that two colliders
+// tie), before and after some move, it must give what testing every
+// collider in turn with the whole ray gives, to the bit: the collider (the
+// first added of two at the same distance), distance, point and normal.
+TEST_F(PhysicsTest, AWholeCastMeetsWhatEveryColliderTestedInTurnMeetsToTheBit) {
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<std::pair<glm::vec3, glm::vec3>> parts;
+    for (int i = 0; i < 25; ++i) {
+        glm::vec3 at = glm::round(glm::vec3(u(rng) * 3 - 1.5f, u(rng) * 3, u(rng) * 3 - 1.5f) * 4.0f) / 4.0f;
+        parts.push_back({at, at + glm::round(glm::vec3(1 + 3 * u(rng), 1 + 3 * u(rng), 1 + 3 * u(rng))) / 4.0f});
+    }
+    auto lumpy = testing_meshes::BoxesMesh(parts);
+    for (int i = 0; i < 160; ++i) {
+        const glm::vec3 pos = glm::round(glm::vec3(u(rng) * 50 - 25, u(rng) * 8, u(rng) * 50 - 25));
+        GameObject* go = nullptr;
+        switch (i % 5) {
+            case 0: go = Box("b" + std::to_string(i), pos, glm::vec3(1 + std::floor(3 * u(rng)))); break;
+            case 1: go = MeshObject("m" + std::to_string(i), lumpy, false, pos); break;
+            case 2: go = MeshObject("h" + std::to_string(i), lumpy, true, pos); break;
+            case 3:
+                go = GameObject::Create("s" + std::to_string(i));
+                go->transform()->SetPosition(pos);
+                go->AddComponent<SphereCollider>()->SetRadius(0.5f + u(rng));
+                break;
+            default:
+                go = GameObject::Create("c" + std::to_string(i));
+                go->transform()->SetPosition(pos);
+                go->AddComponent<CapsuleCollider>();
+                break;
+        }
+        // Every third one turned; every seventh on another layer.
+        if (i % 3 == 0)
+            go->transform()->SetRotation(glm::angleAxis(u(rng) * 6.283f, glm::normalize(glm::vec3(u(rng), 1, u(rng)))));
+        if (i % 7 == 0) go->SetLayer(3);
+        if (i % 4 == 0 && i % 5 != 3 && i % 5 != 4) {
+            // A twin in the same place, added later: it ties and loses.
+            GameObject* twin = i % 5 == 0 ? Box("t" + std::to_string(i), pos, go->GetComponent<BoxCollider>()->size())
+                                          : MeshObject("t" + std::to_string(i), lumpy, i % 5 == 2, pos);
+            twin->transform()->SetRotation(go->transform()->rotation());
+            twin->SetLayer(go->layer());
+        }
+    }
+    auto bits = [](const glm::vec3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    int ties = 0, hits = 0;
+    auto check = [&](const char* when) {
+        for (int r = 0; r < 1500; ++r) {
+            glm::vec3 o(u(rng) * 64 - 32, u(rng) * 20 - 4, u(rng) * 64 - 32), d;
+            if (r % 3 == 0) {
+                // Along an axis from a point on the grid of quarters: onto faces and edges.
+                o = glm::round(o * 4.0f) / 4.0f;
+                d = glm::vec3(0.0f);
+                d[r / 3 % 3] = r % 2 ? 1.0f : -1.0f;
+            } else {
+                d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
+            }
+            const Ray ray(o, d);
+            const float reach = r % 4 == 0 ? 30 * u(rng) : Physics::Infinity;
+            const int32_t mask = r % 5 == 0 ? 1 << 3 : Physics::DefaultRaycastLayers;
+            RaycastHit best;
+            bool any = false;
+            int equal = 0;
+            for (Collider* c : PhysicsScene::Get().Colliders()) {
+                RaycastHit own;
+                if (!c || (mask & (1 << c->gameObject()->layer())) == 0 || !c->Raycast(ray, own, reach)) continue;
+                if (any && own.distance == best.distance) ++equal;
+                if (any && !(own.distance < best.distance)) continue;
+                if (any && own.distance < best.distance) equal = 0;
+                best = own;
+                any = true;
+            }
+            RaycastHit hit;
+            const bool got = Physics::Raycast(ray, hit, reach, mask);
+            ASSERT_EQ(got, any) << when << ", ray " << r << (any ? " onto " + best.collider->name() : std::string());
+            if (!got) continue;
+            ++hits;
+            ties += equal > 0 ? 1 : 0;
+            ASSERT_EQ(hit.collider, best.collider) << when << ", ray " << r << ": " << hit.collider->name() << " for "
+                                                   << best.collider->name();
+            ASSERT_EQ(std::bit_cast<uint32_t>(hit.distance), std::bit_cast<uint32_t>(best.distance)) << when << ", ray " << r;
+            ASSERT_EQ(bits(hit.point), bits(best.point)) << when << ", ray " << r;
+            ASSERT_EQ(bits(hit.normal), bits(best.normal)) << when << ", ray " << r;
+        }
+    };
+    check("placed");
+    size_t k = 0;
+    for (Collider* c : PhysicsScene::Get().Colliders())
+        if (c && k++ % 6 == 0) c->transform()->SetPosition(c->transform()->position() + glm::vec3(3, -1, 2));
+    check("some moved");
+    Steps(1);
+    check("a step later");
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(ties, 50);
+}
+
 // The rays' tree over a mesh's triangles leaves nothing out: over random
 // rays (many along the axes onto edges and corners, which tie) and meshes
 // of every size, the walk finds what a test of every triangle finds, to the
