@@ -215,7 +215,9 @@ TEST(TileKitTest, TheMergeIsEachMaterialMergedThenJoinedToTheBit) {
     std::vector<GameObject*> sources = areas;
     sources.push_back(extras);
     combiner->GetHierarchy(sources);
-    const Mesh& first = *host->GetComponent<MeshFilter>()->sharedMesh();
+    // Held, since the second merge replaces the filter's mesh.
+    const std::shared_ptr<Mesh> firstMesh = host->GetComponent<MeshFilter>()->sharedMesh();
+    const Mesh& first = *firstMesh;
     ASSERT_EQ(first.subMeshCount(), 5);  // the kit's floor, crate and lamp, red, and none (the bare shape)
     meshtest::ExpectSameMesh(EachMaterialMergedThenJoined(*combiner), first, "first merge");
     EXPECT_EQ(first.name, "MOD_Floor");
