@@ -104,6 +104,9 @@ private:
     // Visits the objects with a tag in world order until `visit` says false.
     static void VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit);
     void UpdateActiveInHierarchy(bool parentActive);
+    // The children's part of a change of this object's active state.
+    void UpdateChildrenActive(bool active);
+    static void UpdateActiveOf(Transform* const* list, size_t n, bool active);
     // Asks for the lines a walk reads first (a hint; reads nothing itself).
     static void PrefetchHot(const GameObject* go);
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,

@@ -2,6 +2,7 @@
 // A short list kept inline: snapshots of children or components that hooks
 // may change while they are walked, taken many thousand times a frame.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -20,12 +21,23 @@ public:
         }
         ++mSize;
     }
+    // Replaces the contents with n values (one allocation at most, for long lists).
+    void assign(const T* first, size_t n) {
+        if (n <= N) {
+            mHeap.clear();
+            std::copy(first, first + n, mInline.begin());
+        } else {
+            mHeap.assign(first, first + n);
+        }
+        mSize = n;
+    }
     T* begin() { return mHeap.empty() ? mInline.data() : mHeap.data(); }
     T* end() { return begin() + mSize; }
     size_t size() const { return mSize; }
 
 private:
-    std::array<T, N> mInline{};
+    // Only the first mSize are ever read: left unset, not cleared on each use.
+    std::array<T, N> mInline;
     std::vector<T> mHeap;
     size_t mSize = 0;
 };
