@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
@@ -183,8 +183,9 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     // A copy made while another is being made (from a field's code) gets buffers of its own.
     static Buffers shared;
     static int depth = 0;
-    std::optional<Buffers> own;
-    Buffers& b = depth == 0 ? shared : own.emplace();
+    std::unique_ptr<Buffers> own;
+    if (depth > 0) own = std::make_unique<Buffers>();
+    Buffers& b = own ? *own : shared;
     ++depth;
     b.Clear();
     World& world = World::Get();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -126,7 +127,8 @@ private:
     std::string mName;
     // A name held by many copies (a copy's "<name>(Clone)"); wins over mName.
     std::shared_ptr<const std::string> mSharedName;
-    std::string mTag = "Untagged";
+    // From a view: its length is known here, no scan of the text per object.
+    std::string mTag{std::string_view{"Untagged"}};
 };
 
 }  // namespace engine
