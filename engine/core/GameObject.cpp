@@ -175,16 +175,29 @@ void Object::DontDestroyOnLoad(Object* obj) {
 GameObject::GameObject(std::string name) : mName(std::move(name)) { mComponents.reserve(4); }
 GameObject::~GameObject() { LeaveTagGroup(); }
 
+// What Attach does for the first component, a plain transform, without its
+// questions: no class list to join, nothing to take the place of.
+void GameObject::AttachFirstTransform() {
+    auto t = std::make_unique<Transform>();
+    Transform* raw = t.get();
+    raw->mGameObject = this;
+    ++mComponentsVersion;
+    ++sStateVersion;
+    mTransform = raw;
+    mComponents.push_back(std::move(t));
+    raw->OnAttached();
+}
+
 GameObject* GameObject::Create(const std::string& name) {
     auto* go = new GameObject(name);
-    go->Attach(std::make_unique<Transform>());
+    go->AttachFirstTransform();
     World::Get().Register(go);
     return go;
 }
 
 GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
-    go->Attach(std::make_unique<Transform>());
+    go->AttachFirstTransform();
     if (!parent) {
         World::Get().Register(go);
         return go;

@@ -99,6 +99,7 @@ private:
     friend class ObjectCloner;
     GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> c);
+    void AttachFirstTransform();
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);
     void LeaveTagGroup();
