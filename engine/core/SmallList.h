@@ -2,7 +2,6 @@
 // A short list kept inline: snapshots of children or components that hooks
 // may change while they are walked, taken many thousand times a frame.
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -20,16 +19,6 @@ public:
             mHeap.push_back(v);
         }
         ++mSize;
-    }
-    // Replaces the contents with n values (one allocation at most, for long lists).
-    void assign(const T* first, size_t n) {
-        if (n <= N) {
-            mHeap.clear();
-            std::copy(first, first + n, mInline.begin());
-        } else {
-            mHeap.assign(first, first + n);
-        }
-        mSize = n;
     }
     T* begin() { return mHeap.empty() ? mInline.data() : mHeap.data(); }
     T* end() { return begin() + mSize; }
