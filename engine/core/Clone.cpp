@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "engine/core/ClassRegistry.h"
@@ -18,10 +18,16 @@ constexpr const char* kCloneSuffix = "(Clone)";
 // Original object or component -> its copy, sorted for lookup.
 class CopyMap : public FieldCopy::Mapper, public ReferenceResolver {
 public:
-    std::vector<std::pair<const Object*, Object*>> pairs;
+    mutable std::vector<std::pair<const Object*, Object*>> pairs;
 
-    void Sort() { std::sort(pairs.begin(), pairs.end()); }
+    // All pairs are in; they are sorted on the first look-up (most copies never look one up).
+    void Filled() { sorted = false; }
     Object* Map(const Object* original) const override {
+        if (!sorted) {
+            // Each original appears once: its address alone orders the pairs.
+            std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            sorted = true;
+        }
         auto it = std::lower_bound(pairs.begin(), pairs.end(), original,
                                    [](const auto& p, const Object* o) { return p.first < o; });
         return it != pairs.end() && it->first == original ? it->second : nullptr;
@@ -48,6 +54,7 @@ public:
 
 private:
     std::vector<Object*> mNamed;
+    mutable bool sorted = false;
 };
 
 struct Pair {
@@ -183,8 +190,9 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
     // A copy made while another is being made (from a field's code) gets buffers of its own.
     static Buffers shared;
     static int depth = 0;
-    std::optional<Buffers> own;
-    Buffers& b = depth == 0 ? shared : own.emplace();
+    std::unique_ptr<Buffers> own;
+    if (depth > 0) own = std::make_unique<Buffers>();
+    Buffers& b = own ? *own : shared;
     ++depth;
     b.Clear();
     World& world = World::Get();
@@ -197,7 +205,7 @@ GameObject* Clone(GameObject* original, Transform* parent, const CloneOptions& o
         name.append(original->name()).append(kCloneSuffix);
     }
     GameObject* root = ObjectCloner::CopyTree(original, std::move(name), parent, b, sharedName);
-    b.map.Sort();
+    b.map.Filled();
     const std::string& context = root->name();
     for (const Pair& p : b.fields)
         if (p.to->IsAlive()) ObjectCloner::CopyFields(p, context, b, options);

@@ -50,7 +50,9 @@ void CompactInstances(InstanceList& list) {
 }  // namespace detail
 
 void GameObject::AddInstance(Component* c) {
-    if (typeid(*c) == typeid(Transform)) return;  // every object has one; asked for through the objects
+    // Every object has one; asked for through the objects. (The flag first:
+    // comparing classes of different names compares the names.)
+    if (c->mIsTransform && typeid(*c) == typeid(Transform)) return;
     const std::type_info* type = &typeid(*c);
     // The lists of the classes met last, by type identity, at hand without
     // the map (lists live as long as the program).
@@ -177,16 +179,29 @@ void Object::DontDestroyOnLoad(Object* obj) {
 GameObject::GameObject(std::string name) : mName(std::move(name)) { mComponents.reserve(4); }
 GameObject::~GameObject() { LeaveTagGroup(); }
 
+// What Attach does for the first component, a plain transform, without its
+// questions: no class list to join, nothing to take the place of.
+void GameObject::AttachFirstTransform() {
+    auto t = std::make_unique<Transform>();
+    Transform* raw = t.get();
+    raw->mGameObject = this;
+    ++mComponentsVersion;
+    ++sStateVersion;
+    mTransform = raw;
+    mComponents.push_back(std::move(t));
+    raw->OnAttached();
+}
+
 GameObject* GameObject::Create(const std::string& name) {
     auto* go = new GameObject(name);
-    go->Attach(std::make_unique<Transform>());
+    go->AttachFirstTransform();
     World::Get().Register(go);
     return go;
 }
 
 GameObject* GameObject::CreateUnder(std::string name, Transform* parent) {
     auto* go = new GameObject(std::move(name));
-    go->Attach(std::make_unique<Transform>());
+    go->AttachFirstTransform();
     if (!parent) {
         World::Get().Register(go);
         return go;
@@ -278,43 +293,54 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    bool now = parentActive && mActiveSelf;
-    if (now == mActiveInHierarchy) {
-        return;
-    }
+    const bool now = parentActive && mActiveSelf;
+    if (now == mActiveInHierarchy) return;
     // Children change before or after this object so that hooks see a
     // consistent hierarchy: enabling goes top-down, disabling bottom-up.
-    // Large trees are walked at the speed of memory: what the next steps
-    // read is asked for ahead (hints only, nothing changes).
-    SmallList<Transform*> children;
     ++sStateVersion;
-    auto snapshot = [this, &children] {
-        for (Transform* ch : mTransform->Children()) {
-            __builtin_prefetch(&ch->mGameObject);
-            __builtin_prefetch(&ch->mChildren);
-            children.push_back(ch);
-        }
-    };
-    auto visit = [&children](bool active) {
-        Transform** list = children.begin();
-        const size_t n = children.size();
-        if (n > 0) PrefetchHot(list[0]->gameObject());
-        for (size_t i = 0; i < n; ++i) {
-            if (i + 1 < n) PrefetchHot(list[i + 1]->gameObject());
-            list[i]->gameObject()->UpdateActiveInHierarchy(active);
-        }
-    };
+    World& world = World::Get();
+    // Most objects are leaves: the children's walk is skipped without a call.
     __builtin_prefetch(mComponents.data());
     if (now) {
         mActiveInHierarchy = true;
-        World::Get().OnHierarchyActivation(this, true);
-        snapshot();
-        visit(true);
+        world.OnHierarchyActivation(this, true);
+        if (!mTransform->mChildren.empty()) UpdateChildrenActive(true);
     } else {
-        snapshot();
-        visit(false);
-        World::Get().OnHierarchyActivation(this, false);
+        if (!mTransform->mChildren.empty()) UpdateChildrenActive(false);
+        world.OnHierarchyActivation(this, false);
         mActiveInHierarchy = false;
+    }
+}
+
+void GameObject::UpdateChildrenActive(bool active) {
+    const std::vector<Transform*>& now = mTransform->Children();
+    const size_t n = now.size();
+    if (n == 0) return;
+    // Hooks may add, remove or move children: walk the ones there now.
+    constexpr size_t kOnStack = 8;
+    if (n > kOnStack) {
+        std::vector<Transform*> copy(now);
+        UpdateActiveOf(copy.data(), n, active);
+        return;
+    }
+    Transform* copy[kOnStack];
+    std::copy(now.begin(), now.end(), copy);
+    UpdateActiveOf(copy, n, active);
+}
+
+void GameObject::UpdateActiveOf(Transform* const* list, size_t n, bool active) {
+    // Large trees are walked at the speed of memory: what the next steps
+    // read is asked for ahead (hints only, nothing changes).
+    constexpr size_t kAhead = 4;
+    for (size_t i = 0; i < n && i < kAhead; ++i) __builtin_prefetch(&list[i]->mGameObject);
+    PrefetchHot(list[0]->gameObject());
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&list[i + kAhead]->mGameObject);
+        if (i + 1 < n) {
+            PrefetchHot(list[i + 1]->gameObject());
+            __builtin_prefetch(&list[i + 1]->mChildren);
+        }
+        list[i]->gameObject()->UpdateActiveInHierarchy(active);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -98,12 +99,16 @@ private:
     friend class ObjectCloner;
     GameObject(std::string name);
     Component* Attach(std::unique_ptr<Component> c);
+    void AttachFirstTransform();
     static void AddInstance(Component* c);
     static void RemoveInstance(Component* c);
     void LeaveTagGroup();
     // Visits the objects with a tag in world order until `visit` says false.
     static void VisitTagged(const std::string& tag, const std::function<bool(GameObject*)>& visit);
     void UpdateActiveInHierarchy(bool parentActive);
+    // The children's part of a change of this object's active state.
+    void UpdateChildrenActive(bool active);
+    static void UpdateActiveOf(Transform* const* list, size_t n, bool active);
     // Asks for the lines a walk reads first (a hint; reads nothing itself).
     static void PrefetchHot(const GameObject* go);
     void CollectComponents(const std::type_info* want, bool (*test)(Component*), bool includeInactive,
@@ -123,7 +128,8 @@ private:
     std::string mName;
     // A name held by many copies (a copy's "<name>(Clone)"); wins over mName.
     std::shared_ptr<const std::string> mSharedName;
-    std::string mTag = "Untagged";
+    // From a view: its length is known here, no scan of the text per object.
+    std::string mTag{std::string_view{"Untagged"}};
 };
 
 }  // namespace engine

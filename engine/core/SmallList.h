@@ -25,7 +25,8 @@ public:
     size_t size() const { return mSize; }
 
 private:
-    std::array<T, N> mInline{};
+    // Only the first mSize are ever read: left unset, not cleared on each use.
+    std::array<T, N> mInline;
     std::vector<T> mHeap;
     size_t mSize = 0;
 };

@@ -20,8 +20,9 @@ constexpr double kTimeEpsilon = 1e-6;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
-World& World::Get() {
+World& World::Make() {
     static World w;
+    sInstance.store(&w, std::memory_order_release);
     return w;
 }
 
@@ -84,13 +85,10 @@ void World::ForgetPending(Object* obj) {
 }
 
 void World::ActivateComponent(Component* c) {
-    if (mBuildDepth > 0) {
-        HoldForBuild(c);
-        return;
-    }
+    if (mBuildDepth > 0) return HoldForBuild(c);
     if (!c->gameObject()->activeInHierarchy()) return;
-    if (auto* b = AsBehaviour(c)) RunAwakeEnable(b);
-    else c->OnHierarchyActiveChanged(true);
+    if (c->IsBehaviour()) return RunAwakeEnable(static_cast<Behaviour*>(c));
+    c->OnHierarchyActiveChanged(true);
 }
 
 void World::EndBuild() {
@@ -140,26 +138,43 @@ void World::Disable(Behaviour* b) {
     Call("OnDisable", b, [b] { b->OnDisable(); });
 }
 
-void World::OnHierarchyActivation(GameObject* go, bool active) {
-    SmallList<Component*> comps;
-    for (auto& c : go->mComponents) {
-        __builtin_prefetch(c.get());
-        comps.push_back(c.get());
-    }
-    for (auto* c : comps) {
+inline void World::RunActivationHooks(Component* const* list, size_t n, bool active) {
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
         if (!c->IsAlive()) continue;
-        if (auto* b = AsBehaviour(c)) {
-            if (active) {
-                if (mBuildDepth > 0) HoldForBuild(c);
-                else RunAwakeEnable(b);
-            } else {
-                StopRoutinesOf(b);
-                Disable(b);
-            }
-        } else {
+        if (!c->IsBehaviour()) {
             c->OnHierarchyActiveChanged(active);
+            continue;
+        }
+        auto* b = static_cast<Behaviour*>(c);
+        if (active) {
+            if (mBuildDepth > 0) HoldForBuild(c);
+            else RunAwakeEnable(b);
+        } else {
+            StopRoutinesOf(b);
+            Disable(b);
         }
     }
+}
+
+void World::OnHierarchyActivation(GameObject* go, bool active) {
+    // Hooks may add or remove components: walk the ones there now, kept on
+    // the stack (objects carry a few).
+    const ComponentList& now = go->mComponents;
+    const size_t n = now.size();
+    constexpr size_t kOnStack = 8;
+    if (n > kOnStack) {
+        std::vector<Component*> copy(n);
+        for (size_t i = 0; i < n; ++i) copy[i] = now[i].get();
+        RunActivationHooks(copy.data(), n, active);
+        return;
+    }
+    Component* copy[kOnStack];
+    for (size_t i = 0; i < n; ++i) {
+        copy[i] = now[i].get();
+        __builtin_prefetch(copy[i]);
+    }
+    RunActivationHooks(copy, n, active);
 }
 
 void World::BehaviourEnabledChanged(Behaviour* b, bool enabled) {

@@ -20,6 +20,7 @@
 // So per-frame hooks run before routines resume in the same frame.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -63,7 +64,13 @@ struct InvokeState {
 
 class World {
 public:
-    static World& Get();
+    // Inline and without a guard: asked for hundreds of thousands of times
+    // while a floor is built. Made on first use (from any static initializer).
+    static World& Get() {
+        World* w = sInstance.load(std::memory_order_acquire);
+        if (__builtin_expect(w != nullptr, 1)) return *w;
+        return Make();
+    }
 
     // Frame loop.
     void Step(float unscaledDelta);
@@ -146,7 +153,12 @@ public:
 private:
     World();
     ~World();
-    void HoldForBuild(Component* c);
+    static World& Make();
+    static constinit inline std::atomic<World*> sInstance{nullptr};
+    // Out of line: the callers stay small for the common case.
+    [[gnu::noinline]] void HoldForBuild(Component* c);
+    // OnEnable/OnDisable (or the component's own hook) for a snapshot of an object's components.
+    [[gnu::always_inline]] void RunActivationHooks(Component* const* list, size_t n, bool active);
     void CheckMainThread(const char* registry) const;
     void RunPosted();
     void ProcessStarts();

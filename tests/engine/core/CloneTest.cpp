@@ -323,3 +323,36 @@ TEST_F(CloneFixture, CopiesAreNamedAfterTheirOriginalAsItIsNamedNow) {
 }
 
 }  // namespace
+
+TEST_F(CloneFixture, EachOfManyCopiesPointsIntoItself) {
+    // Made children first, so the originals' addresses are not in the order
+    // the copy meets them.
+    GameObject* b = GameObject::Create("B");
+    GameObject* a = GameObject::Create("A");
+    GameObject* root = GameObject::Create("Root");
+    a->transform()->SetParent(root->transform(), false);
+    b->transform()->SetParent(root->transform(), false);
+    auto* wr = root->AddComponent<Wiring>();
+    auto* wb = b->AddComponent<Wiring>();
+    wr->inner = b;
+    wr->peer = wb;
+    wr->list = {Ref<GameObject>(a), Ref<GameObject>(root)};
+    wb->inner = a;
+    wb->peer = wr;
+    for (int n = 0; n < 3; ++n) {
+        GameObject* copy = Instantiate(root);
+        ASSERT_TRUE(copy);
+        GameObject* a2 = copy->transform()->Find("A")->gameObject();
+        GameObject* b2 = copy->transform()->Find("B")->gameObject();
+        auto* wr2 = copy->GetComponent<Wiring>();
+        auto* wb2 = b2->GetComponent<Wiring>();
+        ASSERT_TRUE(wr2 && wb2);
+        EXPECT_EQ(wr2->inner.get(), b2) << n;
+        EXPECT_EQ(wr2->peer.get(), wb2) << n;
+        ASSERT_EQ(wr2->list.size(), 2u);
+        EXPECT_EQ(wr2->list[0].get(), a2) << n;
+        EXPECT_EQ(wr2->list[1].get(), copy) << n;
+        EXPECT_EQ(wb2->inner.get(), a2) << n;
+        EXPECT_EQ(wb2->peer.get(), wr2) << n;
+    }
+}

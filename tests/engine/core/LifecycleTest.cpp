@@ -281,3 +281,82 @@ TEST_F(CoreFixture, AResetTakesObjectsMadeWhileTheScenesGoWithTheirChildren) {
     World::Get().Reset();
     EXPECT_TRUE(World::Get().FindObjectsOfType<Transform>(true).empty());
 }
+
+namespace {
+// Writes down what its object looked like when it was switched off; may add
+// a component to its object from the hook.
+class SwitchProbe : public Probe {
+public:
+    bool addOnDisable = false;
+    uint64_t versionBefore = 0;
+    bool sawVersionBumped = false;
+    bool sawStillActive = false;
+    void OnDisable() override {
+        Probe::OnDisable();
+        sawVersionBumped = Object::StateVersion() > versionBefore;
+        sawStillActive = gameObject()->activeInHierarchy();
+        if (addOnDisable) {
+            addOnDisable = false;
+            gameObject()->AddComponent<Probe>();  // wakes as "p" at once
+        }
+    }
+};
+ENGINE_REGISTER_CLASS(SwitchProbe);
+}  // namespace
+
+TEST_F(CoreFixture, WideTreesSwitchTopDownOnAndBottomUpOffOverTheComponentsThereBefore) {
+    // More components and more children than an object usually has, so the
+    // walk's longer lists are used too; one child has children of its own.
+    GameObject* root = GameObject::Create("root");
+    std::vector<SwitchProbe*> probes;
+    auto probe = [&probes](GameObject* go, const std::string& name) {
+        auto* p = go->AddComponent<SwitchProbe>();
+        p->tagName = name;
+        probes.push_back(p);
+        return p;
+    };
+    for (int i = 0; i < 10; ++i) probe(root, "r" + std::to_string(i));
+    for (int i = 0; i < 10; ++i) {
+        GameObject* child = GameObject::Create("c" + std::to_string(i));
+        child->transform()->SetParent(root->transform(), false);
+        probe(child, "c" + std::to_string(i));
+        if (i == 4)
+            for (int k = 0; k < 2; ++k) {
+                GameObject* grand = GameObject::Create("g" + std::to_string(k));
+                grand->transform()->SetParent(child->transform(), false);
+                probe(grand, "g" + std::to_string(k));
+            }
+    }
+    // Added from a hook of the walk: not one of the components walked.
+    probes[3]->addOnDisable = true;
+    gCalls.clear();
+    for (auto* p : probes) p->versionBefore = Object::StateVersion();
+
+    root->SetActive(false);
+    std::vector<std::string> off;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 4) off.insert(off.end(), {"g0.OnDisable", "g1.OnDisable"});
+        off.push_back("c" + std::to_string(i) + ".OnDisable");
+    }
+    for (int i = 0; i < 10; ++i) {
+        off.push_back("r" + std::to_string(i) + ".OnDisable");
+        if (i == 3) off.insert(off.end(), {"p.Awake", "p.OnEnable"});
+    }
+    EXPECT_EQ(gCalls, off);
+    for (auto* p : probes) {
+        EXPECT_TRUE(p->sawVersionBumped) << p->tagName;
+        EXPECT_TRUE(p->sawStillActive) << p->tagName;
+    }
+    EXPECT_EQ(root->Components().size(), 12u);  // the transform, ten probes and the added one
+
+    gCalls.clear();
+    root->SetActive(true);
+    // The added one was never switched off, so it is not switched on again.
+    std::vector<std::string> on;
+    for (int i = 0; i < 10; ++i) on.push_back("r" + std::to_string(i) + ".OnEnable");
+    for (int i = 0; i < 10; ++i) {
+        on.push_back("c" + std::to_string(i) + ".OnEnable");
+        if (i == 4) on.insert(on.end(), {"g0.OnEnable", "g1.OnEnable"});
+    }
+    EXPECT_EQ(gCalls, on);
+}
