@@ -32,6 +32,24 @@ struct Pose {
     glm::vec3 scale;
 };
 
+// The given poses and `count` more: rotations and coordinates drawn from a
+// few that make zeros and cancellations, and random ones.
+std::vector<Pose> WithRandomPoses(std::vector<Pose> poses, unsigned seed, int count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> any(-50, 50);
+    std::uniform_int_distribution<int> pick(0, 4);
+    auto coordinate = [&] {
+        const float few[] = {0.0f, -0.0f, 1.0f, -1.0f, any(rng)};
+        return few[pick(rng)];
+    };
+    for (int i = 0; i < count; ++i) {
+        glm::quat q(coordinate(), coordinate(), coordinate(), coordinate());
+        if (i % 2) q = glm::normalize(glm::quat(glm::vec3(any(rng), any(rng), any(rng))));
+        poses.push_back({{coordinate(), coordinate(), coordinate()}, q, {coordinate(), coordinate(), coordinate()}});
+    }
+    return poses;
+}
+
 // The origin through the world matrix, made first.
 glm::vec3 ThroughMatrix(Transform* t) {
     (void)t->localToWorldMatrix();
@@ -43,7 +61,7 @@ glm::vec3 ThroughMatrix(Transform* t) {
 TEST_F(TransformPointFixture, TheOriginMatchesTheWorldMatrixBitForBit) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const float z = -0.0f;
-    std::vector<Pose> poses = {
+    const std::vector<Pose> poses = WithRandomPoses({
         {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
         {{z, z, z}, {1, 0, 0, 0}, {1, 1, 1}},
         {{z, 3, z}, {1, z, 0, z}, {-1, 1, z}},
@@ -55,20 +73,7 @@ TEST_F(TransformPointFixture, TheOriginMatchesTheWorldMatrixBitForBit) {
         {{nan, 1, 1}, {1, 0, 0, 0}, {1, 1, 1}},
         {{1, 1, 1}, {1, 0, 0, 0}, {inf, 1, 1}},
         {{1, 2, 3}, {nan, 0, 0, 0}, {1, 1, 1}},
-    };
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> any(-50, 50);
-    std::uniform_int_distribution<int> pick(0, 4);
-    // Coordinates from a few that make zeros and cancellations, and random ones.
-    auto coordinate = [&] {
-        const float few[] = {0.0f, -0.0f, 1.0f, -1.0f, any(rng)};
-        return few[pick(rng)];
-    };
-    for (int i = 0; i < 400; ++i) {
-        glm::quat q(coordinate(), coordinate(), coordinate(), coordinate());
-        if (i % 2) q = glm::normalize(glm::quat(glm::vec3(any(rng), any(rng), any(rng))));
-        poses.push_back({{coordinate(), coordinate(), coordinate()}, q, {coordinate(), coordinate(), coordinate()}});
-    }
+    }, 7, 400);
     int fast = 0;
     for (size_t i = 0; i < poses.size(); ++i) {
         for (int depth = 0; depth < 3; ++depth) {
@@ -106,7 +111,7 @@ TEST_F(TransformPointFixture, TheOriginMatchesTheWorldMatrixBitForBit) {
 TEST_F(TransformPointFixture, TheWorldMatrixIsGlmsProductBitForBit) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
     const float z = -0.0f;
-    std::vector<Pose> poses = {
+    const std::vector<Pose> poses = WithRandomPoses({
         {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}},
         {{z, z, z}, {1, z, z, z}, {z, 1, z}},
         {{1, z, -2}, glm::quat(glm::vec3(0, 1.5707964f, 0)), {-2, 3, 1}},
@@ -114,19 +119,7 @@ TEST_F(TransformPointFixture, TheWorldMatrixIsGlmsProductBitForBit) {
         {{1e30f, -1e-30f, 5}, glm::quat(glm::vec3(3.1415927f, 0, 0)), {1e20f, -1, 1}},
         {{inf, 1, 1}, {1, 0, 0, 0}, {1, 1, 1}},
         {{1, 2, 3}, {nan, 0, 0, 0}, {1, 1, 1}},
-    };
-    std::mt19937 rng(11);
-    std::uniform_real_distribution<float> any(-50, 50);
-    std::uniform_int_distribution<int> pick(0, 4);
-    auto coordinate = [&] {
-        const float few[] = {0.0f, -0.0f, 1.0f, -1.0f, any(rng)};
-        return few[pick(rng)];
-    };
-    for (int i = 0; i < 300; ++i) {
-        glm::quat q(coordinate(), coordinate(), coordinate(), coordinate());
-        if (i % 2) q = glm::normalize(glm::quat(glm::vec3(any(rng), any(rng), any(rng))));
-        poses.push_back({{coordinate(), coordinate(), coordinate()}, q, {coordinate(), coordinate(), coordinate()}});
-    }
+    }, 11, 300);
     auto local = [](const Pose& p) {
         return glm::translate(glm::mat4(1.0f), p.position) * glm::toMat4(p.rotation) * glm::scale(glm::mat4(1.0f), p.scale);
     };
