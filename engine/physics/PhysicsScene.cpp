@@ -20,9 +20,10 @@ uint64_t PairKey(const Collider* a, const Collider* b) {
 
 }  // namespace
 
-PhysicsScene& PhysicsScene::Get() {
+PhysicsScene& PhysicsScene::Make() {
     // Never freed: colliders still unregister while the world is torn down at exit.
     static PhysicsScene* scene = new PhysicsScene();
+    sInstance = scene;
     return *scene;
 }
 

@@ -38,7 +38,11 @@ struct ContactHandlers {
 
 class PhysicsScene {
 public:
-    static PhysicsScene& Get();
+    // Inline and without a guard: asked for on every ray.
+    static PhysicsScene& Get() {
+        if (__builtin_expect(sInstance != nullptr, 1)) return *sInstance;
+        return Make();
+    }
 
     void Add(Collider* c);
     void Remove(Collider* c);
@@ -72,6 +76,8 @@ public:
 
 private:
     PhysicsScene();
+    static PhysicsScene& Make();
+    static inline PhysicsScene* sInstance = nullptr;
     void SyncChanged();
     struct Pair {
         Ref<Collider> a, b;
