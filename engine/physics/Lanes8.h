@@ -50,6 +50,13 @@ ENGINE_LANES_OP(Or, _mm_or_ps)
 [[gnu::always_inline]] inline unsigned Mask(F8 a) {
     return static_cast<unsigned>(_mm_movemask_ps(a.lo) | (_mm_movemask_ps(a.hi) << 4));
 }
+// Lanes x, y and z of v, each in all eight lanes.
+[[gnu::always_inline]] inline void Splat3(__m128 v, F8& x, F8& y, F8& z) {
+    const __m128 a = _mm_shuffle_ps(v, v, 0x00), b = _mm_shuffle_ps(v, v, 0x55), c = _mm_shuffle_ps(v, v, 0xaa);
+    x = {a, a};
+    y = {b, b};
+    z = {c, c};
+}
 
 }  // namespace rays_sse
 
@@ -81,6 +88,12 @@ ENGINE_LANES_OP(Or, _mm256_or_ps)
 [[gnu::always_inline]] inline F8 CmpLt(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OQ)}; }
 [[gnu::always_inline]] inline F8 CmpGt(F8 a, F8 b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OQ)}; }
 [[gnu::always_inline]] inline unsigned Mask(F8 a) { return static_cast<unsigned>(_mm256_movemask_ps(a.v)); }
+[[gnu::always_inline]] inline void Splat3(__m128 v, F8& x, F8& y, F8& z) {
+    const __m256 w = _mm256_insertf128_ps(_mm256_castps128_ps256(v), v, 1);
+    x = {_mm256_permute_ps(w, 0x00)};
+    y = {_mm256_permute_ps(w, 0x55)};
+    z = {_mm256_permute_ps(w, 0xaa)};
+}
 
 }  // namespace rays_avx
 #pragma GCC pop_options

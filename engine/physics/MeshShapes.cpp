@@ -366,7 +366,8 @@ std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false)
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
 namespace {
-bool Cast(const MeshBake& bake, const float* o, const float* d, float tmax, float& t, glm::vec3& normal) {
+template <class V>
+bool Cast(const MeshBake& bake, V o, V d, float tmax, float& t, glm::vec3& normal) {
 #if defined(__SSE2__)
     const int32_t best = WideTree::UsesAvx() ? rays_avx::MeshRaycastOut(bake, o, d, tmax, t)
                                              : rays_sse::MeshRaycast(bake, o, d, tmax, t);
@@ -380,17 +381,17 @@ bool Cast(const MeshBake& bake, const float* o, const float* d, float tmax, floa
 }
 }  // namespace
 
+#if defined(__SSE2__)
 bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
-    const float ov[3] = {o.x, o.y, o.z}, dv[3] = {d.x, d.y, d.z};
-    return Cast(bake, ov, dv, tmax, t, normal);
+    return Cast(bake, _mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), tmax, t, normal);
 }
 
-#if defined(__SSE2__)
 bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal) {
-    alignas(16) float ov[4], dv[4];
-    _mm_store_ps(ov, o);
-    _mm_store_ps(dv, d);
-    return Cast(bake, ov, dv, tmax, t, normal);
+    return Cast(bake, o, d, tmax, t, normal);
+}
+#else
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+    return Cast(bake, &o.x, &d.x, tmax, t, normal);
 }
 #endif
 

@@ -243,10 +243,11 @@ namespace rays_plain {
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {
 #if defined(__SSE2__)
+    const __m128 ov = _mm_set_ps(0.0f, o.z, o.y, o.x), dv = _mm_set_ps(0.0f, d.z, d.y, d.x);
     if (UsesAvx())
-        rays_avx::WalkOut(*this, &o.x, &d.x, reach, leaf);
+        rays_avx::WalkOut(*this, ov, dv, reach, leaf);
     else
-        rays_sse::Walk(*this, &o.x, &d.x, reach, leaf);
+        rays_sse::Walk(*this, ov, dv, reach, leaf);
 #else
     rays_plain::Walk(*this, &o.x, &d.x, reach, leaf);
 #endif
