@@ -63,6 +63,7 @@ public:
     // it. Tests switch it off to hold the SSE walk to the same bits.
     static bool UsesAvx() { return sUseAvx; }
     static void UseAvx(bool on) { sUseAvx = on && kCpuHasAvx; }
+    static bool CpuHasAvx() { return kCpuHasAvx; }
 
     // For the walks (WideWalk.inc): the nodes (null when empty), the top
     // node first, and the levels below it.
@@ -76,7 +77,7 @@ public:
     static size_t StackFor(int depth) { return 7 * static_cast<size_t>(depth) + 1; }
 
 private:
-    static bool CpuHasAvx() {
+    static bool AskCpu() {
 #if defined(__SSE2__)
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx");
@@ -84,7 +85,7 @@ private:
         return false;
 #endif
     }
-    inline static const bool kCpuHasAvx = CpuHasAvx();
+    inline static const bool kCpuHasAvx = AskCpu();
     inline static bool sUseAvx = kCpuHasAvx;
 
     template <class Tree, class Handle>
