@@ -370,7 +370,7 @@ template <class V>
 bool Cast(const MeshBake& bake, V o, V d, float tmax, float& t, glm::vec3& normal) {
 #if defined(__SSE2__)
     const int32_t best = WideTree::UsesAvx() ? rays_avx::MeshRaycastOut(bake, o, d, tmax, t)
-                                             : rays_sse::MeshRaycast(bake, o, d, tmax, t);
+                                             : rays_sse::MeshRaycastOut(bake, o, d, tmax, t);
 #else
     const int32_t best = rays_plain::MeshRaycast(bake, o, d, tmax, t);
 #endif

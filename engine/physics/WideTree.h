@@ -248,7 +248,7 @@ void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& 
     if (UsesAvx())
         rays_avx::WalkOut(*this, ov, dv, reach, leaf);
     else
-        rays_sse::Walk(*this, ov, dv, reach, leaf);
+        rays_sse::WalkOut(*this, ov, dv, reach, leaf);
 #else
     rays_plain::Walk(*this, &o.x, &d.x, reach, leaf);
 #endif
