@@ -65,10 +65,11 @@ public:
     static void UseAvx(bool on) { sUseAvx = on && kCpuHasAvx; }
     static bool CpuHasAvx() { return kCpuHasAvx; }
 
-    // For the walks (WideWalk.inc): the nodes (null when empty), the top
-    // node first, and the levels below it.
-    const WideNode* Nodes() const { return mNodes.empty() ? nullptr : mNodes.data(); }
+    // For the walks (WideWalk.inc): the nodes, the top node first, the
+    // levels below it, and the items a walk's stack may hold at most.
+    const WideNode* Nodes() const { return mNodes.data(); }
     int Depth() const { return mDepth; }
+    size_t StackNeed() const { return mStackNeed; }
     struct Item {
         int32_t child;
         float entry;
@@ -99,6 +100,7 @@ private:
     // -1 for the top node.
     std::vector<int32_t> mParent, mLeafAt;
     int mDepth = 0;
+    size_t mStackNeed = 0;
 };
 
 template <class Tree, class Handle>
@@ -107,10 +109,12 @@ void WideTree::Build(const Tree& tree, const Handle* roots, int rootCount) {
     mParent.clear();
     mLeafAt.clear();
     mDepth = 0;
+    mStackNeed = 0;
     if (rootCount <= 0) return;
     Handle slots[8];
     std::copy(roots, roots + rootCount, slots);
     Add(tree, slots, rootCount, 1);
+    mStackNeed = StackFor(mDepth);
 }
 
 template <class Tree, class Handle>
