@@ -11,9 +11,6 @@
 
 #include "engine/core/Log.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
@@ -66,8 +63,8 @@ std::unordered_map<Key, std::weak_ptr<MeshBake>, KeyHash>& Cache() {
 }
 
 // A binary tree over the triangles for rays, split where the boxes'
-// surface areas say a ray pays least (binned), with up to four triangles a
-// leaf; WideTree flattens it four wide.
+// surface areas say a ray pays least (binned), with up to eight triangles a
+// leaf (a packet); WideTree flattens it eight wide.
 class RayTreeBuilder {
 public:
     RayTreeBuilder(const MeshBake& bake, std::vector<MeshBake::RayPacket>& packets)
@@ -96,7 +93,7 @@ public:
             f.hi += pad;
             f.centre = (f.lo + f.hi) * 0.5f;
         }
-        mNodes.reserve(2 * count / 3 + 1);
+        mNodes.reserve(count / 2 + 1);
         if (count > 0) Split(0, count, 0);
     }
 
@@ -138,7 +135,7 @@ private:
         mNodes[static_cast<size_t>(at)].lo = lo;
         mNodes[static_cast<size_t>(at)].hi = hi;
         const size_t n = end - begin;
-        if (n <= 4) {
+        if (n <= 8) {
             mNodes[static_cast<size_t>(at)].packet = Pack(begin, end);
             return at;
         }
@@ -228,7 +225,7 @@ private:
 
     int32_t Pack(size_t begin, size_t end) {
         MeshBake::RayPacket p{};
-        for (int lane = 0; lane < 4; ++lane) p.triangle[lane] = -1;
+        for (int lane = 0; lane < 8; ++lane) p.triangle[lane] = -1;
         for (size_t i = begin; i < end; ++i) {
             const int lane = static_cast<int>(i - begin);
             const int32_t t = mRefs[i].triangle;
@@ -346,109 +343,57 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
 
 }  // namespace
 
+// The walk with its triangle test, once for each build of the lanes.
+#if defined(__SSE2__)
+namespace rays_sse {
+#include "engine/physics/MeshRayWalk.inc"
+}  // namespace rays_sse
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace rays_avx {
+#include "engine/physics/MeshRayWalk.inc"
+}  // namespace rays_avx
+#pragma GCC pop_options
+#else
+namespace rays_plain {
+#include "engine/physics/MeshRayWalk.inc"
+}  // namespace rays_plain
+#endif
+
 namespace MeshShapes {
 
 std::shared_ptr<MeshBake> Triangles(const Mesh& mesh) { return Bake(mesh, false); }
 std::shared_ptr<MeshBake> Hull(const Mesh& mesh) { return Bake(mesh, true); }
 
+namespace {
+template <class V>
+bool Cast(const MeshBake& bake, V o, V d, float tmax, float& t, glm::vec3& normal) {
 #if defined(__SSE2__)
-bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
-    return Raycast(bake, _mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), tmax, t, normal);
-}
-
-bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal) {
+    const int32_t best = WideTree::UsesAvx() ? rays_avx::MeshRaycastOut(bake, o, d, tmax, t)
+                                             : rays_sse::MeshRaycastOut(bake, o, d, tmax, t);
 #else
-bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
-#endif
-    // A triangle is hit from its front, with a little give at the edges so
-    // that a ray along a shared edge does not slip between two triangles.
-    constexpr float kGive = 1e-5f;
-    constexpr float kLow = -kGive, kHigh = 1 + kGive;
-    int32_t best = -1;
-#if defined(__SSE2__)
-    // The four lanes each take the sums of the one-triangle test in the same
-    // order, so a lane's parameter is that test's to the bit.
-    const MeshBake::RayPacket* packets = bake.rayPackets.data();
-    auto packet = [packets, o, d, &best](int id, float reach) {
-        const __m128 dx = _mm_shuffle_ps(d, d, 0x00), dy = _mm_shuffle_ps(d, d, 0x55), dz = _mm_shuffle_ps(d, d, 0xaa);
-        const __m128 ox = _mm_shuffle_ps(o, o, 0x00), oy = _mm_shuffle_ps(o, o, 0x55), oz = _mm_shuffle_ps(o, o, 0xaa);
-        const __m128 low = _mm_set1_ps(kLow), high = _mm_set1_ps(kHigh), zero = _mm_setzero_ps();
-        const MeshBake::RayPacket& k = packets[id];
-        const __m128 e1x = _mm_load_ps(k.e1[0]), e1y = _mm_load_ps(k.e1[1]), e1z = _mm_load_ps(k.e1[2]);
-        const __m128 e2x = _mm_load_ps(k.e2[0]), e2y = _mm_load_ps(k.e2[1]), e2z = _mm_load_ps(k.e2[2]);
-        // p = cross(d, e2), det = dot(e1, p)
-        const __m128 px = _mm_sub_ps(_mm_mul_ps(dy, e2z), _mm_mul_ps(e2y, dz));
-        const __m128 py = _mm_sub_ps(_mm_mul_ps(dz, e2x), _mm_mul_ps(e2z, dx));
-        const __m128 pz = _mm_sub_ps(_mm_mul_ps(dx, e2y), _mm_mul_ps(e2x, dy));
-        const __m128 det = _mm_add_ps(_mm_add_ps(_mm_mul_ps(e1x, px), _mm_mul_ps(e1y, py)), _mm_mul_ps(e1z, pz));
-        __m128 ok = _mm_cmpgt_ps(det, zero);  // seen from behind, or edge on: no
-        if (_mm_movemask_ps(ok) == 0) return reach;
-        const __m128 sx = _mm_sub_ps(ox, _mm_load_ps(k.a[0])), sy = _mm_sub_ps(oy, _mm_load_ps(k.a[1])),
-                     sz = _mm_sub_ps(oz, _mm_load_ps(k.a[2]));
-        const __m128 u = _mm_add_ps(_mm_add_ps(_mm_mul_ps(sx, px), _mm_mul_ps(sy, py)), _mm_mul_ps(sz, pz));
-        const __m128 lo = _mm_mul_ps(low, det), hi = _mm_mul_ps(high, det);
-        ok = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(u, lo), _mm_cmpgt_ps(u, hi)), ok);
-        // q = cross(s, e1), w = dot(d, q)
-        const __m128 qx = _mm_sub_ps(_mm_mul_ps(sy, e1z), _mm_mul_ps(e1y, sz));
-        const __m128 qy = _mm_sub_ps(_mm_mul_ps(sz, e1x), _mm_mul_ps(e1z, sx));
-        const __m128 qz = _mm_sub_ps(_mm_mul_ps(sx, e1y), _mm_mul_ps(e1x, sy));
-        const __m128 w = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, qx), _mm_mul_ps(dy, qy)), _mm_mul_ps(dz, qz));
-        ok = _mm_andnot_ps(_mm_or_ps(_mm_cmplt_ps(w, lo), _mm_cmpgt_ps(_mm_add_ps(u, w), hi)), ok);
-        const __m128 at =
-            _mm_div_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(e2x, qx), _mm_mul_ps(e2y, qy)), _mm_mul_ps(e2z, qz)), det);
-        ok = _mm_andnot_ps(_mm_cmpgt_ps(at, _mm_set1_ps(reach)), _mm_and_ps(ok, _mm_cmpgt_ps(at, zero)));
-        unsigned lanes = static_cast<unsigned>(_mm_movemask_ps(ok));
-        if (lanes == 0) return reach;
-        alignas(16) float ats[4];
-        _mm_store_ps(ats, at);
-        for (; lanes != 0; lanes &= lanes - 1) {
-            const int lane = __builtin_ctz(lanes);
-            const float a = ats[lane];
-            const int32_t tri = k.triangle[lane];
-            if (a < reach || (a == reach && (best < 0 || tri < best))) {
-                reach = a;
-                best = tri;
-            }
-        }
-        return reach;
-    };
-    float reach = tmax;
-    bake.rays.Walk(o, d, tmax, [&](int id, float r) { return reach = packet(id, r); });
-    t = reach;
-#else
-    auto packet = [&](int id, float reach) {
-        const MeshBake::RayPacket& k = bake.rayPackets[static_cast<size_t>(id)];
-        for (int lane = 0; lane < 4; ++lane) {
-            const glm::vec3 a(k.a[0][lane], k.a[1][lane], k.a[2][lane]);
-            const glm::vec3 e1(k.e1[0][lane], k.e1[1][lane], k.e1[2][lane]);
-            const glm::vec3 e2(k.e2[0][lane], k.e2[1][lane], k.e2[2][lane]);
-            glm::vec3 p = glm::cross(d, e2);
-            float det = glm::dot(e1, p);
-            if (!(det > 0)) continue;
-            glm::vec3 s = o - a;
-            float u = glm::dot(s, p);
-            if (u < kLow * det || u > kHigh * det) continue;
-            glm::vec3 q = glm::cross(s, e1);
-            float w = glm::dot(d, q);
-            if (w < kLow * det || u + w > kHigh * det) continue;
-            float at = glm::dot(e2, q) / det;
-            if (!(at > 0) || at > reach) continue;
-            const int32_t tri = k.triangle[lane];
-            if (at < reach || (at == reach && (best < 0 || tri < best))) {
-                reach = at;
-                best = tri;
-            }
-        }
-        if (best >= 0) t = reach;
-        return reach;
-    };
-    bake.rays.Walk(o, d, tmax, packet);
+    const int32_t best = rays_plain::MeshRaycast(bake, o, d, tmax, t);
 #endif
     if (best < 0) return false;
     const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(best) * 3];
     normal = glm::cross(r[1], r[2]);
     return true;
 }
+}  // namespace
+
+#if defined(__SSE2__)
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+    return Cast(bake, _mm_set_ps(0.0f, o.z, o.y, o.x), _mm_set_ps(0.0f, d.z, d.y, d.x), tmax, t, normal);
+}
+
+bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal) {
+    return Cast(bake, o, d, tmax, t, normal);
+}
+#else
+bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float tmax, float& t, glm::vec3& normal) {
+    return Cast(bake, &o.x, &d.x, tmax, t, normal);
+}
+#endif
 
 }  // namespace MeshShapes
 

@@ -22,15 +22,15 @@ struct MeshBake {
     std::vector<btVector3> corners;
     std::unique_ptr<btTriangleIndexVertexArray> arrays;
     std::unique_ptr<btBvhTriangleMeshShape> surface;
-    // For rays: the triangles in packets of up to four, side by side, so
-    // that a ray tests a packet at once, and a tree four wide over the
+    // For rays: the triangles in packets of up to eight, side by side, so
+    // that a ray tests a packet at once, and a tree eight wide over the
     // packets (built for rays, not Bullet's, which contacts use).
-    struct RayPacket {
+    struct alignas(32) RayPacket {
         // By axis, then by lane: the first corner and the edges from there
         // to the other two. A lane without a triangle has no edges: no ray
         // hits it.
-        float a[3][4], e1[3][4], e2[3][4];
-        int32_t triangle[4];
+        float a[3][8], e1[3][8], e2[3][8];
+        int32_t triangle[8];
     };
     std::vector<RayPacket> rayPackets;
     WideTree rays;

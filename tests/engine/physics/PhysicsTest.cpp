@@ -22,6 +22,7 @@
 #include "engine/physics/MeshShapes.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsScene.h"
+#include "engine/physics/WideTree.h"
 #include "tests/common/BoxMeshes.h"
 
 using namespace engine;
@@ -858,6 +859,142 @@ TEST_F(PhysicsTest, AWholeCastMeetsWhatEveryColliderTestedInTurnMeetsToTheBit) {
     check("a step later");
     EXPECT_GT(hits, 500);
     EXPECT_GT(ties, 50);
+}
+
+// The walks test eight boxes or triangles at once on AVX where the CPU has
+// it and as two SSE halves elsewhere: over a station of every kind of
+// collider, whole casts and mesh walks give the same hits to the bit either
+// way, before and after bodies move.
+TEST_F(PhysicsTest, TheSseWalksMeetWhatTheAvxWalksMeetToTheBit) {
+    if (!WideTree::CpuHasAvx()) GTEST_SKIP() << "no AVX on this CPU: the SSE walk is the only one";
+    struct Restore {
+        ~Restore() { WideTree::UseAvx(true); }
+    } restore;
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<std::pair<glm::vec3, glm::vec3>> parts;
+    for (int i = 0; i < 40; ++i) {
+        glm::vec3 at = glm::round(glm::vec3(u(rng) * 3 - 1.5f, u(rng) * 3, u(rng) * 3 - 1.5f) * 4.0f) / 4.0f;
+        parts.push_back({at, at + glm::round(glm::vec3(1 + 3 * u(rng), 1 + 3 * u(rng), 1 + 3 * u(rng))) / 4.0f});
+    }
+    auto lumpy = testing_meshes::BoxesMesh(parts);
+    for (int i = 0; i < 200; ++i) {
+        const glm::vec3 pos = glm::round(glm::vec3(u(rng) * 60 - 30, u(rng) * 8, u(rng) * 60 - 30));
+        GameObject* go = nullptr;
+        switch (i % 4) {
+            case 0: go = Box("b" + std::to_string(i), pos, glm::vec3(1 + std::floor(3 * u(rng)))); break;
+            case 1: go = MeshObject("h" + std::to_string(i), lumpy, true, pos); break;
+            case 2:
+                go = GameObject::Create("s" + std::to_string(i));
+                go->transform()->SetPosition(pos);
+                go->AddComponent<SphereCollider>()->SetRadius(0.5f + u(rng));
+                break;
+            default: go = MeshObject("m" + std::to_string(i), lumpy, false, pos); break;
+        }
+        go->transform()->SetRotation(glm::angleAxis(u(rng) * 6.283f, glm::normalize(glm::vec3(u(rng), 1, u(rng)))));
+    }
+    auto bits = [](const glm::vec3& v) {
+        return std::array<uint32_t, 3>{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)};
+    };
+    const auto bake = MeshShapes::Triangles(*lumpy);
+    ASSERT_TRUE(bake);
+    int hits = 0, meshHits = 0;
+    auto check = [&](const char* when) {
+        for (int r = 0; r < 2000; ++r) {
+            glm::vec3 o(u(rng) * 70 - 35, u(rng) * 20 - 4, u(rng) * 70 - 35), d;
+            if (r % 3 == 0) {
+                // Along an axis from a point on the grid of quarters: onto faces and edges.
+                o = glm::round(o * 4.0f) / 4.0f;
+                d = glm::vec3(0.0f);
+                d[r / 3 % 3] = r % 2 ? 1.0f : -1.0f;
+            } else {
+                d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
+            }
+            const Ray ray(o, d);
+            const float reach = r % 4 == 0 ? 30 * u(rng) : Physics::Infinity;
+            RaycastHit wide, halves;
+            WideTree::UseAvx(true);
+            const bool got = Physics::Raycast(ray, wide, reach);
+            WideTree::UseAvx(false);
+            ASSERT_EQ(Physics::Raycast(ray, halves, reach), got) << when << ", ray " << r;
+            if (got) {
+                ++hits;
+                ASSERT_EQ(halves.collider, wide.collider) << when << ", ray " << r;
+                ASSERT_EQ(std::bit_cast<uint32_t>(halves.distance), std::bit_cast<uint32_t>(wide.distance)) << when << ", ray " << r;
+                ASSERT_EQ(bits(halves.point), bits(wide.point)) << when << ", ray " << r;
+                ASSERT_EQ(bits(halves.normal), bits(wide.normal)) << when << ", ray " << r;
+            }
+            // The same ray onto the mesh itself, from near it.
+            const glm::vec3 mo = o * 0.1f;
+            float t0 = 0, t1 = 0;
+            glm::vec3 n0(0.0f), n1(0.0f);
+            WideTree::UseAvx(true);
+            const bool m0 = MeshShapes::Raycast(*bake, mo, d, 1e30f, t0, n0);
+            WideTree::UseAvx(false);
+            ASSERT_EQ(MeshShapes::Raycast(*bake, mo, d, 1e30f, t1, n1), m0) << when << ", mesh ray " << r;
+            if (!m0) continue;
+            ++meshHits;
+            ASSERT_EQ(std::bit_cast<uint32_t>(t1), std::bit_cast<uint32_t>(t0)) << when << ", mesh ray " << r;
+            ASSERT_EQ(bits(n1), bits(n0)) << when << ", mesh ray " << r;
+        }
+    };
+    check("placed");
+    size_t k = 0;
+    for (Collider* c : PhysicsScene::Get().Colliders())
+        if (c && k++ % 5 == 0) c->transform()->SetPosition(c->transform()->position() + glm::vec3(3, -1, 2));
+    check("some moved");
+    EXPECT_GT(hits, 700);
+    EXPECT_GT(meshHits, 500);
+}
+
+// A tree far deeper than the walk's stack on the stack holds (a lopsided
+// broadphase: each branch a leaf and the rest): the walk takes a stack of
+// its own and meets every leaf the ray crosses once, on either build.
+TEST_F(PhysicsTest, AWalkDownATreeDeeperThanItsStackMeetsEveryLeafOnce) {
+    // Handles below kLeaves are leaves, leaf i a box from x = i to i + 1;
+    // kLeaves + i is the branch over leaves i and on.
+    constexpr int kLeaves = 400;
+    struct Chain {
+        static bool Leaf(int h) { return h < kLeaves; }
+        static int Id(int h) { return h; }
+        static int Child(int h, int which) {
+            const int first = h - kLeaves;
+            return which == 0 ? first : (first + 1 == kLeaves - 1 ? kLeaves - 1 : h + 1);
+        }
+        static void Box(int h, glm::vec3& lo, glm::vec3& hi) {
+            const int first = Leaf(h) ? h : h - kLeaves;
+            lo = glm::vec3(static_cast<float>(first), 0, 0);
+            hi = glm::vec3(static_cast<float>(Leaf(h) ? first + 1 : kLeaves), 1, 1);
+        }
+    };
+    struct Restore {
+        ~Restore() { WideTree::UseAvx(true); }
+    } restore;
+    WideTree tree;
+    const int root = kLeaves;
+    tree.Build(Chain{}, &root, 1);
+    ASSERT_GT(WideTree::StackFor(tree.Depth()), WideTree::kFixedStack);
+    // Up the chain the leaves come first; down it each branch waits behind
+    // the rest, seven more on the stack a level. From inside leaf 150, the
+    // leaves behind are left out.
+    const struct {
+        float x, dx;
+        int first, last;
+    } cases[] = {{-5.0f, 1, 0, kLeaves - 1}, {kLeaves + 5.0f, -1, 0, kLeaves - 1}, {150.5f, 1, 150, kLeaves - 1},
+                 {150.5f, -1, 0, 150}};
+    for (bool avx : {true, false}) {
+        WideTree::UseAvx(avx);
+        for (const auto& c : cases) {
+            std::vector<int> met(kLeaves, 0);
+            tree.Walk(glm::vec3(c.x, 0.5f, 0.5f), glm::vec3(c.dx, 0, 0), 1e30f, [&](int32_t id, float reach) {
+                ++met[static_cast<size_t>(id)];
+                return reach;
+            });
+            for (int i = 0; i < kLeaves; ++i)
+                ASSERT_EQ(met[static_cast<size_t>(i)], i >= c.first && i <= c.last ? 1 : 0)
+                    << (avx ? "AVX" : "SSE") << ", from x " << c.x << " by " << c.dx << ", leaf " << i;
+        }
+    }
 }
 
 // The rays' tree over a mesh's triangles leaves nothing out: over random
