@@ -445,14 +445,11 @@ bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDis
     glm::vec3 n;
 #if defined(__SSE2__)
     const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    // toMesh * v as glm sums it, column by column.
-    const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
-    auto turn = [&](__m128 v) {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
-                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
-    };
-    if (!MeshShapes::Raycast(*b.mesh, turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), turn(rd), maxDistance, distance, n))
-        return false;
+    const int32_t best = WideTree::UsesAvx()
+                             ? rays_avx::MeshRaycastTurned(*b.mesh, &b.rayLanes[2], ro, rd, maxDistance, distance)
+                             : rays_sse::MeshRaycastTurned(*b.mesh, &b.rayLanes[2], ro, rd, maxDistance, distance);
+    if (best < 0) return false;
+    n = MeshShapes::NormalOf(*b.mesh, best);
     if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, HUGE_VALF, exit)) return false;
 #else
     if (!MeshShapes::Raycast(*b.mesh, b.toMesh * (ray.origin - b.shape.center), b.toMesh * ray.direction, maxDistance,

@@ -64,6 +64,29 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
 bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal);
 #endif
 
+// The unnormalised normal of the bake's triangle `i`.
+inline glm::vec3 NormalOf(const MeshBake& bake, int32_t i) {
+    const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(i) * 3];
+    return glm::cross(r[1], r[2]);
+}
+
 }  // namespace MeshShapes
+
+#if defined(__SSE2__)
+// The walk of a ray of the world, turned into the mesh's space in the same
+// call (`turn`: the mesh's centre, then the columns of the turn into its
+// space, as x, y, z, 0), once per build of the lanes: the first triangle
+// met as MeshShapes::Raycast finds it (-1 for none) and its parameter.
+// The AVX one only where WideTree::UsesAvx().
+namespace rays_sse {
+int32_t MeshRaycastTurned(const MeshBake& bake, const float (*turn)[4], __m128 o, __m128 d, float tmax, float& t);
+}  // namespace rays_sse
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace rays_avx {
+int32_t MeshRaycastTurned(const MeshBake& bake, const float (*turn)[4], __m128 o, __m128 d, float tmax, float& t);
+}  // namespace rays_avx
+#pragma GCC pop_options
+#endif
 
 }  // namespace engine

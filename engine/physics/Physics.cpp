@@ -44,24 +44,30 @@ void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerI
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
-    bool any = false;
+    // The nearest so far; the hit is written once, at the end.
+    const ColliderBody* best = nullptr;
     int32_t bestAdded = 0;
+    float bestDistance = 0;
+    glm::vec3 bestNormal(0.0f);
     WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
         if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
         int32_t added = AddedAt(b.owner);
-        if (any && d == reach && added > bestAdded) return reach;
-        hit.point = ray.GetPoint(d);
-        hit.normal = n;
-        hit.distance = d;
-        hit.collider = b.owner;
+        if (best && d == reach && added > bestAdded) return reach;
+        best = &b;
         bestAdded = added;
-        any = true;
+        bestDistance = d;
+        bestNormal = n;
         return d;
     });
-    return any;
+    if (!best) return false;
+    hit.point = ray.GetPoint(bestDistance);
+    hit.normal = bestNormal;
+    hit.distance = bestDistance;
+    hit.collider = best->owner;
+    return true;
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q) {
