@@ -73,18 +73,17 @@ inline glm::vec3 NormalOf(const MeshBake& bake, int32_t i) {
 }  // namespace MeshShapes
 
 #if defined(__SSE2__)
-// The walk of a ray of the world, turned into the mesh's space in the same
-// call (`turn`: the mesh's centre, then the columns of the turn into its
-// space, as x, y, z, 0), once per build of the lanes: the first triangle
-// met as MeshShapes::Raycast finds it (-1 for none) and its parameter.
-// The AVX one only where WideTree::UsesAvx().
+// A ray of the world against a mesh body, once per build of the lanes (the
+// AVX one only where WideTree::UsesAvx()): see MeshRayWalk.inc.
 namespace rays_sse {
-int32_t MeshRaycastTurned(const MeshBake& bake, const float (*turn)[4], __m128 o, __m128 d, float tmax, float& t);
+bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
+                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
 }  // namespace rays_sse
 #pragma GCC push_options
 #pragma GCC target("avx")
 namespace rays_avx {
-int32_t MeshRaycastTurned(const MeshBake& bake, const float (*turn)[4], __m128 o, __m128 d, float tmax, float& t);
+bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
+                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
 }  // namespace rays_avx
 #pragma GCC pop_options
 #endif
