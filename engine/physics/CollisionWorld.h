@@ -223,7 +223,7 @@ void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
     // Most rays of a frame find the tree as the one before left it.
     if (mRayTreeVersion != mTreeVersion || mRayBoxesVersion != mBoxesVersion) RefreshRayTree();
     mRayTree.Walk(ray.origin, ray.direction, maxDistance,
-                  [&](int32_t id, float reach) { return test(*mRayBodies[static_cast<size_t>(id)], reach); });
+                  [bodies = mRayBodies.data(), test](int32_t id, float reach) { return test(*bodies[id], reach); });
 }
 
 inline bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,

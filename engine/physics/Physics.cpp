@@ -35,7 +35,9 @@ void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerI
     PhysicsScene& scene = PhysicsScene::Get();
     scene.Sync();
     bool triggers = HitsTriggers(q);
-    scene.Bodies().RayWalk(ray, maxDistance, [&](ColliderBody& b, float reach) {
+    // The closures go by value: the walk reaches their state through one
+    // pointer less per body.
+    scene.Bodies().RayWalk(ray, maxDistance, [layerMask, triggers, test](ColliderBody& b, float reach) {
         return Queryable(b.owner, layerMask, triggers) ? test(b, reach) : reach;
     });
 }
@@ -45,28 +47,27 @@ void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerI
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
     // The nearest so far; the hit is written once, at the end.
-    const ColliderBody* best = nullptr;
-    int32_t bestAdded = 0;
-    float bestDistance = 0;
-    glm::vec3 bestNormal(0.0f);
-    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
+    struct Best {
+        const ColliderBody* body = nullptr;
+        int32_t added = 0;
+        float distance = 0;
+        glm::vec3 normal{0.0f};
+    } best;
+    WalkRay(ray, maxDistance, layerMask, q, [&ray, &best](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
         if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
         int32_t added = AddedAt(b.owner);
-        if (best && d == reach && added > bestAdded) return reach;
-        best = &b;
-        bestAdded = added;
-        bestDistance = d;
-        bestNormal = n;
+        if (best.body && d == reach && added > best.added) return reach;
+        best = {&b, added, d, n};
         return d;
     });
-    if (!best) return false;
-    hit.point = ray.GetPoint(bestDistance);
-    hit.normal = bestNormal;
-    hit.distance = bestDistance;
-    hit.collider = best->owner;
+    if (!best.body) return false;
+    hit.point = ray.GetPoint(best.distance);
+    hit.normal = best.normal;
+    hit.distance = best.distance;
+    hit.collider = best.body->owner;
     return true;
 }
 
