@@ -122,6 +122,8 @@ public:
     // The first hit of the ray on one body within maxDistance. Inline: the
     // walks call it for every body they meet.
     static bool Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
+    // The same for a ray at least 0.5 long squared, as the walks check once.
+    static bool RaycastLong(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
     // The bodies the sphere touches or overlaps that `keep` accepts, in no order.
     template <class Keep>
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
@@ -233,6 +235,15 @@ inline bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float
         if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
         return MeshBodyRaycast(b, ray, maxDistance, distance, normal);
     }
+#endif
+    return RaycastShape(b, ray, maxDistance, distance, normal);
+}
+
+inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                                        glm::vec3& normal) {
+#if defined(__SSE2__)
+    if (b.shape.kind == WorldShape::Kind::Mesh) [[likely]]
+        return MeshBodyRaycast(b, ray, maxDistance, distance, normal);
 #endif
     return RaycastShape(b, ray, maxDistance, distance, normal);
 }

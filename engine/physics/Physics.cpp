@@ -28,7 +28,8 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 int32_t AddedAt(const Collider* c) { return PhysicsScene::IndexOf(c); }
 
 // Walks the queryable bodies the ray may meet, nearer first; `test` as in
-// CollisionWorld::RayWalk.
+// CollisionWorld::RayWalk. A ray shorter than 0.5 squared meets nothing:
+// the bodies' tests may take it as long (CollisionWorld::RaycastLong).
 template <class Test>
 void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q, Test test) {
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return;
@@ -56,7 +57,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
     WalkRay(ray, maxDistance, layerMask, q, [&ray, &best](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
-        if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
+        if (!CollisionWorld::RaycastLong(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
         int32_t added = AddedAt(b.owner);
         if (best.body && d == reach && added > best.added) return reach;
@@ -93,7 +94,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::vector<std::pair<int32_t, RaycastHit>> found;
     WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         RaycastHit h;
-        if (CollisionWorld::Raycast(b, ray, maxDistance, h.distance, h.normal)) {
+        if (CollisionWorld::RaycastLong(b, ray, maxDistance, h.distance, h.normal)) {
             h.point = ray.GetPoint(h.distance);
             h.collider = b.owner;
             found.emplace_back(AddedAt(b.owner), h);
