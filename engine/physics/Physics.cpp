@@ -50,7 +50,6 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
     // The nearest so far; the hit is written once, at the end.
     struct Best {
         const ColliderBody* body = nullptr;
-        int32_t added = 0;
         float distance = 0;
         glm::vec3 normal{0.0f};
     } best;
@@ -59,9 +58,8 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
         glm::vec3 n;
         if (!CollisionWorld::RaycastLong(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
-        int32_t added = AddedAt(b.owner);
-        if (best.body && d == reach && added > best.added) return reach;
-        best = {&b, added, d, n};
+        if (best.body && d == reach && AddedAt(b.owner) > AddedAt(best.body->owner)) return reach;
+        best = {&b, d, n};
         return d;
     });
     if (!best.body) return false;
