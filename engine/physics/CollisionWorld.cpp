@@ -39,36 +39,6 @@ Bounds AabbOf(const btCollisionObject& o) {
     return Bounds::FromMinMax(Glm(mn), Glm(mx));
 }
 
-#if defined(__SSE2__)
-// x, y, z in the low lanes, 0 in the fourth.
-__m128 Lanes(const glm::vec3& v) {
-    // x and y as one unaligned 8-byte load (a vec3 is only 4-byte aligned).
-    return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x))), _mm_load_ss(&v.z));
-}
-
-// Where the ray (o, d as lanes) leaves the box (its corners mn, mx) within maxDistance, false
-// when it misses it: Geometry::RayThroughBounds to the bit, the three axes
-// at once.
-bool ExitFromBox(__m128 mn, __m128 mx, __m128 o, __m128 d, float maxDistance, float& exit) {
-    // An axis the ray hardly moves along: it stays in the slab or misses.
-    // The unused fourth lane stands still inside its slab: it bounds nothing.
-    const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
-    const __m128 outside = _mm_and_ps(still, _mm_or_ps(_mm_cmplt_ps(o, mn), _mm_cmpgt_ps(o, mx)));
-    if (_mm_movemask_ps(outside) != 0) return false;
-    const __m128 t1 = _mm_div_ps(_mm_sub_ps(mn, o), d), t2 = _mm_div_ps(_mm_sub_ps(mx, o), d);
-    __m128 lo = _mm_min_ps(t2, t1), hi = _mm_max_ps(t1, t2);
-    lo = _mm_andnot_ps(still, lo);  // 0: no later than the start
-    hi = _mm_or_ps(_mm_and_ps(still, _mm_set1_ps(HUGE_VALF)), _mm_andnot_ps(still, hi));
-    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
-    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
-    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
-    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
-    const float entry = std::max(0.0f, _mm_cvtss_f32(lo)), out = std::min(maxDistance, _mm_cvtss_f32(hi));
-    if (entry > out) return false;
-    exit = out;
-    return true;
-}
-#endif
 
 // A broadphase box as the ray tree holds it: a little larger, so that a
 // ray running exactly along one of its faces (a tap straight down past a
@@ -424,49 +394,38 @@ void CollisionWorld::Remove(ColliderBody& b) {
     TreeChanged();
 }
 
-bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
-                             glm::vec3& normal) {
+bool CollisionWorld::RaycastShape(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                                  glm::vec3& normal) {
 #if defined(__SSE2__)
     if (b.shape.kind == WorldShape::Kind::Box) {
         if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], Lanes(ray.origin),
-                                    Lanes(ray.direction), maxDistance, distance, normal);
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], Geometry::Lanes(ray.origin),
+                                    Geometry::Lanes(ray.direction), maxDistance, distance, normal);
+    }
+    if (b.shape.kind == WorldShape::Kind::Mesh) {
+        if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+        return MeshBodyRaycast(b, ray, maxDistance, distance, normal);
     }
 #endif
     if (b.shape.kind != WorldShape::Kind::Mesh) return Geometry::Raycast(b.shape, ray, maxDistance, distance, normal);
+#if !defined(__SSE2__)
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
-    // Into the mesh's own space: the ray's parameter stays the world distance.
-    // The mesh's box only bounds the hit, so it is tested after a hit: the
-    // nearest hit within the box is the walk's nearest, and most walks
-    // miss. The box is not cut at maxDistance: entered where the hit is (a
-    // face on the box's), it rounds a hair beyond, and a body asked with
-    // its own hit's distance must still meet it.
-    float exit = 0;
+    // As the mesh body test of the lanes' builds (MeshRayWalk.inc).
     glm::vec3 n;
-#if defined(__SSE2__)
-    const __m128 ro = Lanes(ray.origin), rd = Lanes(ray.direction);
-    // toMesh * v as glm sums it, column by column.
-    const __m128 c0 = _mm_load_ps(b.rayLanes[3]), c1 = _mm_load_ps(b.rayLanes[4]), c2 = _mm_load_ps(b.rayLanes[5]);
-    auto turn = [&](__m128 v) {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
-                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
-    };
-    if (!MeshShapes::Raycast(*b.mesh, turn(_mm_sub_ps(ro, _mm_load_ps(b.rayLanes[2]))), turn(rd), maxDistance, distance, n))
-        return false;
-    if (!ExitFromBox(_mm_load_ps(b.rayLanes[0]), _mm_load_ps(b.rayLanes[1]), ro, rd, HUGE_VALF, exit)) return false;
-#else
     if (!MeshShapes::Raycast(*b.mesh, b.toMesh * (ray.origin - b.shape.center), b.toMesh * ray.direction, maxDistance,
                              distance, n))
         return false;
-    float entry = 0;
+    float entry = 0, exit = 0;
     if (!Geometry::RayThroughBounds(b.shape.aabb, ray, HUGE_VALF, entry, exit)) return false;
-#endif
     if (distance > std::min(maxDistance, exit + 1e-3f + 1e-4f * exit)) return false;
     if (distance > maxDistance) return false;
     n = b.normalsOut * n;
     float len = glm::length(n);
     normal = len > 1e-20f ? n / len : -ray.direction;
     return true;
+#else
+    return false;
+#endif
 }
 
 void CollisionWorld::Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,

@@ -119,8 +119,11 @@ public:
     // branches beyond it are left out.
     template <class Test>
     void RayWalk(const Ray& ray, float maxDistance, Test test);
-    // The first hit of the ray on one body within maxDistance.
+    // The first hit of the ray on one body within maxDistance. Inline: the
+    // walks call it for every body they meet.
     static bool Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
+    // The same for a ray at least 0.5 long squared, as the walks check once.
+    static bool RaycastLong(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
     // The bodies the sphere touches or overlaps that `keep` accepts, in no order.
     template <class Keep>
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
@@ -139,6 +142,19 @@ public:
     void Pairs(std::vector<std::pair<ColliderBody*, ColliderBody*>>& out);
 
 private:
+    static bool RaycastShape(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
+#if defined(__SSE2__)
+    // Walks the mesh in the build of the lanes the walks use.
+    static bool MeshBodyRaycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                                glm::vec3& normal) {
+        const __m128 ro = Geometry::Lanes(ray.origin), rd = Geometry::Lanes(ray.direction);
+        return WideTree::UsesAvx()
+                   ? rays_avx::MeshBodyRaycast(*b.mesh, b.rayLanes, b.normalsOut, ro, rd, ray.direction, maxDistance,
+                                               distance, normal)
+                   : rays_sse::MeshBodyRaycast(*b.mesh, b.rayLanes, b.normalsOut, ro, rd, ray.direction, maxDistance,
+                                               distance, normal);
+    }
+#endif
     static ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
     // The bodies of the world that the probe touches, with `needs` choosing which to test.
     void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
@@ -209,7 +225,27 @@ void CollisionWorld::RayWalk(const Ray& ray, float maxDistance, Test test) {
     // Most rays of a frame find the tree as the one before left it.
     if (mRayTreeVersion != mTreeVersion || mRayBoxesVersion != mBoxesVersion) RefreshRayTree();
     mRayTree.Walk(ray.origin, ray.direction, maxDistance,
-                  [&](int32_t id, float reach) { return test(*mRayBodies[static_cast<size_t>(id)], reach); });
+                  [bodies = mRayBodies.data(), test](int32_t id, float reach) { return test(*bodies[id], reach); });
+}
+
+inline bool CollisionWorld::Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                                    glm::vec3& normal) {
+#if defined(__SSE2__)
+    if (b.shape.kind == WorldShape::Kind::Mesh) [[likely]] {
+        if (glm::dot(ray.direction, ray.direction) < 0.5f) return false;
+        return MeshBodyRaycast(b, ray, maxDistance, distance, normal);
+    }
+#endif
+    return RaycastShape(b, ray, maxDistance, distance, normal);
+}
+
+inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
+                                        glm::vec3& normal) {
+#if defined(__SSE2__)
+    if (b.shape.kind == WorldShape::Kind::Mesh) [[likely]]
+        return MeshBodyRaycast(b, ray, maxDistance, distance, normal);
+#endif
+    return RaycastShape(b, ray, maxDistance, distance, normal);
 }
 
 template <class Keep>

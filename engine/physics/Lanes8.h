@@ -32,6 +32,11 @@ struct F8 {
     return {v, v};
 }
 [[gnu::always_inline]] inline F8 Zero() { return {_mm_setzero_ps(), _mm_setzero_ps()}; }
+// *p in all eight lanes, read where it is used.
+[[gnu::always_inline]] inline F8 SplatAt(const float* p) {
+    const __m128 v = _mm_load1_ps(p);
+    return {v, v};
+}
 #define ENGINE_LANES_OP(name, op) \
     [[gnu::always_inline]] inline F8 name(F8 a, F8 b) { return {op(a.lo, b.lo), op(a.hi, b.hi)}; }
 ENGINE_LANES_OP(Add, _mm_add_ps)
@@ -71,6 +76,7 @@ struct F8 {
 [[gnu::always_inline]] inline void Store(float* p, F8 a) { _mm256_store_ps(p, a.v); }
 [[gnu::always_inline]] inline F8 Splat(float x) { return {_mm256_set1_ps(x)}; }
 [[gnu::always_inline]] inline F8 Zero() { return {_mm256_setzero_ps()}; }
+[[gnu::always_inline]] inline F8 SplatAt(const float* p) { return {_mm256_broadcast_ss(p)}; }
 #define ENGINE_LANES_OP(name, op) \
     [[gnu::always_inline]] inline F8 name(F8 a, F8 b) { return {op(a.v, b.v)}; }
 ENGINE_LANES_OP(Add, _mm256_add_ps)
@@ -119,6 +125,7 @@ inline F8 Splat(float x) {
     return r;
 }
 inline F8 Zero() { return Splat(0.0f); }
+inline F8 SplatAt(const float* p) { return Splat(*p); }
 #define ENGINE_LANES_OP(name, expr)                                      \
     inline F8 name(F8 a, F8 b) {                                         \
         F8 r;                                                            \

@@ -375,8 +375,7 @@ bool Cast(const MeshBake& bake, V o, V d, float tmax, float& t, glm::vec3& norma
     const int32_t best = rays_plain::MeshRaycast(bake, o, d, tmax, t);
 #endif
     if (best < 0) return false;
-    const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(best) * 3];
-    normal = glm::cross(r[1], r[2]);
+    normal = NormalOf(bake, best);
     return true;
 }
 }  // namespace

@@ -64,6 +64,28 @@ bool Raycast(const MeshBake& bake, const glm::vec3& o, const glm::vec3& d, float
 bool Raycast(const MeshBake& bake, __m128 o, __m128 d, float tmax, float& t, glm::vec3& normal);
 #endif
 
+// The unnormalised normal of the bake's triangle `i`.
+inline glm::vec3 NormalOf(const MeshBake& bake, int32_t i) {
+    const glm::vec3* r = &bake.rayTriangles[static_cast<size_t>(i) * 3];
+    return glm::cross(r[1], r[2]);
+}
+
 }  // namespace MeshShapes
+
+#if defined(__SSE2__)
+// A ray of the world against a mesh body, once per build of the lanes (the
+// AVX one only where WideTree::UsesAvx()): see MeshRayWalk.inc.
+namespace rays_sse {
+bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
+                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
+}  // namespace rays_sse
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace rays_avx {
+bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
+                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
+}  // namespace rays_avx
+#pragma GCC pop_options
+#endif
 
 }  // namespace engine

@@ -28,14 +28,17 @@ bool HitsTriggers(QueryTriggerInteraction q) {
 int32_t AddedAt(const Collider* c) { return PhysicsScene::IndexOf(c); }
 
 // Walks the queryable bodies the ray may meet, nearer first; `test` as in
-// CollisionWorld::RayWalk.
+// CollisionWorld::RayWalk. A ray shorter than 0.5 squared meets nothing:
+// the bodies' tests may take it as long (CollisionWorld::RaycastLong).
 template <class Test>
 void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q, Test test) {
     if (glm::dot(ray.direction, ray.direction) < 0.5f) return;
     PhysicsScene& scene = PhysicsScene::Get();
     scene.Sync();
     bool triggers = HitsTriggers(q);
-    scene.Bodies().RayWalk(ray, maxDistance, [&](ColliderBody& b, float reach) {
+    // The closures go by value: the walk reaches their state through one
+    // pointer less per body.
+    scene.Bodies().RayWalk(ray, maxDistance, [layerMask, triggers, test](ColliderBody& b, float reach) {
         return Queryable(b.owner, layerMask, triggers) ? test(b, reach) : reach;
     });
 }
@@ -44,24 +47,27 @@ void WalkRay(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerI
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_t layerMask,
                       QueryTriggerInteraction q) {
-    bool any = false;
-    int32_t bestAdded = 0;
-    WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
+    // The nearest so far; the hit is written once, at the end.
+    struct Best {
+        const ColliderBody* body = nullptr;
+        float distance = 0;
+        glm::vec3 normal{0.0f};
+    } best;
+    WalkRay(ray, maxDistance, layerMask, q, [&ray, &best](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
-        if (!CollisionWorld::Raycast(b, ray, reach, d, n)) return reach;
+        if (!CollisionWorld::RaycastLong(b, ray, reach, d, n)) return reach;
         // Of two equal hits the collider added first wins.
-        int32_t added = AddedAt(b.owner);
-        if (any && d == reach && added > bestAdded) return reach;
-        hit.point = ray.GetPoint(d);
-        hit.normal = n;
-        hit.distance = d;
-        hit.collider = b.owner;
-        bestAdded = added;
-        any = true;
+        if (best.body && d == reach && AddedAt(b.owner) > AddedAt(best.body->owner)) return reach;
+        best = {&b, d, n};
         return d;
     });
-    return any;
+    if (!best.body) return false;
+    hit.point = ray.GetPoint(best.distance);
+    hit.normal = best.normal;
+    hit.distance = best.distance;
+    hit.collider = best.body->owner;
+    return true;
 }
 
 bool Physics::Raycast(const Ray& ray, float maxDistance, int32_t layerMask, QueryTriggerInteraction q) {
@@ -86,7 +92,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
     std::vector<std::pair<int32_t, RaycastHit>> found;
     WalkRay(ray, maxDistance, layerMask, q, [&](ColliderBody& b, float reach) {
         RaycastHit h;
-        if (CollisionWorld::Raycast(b, ray, maxDistance, h.distance, h.normal)) {
+        if (CollisionWorld::RaycastLong(b, ray, maxDistance, h.distance, h.normal)) {
             h.point = ray.GetPoint(h.distance);
             h.collider = b.owner;
             found.emplace_back(AddedAt(b.owner), h);

@@ -2,6 +2,9 @@
 // World-space collider shapes and the exact ray tests of the round and box
 // ones. Contacts, overlaps and meshes go through the collision world.
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/glm.hpp>
 
 #if defined(__SSE2__)
@@ -42,6 +45,34 @@ bool RayThroughBounds(const Bounds& b, const Ray& ray, float maxDistance, float&
 // ray's origin and direction (at least 0.5 long squared) as lanes too.
 bool RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, __m128 o, __m128 d,
                 float maxDistance, float& distance, glm::vec3& normal);
+
+// x, y, z in the low lanes, 0 in the fourth.
+inline __m128 Lanes(const glm::vec3& v) {
+    // x and y as one unaligned 8-byte load (a vec3 is only 4-byte aligned).
+    return _mm_movelh_ps(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i_u*>(&v.x))), _mm_load_ss(&v.z));
+}
+
+// Where the ray (o, d as lanes) leaves the box (its corners mn, mx) within maxDistance, false
+// when it misses it: RayThroughBounds to the bit, the three axes at once.
+inline bool ExitFromBox(__m128 mn, __m128 mx, __m128 o, __m128 d, float maxDistance, float& exit) {
+    // An axis the ray hardly moves along: it stays in the slab or misses.
+    // The unused fourth lane stands still inside its slab: it bounds nothing.
+    const __m128 still = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.0f), d), _mm_set1_ps(1e-6f));
+    const __m128 outside = _mm_and_ps(still, _mm_or_ps(_mm_cmplt_ps(o, mn), _mm_cmpgt_ps(o, mx)));
+    if (_mm_movemask_ps(outside) != 0) return false;
+    const __m128 t1 = _mm_div_ps(_mm_sub_ps(mn, o), d), t2 = _mm_div_ps(_mm_sub_ps(mx, o), d);
+    __m128 lo = _mm_min_ps(t2, t1), hi = _mm_max_ps(t1, t2);
+    lo = _mm_andnot_ps(still, lo);  // 0: no later than the start
+    hi = _mm_or_ps(_mm_and_ps(still, _mm_set1_ps(HUGE_VALF)), _mm_andnot_ps(still, hi));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_max_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_min_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float entry = std::max(0.0f, _mm_cvtss_f32(lo)), out = std::min(maxDistance, _mm_cvtss_f32(hi));
+    if (entry > out) return false;
+    exit = out;
+    return true;
+}
 #endif
 
 }  // namespace Geometry
