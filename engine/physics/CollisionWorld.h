@@ -7,7 +7,7 @@
 // instead: Bullet's broadphase serves the queries alone, and is told what
 // moved, came or went only at the first query after it (a fight's bullets
 // move every step, and most steps ask no query). Rays walk Bullet's trees (the broadphase's, a mesh's), flattened
-// four wide, nearer branch first and stop at the first hit; the tests at the
+// eight wide, nearer branch first and stop at the first hit; the tests at the
 // leaves are our exact ones (Bullet's convex ray casts iterate: near edges
 // and round sides they were off by up to a tenth, and now and then took a
 // miss for a hit).
@@ -124,6 +124,13 @@ public:
     static bool Raycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
     // The same for a ray at least 0.5 long squared, as the walks check once.
     static bool RaycastLong(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
+#if defined(__SSE2__)
+    // The same with the ray as the walk keeps it (of `ray`); the hit goes into r.
+    static BodyRay MakeBodyRay(const Ray& ray) {
+        return {Geometry::Lanes(ray.origin), Geometry::Lanes(ray.direction), ray.direction};
+    }
+    static bool RaycastLong(const ColliderBody& b, const Ray& ray, BodyRay& r, float maxDistance);
+#endif
     // The bodies the sphere touches or overlaps that `keep` accepts, in no order.
     template <class Keep>
     void OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out);
@@ -145,14 +152,17 @@ private:
     static bool RaycastShape(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal);
 #if defined(__SSE2__)
     // Walks the mesh in the build of the lanes the walks use.
+    static bool MeshBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance) {
+        return WideTree::UsesAvx() ? rays_avx::MeshBodyRaycast(b, r, maxDistance)
+                                   : rays_sse::MeshBodyRaycast(b, r, maxDistance);
+    }
     static bool MeshBodyRaycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                                 glm::vec3& normal) {
-        const __m128 ro = Geometry::Lanes(ray.origin), rd = Geometry::Lanes(ray.direction);
-        return WideTree::UsesAvx()
-                   ? rays_avx::MeshBodyRaycast(*b.mesh, b.rayLanes, b.normalsOut, ro, rd, ray.direction, maxDistance,
-                                               distance, normal)
-                   : rays_sse::MeshBodyRaycast(*b.mesh, b.rayLanes, b.normalsOut, ro, rd, ray.direction, maxDistance,
-                                               distance, normal);
+        BodyRay r = MakeBodyRay(ray);
+        if (!MeshBodyRaycast(b, r, maxDistance)) return false;
+        distance = r.distance;
+        normal = r.normal;
+        return true;
     }
 #endif
     static ColliderBody* BodyOf(const btCollisionObject* o) { return static_cast<ColliderBody*>(o->getUserPointer()); }
@@ -160,7 +170,7 @@ private:
     void Touching(btCollisionObject& probe, bool (*needs)(const ColliderBody&, void*), void* ctx,
                   std::vector<ColliderBody*>& out);
 
-    // The broadphase's trees four wide for rays, brought up to date on the
+    // The broadphase's trees eight wide for rays, brought up to date on the
     // first ray after they changed: made again when bodies came or went,
     // else their boxes taken again (bodies that moved), and made again
     // once many bodies moved since it was made, as the broadphase moves
@@ -247,6 +257,17 @@ inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, f
 #endif
     return RaycastShape(b, ray, maxDistance, distance, normal);
 }
+
+#if defined(__SSE2__)
+inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, BodyRay& r, float maxDistance) {
+    if (b.shape.kind == WorldShape::Kind::Mesh) [[likely]]
+        return MeshBodyRaycast(b, r, maxDistance);
+    if (b.shape.kind == WorldShape::Kind::Box)
+        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], r.ro, r.rd, maxDistance,
+                                    r.distance, r.normal);
+    return RaycastShape(b, ray, maxDistance, r.distance, r.normal);
+}
+#endif
 
 template <class Keep>
 void CollisionWorld::OverlapSphere(const glm::vec3& center, float radius, Keep keep, std::vector<ColliderBody*>& out) {

@@ -1,5 +1,7 @@
 #include "engine/physics/MeshShapes.h"
 
+#include "engine/physics/CollisionWorld.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>

@@ -75,15 +75,23 @@ inline glm::vec3 NormalOf(const MeshBake& bake, int32_t i) {
 #if defined(__SSE2__)
 // A ray of the world against a mesh body, once per build of the lanes (the
 // AVX one only where WideTree::UsesAvx()): see MeshRayWalk.inc.
+struct ColliderBody;
+// A ray as the bodies' tests read it: made once for a walk, reached through
+// one pointer at every body (the walk keeps its own state in registers).
+struct BodyRay {
+    __m128 ro, rd;  // origin and direction as lanes x, y, z, 0
+    glm::vec3 dir;
+    // The hit, written by a test that finds one.
+    float distance = 0;
+    glm::vec3 normal{0.0f};
+};
 namespace rays_sse {
-bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
-                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
+bool MeshBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
 }  // namespace rays_sse
 #pragma GCC push_options
 #pragma GCC target("avx")
 namespace rays_avx {
-bool MeshBodyRaycast(const MeshBake& bake, const float (*lanes)[4], const glm::mat3& normalsOut, __m128 ro, __m128 rd,
-                     const glm::vec3& dir, float maxDistance, float& distance, glm::vec3& normal);
+bool MeshBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
 }  // namespace rays_avx
 #pragma GCC pop_options
 #endif

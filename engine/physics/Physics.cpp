@@ -53,6 +53,18 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
         float distance = 0;
         glm::vec3 normal{0.0f};
     } best;
+#if defined(__SSE2__)
+    // The bodies' tests read the ray through one pointer and write their hit there.
+    BodyRay r = CollisionWorld::MakeBodyRay(ray);
+    WalkRay(ray, maxDistance, layerMask, q, [&ray, &best, &r](ColliderBody& b, float reach) {
+        if (!CollisionWorld::RaycastLong(b, ray, r, reach)) return reach;
+        const float d = r.distance;
+        // Of two equal hits the collider added first wins.
+        if (best.body && d == reach && AddedAt(b.owner) > AddedAt(best.body->owner)) return reach;
+        best = {&b, d, r.normal};
+        return d;
+    });
+#else
     WalkRay(ray, maxDistance, layerMask, q, [&ray, &best](ColliderBody& b, float reach) {
         float d = 0;
         glm::vec3 n;
@@ -62,6 +74,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
         best = {&b, d, n};
         return d;
     });
+#endif
     if (!best.body) return false;
     hit.point = ray.GetPoint(best.distance);
     hit.normal = best.normal;
