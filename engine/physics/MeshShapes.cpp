@@ -346,21 +346,8 @@ std::shared_ptr<MeshBake> Bake(const Mesh& mesh, bool hull) {
 }  // namespace
 
 // The walk with its triangle test, once for each build of the lanes.
-#if defined(__SSE2__)
-namespace rays_sse {
-#include "engine/physics/MeshRayWalk.inc"
-}  // namespace rays_sse
-#pragma GCC push_options
-#pragma GCC target("avx")
-namespace rays_avx {
-#include "engine/physics/MeshRayWalk.inc"
-}  // namespace rays_avx
-#pragma GCC pop_options
-#else
-namespace rays_plain {
-#include "engine/physics/MeshRayWalk.inc"
-}  // namespace rays_plain
-#endif
+#define ENGINE_LANES_FILE "engine/physics/MeshRayWalk.inc"
+#include "engine/physics/EachLaneBuild.inc"
 
 namespace MeshShapes {
 

@@ -229,21 +229,8 @@ inline bool WideTree::RefitLeaf(int32_t id, const glm::vec3& lo, const glm::vec3
 }
 
 // The walk, once for each build of the lanes.
-#if defined(__SSE2__)
-namespace rays_sse {
-#include "engine/physics/WideWalk.inc"
-}  // namespace rays_sse
-#pragma GCC push_options
-#pragma GCC target("avx")
-namespace rays_avx {
-#include "engine/physics/WideWalk.inc"
-}  // namespace rays_avx
-#pragma GCC pop_options
-#else
-namespace rays_plain {
-#include "engine/physics/WideWalk.inc"
-}  // namespace rays_plain
-#endif
+#define ENGINE_LANES_FILE "engine/physics/WideWalk.inc"
+#include "engine/physics/EachLaneBuild.inc"
 
 template <class Leaf>
 void WideTree::Walk(const glm::vec3& o, const glm::vec3& d, float reach, Leaf&& leaf) const {

@@ -43,6 +43,18 @@ public:
 };
 ENGINE_REGISTER_CLASS(Recorder);
 
+// A mesh of `parts` random boxes on a quarter grid, some overlapping or
+// sharing faces.
+std::shared_ptr<Mesh> LumpyMesh(std::mt19937& rng, int parts) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<std::pair<glm::vec3, glm::vec3>> boxes;
+    for (int i = 0; i < parts; ++i) {
+        glm::vec3 at = glm::round(glm::vec3(u(rng) * 3 - 1.5f, u(rng) * 3, u(rng) * 3 - 1.5f) * 4.0f) / 4.0f;
+        boxes.push_back({at, at + glm::round(glm::vec3(1 + 3 * u(rng), 1 + 3 * u(rng), 1 + 3 * u(rng))) / 4.0f});
+    }
+    return testing_meshes::BoxesMesh(boxes);
+}
+
 class PhysicsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -771,12 +783,7 @@ TEST_F(PhysicsTest, RaysAlongFacesAndPastRoundEndsMeetWhatTheCollidersThemselves
 TEST_F(PhysicsTest, AWholeCastMeetsWhatEveryColliderTestedInTurnMeetsToTheBit) {
     std::mt19937 rng(23);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<std::pair<glm::vec3, glm::vec3>> parts;
-    for (int i = 0; i < 25; ++i) {
-        glm::vec3 at = glm::round(glm::vec3(u(rng) * 3 - 1.5f, u(rng) * 3, u(rng) * 3 - 1.5f) * 4.0f) / 4.0f;
-        parts.push_back({at, at + glm::round(glm::vec3(1 + 3 * u(rng), 1 + 3 * u(rng), 1 + 3 * u(rng))) / 4.0f});
-    }
-    auto lumpy = testing_meshes::BoxesMesh(parts);
+    auto lumpy = LumpyMesh(rng, 25);
     for (int i = 0; i < 160; ++i) {
         const glm::vec3 pos = glm::round(glm::vec3(u(rng) * 50 - 25, u(rng) * 8, u(rng) * 50 - 25));
         GameObject* go = nullptr;
@@ -872,12 +879,7 @@ TEST_F(PhysicsTest, TheSseWalksMeetWhatTheAvxWalksMeetToTheBit) {
     } restore;
     std::mt19937 rng(29);
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<std::pair<glm::vec3, glm::vec3>> parts;
-    for (int i = 0; i < 40; ++i) {
-        glm::vec3 at = glm::round(glm::vec3(u(rng) * 3 - 1.5f, u(rng) * 3, u(rng) * 3 - 1.5f) * 4.0f) / 4.0f;
-        parts.push_back({at, at + glm::round(glm::vec3(1 + 3 * u(rng), 1 + 3 * u(rng), 1 + 3 * u(rng))) / 4.0f});
-    }
-    auto lumpy = testing_meshes::BoxesMesh(parts);
+    auto lumpy = LumpyMesh(rng, 40);
     for (int i = 0; i < 200; ++i) {
         const glm::vec3 pos = glm::round(glm::vec3(u(rng) * 60 - 30, u(rng) * 8, u(rng) * 60 - 30));
         GameObject* go = nullptr;
