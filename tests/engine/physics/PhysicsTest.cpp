@@ -43,6 +43,22 @@ public:
 };
 ENGINE_REGISTER_CLASS(Recorder);
 
+// The r-th of a run of random rays over a square of half width `half`:
+// every third along an axis from a point on the grid of quarters, onto faces
+// and edges.
+Ray RandomRay(std::mt19937& rng, int r, float half) {
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    glm::vec3 o(u(rng) * 2 * half - half, u(rng) * 20 - 4, u(rng) * 2 * half - half), d;
+    if (r % 3 == 0) {
+        o = glm::round(o * 4.0f) / 4.0f;
+        d = glm::vec3(0.0f);
+        d[r / 3 % 3] = r % 2 ? 1.0f : -1.0f;
+    } else {
+        d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
+    }
+    return Ray(o, d);
+}
+
 // A mesh of `parts` random boxes on a quarter grid, some overlapping or
 // sharing faces.
 std::shared_ptr<Mesh> LumpyMesh(std::mt19937& rng, int parts) {
@@ -68,6 +84,12 @@ protected:
         LayerMask::ResetLayerNames();
     }
 
+    static GameObject* Ball(const std::string& name, glm::vec3 pos, float radius) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetPosition(pos);
+        go->AddComponent<SphereCollider>()->SetRadius(radius);
+        return go;
+    }
     static GameObject* Box(const std::string& name, glm::vec3 pos, glm::vec3 size = glm::vec3(1.0f), int32_t layer = 0) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetPosition(pos);
@@ -792,9 +814,7 @@ TEST_F(PhysicsTest, AWholeCastMeetsWhatEveryColliderTestedInTurnMeetsToTheBit) {
             case 1: go = MeshObject("m" + std::to_string(i), lumpy, false, pos); break;
             case 2: go = MeshObject("h" + std::to_string(i), lumpy, true, pos); break;
             case 3:
-                go = GameObject::Create("s" + std::to_string(i));
-                go->transform()->SetPosition(pos);
-                go->AddComponent<SphereCollider>()->SetRadius(0.5f + u(rng));
+                go = Ball("s" + std::to_string(i), pos, 0.5f + u(rng));
                 break;
             default:
                 go = GameObject::Create("c" + std::to_string(i));
@@ -820,16 +840,7 @@ TEST_F(PhysicsTest, AWholeCastMeetsWhatEveryColliderTestedInTurnMeetsToTheBit) {
     int ties = 0, hits = 0;
     auto check = [&](const char* when) {
         for (int r = 0; r < 1500; ++r) {
-            glm::vec3 o(u(rng) * 64 - 32, u(rng) * 20 - 4, u(rng) * 64 - 32), d;
-            if (r % 3 == 0) {
-                // Along an axis from a point on the grid of quarters: onto faces and edges.
-                o = glm::round(o * 4.0f) / 4.0f;
-                d = glm::vec3(0.0f);
-                d[r / 3 % 3] = r % 2 ? 1.0f : -1.0f;
-            } else {
-                d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
-            }
-            const Ray ray(o, d);
+            const Ray ray = RandomRay(rng, r, 32.0f);
             const float reach = r % 4 == 0 ? 30 * u(rng) : Physics::Infinity;
             const int32_t mask = r % 5 == 0 ? 1 << 3 : Physics::DefaultRaycastLayers;
             RaycastHit best;
@@ -887,9 +898,7 @@ TEST_F(PhysicsTest, TheSseWalksMeetWhatTheAvxWalksMeetToTheBit) {
             case 0: go = Box("b" + std::to_string(i), pos, glm::vec3(1 + std::floor(3 * u(rng)))); break;
             case 1: go = MeshObject("h" + std::to_string(i), lumpy, true, pos); break;
             case 2:
-                go = GameObject::Create("s" + std::to_string(i));
-                go->transform()->SetPosition(pos);
-                go->AddComponent<SphereCollider>()->SetRadius(0.5f + u(rng));
+                go = Ball("s" + std::to_string(i), pos, 0.5f + u(rng));
                 break;
             default: go = MeshObject("m" + std::to_string(i), lumpy, false, pos); break;
         }
@@ -903,16 +912,8 @@ TEST_F(PhysicsTest, TheSseWalksMeetWhatTheAvxWalksMeetToTheBit) {
     int hits = 0, meshHits = 0;
     auto check = [&](const char* when) {
         for (int r = 0; r < 2000; ++r) {
-            glm::vec3 o(u(rng) * 70 - 35, u(rng) * 20 - 4, u(rng) * 70 - 35), d;
-            if (r % 3 == 0) {
-                // Along an axis from a point on the grid of quarters: onto faces and edges.
-                o = glm::round(o * 4.0f) / 4.0f;
-                d = glm::vec3(0.0f);
-                d[r / 3 % 3] = r % 2 ? 1.0f : -1.0f;
-            } else {
-                d = glm::vec3(u(rng) - 0.5f, u(rng) - 0.5f, u(rng) - 0.5f);
-            }
-            const Ray ray(o, d);
+            const Ray ray = RandomRay(rng, r, 35.0f);
+            const glm::vec3 o = ray.origin, d = ray.direction;
             const float reach = r % 4 == 0 ? 30 * u(rng) : Physics::Infinity;
             RaycastHit wide, halves;
             WideTree::UseAvx(true);
