@@ -53,26 +53,24 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int32_
         float distance = 0;
         glm::vec3 normal{0.0f};
     } best;
-#if defined(__SSE2__)
-    // The bodies' tests read the ray through one pointer and write their hit there.
-    BodyRay r = CollisionWorld::MakeBodyRay(ray);
-    WalkRay(ray, maxDistance, layerMask, q, [&ray, &best, &r](ColliderBody& b, float reach) {
-        if (!CollisionWorld::RaycastLong(b, ray, r, reach)) return reach;
-        const float d = r.distance;
-        // Of two equal hits the collider added first wins.
-        if (best.body && d == reach && AddedAt(b.owner) > AddedAt(best.body->owner)) return reach;
-        best = {&b, d, r.normal};
-        return d;
-    });
-#else
-    WalkRay(ray, maxDistance, layerMask, q, [&ray, &best](ColliderBody& b, float reach) {
-        float d = 0;
-        glm::vec3 n;
-        if (!CollisionWorld::RaycastLong(b, ray, reach, d, n)) return reach;
-        // Of two equal hits the collider added first wins.
+    // A body's hit at d: the new nearest, unless it ties the nearest and
+    // that collider was added first.
+    auto take = [&best](const ColliderBody& b, float d, const glm::vec3& n, float reach) {
         if (best.body && d == reach && AddedAt(b.owner) > AddedAt(best.body->owner)) return reach;
         best = {&b, d, n};
         return d;
+    };
+#if defined(__SSE2__)
+    // The bodies' tests read the ray through one pointer and write their hit there.
+    BodyRay r = CollisionWorld::MakeBodyRay(ray);
+    WalkRay(ray, maxDistance, layerMask, q, [&ray, &r, take](ColliderBody& b, float reach) {
+        return CollisionWorld::RaycastLong(b, ray, r, reach) ? take(b, r.distance, r.normal, reach) : reach;
+    });
+#else
+    WalkRay(ray, maxDistance, layerMask, q, [&ray, take](ColliderBody& b, float reach) {
+        float d = 0;
+        glm::vec3 n;
+        return CollisionWorld::RaycastLong(b, ray, reach, d, n) ? take(b, d, n, reach) : reach;
     });
 #endif
     if (!best.body) return false;
