@@ -101,6 +101,15 @@ void CheckMonsters(const engine::Json& node, const std::string& path, const std:
             add("monster " + here + ": the \"die\" clip of " + controller +
                 " does not call RemoveSelf, so the monster never leaves the level");
     }
+    // A tree whose graph is not shipped never runs: the object stands still.
+    if (const engine::Json* tree = Component(node, "BehaviorTree")) {
+        const engine::Json* fields = tree->contains("fields") ? &(*tree)["fields"] : nullptr;
+        const std::string graph = fields && fields->is_object() ? fields->value("graph", "") : "";
+        if (graph.empty())
+            add(here + ": its BehaviorTree names no graph");
+        else if (!std::filesystem::is_regular_file(resources / graph))
+            add(here + ": its BehaviorTree's graph " + graph + " is not shipped");
+    }
     // The eel's attack restarts its 2 s window on every call: a cooldown
     // shorter than that leaves the window open and its tree stalled.
     const engine::Json* eel = Component(node, "ElectricEelProprety");

@@ -258,7 +258,8 @@ TEST(ValidatorTest, LevelTemplatesNeedATargetEnoughStarsAndAMapLength) {
 }
 
 // A monster, pooled or placed in a level, leaves only through its "die"
-// clip's call of RemoveSelf; an eel's cooldown may not undercut its 2 s window.
+// clip's call of RemoveSelf; an eel's cooldown may not undercut its 2 s window;
+// a behaviour tree's graph must be shipped.
 TEST(ValidatorTest, MonstersDieThroughRemoveSelf) {
     const auto root = std::filesystem::temp_directory_path() / ("station_monsters_" + std::to_string(::getpid()));
     const auto levels = root / "Prefabs" / "Level";
@@ -285,6 +286,10 @@ TEST(ValidatorTest, MonstersDieThroughRemoveSelf) {
          "attackTime must be 2 or more"},
         {"", R"({"name": "Spawn", "components": [{"class": "ElectricEelProprety", "fields": {"attackTime": 1}},
                  {"class": "LevelMonsterSpawn"}]})", "attackTime must be 2 or more"},
+        {"", monster("StudMonster", "Animators/Good", R"(, {"class": "BehaviorTree", "fields": {"graph": "BehaviorTrees/Here.json"}})"),
+         nullptr},
+        {"", monster("StudMonster", "Animators/Good", R"(, {"class": "BehaviorTree", "fields": {"graph": "BehaviorTrees/Gone.json"}})"),
+         "graph BehaviorTrees/Gone.json is not shipped"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(root);
@@ -294,6 +299,8 @@ TEST(ValidatorTest, MonstersDieThroughRemoveSelf) {
         std::ofstream(root / "Animators" / "Good.json") << removes;
         std::ofstream(root / "Animators" / "Silent.json") << silent;
         std::ofstream(root / "Animators" / "Renamed.json") << renamed;
+        std::filesystem::create_directories(root / "BehaviorTrees");
+        std::ofstream(root / "BehaviorTrees" / "Here.json") << "{}";
         if (!c.pooled.empty()) std::ofstream(root / "Prefabs" / "Monster" / "Stud.prefab.json") << R"({"root": )" + c.pooled + "}";
         std::ofstream(levels / "Level1_1.prefab.json")
             << R"({"root": {"name": "L", "components": [{"class": "Level"}, {"class": "LevelData", "fields":
