@@ -23,6 +23,7 @@
 #include "engine/input/Screen.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/physics/ui/SceneRaycaster.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/storage/Storage.h"
 #include "game/guide/GuideManager.h"
@@ -169,7 +170,18 @@ bool Game::Launch() {
     if (std::filesystem::exists(mOptions.installDir / "Resources/Audio/clips.json"))
         for (auto& e : AudioClip::LoadCatalogueFile(mOptions.installDir / "Resources/Audio/clips.json")) Log::Error(e);
     bt::BehaviorGraphs::SetFolder((mOptions.installDir / "Resources").string());
-    Image::SetSpriteSizeLookup([](const std::string& path) -> std::optional<glm::vec2> {
+    // Most sprites live only in the art catalogue, read once when a size is first asked.
+    Image::SetSpriteSizeLookup([index = SpriteAtlas::IndexIn(mOptions.installDir), atlas = std::make_shared<SpriteAtlas>(),
+                                tried = std::make_shared<bool>(false)](const std::string& path) -> std::optional<glm::vec2> {
+        if (!*tried) {
+            *tried = true;
+            std::string error;
+            if (std::filesystem::exists(index) && !atlas->Load(index, error)) Log::Error(error);
+        }
+        if (atlas->Contains(path)) {
+            const AtlasSprite& s = atlas->Find(path);
+            return glm::vec2(s.width, s.height);
+        }
         auto sprite = Resources::Load<SpriteAsset>(path);
         if (!sprite) return std::nullopt;
         return glm::vec2(sprite->width, sprite->height);

@@ -243,11 +243,11 @@ std::optional<ScriptRunner::Command> ScriptRunner::Parse(const std::string& line
         const bool pref = w.size() == 4 && w[1] == "pref";
         if ((w.size() != 3 || w[1] == "pref") && !savedWithText && !pref)
             return fail(
-                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect saved KEY [\"T\"], "
-                "expect pref KEY \"T\"");
-        if (w[1] != "visible" && w[1] != "hidden" && w[1] != "text" && w[1] != "log" && w[1] != "saved" &&
-            w[1] != "pref")
-            return fail("unknown expectation \"" + w[1] + "\" (visible, hidden, text, log, saved, pref)");
+                "usage: expect visible|hidden PATH, expect text \"T\", expect log \"T\", expect nolog \"T\", "
+                "expect saved KEY [\"T\"], expect pref KEY \"T\"");
+        if (w[1] != "visible" && w[1] != "hidden" && w[1] != "text" && w[1] != "log" && w[1] != "nolog" &&
+            w[1] != "saved" && w[1] != "pref")
+            return fail("unknown expectation \"" + w[1] + "\" (visible, hidden, text, log, nolog, saved, pref)");
         return c;
     }
     if (cmd == "dump") {
@@ -384,6 +384,13 @@ bool ScriptRunner::Execute(const std::string& line, int) {
                     return true;
                 }
             return Fail("no log line since the launch contains \"" + what + "\"");
+        }
+        if (kind == "nolog") {
+            const auto& lines = Log::Lines();
+            for (size_t i = std::min(mGame.LaunchLogStart(), lines.size()); i < lines.size(); ++i)
+                if (lines[i].text.find(what) != std::string::npos) return Fail("a log line since the launch contains \"" + what + "\": " + lines[i].text);
+            mOut << "ok\n";
+            return true;
         }
         if (kind == "pref") {
             auto v = Preferences::Current().GetValue(what);

@@ -331,7 +331,7 @@ void GlScenePass::LoadAtlas() {
     if (mAtlasTried) return;
     mAtlasTried = true;
     std::string error;
-    const auto index = Resources::InstallFolder() / "Art/atlas.json";
+    const auto index = SpriteAtlas::IndexIn(Resources::InstallFolder());
     if (!mAtlas.Load(index, error)) {
         Log::Error("station window: sprites in the scene draw as placeholders: " + error);
         return;

@@ -38,6 +38,8 @@ public:
     static constexpr const char* kWhite = "__white";
     static constexpr const char* kMissing = "__missing";
 
+    // The index under an install folder.
+    static std::filesystem::path IndexIn(const std::filesystem::path& installDir) { return installDir / "Art/atlas.json"; }
     // Reads an index; false with `error` naming the file and the key.
     bool Load(const std::filesystem::path& indexFile, std::string& error);
     bool loaded() const { return !mPages.empty(); }

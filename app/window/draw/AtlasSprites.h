@@ -15,7 +15,7 @@ namespace app::window {
 class AtlasSprites : public SpriteSource {
 public:
     // The index under an install folder.
-    static std::filesystem::path IndexIn(const std::filesystem::path& installDir) { return installDir / "Art/atlas.json"; }
+    static std::filesystem::path IndexIn(const std::filesystem::path& installDir) { return engine::SpriteAtlas::IndexIn(installDir); }
     bool Load(const std::filesystem::path& indexFile, std::string& error);
 
     std::optional<SpriteRegion> Find(const std::string& spritePath) override;
