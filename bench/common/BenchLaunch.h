@@ -1,6 +1,6 @@
 #pragma once
 // The launch options of the whole-game benchmarks: the shipped data, a
-// manual clock, no network, a fixed seed; a fresh copy of a prepared save;
+// manual clock at a fixed start, no network, a fixed seed; a fresh copy of a prepared save;
 // a dialog shown and waited for.
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,10 @@
 namespace bench {
 
 inline app::LaunchOptions ShippedLaunch(const std::filesystem::path& save) {
-    return app::ReproducibleLaunch(STATION_INSTALL_DIR, save);
+    app::LaunchOptions o = app::ReproducibleLaunch(STATION_INSTALL_DIR, save);
+    // The same hour on every run: the mine's points and raids follow the clock.
+    o.start = "2026-12-26 09:00:00";
+    return o;
 }
 
 // The prepared save tests/fixtures/saves/<fixture> imported into a new

@@ -230,6 +230,8 @@ void BM_AssaultFrame(benchmark::State& state) {
     state.counters["shots"] = static_cast<double>(engine::World::Get().FindObjectsOfType<Bullet>(false).size() +
                                                   engine::World::Get().FindObjectsOfType<TurretBullet2>(false).size());
 }
-BENCHMARK(BM_AssaultFrame)->Unit(benchmark::kMicrosecond);
+// A fixed count of frames from a fixed clock and seed: every run measures the
+// same shots and numbers.
+BENCHMARK(BM_AssaultFrame)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

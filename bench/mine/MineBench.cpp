@@ -1,6 +1,6 @@
 // A frame of the mine area in a raid: the airship on its trip, the raider
-// looting the point being mined, six small raiders, three turrets firing and
-// 50 bullets in flight. The raider never dies and never finishes (its health
+// looting the point being mined, five small raiders (one to each free point), three
+// turrets firing and 47 bullets in flight. The raider never dies and never finishes (its health
 // is far above what a run takes and its loot clock is held), and the bullets
 // fly off into the empty sky, so each frame does the same work. The game runs
 // on the prepared technology-level-5 save with the collector and the three
@@ -121,4 +121,6 @@ void BM_MineRaidFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_MineRaidFrame)->Unit(benchmark::kMillisecond);
+// A fixed count of frames, from a fixed clock and seed: every run measures the
+// same scene (about 320 s in, the mine's next round sends the raiders home).
+BENCHMARK(BM_MineRaidFrame)->Iterations(6000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // A station frame with workers: the 40 machines of the machines benchmark,
-// and 30 workers from the shipped templates with their head canvases and
-// state icons: 15 walk back and forth past obstacles on the steering layers,
-// 15 work on long build jobs. One frame step per iteration.
+// and N workers (30, 60, 120, 240) from the shipped templates with their head
+// canvases and state icons: half walk back and forth past obstacles on the
+// steering layers, half work on long build jobs. One frame step per
+// iteration; the time should grow linearly with N.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +36,8 @@ game::SpaceMan* Worker(int32_t i, const glm::vec3& pos) {
     return man;
 }
 
-void BM_StationFrameWithThirtyWorkers(benchmark::State& state) {
+void BM_StationFrameWithWorkers(benchmark::State& state) {
+    const int half = static_cast<int>(state.range(0)) / 2;
     bench::MachineStage stage("station-bench-spacemen");
     if (const std::string err = stage.Check(); !err.empty()) state.SkipWithError(err.c_str());
     // Obstacles on the layers 2 and 8 across the walkers' lanes.
@@ -46,15 +48,15 @@ void BM_StationFrameWithThirtyWorkers(benchmark::State& state) {
         wall->AddComponent<engine::BoxCollider>()->SetSize({3, 4, 1});
     }
     std::vector<game::SpaceMan*> walkers, builders;
-    for (int i = 0; i < 15; ++i)
+    for (int i = 0; i < half; ++i)
         walkers.push_back(Worker(i, {-60.0f + static_cast<float>(i) * 4, 2, 10}));
-    for (int i = 0; i < 15; ++i) {
+    for (int i = 0; i < half; ++i) {
         const glm::vec3 at{-60.0f + static_cast<float>(i) * 4, 0, -20};
         engine::GameObject* siteGo = engine::GameObject::Create("Site");
         siteGo->transform()->SetPosition(at);
         auto* site = siteGo->AddComponent<game::BaseBuilding>();
         site->constructInfo->progressTime = 1e9f;
-        game::SpaceMan* man = Worker(i + 15, at + glm::vec3(0, 0, 0.3f));
+        game::SpaceMan* man = Worker(i + half, at + glm::vec3(0, 0, 0.3f));
         man->ExecuteTask(std::make_shared<game::SpacemanTask>(site, game::TaskEnum::Build, game::PriorityEnum::Important,
                                                               nullptr, 1, at));
         builders.push_back(man);
@@ -74,13 +76,13 @@ void BM_StationFrameWithThirtyWorkers(benchmark::State& state) {
     for (int i = 0; i < 60; ++i) engine::World::Get().Step(1.0f / 60);
     int working = 0;
     for (auto* b : builders) working += b && b->FsmSystem()->NowState()->IsExactly<game::BuildState>() ? 1 : 0;
-    if (working != 15) state.SkipWithError(("workers at work: " + std::to_string(working)).c_str());
+    if (working != half) state.SkipWithError(("workers at work: " + std::to_string(working)).c_str());
     for (auto _ : state) {
         engine::World::Get().Step(1.0f / 60);
         stage.Collect();
         walkAgain();
     }
 }
-BENCHMARK(BM_StationFrameWithThirtyWorkers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StationFrameWithWorkers)->Arg(30)->Arg(60)->Arg(120)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -153,6 +153,15 @@ public:
         Del(key, MakeFreeId(nullptr, fn), SignatureOf<R (*)(P...)>());
     }
 
+    // Whether a plain function is subscribed to `key`.
+    template <class R, class... P>
+    bool HasEvent(const std::string& key, R (*fn)(P...)) const {
+        auto it = eventDic.find(key);
+        if (it == eventDic.end()) return false;
+        auto m = it->second.marks.find(MakeFreeId(nullptr, fn));
+        return m != it->second.marks.end() && m->second.subscriptions > 0;
+    }
+
     // Raises `key` with any number of arguments of any type.
     template <class... A>
     void TriggerEvent(std::string_view key, A&&... args) {

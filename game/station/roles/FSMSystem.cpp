@@ -62,26 +62,42 @@ void FSMSystem::Transition(std::type_index type, const StateArgsList& objs, bool
 
 // ---- BaseFSMState ----
 
+// Every state ignores the notifications of other objects, so the bus calls
+// one relay per notification, which hands it to the states on the raising
+// object only: a station frame grows with its workers, not their square.
+void BaseFSMState::Deliver(engine::GameObject* obj, void (BaseFSMState::*handler)(engine::GameObject*, std::string),
+                           const std::string& anim) {
+    FSMSystem* fsm = obj ? obj->GetComponent<FSMSystem>() : nullptr;
+    if (!fsm) return;
+    // Newest first, as the bus calls subscriptions of one kind; a handler may
+    // add or destroy states, so the list is copied.
+    const std::vector<engine::Ref<BaseFSMState>> states = fsm->states;
+    for (auto it = states.rbegin(); it != states.rend(); ++it)
+        if (BaseFSMState* st = it->get(); st && st->gameObject() == obj) (st->*handler)(obj, anim);
+}
+void BaseFSMState::RelayStart(engine::GameObject* obj, std::string anim) {
+    Deliver(obj, &BaseFSMState::OnAnimationStart, anim);
+}
+void BaseFSMState::RelayEvent(engine::GameObject* obj, std::string anim) {
+    Deliver(obj, &BaseFSMState::OnAnimationEvent, anim);
+}
+void BaseFSMState::RelayComplete(engine::GameObject* obj, std::string anim) {
+    Deliver(obj, &BaseFSMState::OnAnimationComplete, anim);
+}
+
 void BaseFSMState::Awake() {
     role = engine::Ref<BaseRole>(GetComponent<BaseRole>());
     fsmSystem = engine::Ref<FSMSystem>(GetComponent<FSMSystem>());
     if (FSMSystem* fsm = fsmSystem.get()) fsm->AddState(this);
-    if (subscribed) return;
-    subscribed = true;
     auto* em = EventManager::Instance();
-    em->AddEvent(AnimEvent::ANIM_START, this, &BaseFSMState::OnAnimationStart);
-    em->AddEvent(AnimEvent::ANIM_EVENT, this, &BaseFSMState::OnAnimationEvent);
-    em->AddEvent(AnimEvent::ANIM_COMPLETE, this, &BaseFSMState::OnAnimationComplete);
+    if (!em->HasEvent(AnimEvent::ANIM_START, &BaseFSMState::RelayStart)) {
+        em->AddEvent(AnimEvent::ANIM_START, &BaseFSMState::RelayStart);
+        em->AddEvent(AnimEvent::ANIM_EVENT, &BaseFSMState::RelayEvent);
+        em->AddEvent(AnimEvent::ANIM_COMPLETE, &BaseFSMState::RelayComplete);
+    }
 }
 
-void BaseFSMState::OnDestroy() {
-    if (!subscribed) return;
-    subscribed = false;
-    auto* em = EventManager::Instance();
-    em->DelEvent(AnimEvent::ANIM_START, this, &BaseFSMState::OnAnimationStart);
-    em->DelEvent(AnimEvent::ANIM_EVENT, this, &BaseFSMState::OnAnimationEvent);
-    em->DelEvent(AnimEvent::ANIM_COMPLETE, this, &BaseFSMState::OnAnimationComplete);
-}
+void BaseFSMState::OnDestroy() {}
 
 bool BaseFSMState::DoBeforeEntering(BaseFSMState*, const StateArgsList&) { return true; }
 void BaseFSMState::OnEnter(const StateArgsList&) {}

@@ -83,7 +83,11 @@ protected:
 
 private:
     void WrongArgs() const;
-    bool subscribed = false;
+    static void Deliver(engine::GameObject* obj, void (BaseFSMState::*handler)(engine::GameObject*, std::string),
+                        const std::string& anim);
+    static void RelayStart(engine::GameObject* obj, std::string anim);
+    static void RelayEvent(engine::GameObject* obj, std::string anim);
+    static void RelayComplete(engine::GameObject* obj, std::string anim);
 };
 
 class BaseRole : public engine::Behaviour {

@@ -634,3 +634,21 @@ TEST_F(SpacemenTest, AHeadCanvasFacesTheCameraAfterEveryMoveOfEither) {
     head->transform()->SetLocalRotation(glm::quat(glm::vec3(0, 2, 0)));
     expectFacing("head turned away");
 }
+
+// A worker's animation notifications reach its own states only: the bus
+// holds one relay for the three keys however many workers there are, so a
+// raise costs the same with 1 worker or 12.
+TEST_F(SpacemenTest, AnimationNotificationsCostTheSameWithMoreWorkers) {
+    SpaceMan* first = Worker(0, glm::vec3(0));
+    auto* em = EventManager::Instance();
+    const size_t one = em->CallbackCount("AnimComplete");
+    for (int i = 1; i < 12; ++i) Worker(i % 6, glm::vec3(static_cast<float>(i) * 3, 0, 0));
+    for (const char* key : {"AnimStart", "AnimEvent", "AnimComplete"}) EXPECT_LE(em->CallbackCount(key), one) << key;
+
+    // Still heard through the bus, by the raising worker's states.
+    auto* idle = first->GetComponent<IdleState>();
+    idle->idleAniCount = 1;
+    idle->lastIndex = 0;
+    em->TriggerEvent("AnimComplete", first->gameObject(), std::string("Idle"));
+    EXPECT_EQ(idle->lastIndex, 1);
+}
