@@ -140,8 +140,9 @@ TEST_F(TurretTest, ARestoredBrokenMachineResumesItsRepairOrWaitsForItsButton) {
         for (const bool withJob : {true, false}) {
             SCOPED_TRACE(std::to_string(c.level) + (c.accumulator ? " accumulator" : " turret") +
                          (withJob ? " with its repair" : " without a job"));
-            EnergyBuild* m = c.accumulator ? static_cast<EnergyBuild*>(AddAccumulator(c.level)->GetComponent<AccumulatorMachine>())
-                                           : MachineOf(AddTurret(c.level));
+            EnergyBuild* m = nullptr;
+            if (c.accumulator) m = AddAccumulator(c.level)->GetComponent<AccumulatorMachine>();
+            else m = MachineOf(AddTurret(c.level));
             auto saved = std::make_shared<ConstructInfo>(*m->GetConstructInfo());
             saved->machineState = MachineState::Badly;
             saved->isComplete = !withJob;
