@@ -176,7 +176,8 @@ void GiftBoxItem::RefrishiUi() {
             }
             transform()->SetLocalScale(glm::vec3(1));
             // Back to its own place in the row, not onto the middle box.
-            if (auto* rect = gameObject()->GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(restPosition);
+            if (auto* rect = gameObject()->GetComponent<engine::RectTransform>())
+                rect->SetAnchoredPosition(restPosition);
             ShowPart(mask, true);
             break;
     }
