@@ -14,6 +14,7 @@
 #include "game/economy/GoodsDlgParts.h"
 #include "game/economy/MakeBt.h"
 #include "game/economy/MakeLayer.h"
+#include "game/economy/OfflineOrderLayer.h"
 #include "game/guide/GuideManager.h"
 #include "game/ui/Extension.h"
 #include "game/ui/MainLayer.h"
@@ -58,10 +59,36 @@ void MakeBarLayer::OnShow(const std::any& obj) {
     }
     const bool underOrder = mBgEnum == MakeBarBgEnum::OrderLayer;
     if (engine::RectTransform* r = root.get()) r->SetAnchoredPosition(underOrder ? rootShowPosInOrderLayer : rootShowPosInMainLayer);
-    // Under the desk-order dialog the bar sits over the dialog's full-screen
-    // mask (the screens' canvas is at 0), so its button and seats take presses.
-    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>())
-        canvas->SetSortingOrder(underOrder ? kSortingOverOrderMask : -10);
+    PlaceCanvas();
+}
+
+void MakeBarLayer::Update() {
+    if (mBgEnum == MakeBarBgEnum::OrderLayer) PlaceCanvas();
+}
+
+bool MakeBarLayer::OrderDialogInFront() {
+    UIManager* ui = UIManager::Instance();
+    const auto index = static_cast<size_t>(LayerEnum::NormalLayer);
+    engine::Transform* dialogs = index < ui->rootList.size() ? ui->rootList[index].get() : nullptr;
+    if (!dialogs) return false;
+    // A dialog comes to the front as the last child of its layer root.
+    const auto children = dialogs->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        engine::GameObject* go = (*it)->gameObject();
+        if (go->activeSelf() && go->GetComponent<BaseLayer>()) return go->GetComponent<OfflineOrderLayer>() != nullptr;
+    }
+    return false;
+}
+
+void MakeBarLayer::PlaceCanvas() {
+    // Over the desk-order dialog's full-screen mask (the dialogs' canvas is at
+    // 0) while that dialog is in front, so the button and seats take presses;
+    // with the screens once a dialog opens over it. The order is set only
+    // when it changes.
+    const int32_t order = mBgEnum == MakeBarBgEnum::OrderLayer && OrderDialogInFront() ? kSortingOverOrderMask
+                                                                                       : kSortingWithScreens;
+    if (auto* canvas = gameObject()->GetComponent<engine::Canvas>(); canvas && canvas->sortingOrder() != order)
+        canvas->SetSortingOrder(order);
 }
 
 void MakeBarLayer::OnMakeBtClick() {

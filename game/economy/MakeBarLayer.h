@@ -30,8 +30,11 @@ class MakeBarLayer : public BaseLayer {
 public:
     static constexpr glm::vec2 rootShowPosInMainLayer{0, 236};
     static constexpr glm::vec2 rootShowPosInOrderLayer{0, 130};
-    // The bar's canvas order under the desk-order dialog: over the screens' canvas (0).
+    // The bar's canvas order while the desk-order dialog is in front: over
+    // the dialogs' canvas (0). Otherwise it sits with the screens, under
+    // every dialog.
     static constexpr int32_t kSortingOverOrderMask = 1;
+    static constexpr int32_t kSortingWithScreens = -10;
 
     engine::Ref<engine::RectTransform> root;
     MakeBarBgEnum mBgEnum = MakeBarBgEnum::MainLayer;
@@ -43,8 +46,13 @@ public:
     // The argument is a MakeBarBgEnum; without one the show does nothing more.
     void OnShow(const std::any& obj) override;
     void OnMakeBtClick();
+    void Update() override;
 
 private:
+    // Whether the desk-order dialog is the front one of the dialogs' layer.
+    static bool OrderDialogInFront();
+    void PlaceCanvas();
+
     engine::Ref<MakeBt> mMakeBt;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/core/EventManager.h"
 #include "game/core/SoundManager.h"
@@ -144,6 +145,7 @@ void GiftBoxItem::Awake() {
     mask = engine::Ref<engine::Transform>(root->Find("Mask"));
     numText = engine::Ref<engine::Text>(TaskPart<engine::Text>(root, "NumText"));
     ani = engine::Ref<engine::Animator>(gameObject()->GetComponent<engine::Animator>());
+    if (auto* rect = gameObject()->GetComponent<engine::RectTransform>()) restPosition = rect->anchoredPosition();
     infoItem = engine::Ref<InfoItem>(TaskPart<InfoItem>(root, "InfoItem"));
     if (giftBoxBtn) giftBoxBtn->onClick().AddListener(this, [this] { GiftBoxBtnClick(); });
 }
@@ -173,7 +175,9 @@ void GiftBoxItem::RefrishiUi() {
                 ani->SetEnabled(false);
             }
             transform()->SetLocalScale(glm::vec3(1));
-            transform()->SetLocalPosition(glm::vec3(0));
+            // Back to its own place in the row, not onto the middle box.
+            if (auto* rect = gameObject()->GetComponent<engine::RectTransform>())
+                rect->SetAnchoredPosition(restPosition);
             ShowPart(mask, true);
             break;
     }

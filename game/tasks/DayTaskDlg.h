@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/tasks/DayTaskControl.h"
@@ -73,6 +75,8 @@ public:
     int32_t id = 0;
     // The pop-up animation runs.
     bool isShow = false;
+    // Where the template places the box in the row.
+    glm::vec2 restPosition{0};
 
     ActiveSchedule* mTaskSchedule() const { return DayTaskControl::Instance()->mActiveSchedule(id); }
 

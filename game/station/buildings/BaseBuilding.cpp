@@ -175,6 +175,11 @@ void BaseBuilding::RestoreState() {
         ShowIf(buildAfter, true);
         if (c.progressRate >= 1) {
             ShowCompleteBtn();
+        } else if (c.machineState == MachineState::Badly) {
+            // A broken machine's job is its repair, resumed at the share done;
+            // without one it waits for its repair button.
+            if (c.isSendTask) RepairTask();
+            SetColliderEnabled(true);
         } else if (!c.isComplete && !c.isSendTask && c.progressRate <= 0) {
             // A cancelled upgrade: the building stands built at its level.
             c.isComplete = true;

@@ -246,7 +246,7 @@ void AccumulatorMachine::RepairTask() {
     info.isSendTask = true;
     info.isComplete = false;
     if (BaseHeaderBtn* header = repairBtn.get(); header && header->gameObject()->activeInHierarchy()) header->RecycleSelf();
-    GameMgr::Instance()->DoBattleStatistics(BattleStatisticsEnum::Battle11);
+    if (!IsRestoring()) GameMgr::Instance()->DoBattleStatistics(BattleStatisticsEnum::Battle11);
     repairBtn = engine::Ref<BaseHeaderBtn>();
 }
 

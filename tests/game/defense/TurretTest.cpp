@@ -5,6 +5,7 @@
 #include "game/core/EventManager.h"
 #include "game/hangar/ShipCommonBuilding.h"
 #include "game/hangar/WarBullets.h"
+#include "game/station/buildings/ProductionMachines.h"
 #include "game/station/roles/SpacemanTask.h"
 
 using namespace game;
@@ -123,6 +124,50 @@ TEST_F(TurretTest, ADestroyedTurretIsRepairedForFreeAtItsLevel) {
     EXPECT_EQ(t->breakType, BreakType::Full);
     EXPECT_FLOAT_EQ(t->Info()->blood, t->Info()->totalBlood);
     EXPECT_EQ(AppData::Instance()->metal, 1000);
+}
+
+// A destroyed machine bound again at a launch: a job it was saved with is
+// its repair, posted again with its level's repair time (the worker resumes
+// at the share done); without one it posts nothing and offers its repair
+// button, whose press posts the one job.
+TEST_F(TurretTest, ARestoredBrokenMachineResumesItsRepairOrWaitsForItsButton) {
+    struct Case {
+        bool accumulator;
+        int32_t level;
+        float repairTime;  // the level's row
+    };
+    for (const Case& c : {Case{false, 0, 30}, Case{false, 2, 50}, Case{true, 3, 60}}) {
+        for (const bool withJob : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.level) + (c.accumulator ? " accumulator" : " turret") +
+                         (withJob ? " with its repair" : " without a job"));
+            EnergyBuild* m = nullptr;
+            if (c.accumulator) m = AddAccumulator(c.level)->GetComponent<AccumulatorMachine>();
+            else m = MachineOf(AddTurret(c.level));
+            auto saved = std::make_shared<ConstructInfo>(*m->GetConstructInfo());
+            saved->machineState = MachineState::Badly;
+            saved->isComplete = !withJob;
+            saved->isSendTask = withJob;
+            saved->progressRate = withJob ? 0.5f : 0;
+            saved->progressTime = withJob ? c.repairTime : 0;
+            jobs.clear();
+            m->SetConstructInfo(saved);
+            Frames(3);
+            EXPECT_EQ(jobs.size(), withJob ? 1u : 0u);
+            EXPECT_EQ(saved->isSendTask, withJob);
+            EXPECT_FLOAT_EQ(saved->progressTime, withJob ? c.repairTime : 0);
+            EXPECT_FLOAT_EQ(saved->progressRate, withJob ? 0.5f : 0);
+            EXPECT_EQ(saved->level, c.level);
+            if (withJob) {
+                EXPECT_FALSE(m->repairBtn);
+                continue;
+            }
+            ASSERT_TRUE(m->repairBtn);
+            Press(m->repairBtn.get());
+            Frames(2);
+            EXPECT_EQ(jobs.size(), 1u);
+            EXPECT_FLOAT_EQ(saved->progressTime, c.repairTime);
+        }
+    }
 }
 
 TEST_F(TurretTest, HitsBreakAtHalfAndDestroyOnceWhileLoadsRestoreByTheSavedHealth) {
