@@ -42,6 +42,9 @@ public:
             for (mNext = std::min(mNext, lines.size()); mNext < lines.size(); ++mNext)
                 if (lines[mNext].text.find(*mGoal.logText) != std::string::npos) return true;
         }
+        if (mGoal.doneMain && game::GuideManager::HasInstance() &&
+            game::GuideManager::Instance()->IsCompleteMainGuide(static_cast<game::GuideMainStep>(*mGoal.doneMain)))
+            return true;
         return mGoal.step && StepStarted(mGoal.step->first, mGoal.step->second);
     }
 

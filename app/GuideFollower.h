@@ -16,6 +16,7 @@ class Game;
 struct FollowGoal {
     std::optional<std::string> logText;    // stop once a log line of this launch contains it
     std::optional<std::pair<int32_t, int32_t>> step;  // stop once this sub-step has started
+    std::optional<int32_t> doneMain;                  // stop once this main step counts complete
     float maxSeconds = 600.0f;
 };
 

@@ -234,12 +234,18 @@ std::optional<ScriptRunner::Command> ScriptRunner::Parse(const std::string& line
         return c;
     }
     if (cmd == "follow") {
-        // follow guide [until "LOG TEXT" | at MAIN SUB] [max SECONDS]
-        const char* usage = "usage: follow guide [until \"LOG TEXT\" | at MAIN SUB] [max SECONDS] (up to 3600 s)";
+        // follow guide [until "LOG TEXT" | at MAIN SUB | done MAIN] [max SECONDS]
+        const char* usage =
+            "usage: follow guide [until \"LOG TEXT\" | at MAIN SUB | done MAIN] [max SECONDS] (up to 3600 s)";
         if (w.size() < 2 || w[1] != "guide") return fail(usage);
         size_t i = 2;
-        c.numbers = {-1, -1, 600};
+        c.numbers = {-1, -1, 600, -1};
         if (i < w.size() && w[i] == "until" && i + 1 < w.size()) {
+            i += 2;
+        } else if (i < w.size() && w[i] == "done") {
+            long long m;
+            if (i + 1 >= w.size() || !ParseInt(w[i + 1], m) || m < 0 || m > 12) return fail(usage);
+            c.numbers[3] = static_cast<double>(m);
             i += 2;
         } else if (i < w.size() && w[i] == "at") {
             long long m, s;
@@ -386,6 +392,7 @@ bool ScriptRunner::Execute(const std::string& line, int) {
         FollowGoal goal;
         if (w.size() > 3 && w[2] == "until") goal.logText = w[3];
         if (num[0] >= 0) goal.step = std::make_pair(static_cast<int32_t>(num[0]), static_cast<int32_t>(num[1]));
+        if (num[3] >= 0) goal.doneMain = static_cast<int32_t>(num[3]);
         goal.maxSeconds = static_cast<float>(num[2]);
         std::string report;
         const bool ok = FollowGuide(mGame, goal, report, err);
