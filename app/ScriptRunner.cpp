@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/GuideFollower.h"
 #include "app/Pointer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -227,8 +229,41 @@ std::optional<ScriptRunner::Command> ScriptRunner::Parse(const std::string& line
         if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("usage: focus on|off");
         return c;
     }
-    if (cmd == "quit" || cmd == "restart") {
+    if (cmd == "quit" || cmd == "restart" || cmd == "kill") {
         if (w.size() != 1) return fail("usage: " + cmd);
+        return c;
+    }
+    if (cmd == "follow") {
+        // follow guide [until "LOG TEXT" | at MAIN SUB | done MAIN] [max SECONDS]
+        const char* usage =
+            "usage: follow guide [until \"LOG TEXT\" | at MAIN SUB | done MAIN] [max SECONDS] (up to 3600 s)";
+        if (w.size() < 2 || w[1] != "guide") return fail(usage);
+        size_t i = 2;
+        c.numbers = {-1, -1, 600, -1};
+        if (i < w.size() && w[i] == "until" && i + 1 < w.size()) {
+            i += 2;
+        } else if (i < w.size() && w[i] == "done") {
+            long long m;
+            if (i + 1 >= w.size() || !ParseInt(w[i + 1], m) || m < 0 || m > 12) return fail(usage);
+            c.numbers[3] = static_cast<double>(m);
+            i += 2;
+        } else if (i < w.size() && w[i] == "at") {
+            long long m, s;
+            if (i + 2 >= w.size() || !ParseInt(w[i + 1], m) || !ParseInt(w[i + 2], s) || m < 0 || m > 12 || s < 0)
+                return fail(usage);
+            c.numbers[0] = static_cast<double>(m);
+            c.numbers[1] = static_cast<double>(s);
+            i += 3;
+        }
+        if (i < w.size()) {
+            double sec;
+            if (w[i] != "max" || i + 2 != w.size() || !ParseDouble(w[i + 1], sec) || sec <= 0 ||
+                sec > kMaxWaitSeconds)
+                return fail(usage);
+            c.numbers[2] = sec;
+            i += 2;
+        }
+        if (i != w.size()) return fail(usage);
         return c;
     }
     if (cmd == "clock") {
@@ -341,6 +376,29 @@ bool ScriptRunner::Execute(const std::string& line, int) {
     if (cmd == "quit") {
         if (!RequireRunning("quit")) return false;
         mGame.Quit();
+        return true;
+    }
+    if (cmd == "kill") {
+        // The process ends at once, as a SIGKILL ends it: no quit hooks, no
+        // store-all; what is kept is what the game stored before.
+        if (!RequireRunning("kill")) return false;
+        mOut << "killed\n";
+        mOut.flush();
+        std::raise(SIGKILL);
+        return false;
+    }
+    if (cmd == "follow") {
+        if (!RequireRunning("follow guide")) return false;
+        FollowGoal goal;
+        if (w.size() > 3 && w[2] == "until") goal.logText = w[3];
+        if (num[0] >= 0) goal.step = std::make_pair(static_cast<int32_t>(num[0]), static_cast<int32_t>(num[1]));
+        if (num[3] >= 0) goal.doneMain = static_cast<int32_t>(num[3]);
+        goal.maxSeconds = static_cast<float>(num[2]);
+        std::string report;
+        const bool ok = FollowGuide(mGame, goal, report, err);
+        mOut << report;
+        if (!ok) return Fail("follow guide: " + err);
+        mOut << "ok at " << CurrentGuideStep() << "\n";
         return true;
     }
     if (cmd == "restart") {

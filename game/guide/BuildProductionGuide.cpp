@@ -56,6 +56,12 @@ void BuildProductionGuide::StepAsideUntilBuildsEnd() {
         });
 }
 
+bool BuildProductionGuide::CheckTrigger() {
+    // The lesson is chained from the technology lesson's end only; after a
+    // relaunch inside it (the repair set it back) it starts here.
+    return stepIndex == 0 && GuideManager::Instance()->CheckTrigger(kProduction, 0, false);
+}
+
 void BuildProductionGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     BaseGuideStep::OnEventGuideSubStepStart(main, step);
     if (!IsMine(main, step)) return;

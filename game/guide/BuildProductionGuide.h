@@ -16,6 +16,8 @@ public:
     static constexpr int32_t ProductionUnitsId = 17;
     static constexpr int32_t ThirdDistrict = 3;
 
+    // Sub-step 0 at the start once main step 6 is done.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 

@@ -30,6 +30,13 @@ void Talk(GuideDlg* dlg, int32_t talkId, bool isPlayAni, int32_t step) {
 
 }  // namespace
 
+bool FirstCustomerGuide::CheckTrigger() {
+    // A customer restored at the desk shows its bubble while the station
+    // loads, before the steps listen, so its start of the lesson is lost:
+    // after a relaunch inside the lesson it starts here instead.
+    return stepIndex == 0 && GuideManager::Instance()->CheckTrigger(kCustomer, 0, false) && DeskCustomer();
+}
+
 void FirstCustomerGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;

@@ -12,6 +12,8 @@ class FirstCustomerGuide : public GuideTargetStep {
 public:
     static constexpr int32_t FirstPaper = 1100;
 
+    // Sub-step 0 when a customer already stands at the desk at the start.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
 };
 

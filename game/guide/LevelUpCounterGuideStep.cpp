@@ -44,6 +44,14 @@ void LevelUpCounterGuideStep::OfferUpgradeAgain(int32_t step) {
     }));
 }
 
+bool LevelUpCounterGuideStep::CheckTrigger() {
+    // Main step 9 is not set back at a relaunch, and its tap on the counter
+    // is raised only from the first talk: a lesson left before the
+    // counter's upgrade was paid points at the counter again.
+    GuideManager* guide = GuideManager::Instance();
+    return stepIndex == 1 && guide->IsCompleteGuide(kCounter, 0) && !guide->IsCompleteGuide(kCounter, 2);
+}
+
 void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     BaseGuideStep::OnEventGuideSubStepStart(main, step);
     if (!IsMine(main, step)) return;
@@ -58,10 +66,17 @@ void LevelUpCounterGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32
             else pan();
             break;
         }
-        case 1:
-            PointAt(dlg, 2, Counter());
-            dlg->SetTalkTip(34, -300, 0.1f, false);
+        case 1: {
+            // After a relaunch the camera is not over the counter yet.
+            dlg->SetBanClick();
+            CameraThen(Counter(), Action([] {
+                GuideDlg* overlay = Overlay();
+                if (!overlay || !GuideManager::Instance()->CheckTriggerOver(kCounter, 1, true)) return;
+                PointAt(overlay, 2, Counter());
+                overlay->SetTalkTip(34, -300, 0.1f, false);
+            }));
             break;
+        }
         case 2:
         case 6: {
             BaseArchitecture* upgrade = GuidedArchitecture(step);

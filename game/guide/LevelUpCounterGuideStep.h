@@ -22,6 +22,8 @@ public:
     static constexpr int32_t CounterId = 21;
     static constexpr int32_t WorkbenchId = 12;
 
+    // The counter's tap again at the start while its upgrade is still to come.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 

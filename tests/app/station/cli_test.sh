@@ -163,6 +163,9 @@ drag 1 2 3|usage: drag X1 Y1 X2 Y2
 focus maybe|usage: focus on|off
 type Field "not closed|a quote is not closed
 dump uix|usage: dump ui
+follow guide at 13 0|usage: follow guide [until "LOG TEXT"
+follow guide done 4 max 0|usage: follow guide [until "LOG TEXT"
+kill now|usage: kill
 CASES
 rm -rf "$work/run"
 # What depends on the run itself is found when it is reached.
