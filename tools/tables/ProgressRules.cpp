@@ -363,9 +363,31 @@ void LabGate(TableValidator& v, int32_t labTop) {
     }
 }
 
+// The highest level the research lab reaches: its building's, below the
+// first level that asks for a civilisation level WorldConfig does not have
+// (the lab's next level waits for the civilisation level its row names).
+int32_t LabTop(TableValidator& v) {
+    using T = TechnologyConfigDatabase;
+    int32_t top = MachineTop<T>(v, MachineType::Technology);
+    const auto* world = v.Table<WorldConfigDatabase>();
+    if (!world) return top;
+    const int32_t highest = world->GetCount() - 1;
+    for (auto [row, line] : v.Rows<T>()) {
+        if (row->worldLevel >= 0 && row->worldLevel <= highest) continue;
+        std::string why = "worldLevel " + Str(row->worldLevel) + " is no civilisation level (0 to " + Str(highest) +
+                          " in WorldConfig)";
+        if (row->worldLevel > highest) {
+            why += ": the research lab never reaches level " + Str(row->level) + " or any above it";
+            top = std::min(top, row->level - 1);
+        }
+        v.Add<T>(line, "gate", why);
+    }
+    return top;
+}
+
 // Station machines, the ship and the research rooms gate on the research lab's level.
 void LabGates(TableValidator& v) {
-    int32_t labTop = MachineTop<TechnologyConfigDatabase>(v, MachineType::Technology);
+    int32_t labTop = LabTop(v);
     if (labTop < 0) return;
     LabGate<ShipConfigDatabase>(v, labTop);
     LabGate<EnergyBuildingConfigDatabase>(v, labTop);
