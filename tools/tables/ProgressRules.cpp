@@ -4,6 +4,7 @@
 // then, and the ids one table hands another exist.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -363,20 +364,26 @@ void LabGate(TableValidator& v, int32_t labTop) {
     }
 }
 
+// A new game's civilisation level; nothing in the game raises it.
+constexpr int32_t kCivilisationLevel = 0;
+
 // The highest level the research lab reaches: its building's, below the
-// first level that asks for a civilisation level WorldConfig does not have
-// (the lab's next level waits for the civilisation level its row names).
+// first level whose row asks for more civilisation than the player has, or
+// for a level WorldConfig lacks (the lab's next level waits for it).
 int32_t LabTop(TableValidator& v) {
     using T = TechnologyConfigDatabase;
     int32_t top = MachineTop<T>(v, MachineType::Technology);
     const auto* world = v.Table<WorldConfigDatabase>();
-    if (!world) return top;
-    const int32_t highest = world->GetCount() - 1;
+    const int32_t highest = world ? world->GetCount() - 1 : INT32_MAX;
     for (auto [row, line] : v.Rows<T>()) {
-        if (row->worldLevel >= 0 && row->worldLevel <= highest) continue;
-        std::string why = "worldLevel " + Str(row->worldLevel) + " is no civilisation level (0 to " + Str(highest) +
-                          " in WorldConfig)";
-        if (row->worldLevel > highest) {
+        const int32_t asked = row->worldLevel;
+        if (asked >= 0 && asked <= std::min(highest, kCivilisationLevel)) continue;
+        std::string why = asked < 0 || asked > highest
+                              ? "worldLevel " + Str(asked) + " is no civilisation level (0 to " + Str(highest) +
+                                    " in WorldConfig)"
+                              : "worldLevel " + Str(asked) + " is above the civilisation level " +
+                                    Str(kCivilisationLevel) + ", which nothing raises";
+        if (asked > kCivilisationLevel) {
             why += ": the research lab never reaches level " + Str(row->level) + " or any above it";
             top = std::min(top, row->level - 1);
         }

@@ -243,25 +243,18 @@ TEST(ValidatorTest, FindsWhatMakesTheGameUnwinnable) {
 }
 
 // The research lab's next level waits for the civilisation level its row
-// names: a level WorldConfig lacks holds the lab, and all it gates, below it.
-TEST(ValidatorTest, TheResearchLabWaitsOnlyForCivilisationLevelsThatExist) {
+// names, and nothing raises that level from a new game's 0: a row asking for
+// more, or for a level WorldConfig lacks, holds the lab and all it gates below it.
+TEST(ValidatorTest, TheResearchLabWaitsOnlyForACivilisationLevelThePlayerHas) {
     const EditCase cases[] = {
         {"TechnologyConfig", "2", "]|*|0", "]|*|10", "gate", false, "ShipConfig", "49", "highest research lab level 1"},
         {"TechnologyConfig", "2", "]|*|0", "]|*|99", "gate", false, "AccumulatorConfig", "4",
          "highest research lab level 1"},
         {"TechnologyConfig", "9", "]|*|0", "]|*|10", "gate", false, "ShipConfig", "49", "highest research lab level 8"},
+        {"TechnologyConfig", "5", "]|*|0", "]|*|1", "gate", false, "ShipConfig", "49", "highest research lab level 4"},
         {"TechnologyConfig", "2", "]|*|0", "]|*|-1", "gate"},
     };
     ExpectFindingsOfEdits(cases);
-
-    // The highest civilisation level is a gate the lab can wait for.
-    auto folder = std::filesystem::temp_directory_path() / ("station_world_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(kShipped, folder);
-    for (const char* key : {"2", "9"}) ASSERT_GT(EditRow(folder / "TechnologyConfig.txt", key, "]|*|0", "]|*|9"), 0);
-    auto findings = Validate(folder);
-    EXPECT_TRUE(findings.empty()) << Describe(findings);
-    std::filesystem::remove_all(folder);
 }
 
 // A cost is paid, never received; a row cut short loses the fields of its
