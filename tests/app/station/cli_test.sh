@@ -143,6 +143,11 @@ sed -i 's/^1_2|\*|3|\*|.*$/1_2|*|3/' "$work/LevelConfig.txt"
 short='LevelConfigDatabase (Config/LevelConfig) line 4: key "1_2": [row-short] the row has 2 cells but the header has 4'
 expect 0 "$short" "$tables" encipher "$work/LevelConfig.txt" "$work/short-data/Resources/Config/LevelConfig.bytes"
 expect 1 'LevelConfig.bytes:4: [row-short] key "1_2": the row has 2 cells' "$tables" validate "$work/short-data/Resources/Config"
+# A header cell without its type would stop the game on the splash: encipher refuses it and writes nothing.
+sed '1s|^关卡/levelIdx|levelIdx|' "$work/LevelConfig.txt" > "$work/LevelConfig-nohead.txt"
+expect 1 'LevelConfigDatabase (Config/LevelConfig) line 1: header cell 1 "levelIdx" needs a label and a field name' \
+    "$tables" encipher "$work/LevelConfig-nohead.txt" "$work/refused/LevelConfig.bytes"
+[ -e "$work/refused/LevelConfig.bytes" ] && fail "a refused table was enciphered"
 # The start-up goes on to the login, where a table that cannot load stops it.
 printf 'wait 9\nexpect text "登录"\nexpect log "%s"\nquit\n' "${short//\"/\\\"}" > "$work/short.station"
 expect 0 "script passed" "$station" --data "$work/short-data" --save "$work/short-save" --offline \
