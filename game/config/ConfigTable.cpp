@@ -70,41 +70,52 @@ void ConfigTableBase::Load() {
         mCellsFrom.reset();
         throw ConfigError(Where() + ": the resource is missing from " + engine::Resources::ResourcesFolder().string());
     }
-    if (text->empty()) {
-        mCellsFrom.reset();
-        throw ConfigError(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath() +
-                          ": the resource is empty");
-    }
     Source source{text->size(), std::hash<std::string_view>{}(*text), false};
-    const auto readAsPlain = [this] {
-        engine::Log::Error("StringEncrypt/DecryptDES()/ Decrypt error! " + Where() +
-                           ": the text does not decipher with the config key; it is read as a plain table");
-    };
     if (mCellsFrom && mCellsFrom->size == source.size && mCellsFrom->hash == source.hash) {
         // The same text as the last load: the same cells, new rows.
-        if (mCellsFrom->plain) readAsPlain();
+        if (mCellsFrom->plain) LogStoredPlain();
         Serialization(nullptr);
         return;
     }
+    mCellsFrom.reset();
+    source.plain = LoadResourceText(*text);
+    mCellsFrom = source;
+}
+
+void ConfigTableBase::LogStoredPlain() const {
+    engine::Log::Error("StringEncrypt/DecryptDES()/ Decrypt error! " + Where() +
+                       ": the text does not decipher with the config key; it is read as a plain table");
+}
+
+std::string ConfigTableBase::ResourcePlainText(const std::string& text, bool& storedPlain) const {
+    storedPlain = false;
+    if (text.empty())
+        throw ConfigError(std::string(ClassName()) + "/Load()/ load config error! path:" + DataPath() +
+                          ": the resource is empty");
     std::string why;
-    std::optional<std::string> plain = StringEncrypt::TryDecryptDES(*text, StringEncrypt::ConfigKey());
+    std::optional<std::string> plain = StringEncrypt::TryDecryptDES(text, StringEncrypt::ConfigKey());
     if (!plain) {
         // Base64 that will not decipher is a table enciphered with another key
         // or damaged; read as plain text it would be a table of nothing.
-        if (StringEncrypt::FromBase64(*text))
+        if (StringEncrypt::FromBase64(text))
             throw ConfigError(Where() + ": the ciphertext does not decipher with the config key");
-        if (!LooksLikeTableText(*text, why))
+        if (!LooksLikeTableText(text, why))
             throw ConfigError(Where() + ": the text does not decipher with the config key and is not a plain table (" +
                               why + ")");
-        // A table stored as plain text still loads, with this one line.
-        readAsPlain();
-        plain = *text;
-        source.plain = true;
-    } else if (!LooksLikeTableText(*plain, why)) {
-        throw ConfigError(Where() + ": the deciphered text is not a table (" + why + ")");
+        // A table stored as plain text still loads, with one error line.
+        storedPlain = true;
+        return text;
     }
-    LoadPlainText(*plain);
-    mCellsFrom = source;
+    if (!LooksLikeTableText(*plain, why)) throw ConfigError(Where() + ": the deciphered text is not a table (" + why + ")");
+    return std::move(*plain);
+}
+
+bool ConfigTableBase::LoadResourceText(const std::string& text) {
+    bool storedPlain = false;
+    std::string plain = ResourcePlainText(text, storedPlain);
+    if (storedPlain) LogStoredPlain();
+    LoadPlainText(plain);
+    return storedPlain;
 }
 
 void ConfigTableBase::LoadPlainText(const std::string& plain, LoadIssues* issues) {
@@ -130,9 +141,26 @@ std::vector<int32_t> ConfigTableBase::ColumnFields(const std::vector<FieldInfo>&
 }
 
 bool ConfigTableBase::CheckRowLength(const std::vector<std::string>& cells, int32_t line, LoadIssues* issues) const {
-    if (cells.size() <= heads.size()) return true;
-    std::string message = "the row has " + std::to_string(cells.size()) + " cells but the header has " +
-                          std::to_string(heads.size());
+    if (cells.size() == heads.size()) return true;
+    const std::string counts = "the row has " + std::to_string(cells.size()) + " cells but the header has " +
+                               std::to_string(heads.size());
+    if (cells.size() < heads.size()) {
+        // It loads, but the fields of the missing columns keep their defaults
+        // (a level without its reward or cost): say so, by table and line.
+        const bool emptyLine = cells.size() == 1 && cells[0].empty();
+        std::string message = emptyLine ? std::string(kEmptyRow)
+                                        : counts + ": the fields of columns " + std::to_string(cells.size() + 1) +
+                                              " to " + std::to_string(heads.size()) + " keep their defaults";
+        if (!issues) {
+            engine::Log::Warn(Where(line) + (emptyLine ? "" : ": key \"" + cells[0] + "\"") + ": [" +
+                              (emptyLine ? "empty-row" : "row-short") + "] " + message);
+        } else if (!emptyLine) {
+            issues->Add(line, "row-short", message);  // the empty line is the key check's
+        }
+        return true;
+    }
+    const std::string message = counts + ": cell " + std::to_string(heads.size() + 1) + " \"" + cells[heads.size()] +
+                                "\" has no column";
     if (!issues) throw ConfigError(Where(line) + ": " + message, line);
     issues->Add(line, "row-length", message);
     return false;

@@ -67,9 +67,20 @@ public:
     // Parses and binds a plain table text. Without `issues` failures throw as in
     // Load; with it, every problem is recorded there and loading goes on.
     void LoadPlainText(const std::string& plain, LoadIssues* issues = nullptr);
+    // Reads the text of the table's resource as Load does once it has it: the
+    // same refusals (ConfigError) and log lines. True when the text was stored
+    // plain rather than enciphered. The table tool checks what it enciphers so.
+    bool LoadResourceText(const std::string& text);
+    // The table text of a resource text: deciphered, or the text itself when
+    // it is stored plain (`storedPlain`). Throws ConfigError when it is empty,
+    // or neither deciphers nor is a table text.
+    std::string ResourcePlainText(const std::string& text, bool& storedPlain) const;
 
     // "<class> (<resource>) line <n>": how errors name a place in the table.
     std::string Where(int32_t line = 0) const;
+    // What an empty line between rows, or a line end after the last, makes.
+    static constexpr const char* kEmptyRow =
+        "an empty line makes a row keyed by the empty text (no line end after the last row)";
     // The finding of a row whose key came before, at `firstLine`.
     static std::string KeyAgain(const std::string& key, int32_t firstLine);
 
@@ -90,7 +101,8 @@ protected:
 
     // Column index to field index (-1 for a column that names no field).
     std::vector<int32_t> ColumnFields(const std::vector<FieldInfo>& fields) const;
-    // False (or a ConfigError without `issues`) when the row is longer than the header.
+    // False (or a ConfigError without `issues`) when the row is longer than the
+    // header; a shorter row is logged (or recorded) and loads.
     bool CheckRowLength(const std::vector<std::string>& cells, int32_t line, LoadIssues* issues) const;
     // The row's cells as a JSON object keyed by field name; cells the JSON
     // reader rejects are reported and left out.
@@ -106,6 +118,8 @@ protected:
     static bool Superseded(const std::vector<CellBinding>& bound, size_t index);
 
 private:
+    void LogStoredPlain() const;
+
     // The resource text that `datas` and `heads` were cut from by the last
     // Load, so that reloading an unchanged text (what managers do before
     // they read) rebuilds the rows from those cells instead of deciphering

@@ -39,6 +39,18 @@ void CheckStore(V& v, int32_t line, const std::vector<GoodsInfo>& list, const st
     }
 }
 
+// A cost is paid: a negative amount would pay the player instead.
+template <class T, class V>
+void CheckCost(V& v, int32_t line, int64_t amount, const std::string& what) {
+    if (amount < 0)
+        v.template Add<T>(line, "negative-cost", what + " is " + Str(amount) + "; a cost of less than 0 pays the player");
+}
+template <class T, class V>
+void CheckCost(V& v, int32_t line, const std::vector<GoodsInfo>& list, const std::string& what) {
+    for (size_t i = 0; i < list.size(); ++i)
+        CheckCost<T>(v, line, list[i].count, what + "[" + Str(static_cast<int64_t>(i)) + "].count");
+}
+
 // Parses a JSON text cell (task arguments); none when it is not a JSON object.
 inline std::optional<engine::Json> JsonObject(const std::string& text) {
     auto j = engine::Json::parse(text, nullptr, false);
@@ -130,6 +142,7 @@ void ShipLevelRows(V& v) {
         if (v.template Table<ShipCommonConfigDatabase>() && !commonIds.count(row->id))
             v.template Add<T>(line, "reference", "id " + Str(row->id) + " is no ShipCommonConfig building id");
         CheckStore<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
     }
 }
 

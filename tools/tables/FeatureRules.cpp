@@ -23,6 +23,7 @@ void Goods(TableValidator& v) {
         for (const auto& c : row->cost) paid = paid || c.count > 0;
         if (!paid) v.Add<T>(line, "goods-cost", "cost needs an entry with a count above 0, or the goods can never be made");
         CheckWallet<T>(v, line, row->cost, "cost");
+        CheckCost<T>(v, line, row->cost, "cost");
         CheckWallet<T>(v, line, row->recovery, "recovery");
         if (row->paperChipArr.size() != row->incomeInfos.size() + 1)
             v.Add<T>(line, "blueprint", "paperChipArr needs one price more than incomeInfos has bonuses");
@@ -83,6 +84,7 @@ void Orders(TableValidator& v) {
         if (row->option.size() < 2) v.Add<T>(line, "order-options", "option needs the two answer texts");
         CheckRange<T>(v, line, "customer", row->customer, 0, 17);
         CheckWallet<T>(v, line, row->cost, "cost");
+        CheckCost<T>(v, line, row->cost, "cost");
         CheckWallet<T>(v, line, row->reward, "reward");
         if (row->isShowReward == 1 && row->reward.empty()) v.Add<T>(line, "order-goods", "the dialog shows the first reward entry; there is none");
     }
@@ -102,11 +104,13 @@ void Exploration(TableValidator& v) {
             v.Add<LevelConfigDatabase>(line, "level-key", "levelIdx \"" + row->levelIdx + "\" is not big_small or big_small_branch in plain decimal");
         if (row->rewardGoods.empty()) v.Add<LevelConfigDatabase>(line, "level-reward", "rewardGoods needs an entry (the level's icon)");
         CheckWallet<LevelConfigDatabase>(v, line, row->rewardGoods, "rewardGoods");
+        CheckCost<LevelConfigDatabase>(v, line, row->needStamina, "needStamina");
     }
     RequireKeys<LevelConfigDatabase>(v, {"1_1"}, "the first level of the map");
     const auto* levels = v.Table<LevelConfigDatabase>();
     for (auto [row, line] : v.Rows<PropConfigDatabase>()) {
         CheckRange<PropConfigDatabase>(v, line, "effectEnum", row->effectEnum, 0, 2);
+        CheckCost<PropConfigDatabase>(v, line, row->price, "price");
         if (levels && !levels->GetDataByKey(row->unlockLevel))
             v.Add<PropConfigDatabase>(line, "reference", "unlockLevel \"" + row->unlockLevel + "\" is no LevelConfig key");
     }
@@ -160,6 +164,7 @@ void DistrictRowsOf(TableValidator& v, int32_t district, const std::set<int32_t>
         if (row->expendGoods.empty() || row->expendGoods.front().type != 0)
             v.Add<T>(line, "coin-price", "the first expendGoods entry is the coin price of the first build (type 0)");
         CheckWallet<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
         if (haveCovers && !covers.count(row->unlockDistrict))
             v.Add<T>(line, "reference", "unlockDistrict " + Str(row->unlockDistrict) + " is no district cover id");
     }
@@ -257,6 +262,7 @@ void Exhibition(TableValidator& v) {
         if (row->weight < 0 || row->weight > 100) v.Add<T>(line, "value-range", "weight is a percentage");
         if (row->loss < 0 || row->loss > 100) v.Add<T>(line, "value-range", "loss is a percentage");
         CheckWallet<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
     }
     for (auto [row, line] : v.Rows<MaterialConverterConfigDatabase>()) {
         using T = MaterialConverterConfigDatabase;
@@ -272,6 +278,7 @@ void ResearchGroups(TableValidator& v) {
         CheckRange<T>(v, line, "type", row->type, 0, 5);
         CheckRange<T>(v, line, "level", row->level, 0, 79);
         CheckStore<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
         groups[row->type].emplace_back(row, line);
     }
     if (!v.Table<T>()) return;
@@ -298,9 +305,9 @@ void Hangar(TableValidator& v) {
     CheckLadder<WeaponConfigDatabase>(v, level);
     CheckLadder<ShieldConfigDatabase>(v, level);
     CheckLadder<TurretConfigDatabase>(v, level);
-    for (auto [row, line] : v.Rows<WeaponConfigDatabase>()) CheckStore<WeaponConfigDatabase>(v, line, row->expendGoods, "expendGoods");
-    for (auto [row, line] : v.Rows<ShieldConfigDatabase>()) CheckStore<ShieldConfigDatabase>(v, line, row->expendGoods, "expendGoods");
-    for (auto [row, line] : v.Rows<TurretConfigDatabase>()) CheckStore<TurretConfigDatabase>(v, line, row->expendGoods, "expendGoods");
+    StoreCosts<WeaponConfigDatabase>(v);
+    StoreCosts<ShieldConfigDatabase>(v);
+    StoreCosts<TurretConfigDatabase>(v);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // then, and the ids one table hands another exist.
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 
@@ -363,9 +364,37 @@ void LabGate(TableValidator& v, int32_t labTop) {
     }
 }
 
+// A new game's civilisation level; nothing in the game raises it.
+constexpr int32_t kCivilisationLevel = 0;
+
+// The highest level the research lab reaches: its building's, below the
+// first level whose row asks for more civilisation than the player has, or
+// for a level WorldConfig lacks (the lab's next level waits for it).
+int32_t LabTop(TableValidator& v) {
+    using T = TechnologyConfigDatabase;
+    int32_t top = MachineTop<T>(v, MachineType::Technology);
+    const auto* world = v.Table<WorldConfigDatabase>();
+    const int32_t highest = world ? world->GetCount() - 1 : INT32_MAX;
+    for (auto [row, line] : v.Rows<T>()) {
+        const int32_t asked = row->worldLevel;
+        if (asked >= 0 && asked <= std::min(highest, kCivilisationLevel)) continue;
+        std::string why = asked < 0 || asked > highest
+                              ? "worldLevel " + Str(asked) + " is no civilisation level (0 to " + Str(highest) +
+                                    " in WorldConfig)"
+                              : "worldLevel " + Str(asked) + " is above the civilisation level " +
+                                    Str(kCivilisationLevel) + ", which nothing raises";
+        if (asked > kCivilisationLevel) {
+            why += ": the research lab never reaches level " + Str(row->level) + " or any above it";
+            top = std::min(top, row->level - 1);
+        }
+        v.Add<T>(line, "gate", why);
+    }
+    return top;
+}
+
 // Station machines, the ship and the research rooms gate on the research lab's level.
 void LabGates(TableValidator& v) {
-    int32_t labTop = MachineTop<TechnologyConfigDatabase>(v, MachineType::Technology);
+    int32_t labTop = LabTop(v);
     if (labTop < 0) return;
     LabGate<ShipConfigDatabase>(v, labTop);
     LabGate<EnergyBuildingConfigDatabase>(v, labTop);

@@ -13,11 +13,6 @@ using namespace rules;
 
 namespace {
 
-template <class T>
-void StoreCosts(TableValidator& v) {
-    for (auto [row, line] : v.Rows<T>()) CheckStore<T>(v, line, row->expendGoods, "expendGoods");
-}
-
 // Per-level tables of the station machines.
 void MachineLevels(TableValidator& v) {
     auto level = [](const auto& r) { return r.level; };
@@ -88,8 +83,11 @@ void BuildingList(TableValidator& v, int32_t buildType, const std::set<int32_t>*
             v.Add<T>(line, "best-level",
                      "bestLevel " + Str(row->bestLevel) + " needs level rows 0 to " + Str(row->bestLevel) +
                          " in the machine's level table, which has " + Str(*rows));
-        for (size_t i = 0; i < row->expendBuildInfo.size(); ++i)
-            CheckStore<T>(v, line, row->expendBuildInfo[i].expendGoods, "expendBuildInfo[" + Str(static_cast<int64_t>(i)) + "].expendGoods");
+        for (size_t i = 0; i < row->expendBuildInfo.size(); ++i) {
+            const std::string what = "expendBuildInfo[" + Str(static_cast<int64_t>(i)) + "].expendGoods";
+            CheckStore<T>(v, line, row->expendBuildInfo[i].expendGoods, what);
+            CheckCost<T>(v, line, row->expendBuildInfo[i].expendGoods, what);
+        }
         if (unlockIds)
             for (int32_t id : row->unlock)
                 if (!unlockIds->count(id))
@@ -152,6 +150,7 @@ void Shop(TableValidator& v) {
         pair(line, row->scienceLevel, "scienceLevel", 0, 1000);
         for (auto* list : {&row->rewardRes, &row->expendRes}) {
             const char* what = list == &row->rewardRes ? "rewardRes" : "expendRes";
+            if (list == &row->expendRes) CheckCost<ShopRandomConfigDatabase>(v, line, *list, what);
             if (list->empty()) {
                 v.Add<ShopRandomConfigDatabase>(line, "shop-offer", std::string(what) + " needs an entry");
             } else if (items && !items->GetDataByKey(Str(list->front().type))) {
@@ -197,6 +196,7 @@ void ArchitectureLevels(TableValidator& v, int32_t kind, size_t minRows,
         if (row->id != row->level)
             v.Add<T>(line, "level-ladder", "id " + Str(row->id) + " differs from level " + Str(row->level) + "; readers find a level by its decimal text");
         CheckWallet<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
         if (row->level >= 1 && (row->expendGoods.empty() || row->expendGoods.front().type != 0))
             v.Add<T>(line, "coin-price", "from level 1 up the first expendGoods entry is the coin price (type 0)");
     }

@@ -15,6 +15,7 @@ namespace tools::rules {
 using game::GoodsInfo;
 
 // The rules the game's table load shares.
+using game::row_rules::CheckCost;
 using game::row_rules::CheckRange;
 using game::row_rules::CheckStore;
 using game::row_rules::IntMember;
@@ -38,6 +39,15 @@ void CheckWallet(TableValidator& v, int32_t line, const std::vector<GoodsInfo>& 
         } else if (game::IsGoodsId(type) && v.Table<game::GoodsConfigDatabase>() && !HasGoodsRow(v, type)) {
             v.Add<T>(line, "resource-id", where + " names goods " + Str(type) + ", which has no row in GoodsConfig");
         }
+    }
+}
+
+// The level costs of a table in goods-store terms, paid in full.
+template <class T>
+void StoreCosts(TableValidator& v) {
+    for (auto [row, line] : v.Rows<T>()) {
+        CheckStore<T>(v, line, row->expendGoods, "expendGoods");
+        CheckCost<T>(v, line, row->expendGoods, "expendGoods");
     }
 }
 

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "game/config/ConfigDatabases.h"
+#include "game/config/ConfigError.h"
 #include "game/core/StringEncrypt.h"
 #include "tools/tables/TableValidator.h"
 
@@ -48,6 +51,32 @@ bool WriteAll(const std::filesystem::path& path, const std::string& text, std::o
     return true;
 }
 
+// The catalogue's table read from Config/<name>, or null.
+std::shared_ptr<game::ConfigTableBase> TableNamed(const std::string& name) {
+    for (auto& table : game::CreateAllConfigTables())
+        if (table->FileName() == name) return table;
+    return nullptr;
+}
+
+// Loads the enciphered text as the game will: false (and the reason in `err`)
+// when the game's load would stop on it. The lines the load logs are shown.
+bool GameLoads(game::ConfigTableBase& table, const std::string& cipher, const std::filesystem::path& plain,
+               std::ostream& err) {
+    engine::Log::ClearLines();
+    bool ok = true;
+    try {
+        table.LoadResourceText(cipher);
+    } catch (const game::ConfigError& e) {
+        err << "station-tables: " << plain.string() << ": the game cannot load it, so it is not enciphered: " << e.what()
+            << "\n";
+        ok = false;
+    }
+    for (const auto& line : engine::Log::Lines())
+        if (line.level >= engine::LogLevel::Warn) err << "station-tables: " << plain.string() << ": " << line.text << "\n";
+    engine::Log::ClearLines();
+    return ok;
+}
+
 }  // namespace
 
 std::string TableLineEnds(const std::string& text) {
@@ -64,6 +93,15 @@ std::string TableLineEnds(const std::string& text) {
 }
 
 int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path& out, std::ostream& err) {
+    // The game reads the resource by its name: the output's, as the folder
+    // command writes it, else the plain file's.
+    auto table = TableNamed(out.stem().string());
+    if (!table) table = TableNamed(plain.stem().string());
+    if (!table) {
+        err << "station-tables: neither " << out.filename().string() << " nor " << plain.filename().string()
+            << " names a table of the game, so no load would read it\n";
+        return 1;
+    }
     std::string text;
     if (!ReadAll(plain, text, err)) return 1;
     text = TableLineEnds(text);
@@ -72,6 +110,7 @@ int EncipherFile(const std::filesystem::path& plain, const std::filesystem::path
         err << "station-tables: cannot encipher " << plain.string() << "\n";
         return 1;
     }
+    if (!GameLoads(*table, *cipher, plain, err)) return 1;
     return WriteAll(out, *cipher, err) ? 0 : 1;
 }
 
@@ -87,13 +126,15 @@ int EncipherFolder(const std::filesystem::path& folder, const std::filesystem::p
         if (e.is_regular_file() && e.path().extension() == ".txt" && e.path().filename() != "CMakeLists.txt")
             tables.push_back(e.path());
     std::sort(tables.begin(), tables.end());
-    int status = 0;
+    size_t refused = 0;
     for (const auto& t : tables) {
         auto out = outFolder / (t.stem().string() + ".bytes");
-        if (EncipherFile(t, out, err) != 0) status = 1;
+        if (EncipherFile(t, out, err) != 0) ++refused;
     }
-    log << "station-tables: enciphered " << tables.size() << " tables into " << outFolder.string() << "\n";
-    return status;
+    log << "station-tables: enciphered " << tables.size() - refused << " tables into " << outFolder.string();
+    if (refused) log << "; refused " << refused;
+    log << "\n";
+    return refused ? 1 : 0;
 }
 
 int DecipherFile(const std::filesystem::path& in, bool raw, std::ostream& out, std::ostream& err) {

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "game/config/ConfigError.h"
+#include "tools/tables/TableTool.h"
+
 namespace tools {
 
 std::string FormatFinding(const Finding& f) {
@@ -19,6 +22,7 @@ TableValidator::TableValidator(std::filesystem::path folder) : mFolder(std::move
 std::string TableValidator::FileOf(uint32_t typeId) const {
     auto it = mTables.find(typeId);
     if (it == mTables.end()) return "?";
+    if (!it->second.path.empty()) return it->second.path.string();
     return (mFolder / (std::string(it->second.table->FileName()) + ".txt")).string();
 }
 
@@ -39,6 +43,7 @@ std::vector<Finding> TableValidator::Run() {
     std::set<std::string> known;
     for (auto& table : game::CreateAllConfigTables()) {
         known.insert(std::string(table->FileName()) + ".txt");
+        known.insert(std::string(table->FileName()) + ".bytes");
         uint32_t id = table->TypeID();
         mTables[id].table = std::move(table);
     }
@@ -50,7 +55,8 @@ std::vector<Finding> TableValidator::Run() {
     for (auto& [id, entry] : mTables) CheckFile(entry);
     for (const auto& e : std::filesystem::directory_iterator(mFolder, ec)) {
         std::string name = e.path().filename().string();
-        if (e.path().extension() == ".txt" && name != "CMakeLists.txt" && !known.count(name))
+        const bool tableFile = e.path().extension() == ".txt" || e.path().extension() == ".bytes";
+        if (tableFile && name != "CMakeLists.txt" && !known.count(name))
             mFindings.push_back({e.path().string(), 0, "", "unknown-table", "not a table of the catalogue"});
     }
 
@@ -66,15 +72,35 @@ std::vector<Finding> TableValidator::Run() {
 
 void TableValidator::CheckFile(Entry& entry) {
     const auto& table = *entry.table;
-    auto path = mFolder / (std::string(table.FileName()) + ".txt");
-    std::ifstream in(path, std::ios::binary);
+    // A plain table is checked as encipher writes it (so the LF text that
+    // decipher shows passes); an enciphered one as the game deciphers it.
+    const auto plainPath = mFolder / (std::string(table.FileName()) + ".txt");
+    const auto cipherPath = mFolder / (std::string(table.FileName()) + ".bytes");
+    std::error_code ec;
+    const bool enciphered = !std::filesystem::exists(plainPath, ec) && std::filesystem::exists(cipherPath, ec);
+    entry.path = enciphered ? cipherPath : plainPath;
+    std::ifstream in(entry.path, std::ios::binary);
     if (!in) {
+        entry.path = plainPath;
         AddFor(table.TypeID(), 0, "missing-table", std::string("the table ") + table.ClassName() + " has no file here");
         return;
     }
     std::ostringstream ss;
     ss << in.rdbuf();
     std::string bytes = ss.str();
+    if (enciphered) {
+        bool storedPlain = false;
+        try {
+            bytes = table.ResourcePlainText(bytes, storedPlain);
+        } catch (const game::ConfigError& e) {
+            AddFor(table.TypeID(), 0, "decipher", e.what());
+            return;
+        }
+        if (storedPlain)
+            AddFor(table.TypeID(), 0, "decipher", "the resource is plain text, not enciphered: the game reads it with an error line");
+    } else {
+        bytes = TableLineEnds(bytes);
+    }
     CheckBytes(entry, bytes);
 
     game::LoadIssues issues;
@@ -167,8 +193,7 @@ void TableValidator::CheckKeys(Entry& entry) {
         if (cells.size() > table.heads.size()) continue;  // reported as too long, and not loaded
         const std::string& key = cells[0];
         if (cells.size() == 1 && key.empty()) {
-            AddFor(table.TypeID(), line, "empty-row",
-                   "an empty line makes a row keyed by the empty text (no line end after the last row)");
+            AddFor(table.TypeID(), line, "empty-row", game::ConfigTableBase::kEmptyRow);
         } else if (key.empty()) {
             AddFor(table.TypeID(), line, "key", "the row has no key in column 1");
         } else if (intKey && !PlainDecimal(key)) {

@@ -1,6 +1,8 @@
 #pragma once
-// Checks the plain config tables (data/tables/*.txt) against the rules their
-// loader and readers rely on. Each finding names the file, the line and the rule.
+// Checks the config tables of a folder against the rules their loader and
+// readers rely on: plain tables (data/tables/*.txt, in the form encipher
+// writes them) or enciphered ones (<name>.bytes, as the game reads them).
+// Each finding names the file, the line and the rule.
 
 #include <cstdint>
 #include <filesystem>
@@ -67,6 +69,7 @@ private:
         std::shared_ptr<game::ConfigTableBase> table;
         bool usable = false;
         std::vector<int32_t> keptLines;
+        std::filesystem::path path;  // the file read: <name>.txt, or <name>.bytes enciphered
     };
 
     void CheckFile(Entry& entry);

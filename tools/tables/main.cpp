@@ -2,7 +2,7 @@
 //   encipher <plain.txt> <out.bytes>
 //   encipher-dir <data/tables> <out/Resources/Config>   (every .txt but CMakeLists.txt)
 //   decipher [--raw] <in.bytes>
-//   validate <data/tables> [--levels <data/resources/Prefabs/Level>]
+//   validate <data/tables or Resources/Config> [--levels <data/resources/Prefabs/Level>]
 
 #include <iostream>
 
@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
 
     std::string in, out;
     bool raw = false;
-    auto* encipher = app.add_subcommand("encipher", "Encipher one plain table into a resource file");
+    auto* encipher = app.add_subcommand(
+        "encipher", "Encipher one plain table into a resource file, refused where the game's load would stop");
     encipher->add_option("plain", in, "Plain table text")->required();
     encipher->add_option("out", out, "Enciphered resource to write")->required();
 
@@ -28,8 +29,9 @@ int main(int argc, char** argv) {
     decipher->add_option("in", in, "Enciphered resource")->required();
     decipher->add_flag("--raw", raw, "Keep the table's own line ends");
 
-    auto* validate = app.add_subcommand("validate", "Check the plain tables of a folder");
-    validate->add_option("folder", in, "Folder of plain tables")->required();
+    auto* validate = app.add_subcommand(
+        "validate", "Check the tables of a folder: plain <name>.txt (as decipher shows them) or enciphered <name>.bytes");
+    validate->add_option("folder", in, "Folder of tables")->required();
     std::string levels;
     validate->add_option("--levels", levels, "Folder of level templates to check as well");
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # station save export / import, --save-from, and the runner's refusals.
 set -u
-station=$1 install=$2 fixtures=$3 work=$4
+station=$1 install=$2 fixtures=$3 work=$4 tables=$5
 rm -rf "$work" && mkdir -p "$work"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -133,6 +133,25 @@ ls "$work/dropped" | grep -q '^save.db.corrupt-' || fail "the store without its 
 mkdir -p "$work/full" && touch "$work/full/x"
 expect 1 "is not empty" "$station" save import "$mid" "$work/full"
 expect 1 "holds no save store" "$station" save export "$work/none"
+
+# A table row cut short loads with the fields of its missing columns at their
+# defaults: encipher and the game's load name the table and the line, and
+# validate refuses it.
+cp -r "$install" "$work/short-data"
+"$tables" decipher "$install/Resources/Config/LevelConfig.bytes" > "$work/LevelConfig.txt" || fail "decipher LevelConfig"
+sed -i 's/^1_2|\*|3|\*|.*$/1_2|*|3/' "$work/LevelConfig.txt"
+short='LevelConfigDatabase (Config/LevelConfig) line 4: key "1_2": [row-short] the row has 2 cells but the header has 4'
+expect 0 "$short" "$tables" encipher "$work/LevelConfig.txt" "$work/short-data/Resources/Config/LevelConfig.bytes"
+expect 1 'LevelConfig.bytes:4: [row-short] key "1_2": the row has 2 cells' "$tables" validate "$work/short-data/Resources/Config"
+# A header cell without its type would stop the game on the splash: encipher refuses it and writes nothing.
+sed '1s|^关卡/levelIdx|levelIdx|' "$work/LevelConfig.txt" > "$work/LevelConfig-nohead.txt"
+expect 1 'LevelConfigDatabase (Config/LevelConfig) line 1: header cell 1 "levelIdx" needs a label and a field name' \
+    "$tables" encipher "$work/LevelConfig-nohead.txt" "$work/refused/LevelConfig.bytes"
+[ -e "$work/refused/LevelConfig.bytes" ] && fail "a refused table was enciphered"
+# The start-up goes on to the login, where a table that cannot load stops it.
+printf 'wait 9\nexpect text "登录"\nexpect log "%s"\nquit\n' "${short//\"/\\\"}" > "$work/short.station"
+expect 0 "script passed" "$station" --data "$work/short-data" --save "$work/short-save" --offline \
+    --start "2026-12-26 09:00:00" run --script "$work/short.station"
 
 # --save-from runs on a copy: the prepared file is left as it was.
 before=$(md5sum < "$mid")

@@ -167,6 +167,32 @@ TEST_F(TableTest, PlainTextTableLoadsWithOneErrorLine) {
         << engine::Log::Lines()[0].text;
 }
 
+TEST_F(TableTest, ARowShorterThanItsHeaderLoadsItsDefaultsWithALine) {
+    WriteTable("LevelConfig",
+               "关卡/levelIdx|*|科技等级/scienveLevel|*|体力/needStamina|*|奖励/rewardGoods\r\n"
+               "1_1|*|3|*|4|*|[{\"type\":0,\"id\":0,\"count\":110}]\r\n"
+               "1_2|*|3\r\n"
+               "\r\n"
+               "1_3|*|3|*|4|*|[]");
+    LevelConfigDatabase db;
+    for (int load = 0; load < 2; ++load) {
+        engine::Log::ClearLines();
+        db.Load();
+        ASSERT_EQ(db.GetCount(), 4);
+        auto cut = db.GetDataByKey("1_2");
+        ASSERT_TRUE(cut);
+        EXPECT_EQ(cut->scienveLevel, 3);
+        EXPECT_EQ(cut->needStamina, 0);
+        EXPECT_TRUE(cut->rewardGoods.empty());
+        ASSERT_EQ(engine::Log::Lines().size(), 2u);
+        EXPECT_EQ(engine::Log::Lines()[0].text,
+                  "LevelConfigDatabase (Config/LevelConfig) line 3: key \"1_2\": [row-short] the row has 2 cells but the "
+                  "header has 4: the fields of columns 3 to 4 keep their defaults");
+        EXPECT_EQ(engine::Log::Lines()[1].text,
+                  std::string("LevelConfigDatabase (Config/LevelConfig) line 4: [empty-row] ") + ConfigTableBase::kEmptyRow);
+    }
+}
+
 TEST_F(TableTest, RandomPick) {
     WriteTable("RoleTalkConfig", "a/Id\r\n");  // header only, then one empty row
     RoleTalkConfigDatabase db;

@@ -1,10 +1,12 @@
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/core/StringEncrypt.h"
 #include "tools/tables/TableTool.h"
 #include "tools/tables/TableValidator.h"
 
@@ -50,6 +52,61 @@ int32_t EditRow(const std::filesystem::path& file, const std::string& key, const
     return 0;
 }
 
+// One edit of a row in a copy of the shipped tables, and the finding it must give.
+struct EditCase {
+    const char* file;
+    const char* key;  // the row edited
+    const char* from;
+    const char* to;
+    const char* rule;
+    bool wholeTable = false;  // the finding names the table, not the row
+    const char* file2 = nullptr;  // a further finding, in this table's row `key2`, whose message holds `says2`
+    const char* key2 = nullptr;
+    const char* says2 = nullptr;
+};
+
+// The line of the row keyed `key` in a table, or 0.
+int32_t LineOfKey(const std::filesystem::path& file, const std::string& key) {
+    std::string text = ReadText(file);
+    int32_t line = 1;
+    for (size_t start = 0; start <= text.size(); ++line) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (line >= 2 && text.compare(start, key.size() + 3, key + "|*|") == 0) return line;
+        start = end + 2;
+    }
+    return 0;
+}
+
+template <size_t N>
+void ExpectFindingsOfEdits(const EditCase (&cases)[N]) {
+    auto folder = std::filesystem::temp_directory_path() / ("station_edits_" + std::to_string(::getpid()));
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::copy(kShipped, folder);
+        auto file = folder / (std::string(c.file) + ".txt");
+        int32_t line = EditRow(file, c.key, c.from, c.to);
+        ASSERT_GT(line, 0) << c.file << " row " << c.key << " holds no " << c.from;
+        int32_t wantLine = c.wholeTable ? 0 : line;
+        std::string wantKey = c.wholeTable ? "" : c.key;
+        auto findings = Validate(folder);
+        bool found = false;
+        for (const auto& f : findings)
+            found = found || (f.file == file.string() && f.rule == c.rule && f.line == wantLine && f.key == wantKey);
+        EXPECT_TRUE(found) << c.file << " " << c.key << ": " << c.from << " -> " << c.to << " should give [" << c.rule
+                           << "] at line " << wantLine << "; got:\n" << Describe(findings);
+        if (!c.file2) continue;
+        auto file2 = folder / (std::string(c.file2) + ".txt");
+        int32_t line2 = LineOfKey(file2, c.key2);
+        bool found2 = false;
+        for (const auto& f : findings)
+            found2 = found2 || (f.file == file2.string() && f.line == line2 && f.message.find(c.says2) != std::string::npos);
+        EXPECT_TRUE(found2) << c.file << " " << c.key << ": " << c.from << " -> " << c.to << " should give a finding at "
+                            << c.file2 << ":" << line2 << " saying \"" << c.says2 << "\"; got:\n" << Describe(findings);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
 TEST(ValidatorTest, ShippedTablesPass) {
@@ -65,9 +122,11 @@ TEST(ValidatorTest, FindsFaultsWithFileLineAndRule) {
         int32_t line;
     };
     const Case cases[] = {
-        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\n1|*|10|*|", "line-ends", 1},
-        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*|\r\n", "empty-row", 3},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*|\r\n\r\n2|*|20|*|", "empty-row", 3},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\n1|*|10|*|\n\n2|*|20|*|\n", "empty-row", 3},
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*||*|x", "row-length", 2},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10", "row-short", 2},
+        {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\n1|*|10|*|\n2\n", "row-short", 3},
         {"BoxTaskConfig", "a/Id|*|/TargetNums|*|c/RewardInfos\r\n1|*|10|*|", "header", 1},
         {"BoxTaskConfig", "a/Id|*|b/Target|*|c/RewardInfos\r\n1|*|10|*|", "header-field", 1},
         {"BoxTaskConfig", "a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*|\r\n1|*|20|*|", "unique-keys", 3},
@@ -125,18 +184,20 @@ TEST(ValidatorTest, DecipherEditEncipherRoundTrips) {
     auto folder = std::filesystem::temp_directory_path() / ("station_tool_rt_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string text = "编号/Id|*|文本/Talk\r\n1|*|你好\r\n2|*|再见";
-    std::ofstream(folder / "a.txt", std::ios::binary) << text;
+    std::filesystem::create_directories(folder / "edited");
+    std::ofstream(folder / "RoleTalkConfig.txt", std::ios::binary) << text;
     std::ostringstream err;
-    ASSERT_EQ(tools::EncipherFile(folder / "a.txt", folder / "a.bytes", err), 0) << err.str();
+    ASSERT_EQ(tools::EncipherFile(folder / "RoleTalkConfig.txt", folder / "RoleTalkConfig.bytes", err), 0) << err.str();
     std::ostringstream shown;
-    ASSERT_EQ(tools::DecipherFile(folder / "a.bytes", false, shown, err), 0) << err.str();
+    ASSERT_EQ(tools::DecipherFile(folder / "RoleTalkConfig.bytes", false, shown, err), 0) << err.str();
     EXPECT_EQ(shown.str(), "编号/Id|*|文本/Talk\n1|*|你好\n2|*|再见\n");
     std::string edited = shown.str();
     edited.replace(edited.find("再见"), std::string("再见").size(), "回头见");
-    std::ofstream(folder / "b.txt", std::ios::binary) << edited;
-    ASSERT_EQ(tools::EncipherFile(folder / "b.txt", folder / "b.bytes", err), 0) << err.str();
+    std::ofstream(folder / "edited" / "RoleTalkConfig.txt", std::ios::binary) << edited;
+    ASSERT_EQ(tools::EncipherFile(folder / "edited" / "RoleTalkConfig.txt", folder / "edited" / "RoleTalkConfig.bytes", err), 0)
+        << err.str();
     std::ostringstream raw;
-    ASSERT_EQ(tools::DecipherFile(folder / "b.bytes", true, raw, err), 0) << err.str();
+    ASSERT_EQ(tools::DecipherFile(folder / "edited" / "RoleTalkConfig.bytes", true, raw, err), 0) << err.str();
     EXPECT_EQ(raw.str(), "编号/Id|*|文本/Talk\r\n1|*|你好\r\n2|*|回头见");
     std::filesystem::remove_all(folder);
 }
@@ -144,15 +205,7 @@ TEST(ValidatorTest, DecipherEditEncipherRoundTrips) {
 // Each case breaks one rule that leaves the game unwinnable in a copy of the
 // shipped tables, and the finding names the file, the row's line and its key.
 TEST(ValidatorTest, FindsWhatMakesTheGameUnwinnable) {
-    struct Case {
-        const char* file;
-        const char* key;  // the row edited
-        const char* from;
-        const char* to;
-        const char* rule;
-        bool wholeTable = false;  // the finding names the table, not the row
-    };
-    const Case cases[] = {
+    const EditCase cases[] = {
         // Main-line targets at their technology level.
         {"MainTaskConfig", "24", "\"type\":8,\"count\":3", "\"type\":8,\"count\":4", "task-reachable"},           // a fourth turret
         {"MainTaskConfig", "34", "\"level\":10", "\"level\":11", "task-reachable"},          // past the booth table
@@ -186,23 +239,37 @@ TEST(ValidatorTest, FindsWhatMakesTheGameUnwinnable) {
         {"GalaxyTaskConfig", "3", "|*|1_6|*|", "|*|2_1|*|", "reference"},
         {"GalaxyTaskConfig", "3", "|*|1_6|*|", "|*|1_1|*|", "reference"},
     };
-    auto folder = std::filesystem::temp_directory_path() / ("station_progress_" + std::to_string(::getpid()));
-    for (const auto& c : cases) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::copy(kShipped, folder);
-        auto file = folder / (std::string(c.file) + ".txt");
-        int32_t line = EditRow(file, c.key, c.from, c.to);
-        ASSERT_GT(line, 0) << c.file << " row " << c.key << " holds no " << c.from;
-        int32_t wantLine = c.wholeTable ? 0 : line;
-        std::string wantKey = c.wholeTable ? "" : c.key;
-        auto findings = Validate(folder);
-        bool found = false;
-        for (const auto& f : findings)
-            found = found || (f.file == file.string() && f.rule == c.rule && f.line == wantLine && f.key == wantKey);
-        EXPECT_TRUE(found) << c.file << " " << c.key << ": " << c.from << " -> " << c.to << " should give [" << c.rule
-                           << "] at line " << wantLine << "; got:\n" << Describe(findings);
-    }
-    std::filesystem::remove_all(folder);
+    ExpectFindingsOfEdits(cases);
+}
+
+// The research lab's next level waits for the civilisation level its row
+// names, and nothing raises that level from a new game's 0: a row asking for
+// more, or for a level WorldConfig lacks, holds the lab and all it gates below it.
+TEST(ValidatorTest, TheResearchLabWaitsOnlyForACivilisationLevelThePlayerHas) {
+    const EditCase cases[] = {
+        {"TechnologyConfig", "2", "]|*|0", "]|*|10", "gate", false, "ShipConfig", "49", "highest research lab level 1"},
+        {"TechnologyConfig", "2", "]|*|0", "]|*|99", "gate", false, "AccumulatorConfig", "4",
+         "highest research lab level 1"},
+        {"TechnologyConfig", "9", "]|*|0", "]|*|10", "gate", false, "ShipConfig", "49", "highest research lab level 8"},
+        {"TechnologyConfig", "5", "]|*|0", "]|*|1", "gate", false, "ShipConfig", "49", "highest research lab level 4"},
+        {"TechnologyConfig", "2", "]|*|0", "]|*|-1", "gate"},
+    };
+    ExpectFindingsOfEdits(cases);
+}
+
+// A cost is paid, never received; a row cut short loses the fields of its
+// missing columns (a level with no reward).
+TEST(ValidatorTest, RefusesNegativeCostsAndShortRows) {
+    const EditCase cases[] = {
+        {"LevelConfig", "1_2", "1_2|*|3|*|4|*|", "1_2|*|3|*|-4|*|", "negative-cost"},
+        {"TechnologyArchitectureConfig", "2", "{\"type\":0,\"id\":0,\"count\":", "{\"type\":0,\"id\":0,\"count\":-",
+         "negative-cost"},
+        {"TechnologyConfig", "3", "\"count\":1000}", "\"count\":-1000}", "negative-cost"},
+        {"ShipConfig", "5", "{\"type\":0,\"id\":0,\"count\":", "{\"type\":0,\"id\":0,\"count\":-", "negative-cost"},
+        {"GoodsConfig", "1100", "{\"type\":2,\"id\":0,\"count\":", "{\"type\":2,\"id\":0,\"count\":-", "negative-cost"},
+        {"LevelConfig", "1_2", "|*|4|*|[", "|*|[", "row-short"},
+    };
+    ExpectFindingsOfEdits(cases);
 }
 
 TEST(ValidatorTest, FindingsNameTheRowKey) {
@@ -315,5 +382,95 @@ TEST(ValidatorTest, MonstersDieThroughRemoveSelf) {
         EXPECT_EQ(got[0].rule, "level-monster");
         EXPECT_NE(got[0].message.find(c.why), std::string::npos) << got[0].message;
     }
+    std::filesystem::remove_all(root);
+}
+
+// What an author does with the install's tables: decipher them (LF text),
+// validate that, edit one, encipher it back and validate the enciphered
+// folder. A table the game cannot load is refused and the old one kept.
+TEST(ValidatorTest, DecipherEditEncipherValidateOnTheShippedTables) {
+    const auto root = std::filesystem::temp_directory_path() / ("station_author_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const auto enciphered = root / "Config", plain = root / "plain";
+    std::ostringstream log, err;
+    ASSERT_EQ(tools::EncipherFolder(kShipped, enciphered, log, err), 0) << err.str();
+    auto findings = Validate(enciphered);
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+
+    std::filesystem::create_directories(plain);
+    for (const auto& e : std::filesystem::directory_iterator(enciphered)) {
+        std::ofstream out(plain / (e.path().stem().string() + ".txt"), std::ios::binary);
+        ASSERT_EQ(tools::DecipherFile(e.path(), false, out, err), 0) << err.str();
+    }
+    findings = Validate(plain);
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+
+    const auto table = plain / "LevelConfig.txt";
+    const auto resource = enciphered / "LevelConfig.bytes";
+    auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = ReadText(table);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+    };
+    edit("\n1_2|*|3|*|4|*|", "\n1_2|*|3|*|5|*|");
+    ASSERT_EQ(tools::EncipherFile(table, resource, err), 0) << err.str();
+    findings = Validate(enciphered);
+    EXPECT_TRUE(findings.empty()) << Describe(findings);
+    std::ostringstream raw;
+    ASSERT_EQ(tools::DecipherFile(resource, true, raw, err), 0);
+    EXPECT_NE(raw.str().find("\r\n1_2|*|3|*|5|*|"), std::string::npos);
+
+    // A negative cost enciphers (the game loads it) and the validator names it in the resource.
+    edit("\n1_2|*|3|*|5|*|", "\n1_2|*|3|*|-5|*|");
+    ASSERT_EQ(tools::EncipherFile(table, resource, err), 0) << err.str();
+    findings = Validate(enciphered);
+    ASSERT_EQ(findings.size(), 1u) << Describe(findings);
+    EXPECT_EQ(findings[0].file, resource.string());
+    EXPECT_EQ(findings[0].rule, "negative-cost");
+    edit("\n1_2|*|3|*|-5|*|", "\n1_2|*|3|*|5|*|");
+
+    // What stops the game's load is not enciphered: the message names the table, the line and the cell.
+    const std::string kept = ReadText(resource);
+    struct Refusal {
+        const char* from;
+        const char* to;
+        const char* says;
+    };
+    const Refusal refusals[] = {
+        {"关卡/levelIdx|*|", "levelIdx|*|",
+         "LevelConfigDatabase (Config/LevelConfig) line 1: header cell 1 \"levelIdx\" needs a label and a field name"},
+        {"\n1_2|*|3|*|5|*|", "\n1_2|*|3|*|5|*|x|*|",
+         "LevelConfigDatabase (Config/LevelConfig) line 4: the row has 5 cells but the header has 4: cell 5"},
+    };
+    for (const auto& r : refusals) {
+        edit(r.from, r.to);
+        std::ostringstream why;
+        EXPECT_EQ(tools::EncipherFile(table, resource, why), 1) << r.to;
+        EXPECT_NE(why.str().find(r.says), std::string::npos) << why.str();
+        EXPECT_NE(why.str().find(table.string()), std::string::npos) << why.str();
+        EXPECT_EQ(ReadText(resource), kept) << "a refused table replaced the resource";
+        std::ostringstream folderLog, folderErr;
+        EXPECT_EQ(tools::EncipherFolder(plain, root / "again", folderLog, folderErr), 1);
+        EXPECT_NE(folderLog.str().find("refused 1"), std::string::npos) << folderLog.str();
+        edit(r.to, r.from);
+    }
+
+    // A resource the game reads no table from is refused by name.
+    std::ostringstream unknown;
+    EXPECT_EQ(tools::EncipherFile(root / "none.txt", root / "Nothing.bytes", unknown), 1);
+    EXPECT_NE(unknown.str().find("names a table of the game"), std::string::npos) << unknown.str();
+
+    // Inside an enciphered table LF is no line end: the game removes it.
+    auto cipher = game::StringEncrypt::TryEncryptDES("a/Id|*|b/TargetNums|*|c/RewardInfos\r\n1|*|10|*|\n2|*|20|*|",
+                                                     game::StringEncrypt::ConfigKey());
+    ASSERT_TRUE(cipher);
+    std::ofstream(enciphered / "BoxTaskConfig.bytes", std::ios::binary | std::ios::trunc) << *cipher;
+    std::ofstream(enciphered / "SignConfig.bytes", std::ios::binary | std::ios::trunc) << "bm90IGEgdGFibGU=";
+    findings = Validate(enciphered);
+    std::set<std::pair<std::string, std::string>> got;
+    for (const auto& f : findings) got.emplace(std::filesystem::path(f.file).filename().string(), f.rule);
+    EXPECT_TRUE(got.count({"BoxTaskConfig.bytes", "line-ends"})) << Describe(findings);
+    EXPECT_TRUE(got.count({"SignConfig.bytes", "decipher"})) << Describe(findings);
     std::filesystem::remove_all(root);
 }
