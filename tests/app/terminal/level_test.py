@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-from ptyplay import Play, fail, failures, fixtures, fresh
+from ptyplay import ROWS, Play, fail, failures, fixtures, fresh
 
 SHIP = re.compile(r"^Level: ship at (-?\d+),(-?\d+)", re.M)
 ITEM = re.compile(r"^  - (star|monster|trap|ore rock|pickup|wormhole|target)(?: (\S+))?: (?:here|\S+ \d+ \(([^)]*)\))(.*)$", re.M)
@@ -139,6 +139,10 @@ def play(save_fixture, enter, level, results):
             fail(f"{level}: the level view stays over the result:\n{p.screen}")
         if p.press("返回") and not p.wait_for("MainLayer:", 30):
             fail(f"{level}: 返回 does not lead back to the station:\n{p.screen}")
+    # Each draw but the goodbye (the echo of the last key follows its prompt).
+    tall = [d for d in p.draws if d.rstrip("\n").count("\n") + 1 > ROWS + 1]
+    if tall:
+        fail(f"{level}: {len(tall)} draws are taller than {ROWS} rows, e.g.:\n{tall[-1]}")
     p.key("q")
     if p.finish() != 0:
         fail(f"{level}: q did not end the game")
