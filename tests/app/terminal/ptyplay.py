@@ -119,8 +119,12 @@ def fresh(name):
     return path
 
 
-def saved(save, key):
+def exported(save):
+    """The save folder as `station save export` writes it; None when it cannot."""
     out = subprocess.run([station, "save", "export", save], capture_output=True, text=True)
-    if out.returncode != 0:
-        return None
-    return json.loads(out.stdout)["records"].get(key)
+    return json.loads(out.stdout) if out.returncode == 0 else None
+
+
+def saved(save, key):
+    data = exported(save)
+    return data["records"].get(key) if data else None
