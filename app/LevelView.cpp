@@ -197,7 +197,9 @@ std::vector<std::string> LevelLines(const LevelScene& s, size_t columns, size_t 
     if (order.size() > kListed) out.push_back("  … " + std::to_string(order.size() - kListed) + " more farther away");
     if (mapRows == 0 || !s.hasShip) return out;
 
-    const size_t width = std::max<size_t>(9, std::min<size_t>(columns > 4 ? columns - 4 : 9, 61)) | 1;
+    // Odd, so the ship has a middle column, and inside the terminal after the indent.
+    size_t width = std::min<size_t>(columns > 13 ? columns - 4 : 9, 61);
+    if (width % 2 == 0) --width;
     const size_t height = mapRows | 1;
     std::vector<std::string> grid(height, std::string(width, '.'));
     const int cw = static_cast<int>(width / 2), ch = static_cast<int>(height / 2);

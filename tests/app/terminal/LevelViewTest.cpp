@@ -71,6 +71,15 @@ TEST(LevelView, ScannedStarNeedsNothing) {
     EXPECT_EQ(lines[2], "  - star Star0: up 100 (up 100), scanned");
 }
 
+TEST(LevelView, MapFitsTheTerminal) {
+    for (size_t columns : {20u, 39u, 60u, 80u, 200u}) {
+        const auto lines = app::LevelLines(Scene(), columns, 7);
+        const std::string& row = lines.back();
+        EXPECT_LE(row.size(), columns) << columns;
+        EXPECT_EQ(row.size() % 2, 1u) << columns;  // 4 of indent and an odd width
+    }
+}
+
 TEST(LevelView, NoLevelNoLines) { EXPECT_TRUE(app::LevelLines(LevelScene{}, 80, 11).empty()); }
 
 }  // namespace
