@@ -32,13 +32,17 @@ def offered(screen):
     return None, None
 
 
-def follow(p, seconds=200):
+def follow(p, seconds=240):
+    """Plays until the raid that the lesson's end sends shows (or nothing is
+    offered for a long while: a slow build waits for its frames)."""
     steps = []
     end = time.time() + seconds
     idle = 0
-    while time.time() < end and p.proc.poll() is None and idle < 20:
+    while time.time() < end and p.proc.poll() is None and idle < 60:
         p.pump(1.0)
         s = p.screen
+        if "外星生物来袭" in s:
+            break
         finger = re.search(r"^Guide: the finger points at \[(\d+)\] (.*)$", s, re.M)
         structure = re.search(r"^Guide: the finger points at the structure (\S+)", s, re.M)
         number, why = offered(s)
