@@ -4,12 +4,14 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 
+#include "app/LevelView.h"
 #include "app/Pointer.h"
 #include "app/ScriptRunner.h"
 #include "app/TerminalView.h"
@@ -94,6 +96,9 @@ private:
     bool mEnded = false;
 };
 
+// Rows of the level's map: fewer on a short terminal, where the HUD and the list come first.
+size_t LevelMapRows(int rows) { return rows <= 0 ? 11 : rows < 30 ? 7 : rows < 40 ? 11 : 15; }
+
 bool StickDirection(const std::string& word, float& dx, float& dy) {
     dx = dy = 0;
     std::string rest = word;
@@ -173,6 +178,14 @@ int Terminal::Run() {
                     for (const auto& sprite : l.sprites)
                         if (!frame.spriteNames.count(sprite)) frame.spriteNames[sprite] = GoodsNameOfSprite(sprite);
             auto structures = TappableStructures();
+            if (const LevelScene level = ReadLevelScene(); level.running) {
+                // A level's objects are steered to, not tapped: the level view shows them.
+                std::erase_if(structures, [&level](const StructureEntry& s) {
+                    return std::any_of(level.shown.begin(), level.shown.end(),
+                                       [&s](const auto& o) { return IsWithin(s.object.get(), o.get()); });
+                });
+                frame.level = LevelLines(level, static_cast<size_t>(columns), LevelMapRows(tty ? rows : 0));
+            }
             frame.finger = FingerTarget();
             for (const auto& s : structures) {
                 frame.taps.push_back(s.name);

@@ -185,6 +185,7 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
                               std::to_string(list.size()) + " (n: next page, p: previous)");
         }
     }
+    out.insert(out.end(), frame.level.begin(), frame.level.end());
     if (!frame.taps.empty()) {
         // Many of one name (pickups) take one entry: "NAME ×N" (t NAME#2 ... for the others).
         std::vector<std::string> taps;

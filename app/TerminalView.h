@@ -34,7 +34,8 @@ struct TerminalFrame {
     // Names of the goods and resources the sprites on screen picture (an
     // icon alone tells a player at a terminal nothing).
     std::map<std::string, std::string> spriteNames;
-    std::vector<std::string> taps;  // the tappable structures
+    std::vector<std::string> level;  // the level view's lines while a level runs
+    std::vector<std::string> taps;   // the tappable structures
     std::vector<std::string> tips;  // short tips kept until the next command
     std::string status;             // the answer to the last command
     std::string prompt;
