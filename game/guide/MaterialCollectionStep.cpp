@@ -175,7 +175,12 @@ void MaterialCollectionStep::PointAtGuidedBuild(int32_t step, int32_t talkId, fl
             BaseArchitecture* build =
                 ArchitectureManager::Instance()->GetBuildArchitectureData(static_cast<int32_t>(GuidedBuildType(step)));
             if (!build) return false;
-            return StepAsideWhileShort(build->NextCost(), kMaterial, step, false, [step] { OfferBuildAgain(step); });
+            // A locked district leaves the build button disabled: no mask over it.
+            return StepAsideWhileShort(
+                build->NextCost(), kMaterial, step, false, [step] { OfferBuildAgain(step); }, [step] {
+                    return ArchitectureBuildLayer::IsDistrictOpen(ArchitectureManager::Instance()->GetBuildArchitectureData(
+                        static_cast<int32_t>(GuidedBuildType(step))));
+                });
         });
 }
 
@@ -186,24 +191,40 @@ void MaterialCollectionStep::StepAsideUntilBuildsEnd(int32_t step) {
 }
 
 void MaterialCollectionStep::OfferBuildAgain(int32_t step) {
-    UIManager::Instance()->HideLayer<ArchitectureBuildLayer>([step] {
+    auto reopen = [step] {
         // Sub-step 10 opens the dialog on the turret itself.
         if (step == 10) return RaiseStart(kMaterial, step);
         UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
         MonoUtility::WaitUtil(
             CoroutineManager::Instance(), [] { return UIManager::Instance()->IsShowLayer<ArchitectureBuildLayer>(); },
             [step] { RaiseStart(kMaterial, step); });
-    });
+    };
+    UIManager* ui = UIManager::Instance();
+    // Not loaded yet in this run (after a restart), there is nothing to hide.
+    if (ui->GetLayer<ArchitectureBuildLayer>()) ui->HideLayer<ArchitectureBuildLayer>(reopen);
+    else reopen();
 }
 
 void MaterialCollectionStep::OfferAfterRestart() {
-    // The records tell: the flag that allowed the guide is kept only by a quit that ends it.
     GuideManager* guide = GuideManager::Instance();
-    if (guide->isStartedMaterialCollectionGuide) return;
+    if (guide->isStartedMaterialCollectionGuide || !guide->IsMaterialGuideBegun()) return;
     // Running, the guide shows its overlay; aside, it offers itself.
     if (UIManager::Instance()->IsShowLayer<GuideDlg>()) return;
-    for (int32_t step : {9, 10})
-        if (guide->CheckTrigger(kMaterial, step, false) && !IsWaitingAside(kMaterial, step)) return RaiseStart(kMaterial, step);
+    for (int32_t step = 0; step <= 11; ++step) {
+        if (!guide->CheckTrigger(kMaterial, step, false)) continue;
+        if (IsWaitingAside(kMaterial, step)) return;
+        switch (step) {
+            // Their features start them again: the completion buttons, the airship's trip.
+            case 3:
+            case 4:
+            case 11: return;
+            case 2: return OfferBuildAgain(step);
+            // The converter's button leads into the dialog's sub-steps again.
+            case 7:
+            case 8: return RaiseStart(kMaterial, 6);
+            default: return RaiseStart(kMaterial, step);
+        }
+    }
 }
 
 }  // namespace game
