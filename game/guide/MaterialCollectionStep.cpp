@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/architecture/ArchitectureData.h"
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
@@ -214,10 +215,17 @@ void MaterialCollectionStep::OfferAfterRestart() {
         if (!guide->CheckTrigger(kMaterial, step, false)) continue;
         if (IsWaitingAside(kMaterial, step)) return;
         switch (step) {
-            // Their features start them again: the completion buttons, the airship's trip.
+            // A completion button set up before this run's guide listened
+            // is pointed at once the camera is over it; one still to come
+            // starts its sub-step itself, as the airship's next trip does.
             case 3:
-            case 4:
-            case 11: return;
+            case 11: {
+                engine::Transform* button =
+                    CompleteButton(step == 3 ? ArchitectureType::MetalDivertor : ArchitectureType::Turret);
+                if (!button || !button->gameObject()->activeInHierarchy()) return;
+                return CameraThen(button, Action([step] { GuideStepStart(kMaterial, step, false); }));
+            }
+            case 4: return;
             case 2: return OfferBuildAgain(step);
             // The converter's button leads into the dialog's sub-steps again.
             case 7:
