@@ -11,9 +11,11 @@
 #include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
+#include "game/architecture/TechnologyUpperPreviewDlg.h"
 #include "game/architecture/UnlockDistrictManager.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/MonoUtility.h"
+#include "game/core/UserData.h"
 #include "game/exhibition/CollectionAirship.h"
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/ExhibitionDiamond.h"
@@ -208,9 +210,14 @@ void MaterialCollectionStep::OfferBuildAgain(int32_t step) {
 
 void MaterialCollectionStep::OfferAfterRestart() {
     GuideManager* guide = GuideManager::Instance();
-    if (guide->isStartedMaterialCollectionGuide || !guide->IsMaterialGuideBegun()) return;
     // Running, the guide shows its overlay; aside, it offers itself.
     if (UIManager::Instance()->IsShowLayer<GuideDlg>()) return;
+    // Level 5's preview allows the guide as it closes; a quit while it was
+    // open left the guide never allowed, and the preview does not come again.
+    if (!guide->IsMaterialGuideBegun() && UserData::Instance()->technologyLevel == 5 &&
+        !guide->IsCompleteMainGuide(kMaterial) && !UIManager::Instance()->IsShowLayer<TechnologyUpperPreviewDlg>())
+        return TechnologyUpperPreviewDlg::AllowMaterialGuide();
+    if (guide->isStartedMaterialCollectionGuide || !guide->IsMaterialGuideBegun()) return;
     for (int32_t step = 0; step <= 11; ++step) {
         if (!guide->CheckTrigger(kMaterial, step, false)) continue;
         if (IsWaitingAside(kMaterial, step)) return;
