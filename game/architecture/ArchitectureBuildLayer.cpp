@@ -228,6 +228,15 @@ void ArchitectureBuildLayer::RefreshFigures() {
     }
 }
 
+bool ArchitectureBuildLayer::IsDistrictOpen(const BaseArchitecture* architecture) {
+    if (!architecture) return false;
+    const int32_t district = architecture->architectureData ? architecture->architectureData->unlockDistrict : 0;
+    bool open = false;
+    for (const auto& info : UnlockDistrictData::Instance()->UnlockDistrictInfos)
+        if (info.id == district) open = info.status >= 2;
+    return open;
+}
+
 void ArchitectureBuildLayer::RefreshButton() {
     engine::Button* button = levelUpBtn.get();
     if (!button) return;
@@ -237,11 +246,7 @@ void ArchitectureBuildLayer::RefreshButton() {
         button->SetInteractable(false);
         return;
     }
-    const int32_t district = target->architectureData ? target->architectureData->unlockDistrict : 0;
-    bool open = false;
-    for (const auto& info : UnlockDistrictData::Instance()->UnlockDistrictInfos)
-        if (info.id == district) open = info.status >= 2;
-    if (!open) {
+    if (!IsDistrictOpen(target)) {
         button->SetInteractable(false);
         if (caption) caption->SetText("区域未解锁");
         return;

@@ -48,6 +48,8 @@ public:
 
 class ArchitectureBuildLayer : public ClosableDlg {
 public:
+    // The district `architecture` stands in is open: the build button takes a press only then.
+    static bool IsDistrictOpen(const BaseArchitecture* architecture);
     engine::Ref<engine::GameObject> iconBg;
     engine::Ref<engine::Image> iconImg;
     engine::Ref<engine::Text> productText;

@@ -155,6 +155,14 @@ float TechnologyUpperPreviewDlg::HideAni() {
     return 1;
 }
 
+void TechnologyUpperPreviewDlg::AllowMaterialGuide() {
+    GuideManager* guide = GuideManager::Instance();
+    guide->SetExhibitionValue();
+    if (guide->IsStartMainGuide(GuideMainStep::MaterialCollection, false))
+        EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 0);
+    EventManager::Instance()->TriggerEvent("ConvertBt_Show");
+}
+
 void TechnologyUpperPreviewDlg::OnCloseBtClick() {
     SoundManager::Instance()->Play("Button");
     UIManager* ui = UIManager::Instance();
@@ -163,13 +171,7 @@ void TechnologyUpperPreviewDlg::OnCloseBtClick() {
     ui->ShowLayer<MainLayer>();
     GuideStepOver(GuideMainStep::LevelUpTechnology, 7, true);
     const int32_t level = UserData::Instance()->technologyLevel;
-    if (level == 5) {
-        GuideManager* guide = GuideManager::Instance();
-        guide->SetExhibitionValue();
-        if (guide->IsStartMainGuide(GuideMainStep::MaterialCollection, false))
-            EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 0);
-        EventManager::Instance()->TriggerEvent("ConvertBt_Show");
-    }
+    if (level == 5) AllowMaterialGuide();
     LimitTimeControl::Instance()->TechnologyTrigger();
     DayTaskControl::Instance()->AddDayTaskItem(level);
 }

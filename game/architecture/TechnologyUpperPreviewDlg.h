@@ -59,6 +59,8 @@ public:
     void OnShow(const std::any& obj) override;
     void UpdateData();
     void OnCloseBtClick() override;
+    // Closed at technology level 5: the material guide is allowed and starts.
+    static void AllowMaterialGuide();
     float ShowAni() override;
     float HideAni() override;
 };

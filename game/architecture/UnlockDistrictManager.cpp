@@ -23,6 +23,7 @@
 #include "game/core/UserData.h"
 #include "game/exhibition/ExhibitionMgr.h"
 #include "game/exhibition/StrangerPersonMgr.h"
+#include "game/guide/MaterialCollectionStep.h"
 #include "game/ui/CameraManager.h"
 #include "game/ui/HeaderDlg.h"
 #include "game/ui/MainLayer.h"
@@ -105,8 +106,12 @@ void UnlockDistrictManager::InitDistrictScripts() {
 
 void UnlockDistrictManager::CheckUnlockDistrict() {
     const int32_t level = UserData::Instance()->technologyLevel;
+    // The tutorial opens districts 1 to 4 itself; the mine's stays openable
+    // once its lesson has begun, so a quit in the middle of it locks nothing.
+    const bool mineDue = GuideManager::Instance()->IsMaterialGuideBegun();
     for (const auto& row : dataList) {
-        if (row->technologyUnlock > level || row->id < 5) continue;
+        if (row->technologyUnlock > level) continue;
+        if (row->id < 5 && !(row->id == MaterialCollectionStep::MineDistrict && mineDue)) continue;
         const UnlockDistrictInfo* info = SavedDistrict(row->id);
         if (info && info->status == 0) UnlockDistrict(row->id, false);
     }

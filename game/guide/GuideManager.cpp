@@ -95,6 +95,9 @@ void GuideManager::Awake() {
         isStartedMaterialCollectionGuide = PrefFlag("isStartedMaterialCollectionGuide");
         canStartMaterialCollectionGuide = PrefFlag("canStartMaterialCollectionGuide");
         canStartExhibitionGuide = PrefFlag("canStartExhibitionGuide");
+        // Only an unfocused quit stores the flag that allowed the material
+        // guide; a started record of it tells the same after any other quit.
+        if (HasStarted(GuideMainStep::MaterialCollection)) canStartMaterialCollectionGuide = true;
         engine::Log::Info("是否解锁展厅引导" + BoolText(isStartedExhibitionHallGuide));
         engine::Log::Info("是否解锁展厅引导1" + BoolText(canStartExhibitionGuide));
     }
@@ -175,6 +178,10 @@ void GuideManager::SetMainStepStatus(GuideMainStep mainStep, GuideStepData::Guid
     }
 }
 
+bool GuideManager::IsMaterialGuideBegun() const {
+    return canStartMaterialCollectionGuide || isStartedMaterialCollectionGuide;
+}
+
 void GuideManager::SetExhibitionValue() {
     canStartMaterialCollectionGuide = true;
     SetMainStepStatus(GuideMainStep::ExhibitionHall, GuideStepData::GuideStepStatus::Complete, true);
@@ -242,8 +249,11 @@ void GuideManager::OnApplicationQuit() {
         AutoSaveData();
         return;
     }
-    // The list was stored when the focus went; only the flags are new.
+    // The side guides left now count as done; that is stored with the rest
+    // of the quit, and the material guide counted done ends the tutorial.
     CompleteAreNewGuide();
+    if (IsCompleteMainGuide(kLastGuideMainStep)) isAllComplete = true;
+    AutoSaveData();
     AutoSaveData1();
 }
 

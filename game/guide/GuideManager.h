@@ -98,6 +98,8 @@ public:
     // The material-collection tutorial may start; the exhibition-hall
     // tutorial counts as done.
     void SetExhibitionValue();
+    // The material guide was allowed, or has run or been counted done.
+    bool IsMaterialGuideBegun() const;
 
     // Puts a station building's construction back to unbuilt.
     static void ClearConstructionProgress(int32_t buildType, int32_t id);

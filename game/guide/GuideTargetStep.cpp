@@ -219,12 +219,15 @@ void GuideTargetStep::OfferAgainWhen(GuideMainStep main, int32_t step, bool isAu
 }
 
 bool GuideTargetStep::StepAsideWhileShort(const std::vector<GoodsInfo>& cost, GuideMainStep main, int32_t step,
-                                          bool isAutoTrigger, Action offer) {
+                                          bool isAutoTrigger, Action offer, std::function<bool()> pressable) {
     auto payable = [cost] { return cost.empty() || UserCtrl::Instance()->IsResAllEnough(cost, false, false); };
-    if (payable()) return false;
+    auto canPress = [pressable] { return !pressable || pressable(); };
+    if (payable() && canPress()) return false;
     StepAside();
-    UserCtrl::Instance()->IsResAllEnough(cost, false, true);
-    OfferAgainWhen(main, step, isAutoTrigger, [payable] { return payable() && InFreePlay(); }, std::move(offer));
+    if (!payable()) UserCtrl::Instance()->IsResAllEnough(cost, false, true);
+    OfferAgainWhen(
+        main, step, isAutoTrigger, [payable, canPress] { return payable() && canPress() && InFreePlay(); },
+        std::move(offer));
     return true;
 }
 

@@ -88,12 +88,15 @@ protected:
     // One wait a sub-step: a second call while one waits changes nothing.
     static void OfferAgainWhen(GuideMainStep main, int32_t step, bool isAutoTrigger, std::function<bool()> mayGoOn,
                                Action offer);
-    // A guided paid sub-step whose price the player cannot pay: false when
-    // `cost` is covered. Otherwise the overlay steps aside, the usual
-    // shortage notice shows, and `offer` runs once the cost is covered and
-    // the player is back in free play; the records stay as they are.
+    // A guided paid sub-step whose price the player cannot pay, or whose
+    // pointed control cannot be pressed at all (`pressable`, asked of the
+    // game's state so that it can be asked with the control's dialog
+    // closed; none means always): false when both hold. Otherwise the
+    // overlay steps aside, the usual shortage notice shows for a shortage,
+    // and `offer` runs once both hold and the player is back in free play;
+    // the records stay as they are.
     static bool StepAsideWhileShort(const std::vector<GoodsInfo>& cost, GuideMainStep main, int32_t step,
-                                    bool isAutoTrigger, Action offer);
+                                    bool isAutoTrigger, Action offer, std::function<bool()> pressable = {});
     // The finger back at the overlay's centre.
     static void ResetFinger(GuideDlg* dlg);
 };

@@ -8,11 +8,14 @@
 #include "engine/core/Transform.h"
 #include "game/architecture/ArchitectureBuildLayer.h"
 #include "game/architecture/ArchitectureData.h"
+#include "game/architecture/ArchitectureGuide.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
+#include "game/architecture/TechnologyUpperPreviewDlg.h"
 #include "game/architecture/UnlockDistrictManager.h"
 #include "game/core/CoroutineManager.h"
 #include "game/core/MonoUtility.h"
+#include "game/core/UserData.h"
 #include "game/exhibition/CollectionAirship.h"
 #include "game/exhibition/CollectionMgr.h"
 #include "game/exhibition/ExhibitionDiamond.h"
@@ -175,7 +178,12 @@ void MaterialCollectionStep::PointAtGuidedBuild(int32_t step, int32_t talkId, fl
             BaseArchitecture* build =
                 ArchitectureManager::Instance()->GetBuildArchitectureData(static_cast<int32_t>(GuidedBuildType(step)));
             if (!build) return false;
-            return StepAsideWhileShort(build->NextCost(), kMaterial, step, false, [step] { OfferBuildAgain(step); });
+            // A locked district leaves the build button disabled: no mask over it.
+            return StepAsideWhileShort(
+                build->NextCost(), kMaterial, step, false, [step] { OfferBuildAgain(step); }, [step] {
+                    return ArchitectureBuildLayer::IsDistrictOpen(ArchitectureManager::Instance()->GetBuildArchitectureData(
+                        static_cast<int32_t>(GuidedBuildType(step))));
+                });
         });
 }
 
@@ -186,24 +194,52 @@ void MaterialCollectionStep::StepAsideUntilBuildsEnd(int32_t step) {
 }
 
 void MaterialCollectionStep::OfferBuildAgain(int32_t step) {
-    UIManager::Instance()->HideLayer<ArchitectureBuildLayer>([step] {
+    auto reopen = [step] {
         // Sub-step 10 opens the dialog on the turret itself.
         if (step == 10) return RaiseStart(kMaterial, step);
         UIManager::Instance()->ShowLayer<ArchitectureBuildLayer>(ArchitectureType::MetalDivertor);
         MonoUtility::WaitUtil(
             CoroutineManager::Instance(), [] { return UIManager::Instance()->IsShowLayer<ArchitectureBuildLayer>(); },
             [step] { RaiseStart(kMaterial, step); });
-    });
+    };
+    UIManager* ui = UIManager::Instance();
+    // Not loaded yet in this run (after a restart), there is nothing to hide.
+    if (ui->GetLayer<ArchitectureBuildLayer>()) ui->HideLayer<ArchitectureBuildLayer>(reopen);
+    else reopen();
 }
 
 void MaterialCollectionStep::OfferAfterRestart() {
-    // The records tell: the flag that allowed the guide is kept only by a quit that ends it.
     GuideManager* guide = GuideManager::Instance();
-    if (guide->isStartedMaterialCollectionGuide) return;
     // Running, the guide shows its overlay; aside, it offers itself.
     if (UIManager::Instance()->IsShowLayer<GuideDlg>()) return;
-    for (int32_t step : {9, 10})
-        if (guide->CheckTrigger(kMaterial, step, false) && !IsWaitingAside(kMaterial, step)) return RaiseStart(kMaterial, step);
+    // Level 5's preview allows the guide as it closes; a quit while it was
+    // open left the guide never allowed, and the preview does not come again.
+    if (!guide->IsMaterialGuideBegun() && UserData::Instance()->technologyLevel == 5 &&
+        !guide->IsCompleteMainGuide(kMaterial) && !UIManager::Instance()->IsShowLayer<TechnologyUpperPreviewDlg>())
+        return TechnologyUpperPreviewDlg::AllowMaterialGuide();
+    if (guide->isStartedMaterialCollectionGuide || !guide->IsMaterialGuideBegun()) return;
+    for (int32_t step = 0; step <= 11; ++step) {
+        if (!guide->CheckTrigger(kMaterial, step, false)) continue;
+        if (IsWaitingAside(kMaterial, step)) return;
+        switch (step) {
+            // A completion button set up before this run's guide listened
+            // is pointed at once the camera is over it; one still to come
+            // starts its sub-step itself, as the airship's next trip does.
+            case 3:
+            case 11: {
+                engine::Transform* button =
+                    CompleteButton(step == 3 ? ArchitectureType::MetalDivertor : ArchitectureType::Turret);
+                if (!button || !button->gameObject()->activeInHierarchy()) return;
+                return CameraThen(button, Action([step] { GuideStepStart(kMaterial, step, false); }));
+            }
+            case 4: return;
+            case 2: return OfferBuildAgain(step);
+            // The converter's button leads into the dialog's sub-steps again.
+            case 7:
+            case 8: return RaiseStart(kMaterial, 6);
+            default: return RaiseStart(kMaterial, step);
+        }
+    }
 }
 
 }  // namespace game

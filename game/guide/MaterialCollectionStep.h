@@ -43,9 +43,10 @@ public:
     static ArchitectureType GuidedBuildType(int32_t step);
     // The build dialog again on the guided build, and the sub-step started on it.
     static void OfferBuildAgain(int32_t step);
-    // At each show of the main screen: the turret's lesson (sub-steps 9 and
-    // 10), which only the converter's close leads into, starts again when
-    // an earlier run of the game left it unfinished.
+    // At each show of the main screen: a sub-step that only the one before
+    // leads into (district 4's unlock, the build button, the pile, the
+    // converter, the turret's lesson) starts again when an earlier run of
+    // the game left it unfinished.
     static void OfferAfterRestart();
     // The completion button over an architecture of `type` (the one showing it first).
     static engine::Transform* CompleteButton(ArchitectureType type);

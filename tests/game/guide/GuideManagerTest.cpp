@@ -80,7 +80,7 @@ TEST_F(GuideFixture, OnlyTheLastMainStepEndsTheTutorialAndTheHallCountsDoneWhenC
     EXPECT_EQ(GuideStepData(Rec(12, 4, Status::Complete)).ToString(), "mainId: MaterialCollection, stepIndex: 4, status: Complete");
 }
 
-TEST_F(GuideFixture, AFocusLossStoresTheListAndAQuitAfterItOnlyTheSideGuideFlags) {
+TEST_F(GuideFixture, AFocusLossStoresTheListAndAQuitAfterItWhatTheQuitDecides) {
     GuideManager* g = With({Rec(0, 0, Status::Complete), Rec(11, 0, Status::Start)});
     g->canStartExhibitionGuide = true;
     // No focus report yet: the game has the focus from its start.
@@ -96,25 +96,48 @@ TEST_F(GuideFixture, AFocusLossStoresTheListAndAQuitAfterItOnlyTheSideGuideFlags
     g->OnApplicationFocus(false);
     g->stepDatas.push_back(Rec(1, 1, Status::Start));
     g->OnApplicationQuit();
-    // The allowed hall guide the player quit in is closed: its flags are kept,
-    // the list stays as the focus loss stored it.
+    // The allowed hall guide the player quit in is closed, and that is stored
+    // with the quit: its flags and its records. The hall alone ends nothing.
     EXPECT_TRUE(g->isStartedExhibitionHallGuide);
     EXPECT_EQ(engine::Preferences::GetInt("isStartedExhibitionHallGuide"), 1);
     EXPECT_EQ(engine::Preferences::GetInt("canStartExhibitionGuide"), 1);
     EXPECT_EQ(engine::Preferences::GetInt("isStartedMaterialCollectionGuide"), 0);
+    EXPECT_EQ(engine::Preferences::GetInt("GuideIsAllComplete", -1), 0);
     stored = engine::SaveStore::Current().LoadJson(GuideManager::SaveKey);
-    ASSERT_EQ(stored->size(), 3u);
-    EXPECT_EQ((*stored)[1]["status"], 1);
+    ASSERT_EQ(stored->size(), 4u);
+    EXPECT_EQ((*stored)[1]["status"], 2);
 
     // The next run reads them back: a flag is true only as exactly 1.
     engine::Preferences::SetInt("canStartMaterialCollectionGuide", 2);
     engine::Object::DestroyImmediate(g->gameObject());
     g = GuideManager::Instance();
-    ASSERT_EQ(g->stepDatas.size(), 3u);
+    ASSERT_EQ(g->stepDatas.size(), 4u);
     EXPECT_EQ(g->stepDatas[2].mainId, M::BuildCounter);
     EXPECT_TRUE(g->isStartedExhibitionHallGuide);
     EXPECT_TRUE(g->canStartExhibitionGuide);
     EXPECT_FALSE(g->canStartMaterialCollectionGuide);
+}
+
+TEST_F(GuideFixture, TheMaterialGuideLeftByAnUnfocusedQuitEndsTheTutorialAfterTheRelaunch) {
+    GuideManager* g =
+        With({Rec(11, 0, Status::Complete, true), Rec(12, 0, Status::Start), Rec(12, 11, Status::None, true)});
+    // A focused quit keeps the records but not the flag that allowed the
+    // guide: its started record stands for it at the next launch.
+    EXPECT_FALSE(engine::Preferences::HasKey("canStartMaterialCollectionGuide"));
+    g->OnApplicationQuit();
+    engine::Object::DestroyImmediate(g->gameObject());
+    g = GuideManager::Instance();
+    EXPECT_TRUE(g->canStartMaterialCollectionGuide);
+    EXPECT_TRUE(g->IsMaterialGuideBegun());
+
+    g->OnApplicationFocus(false);
+    g->OnApplicationQuit();
+    EXPECT_EQ(engine::Preferences::GetInt("GuideIsAllComplete", -1), 1);
+    engine::Object::DestroyImmediate(g->gameObject());
+    g = GuideManager::Instance();
+    EXPECT_TRUE(g->isAllComplete);
+    EXPECT_TRUE(g->IsCompleteMainGuide(M::MaterialCollection));
+    EXPECT_FALSE(g->CheckTrigger(M::MaterialCollection, 0, false));
 }
 
 TEST_F(GuideFixture, AnsweringDoneKeepsANewSaveOutOfTheTutorialAndStoresNothing) {
