@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LaunchSettings.h"
 #include "app/SaveFile.h"
+#include "app/SaveLock.h"
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,13 @@ int main(int argc, char** argv) {
             std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
             return 2;
         }
+    }
+
+    // One game per save folder, for the life of this process.
+    app::SaveLock saveLock;
+    if (std::string busy = saveLock.Take(opt.saveDir); !busy.empty()) {
+        std::cerr << "station: " << busy << "\n";
+        return 2;
     }
 
     if (*run) {
