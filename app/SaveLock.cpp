@@ -40,11 +40,22 @@ int OpenLockFile(const fs::path& file, bool create) {
 }  // namespace
 
 SaveLock::~SaveLock() {
-    if (mFd >= 0) ::close(mFd);
+    if (mFd < 0) return;
+    // A launch that stopped before the game began leaves no folder behind.
+    std::error_code ec;
+    if (!mMade.empty()) {
+        fs::directory_iterator it(mMade, ec), end;
+        if (!ec && it != end && it->path().filename() == kFileName && ++it == end) {
+            fs::remove(mMade / kFileName, ec);
+            fs::remove(mMade, ec);
+        }
+    }
+    ::close(mFd);
 }
 
 std::string SaveLock::Take(const fs::path& folder) {
     std::error_code ec;
+    const bool existed = fs::exists(folder, ec);
     fs::create_directories(folder, ec);
     const int fd = OpenLockFile(folder / kFileName, true);
     if (fd < 0) return "";
@@ -59,6 +70,7 @@ std::string SaveLock::Take(const fs::path& folder) {
     }
     if (mFd >= 0) ::close(mFd);
     mFd = fd;
+    mMade = existed ? fs::path() : folder;
     return "";
 }
 

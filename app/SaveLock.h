@@ -17,9 +17,11 @@ public:
     SaveLock& operator=(const SaveLock&) = delete;
     ~SaveLock();
 
-    // Takes the folder's lock, making the folder when needed. Empty when
-    // taken, or when the folder cannot hold a lock file (a read-only folder:
-    // nothing can be stored there either); else why not, naming the folder.
+    // Takes the folder's lock, making the folder when needed (and removing
+    // it again at the end when nothing but the lock was put in it). Empty
+    // when taken, or when the folder cannot hold a lock file (a read-only
+    // folder: nothing can be stored there either); else why not, naming the
+    // folder.
     std::string Take(const std::filesystem::path& folder);
     // Why `folder` may not be used now (another game holds its lock); empty
     // when it is free. Makes nothing.
@@ -27,6 +29,7 @@ public:
 
 private:
     int mFd = -1;
+    std::filesystem::path mMade;  // the folder, when Take made it
 };
 
 }  // namespace app

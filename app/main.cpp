@@ -105,9 +105,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    // One game per save folder, for the life of this process.
+    // One game per save folder, for the life of this process; the window's
+    // own program, run in place of this one, takes its own.
+#ifdef STATION_HAVE_WINDOW
+    const bool windowElsewhere = false;
+#else
+    const bool windowElsewhere = static_cast<bool>(*win);
+#endif
     app::SaveLock saveLock;
-    if (std::string busy = saveLock.Take(opt.saveDir); !busy.empty()) {
+    if (std::string busy = windowElsewhere ? "" : saveLock.Take(opt.saveDir); !busy.empty()) {
         std::cerr << "station: " << busy << "\n";
         return 2;
     }

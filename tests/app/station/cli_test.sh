@@ -310,7 +310,9 @@ rm -rf "$work/busy" && mkfifo "$work/busy.in"
 first=$!
 exec 9> "$work/busy.in"  # the first game's input, held open
 for _ in $(seq 300); do grep -qx "$first" "$work/busy/station.lock" 2> /dev/null && break; sleep 0.1; done
-while IFS='|' read -r what; do
+# (The window's case only where the build has the window.)
+while read -r what; do
+    [[ "$what" == *" window" && ! -x "$(dirname "$station")/station-window" ]] && continue
     expect 2 "$work/busy is in use by another game (process $first)" eval "$what"
 done <<CASES
 "$station" --data "$install" --save "$work/busy" --offline run --script "$work/frames.station"
