@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -301,11 +302,10 @@ bool NotAStoreFile(const fs::path& file, std::string& error) {
     return false;
 }
 
-// Copies what `file` holds into the in-memory store `into`, read only.
-bool CopyInto(sqlite3* into, const fs::path& file) {
+bool CopyFrom(sqlite3* into, const std::string& name, int flags) {
     sqlite3* from = nullptr;
     bool copied = false;
-    if (sqlite3_open_v2(file.c_str(), &from, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(name.c_str(), &from, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(from, 2000);
         if (sqlite3_backup* b = sqlite3_backup_init(into, "main", from, "main")) {
             copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
@@ -314,6 +314,27 @@ bool CopyInto(sqlite3* into, const fs::path& file) {
     }
     sqlite3_close_v2(from);
     return copied;
+}
+
+// Copies what `file` holds into the in-memory store `into`, read only.
+bool CopyInto(sqlite3* into, const fs::path& file) {
+    if (CopyFrom(into, file.string(), 0)) return true;
+    // In a folder it may not write, SQLite cannot make the shared-memory file
+    // of a store in WAL mode; with no log to read, the file alone is all.
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return false;
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return CopyFrom(into, uri + "?immutable=1", SQLITE_OPEN_URI);
 }
 
 }  // namespace

@@ -258,27 +258,33 @@ pipe|mkfifo save.db|it is not a regular file but a named pipe
 folder|mkdir save.db|it is not a regular file but a folder
 CASES
 
-# A store the player may not write: one error line, a notice on the screen,
-# and the game plays on from what the file holds without a failing store.
-# (Root writes any file: it plays without the right to.)
+# A store the player may not write, or in a folder the player may not write:
+# one error line each, a notice on the screen, and the game plays on from
+# what the file holds without a failing store. (Root writes any file: it
+# plays without the right to.)
 unprivileged() {
     if [ "$(id -u)" != 0 ]; then "$@"
     elif command -v setpriv > /dev/null; then setpriv --bounding-set=-dac_override,-dac_read_search,-fowner "$@"
     else echo "no setpriv: the read-only store is not tried as root"; return 0; fi
 }
-"$station" save import "$mid" "$work/ro" || fail "import of $mid for the read-only store"
-chmod 444 "$work/ro/save.db"
-before=$(md5sum < "$work/ro/save.db")
 printf 'wait 1\nexpect text "存档无法写入，本次游戏进度不会保存"\nexpect saved UserData "\\"coin\\":25000"\nwait 70\nquit\n' > "$work/ro.station"
-out=$(unprivileged "$station" --data "$install" --save "$work/ro" --offline --start "2026-12-26 09:00:00" \
-    run --script "$work/ro.station" 2>&1)
-if [[ "$out" != "no setpriv"* ]]; then
-    [[ "$out" == *"script passed"* ]] || fail "the read-only store: $out"
-    [[ "$out" == *"save.db\" (the file is read-only); this run keeps that store in memory only"* ]] ||
-        fail "the read-only store was not named: $out"
-    grep -q "AutoSaveDataError" <<<"$out" && fail "the read-only store failed store by store: $out"
-    [ "$(md5sum < "$work/ro/save.db")" = "$before" ] || fail "the read-only store changed"
-fi
+while IFS='|' read -r kind locked why; do
+    "$station" save import "$mid" "$work/ro-$kind" || fail "import of $mid for the read-only $kind"
+    chmod "${locked%% *}" "$work/ro-$kind/${locked#* }"
+    before=$(md5sum < "$work/ro-$kind/save.db")
+    out=$(unprivileged "$station" --data "$install" --save "$work/ro-$kind" --offline --start "2026-12-26 09:00:00" \
+        run --script "$work/ro.station" 2>&1)
+    chmod u+w "$work/ro-$kind" "$work/ro-$kind/save.db"
+    [[ "$out" == "no setpriv"* ]] && continue
+    [[ "$out" == *"script passed"* ]] || fail "the read-only $kind: $out"
+    [[ "$out" == *"save.db\" ($why); this run keeps that store in memory only, starting from what the file holds"* ]] ||
+        fail "the read-only $kind was not named: $out"
+    grep -q "AutoSaveDataError" <<<"$out" && fail "the read-only $kind failed store by store: $out"
+    [ "$(md5sum < "$work/ro-$kind/save.db")" = "$before" ] || fail "the read-only $kind changed the store"
+done <<'CASES'
+file|444 save.db|the file is read-only
+folder|555 .|attempt to write a readonly database
+CASES
 
 # A start-up stopped by a table it cannot load stores nothing: a new
 # player's folder stays empty, a returning one's save stays as it was.
