@@ -45,7 +45,7 @@ SaveLock::~SaveLock() {
     std::error_code ec;
     if (!mMade.empty()) {
         fs::directory_iterator it(mMade, ec), end;
-        if (!ec && it != end && it->path().filename() == kFileName && ++it == end) {
+        if (!ec && it != end && it->path().filename() == kFileName && it.increment(ec) == end && !ec) {
             fs::remove(mMade / kFileName, ec);
             fs::remove(mMade, ec);
         }
