@@ -26,6 +26,7 @@
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/storage/Storage.h"
+#include "game/config/ConfigManager.h"
 #include "game/guide/GuideManager.h"
 
 #ifndef STATION_INSTALL_DIR
@@ -158,7 +159,9 @@ bool Game::Launch() {
         if (!file) return nullptr;
         return Prefab::Load(*file);
     });
-    Storage::Open(mOptions.saveDir);
+    // A start-up without its tables stops on the splash; nothing of it may
+    // reach the save folder, so its stores open only once the tables load.
+    if (game::ConfigManager::TryInstance()) Storage::Open(mOptions.saveDir);
     Screen::SetResolution(Settings::GetInt("screen_width", 1920), Settings::GetInt("screen_height", 1080));
     InstallPhysicsSceneRaycaster();
     // Optional tables of the install folder: layer names, the sound catalogue.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <fstream>
 
+#include "app/host/StandInHost.h"
 #include "engine/core/Settings.h"
 
 namespace app {
@@ -81,7 +82,12 @@ std::string CheckLaunchOptions(const LaunchOptions& options) {
         std::ifstream in(*options.hostRules, std::ios::binary);
         if (!std::filesystem::is_regular_file(*options.hostRules, ec) || !in)
             return "--host-rules: cannot read the rule table " + options.hostRules->string();
+        std::string why;
+        if (!StandInHost::ReadRules(*options.hostRules, why)) return "--host-rules: not a rule table: " + why;
     }
+    // A settings file the game cannot read would leave every key in it unset.
+    for (const auto& folder : {options.installDir, options.saveDir})
+        if (auto errors = engine::Settings::CheckFile(folder / "settings.json"); !errors.empty()) return errors.front();
     return "";
 }
 

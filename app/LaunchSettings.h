@@ -17,7 +17,8 @@ std::string CheckSetting(const std::string& key, const std::string& value);
 // keys the program does not know are left to whoever set them.
 std::vector<std::string> CheckSettingsInForce();
 // What stops a launch before it starts ("" when nothing does): a --set the
-// game cannot use, a --host-rules file that cannot be read.
+// game cannot use, a --host-rules file that cannot be read or is no rule
+// table, a settings file of the install or save folder that cannot be read.
 std::string CheckLaunchOptions(const LaunchOptions& options);
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "app/SaveLock.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
@@ -91,8 +92,11 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
             try {
                 records[key] = Json::parse(text);
             } catch (const Json::exception& e) {
-                error = store.FileName() + ": key \"" + key + "\": the stored record is not valid JSON: " + e.what();
-                return std::nullopt;
+                // Exported as its text, which import refuses by its key: the
+                // rest of the save can still be carried over once it is removed.
+                std::cerr << "station save export: warning: " << store.FileName() << ": key \"" << key
+                          << "\": the stored record is not valid JSON (" << e.what() << "); it is written as its text\n";
+                records[key] = Json(std::move(text));
             }
         }
         store.Close();
@@ -112,7 +116,16 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     return doc;
 }
 
-bool ImportSave(const Json& doc, const fs::path& dir, std::string& error, const fs::path& installDir) {
+bool ImportSave(const Json& doc, const fs::path& given, std::string& error, const fs::path& installDir) {
+    // The folder is resolved before anything is made: "a/../b" makes b, not a.
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(fs::absolute(given, ec), ec);
+    if (ec) {
+        error = "cannot resolve the folder " + given.string() + ": " + ec.message();
+        return false;
+    }
+    if (dir.filename().empty()) dir = dir.parent_path();
+    if (error = SaveLock::InUse(dir); !error.empty()) return false;
     if (!EmptyOrMissing(dir, error)) return false;
     if (!doc.is_object()) {
         error = "a prepared save is a JSON object with \"records\" and \"preferences\"";
@@ -154,6 +167,11 @@ bool ImportSave(const Json& doc, const fs::path& dir, std::string& error, const 
     const auto known = game::AutoSave::Stored();
     for (const auto& [key, value] : records.items()) {
         auto it = known.find(key);
+        if (const size_t aside = key.find(engine::SaveStore::kKeptAside); aside != std::string::npos && known.count(key.substr(0, aside))) {
+            errors.push_back("key \"" + key + "\": a record the game kept aside as unreadable; remove it from the file to "
+                             "import the rest");
+            continue;
+        }
         if (it == known.end()) {
             errors.push_back("key \"" + key + "\": the game stores no record under this key");
             continue;
@@ -220,6 +238,10 @@ bool FreshSaveFrom(const fs::path& file, fs::path& saveDir, bool given, std::str
 int SaveCommand(const std::string& dir, const std::string& file, bool isExport, const fs::path& installDir) {
     std::string error;
     if (!isExport) {
+        if (std::string busy = SaveLock::InUse(dir); !busy.empty()) {
+            std::cerr << "station save import: " << busy << "\n";
+            return 2;
+        }
         if (!ImportSaveFile(file, dir, error, installDir)) {
             std::cerr << "station save import: " << error << "\n";
             return 1;

@@ -34,7 +34,8 @@ bool ImportSaveFile(const std::filesystem::path& file, const std::filesystem::pa
 bool FreshSaveFrom(const std::filesystem::path& file, std::filesystem::path& saveDir, bool given, std::string& error,
                    const std::filesystem::path& installDir = DefaultInstallDir());
 // `station save export DIR [--out FILE]` and `station save import FILE DIR`:
-// 0 when done, 1 with the reason on standard error.
+// 0 when done, 1 with the reason on standard error (2 when another game
+// holds the folder).
 int SaveCommand(const std::string& dir, const std::string& file, bool isExport, const std::filesystem::path& installDir);
 
 // Text of an exported save: indented JSON with a final line end.

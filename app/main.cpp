@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/LaunchSettings.h"
 #include "app/SaveFile.h"
+#include "app/SaveLock.h"
 #include "app/ScriptRunner.h"
 #include "app/Terminal.h"
 #include "engine/core/Log.h"
@@ -102,6 +103,19 @@ int main(int argc, char** argv) {
             std::cerr << "station: --save-from " << saveFrom << ": " << error << "\n";
             return 2;
         }
+    }
+
+    // One game per save folder, for the life of this process; the window's
+    // own program, run in place of this one, takes its own.
+#ifdef STATION_HAVE_WINDOW
+    const bool windowElsewhere = false;
+#else
+    const bool windowElsewhere = static_cast<bool>(*win);
+#endif
+    app::SaveLock saveLock;
+    if (std::string busy = windowElsewhere ? "" : saveLock.Take(opt.saveDir); !busy.empty()) {
+        std::cerr << "station: " << busy << "\n";
+        return 2;
     }
 
     if (*run) {

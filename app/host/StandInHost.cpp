@@ -126,22 +126,31 @@ std::vector<StandInHost::Rule> StandInHost::ParseRules(const Json& data, const s
     return rules;
 }
 
-bool StandInHost::LoadRules(const fs::path& file) {
+std::optional<std::vector<StandInHost::Rule>> StandInHost::ReadRules(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log::Error(file.string() + ": cannot read the host rule table");
-        return false;
+        error = file.string() + ": cannot read the host rule table";
+        return std::nullopt;
     }
     try {
-        const Json data = Json::parse(in);
-        SetRules(ParseRules(data, file.string()));
-        return true;
+        return ParseRules(Json::parse(in), file.string());
     } catch (const Json::parse_error& e) {
-        Log::Error(file.string() + ": " + e.what());
+        error = file.string() + ": " + e.what();
     } catch (const std::exception& e) {
-        Log::Error(e.what());
+        error = e.what();
     }
-    return false;
+    return std::nullopt;
+}
+
+bool StandInHost::LoadRules(const fs::path& file) {
+    std::string error;
+    auto rules = ReadRules(file, error);
+    if (!rules) {
+        Log::Error(error);
+        return false;
+    }
+    SetRules(std::move(*rules));
+    return true;
 }
 
 void StandInHost::SetRules(std::vector<Rule> rules) {

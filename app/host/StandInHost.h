@@ -59,6 +59,8 @@ public:
     // Replaces the table from a JSON file. On a bad file the error (naming the
     // file and the entry) is logged, the table stays as it was, and false is returned.
     bool LoadRules(const std::filesystem::path& file);
+    // The table of a file; none, with `error` naming the file and the entry.
+    static std::optional<std::vector<Rule>> ReadRules(const std::filesystem::path& file, std::string& error);
     void SetRules(std::vector<Rule> rules);
     std::vector<Rule> Rules() const;
     // Reads a table; throws std::runtime_error naming `context` and the entry.

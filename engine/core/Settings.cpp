@@ -17,29 +17,45 @@ std::map<std::string, std::string>& Values() {
 }
 }  // namespace
 
-bool Settings::LoadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return false;
+namespace {
+
+// Reads `file` into `into`; the errors name the file (and the key).
+std::vector<std::string> ReadFile(const std::filesystem::path& file, std::map<std::string, std::string>& into) {
     std::ifstream in(file, std::ios::binary);
+    if (!in) return {"Settings " + file.string() + ": cannot read the file"};
     std::stringstream ss;
     ss << in.rdbuf();
     Json j;
     try {
         j = Json::parse(ss.str());
     } catch (const std::exception& e) {
-        Log::Error("Settings " + file.string() + ": " + e.what());
-        return false;
+        return {"Settings " + file.string() + ": not valid JSON: " + e.what()};
     }
-    if (!j.is_object()) {
-        Log::Error("Settings " + file.string() + ": expected an object of text values");
-        return false;
-    }
+    if (!j.is_object()) return {"Settings " + file.string() + ": expected an object of text values"};
+    std::vector<std::string> errors;
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.value().is_string()) Values()[it.key()] = it.value().get<std::string>();
-        else if (it.value().is_primitive() && !it.value().is_null()) Values()[it.key()] = it.value().dump();
-        else Log::Error("Settings " + file.string() + ": key \"" + it.key() + "\" must be a text, number or bool");
+        if (it.value().is_string()) into[it.key()] = it.value().get<std::string>();
+        else if (it.value().is_primitive() && !it.value().is_null()) into[it.key()] = it.value().dump();
+        else errors.push_back("Settings " + file.string() + ": key \"" + it.key() + "\" must be a text, number or bool");
     }
-    return true;
+    return errors;
+}
+
+}  // namespace
+
+bool Settings::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    const auto errors = ReadFile(file, Values());
+    for (const auto& e : errors) Log::Error(e);
+    return errors.empty();
+}
+
+std::vector<std::string> Settings::CheckFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return {};
+    std::map<std::string, std::string> values;
+    return ReadFile(file, values);
 }
 
 void Settings::Set(const std::string& key, const std::string& value) { Values()[key] = value; }

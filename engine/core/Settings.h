@@ -17,6 +17,8 @@ public:
     // Loads a JSON object file of text values on top of what is there; a
     // missing file is fine, a malformed one is reported and ignored.
     static bool LoadFile(const std::filesystem::path& file);
+    // What LoadFile would report for `file`, reading nothing into the settings.
+    static std::vector<std::string> CheckFile(const std::filesystem::path& file);
     static void Set(const std::string& key, const std::string& value);
     static std::string Get(const std::string& key, const std::string& def = "");
     static bool Has(const std::string& key);

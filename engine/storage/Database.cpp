@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -207,6 +208,13 @@ Database::Attempt Database::TryOpen(const fs::path& file, const std::string& sch
         return existed ? Attempt::Unusable : Attempt::Failed;
     }
     if ((rc = sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // SQLite opens a file it may not write for reading only, and then every
+    // store would fail one by one.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        sqlite3_close_v2(db);
+        error = "the file is read-only";
+        return Attempt::Failed;
+    }
     if (!existed && (rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
 
@@ -273,13 +281,70 @@ bool ReadOnlyProbeFindsItUnusable(const fs::path& file, const std::string& table
     return true;
 }
 
+// What is at `file` and cannot be a store without being opened: anything but
+// a plain file (a folder, a named pipe, which would block the open), or a
+// file of no bytes whose log holds nothing either (a store is never empty).
+bool NotAStoreFile(const fs::path& file, std::string& error) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(file, ec);
+    if (ec || !fs::exists(st)) return false;
+    if (!fs::is_regular_file(st)) {
+        error = std::string("it is not a regular file but ") +
+                (fs::is_directory(st) ? "a folder" : fs::is_fifo(st) ? "a named pipe" : fs::is_socket(st) ? "a socket"
+                 : fs::is_character_file(st) || fs::is_block_file(st) ? "a device" : "something else");
+        return true;
+    }
+    const fs::path wal = file.string() + "-wal";
+    if (fs::file_size(file, ec) == 0 && !ec && (!fs::exists(wal, ec) || fs::file_size(wal, ec) == 0)) {
+        error = "it is empty (0 bytes)";
+        return true;
+    }
+    return false;
+}
+
+bool CopyFrom(sqlite3* into, const std::string& name, int flags) {
+    sqlite3* from = nullptr;
+    bool copied = false;
+    if (sqlite3_open_v2(name.c_str(), &from, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(from, 2000);
+        if (sqlite3_backup* b = sqlite3_backup_init(into, "main", from, "main")) {
+            copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
+            copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+        }
+    }
+    sqlite3_close_v2(from);
+    return copied;
+}
+
+// Copies what `file` holds into the in-memory store `into`, read only.
+bool CopyInto(sqlite3* into, const fs::path& file) {
+    if (CopyFrom(into, file.string(), 0)) return true;
+    // In a folder it may not write, SQLite cannot make the shared-memory file
+    // of a store in WAL mode; with no log to read, the file alone is all.
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return false;
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    return CopyFrom(into, uri + "?immutable=1", SQLITE_OPEN_URI);
+}
+
 }  // namespace
 
 bool Database::OpenFile(const fs::path& file, const std::string& schema, const std::string& table) {
     Close();
     std::string error;
-    Attempt a = Exists(file) && ReadOnlyProbeFindsItUnusable(file, table, error) ? Attempt::Unusable
-                                                                          : TryOpen(file, schema, error);
+    Attempt a = Exists(file) && (NotAStoreFile(file, error) || ReadOnlyProbeFindsItUnusable(file, table, error))
+                    ? Attempt::Unusable
+                    : TryOpen(file, schema, error);
     if (a == Attempt::Unusable) {
         std::string moveError;
         fs::path aside = MoveAside(file, moveError);
@@ -293,9 +358,20 @@ bool Database::OpenFile(const fs::path& file, const std::string& schema, const s
         }
     }
     if (a == Attempt::Ok) return true;
-    Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
-               "); this run keeps that store in memory only, nothing of it will be saved");
     OpenMemory(schema, file.string() + " (in memory)");
+    // A file that can be read but not written (read-only, or in a read-only
+    // folder) still holds the player's game: the run plays on from a copy.
+    bool copied = a == Attempt::Failed && Exists(file) && mDb && CopyInto(mDb, file);
+    try {
+        if (copied) Exec(schema.c_str());
+    } catch (const StorageError&) {
+        // Not the store's own shape after all: an empty one, as for a folder.
+        OpenMemory(schema, file.string() + " (in memory)");
+        copied = false;
+    }
+    Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
+               "); this run keeps that store in memory only" + (copied ? ", starting from what the file holds," : "") +
+               " and nothing of it will be saved");
     return false;
 }
 

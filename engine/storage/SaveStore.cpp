@@ -58,7 +58,7 @@ std::optional<std::string> SaveStore::LoadText(const std::string& key) {
 std::string SaveStore::KeepAside(const std::string& key) {
     std::optional<std::string> text = LoadText(key);
     if (!text) throw StorageError(mDb.Name() + ": key \"" + key + "\": nothing is stored to keep aside");
-    const std::string stamp = key + ".unreadable-" + TimeStamp();
+    const std::string stamp = key + kKeptAside + TimeStamp();
     std::string target = stamp;
     for (int n = 2; HasKey(target); ++n) target = stamp + "-" + std::to_string(n);
     try {

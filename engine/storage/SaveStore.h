@@ -84,6 +84,8 @@ public:
     // "<key>.unreadable-<YYYYMMDD-HHMMSS>" (with "-N" when that is taken, so an
     // earlier copy is never overwritten); returns the new key.
     std::string KeepAside(const std::string& key);
+    // What KeepAside puts between the key and the time.
+    static constexpr const char* kKeptAside = ".unreadable-";
 
     template <class T>
     void Store(const std::string& key, T& obj) {

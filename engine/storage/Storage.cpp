@@ -14,6 +14,8 @@ std::filesystem::path& OpenFolder() {
     return folder;
 }
 
+bool gUnsaved = false;
+
 }  // namespace
 
 bool Storage::Open(const std::filesystem::path& writableFolder) {
@@ -25,6 +27,7 @@ bool Storage::Open(const std::filesystem::path& writableFolder) {
     bool prefs = Preferences::Current().OpenFile(writableFolder / "prefs.db");
     bool save = SaveStore::Current().OpenFile(writableFolder / "save.db");
     OpenFolder() = writableFolder;
+    gUnsaved = !prefs || !save;
     return prefs && save;
 }
 
@@ -32,9 +35,12 @@ void Storage::Close() {
     Preferences::Current().Close();
     SaveStore::Current().Close();
     OpenFolder().clear();
+    gUnsaved = false;
 }
 
 bool Storage::IsOpen() { return !OpenFolder().empty(); }
+
+bool Storage::Unsaved() { return gUnsaved; }
 
 const std::filesystem::path& Storage::Folder() { return OpenFolder(); }
 

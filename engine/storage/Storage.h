@@ -15,6 +15,8 @@ public:
     // Writes what is pending and returns to empty in-memory stores.
     static void Close();
     static bool IsOpen();
+    // Open, but a store lives in memory for the run: nothing will be kept.
+    static bool Unsaved();
     static const std::filesystem::path& Folder();  // empty when not open
 };
 

@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/host/HostBridge.h"
+#include "engine/storage/Storage.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/Graphic.h"
@@ -136,6 +137,9 @@ engine::Routine SplashLayer::Begin() {
 }
 
 void SplashLayer::StartLogoAndBar() {
+    // The storage has logged why; the player is told once, before playing.
+    if (engine::Storage::Unsaved())
+        Step("the notice", [] { UIManager::Instance()->ShowLayer<NoticeDlg>(std::string(UnsavedNotice)); });
     EventManager* events = EventManager::Instance();
     events->AddEvent("RealNameAuthSuccess", this, &SplashLayer::OnRealNameAuthSuccess, EventOrderEnum::First);
     events->AddEvent("RealNameAuthFail", this, &SplashLayer::OnRealNameAuthFail, EventOrderEnum::First);

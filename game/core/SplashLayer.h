@@ -65,6 +65,8 @@ public:
     // is told and may press the login button again.
     static constexpr float LoginAnswerSeconds = 10.0f;
     static constexpr const char* LoginNoAnswerNotice = "登录没有回应，请再点一次登录";
+    // Shown at launch when the save folder's stores cannot be written.
+    static constexpr const char* UnsavedNotice = "存档无法写入，本次游戏进度不会保存";
 
     // The services that start when the bar is full, in order. False when the
     // start-up stopped because the config tables cannot be loaded.

@@ -234,5 +234,125 @@ printf 'wait 8\nexpect log "offline: the network time is not requested"\nquit\n'
 expect 0 "script passed" "$station" --data "$install" --save "$work/offline" --set offline=yes \
     --start "2026-12-26 09:00:00" run --script "$work/offline.station"
 
+# A rule table or a settings file the game cannot read is refused before the
+# launch too, naming the file.
+printf '{"rules": 3}' > "$work/notrules.json"
+mkdir -p "$work/badjson" && printf '{"debug_tools": tru' > "$work/badjson/settings.json"
+expect 2 "--host-rules: not a rule table: $work/notrules.json" "$station" --data "$install" --save "$work/set" --offline \
+    --host-rules "$work/notrules.json" run --script "$work/from.station"
+expect 2 "Settings $work/badjson/settings.json: not valid JSON" "$station" --data "$install" --save "$work/badjson" \
+    --offline run --script "$work/from.station"
+[ -e "$work/set/save.db" ] || [ -e "$work/badjson/save.db" ] && fail "a file the game cannot read launched it and stored"
+
+# Import makes the folder it names and nothing on the way: a/../b is b.
+mkdir -p "$work/dots" && (cd "$work/dots" && "$station" save import "$mid" nota/../made) || fail "import into nota/../made"
+[ -e "$work/dots/nota" ] && fail "import into nota/../made made nota"
+[ -e "$work/dots/made/save.db" ] || fail "import into nota/../made did not make made"
+
+# A record the game kept aside as unreadable exports as its text, with a
+# warning; import names it, and once it is removed the rest imports.
+"$station" save import "$mid" "$work/aside" || fail "import of $mid for the kept-aside record"
+python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); db.execute("UPDATE records SET value = ? WHERE key = ?", ("{not json", "UserData")); db.commit()' \
+    "$work/aside/save.db"
+expect 0 'the stored text is kept under "UserData.unreadable-' "$station" --data "$install" --save "$work/aside" \
+    --offline --start "2026-12-26 09:00:00" run --script "$work/frames.station"
+expect 0 'key "UserData.unreadable-' "$station" save export "$work/aside" --out "$work/aside.json"
+expect 1 'a record the game kept aside as unreadable; remove it from the file' "$station" save import "$work/aside.json" "$work/aside-in"
+python3 - "$work/aside.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["records"] = {k: v for k, v in d["records"].items() if ".unreadable-" not in k}
+json.dump(d, open(sys.argv[1], "w"))
+PY
+"$station" save import "$work/aside.json" "$work/aside-in" || fail "the save without its kept-aside record does not import"
+
+# A store that is not a regular file, or holds no byte, is moved aside by
+# name and a fresh one started; a named pipe must not hang the launch.
+while IFS='|' read -r kind make text; do
+    rm -rf "$work/odd-$kind" && mkdir -p "$work/odd-$kind"
+    (cd "$work/odd-$kind" && eval "$make")
+    expect 0 "save.db\" is not a readable store ($text" timeout 60 "$station" --data "$install" --save "$work/odd-$kind" \
+        --offline --start "2026-12-26 09:00:00" run --script "$work/frames.station"
+    ls "$work/odd-$kind" | grep -q '^save.db.corrupt-' || fail "the $kind save.db was not kept aside"
+done <<'CASES'
+empty|: > save.db|it is empty
+pipe|mkfifo save.db|it is not a regular file but a named pipe
+folder|mkdir save.db|it is not a regular file but a folder
+CASES
+
+# A store the player may not write, or in a folder the player may not write:
+# one error line each, a notice on the screen, and the game plays on from
+# what the file holds without a failing store. (Root writes any file: it
+# plays without the right to.)
+unprivileged() {
+    if [ "$(id -u)" != 0 ]; then "$@"
+    elif command -v setpriv > /dev/null; then setpriv --bounding-set=-dac_override,-dac_read_search,-fowner "$@"
+    else echo "no setpriv: the read-only store is not tried as root"; return 0; fi
+}
+printf 'wait 1\nexpect text "存档无法写入，本次游戏进度不会保存"\nexpect saved UserData "\\"coin\\":25000"\nwait 70\nquit\n' > "$work/ro.station"
+while IFS='|' read -r kind locked why; do
+    "$station" save import "$mid" "$work/ro-$kind" || fail "import of $mid for the read-only $kind"
+    chmod "${locked%% *}" "$work/ro-$kind/${locked#* }"
+    before=$(md5sum < "$work/ro-$kind/save.db")
+    out=$(unprivileged "$station" --data "$install" --save "$work/ro-$kind" --offline --start "2026-12-26 09:00:00" \
+        run --script "$work/ro.station" 2>&1)
+    chmod u+w "$work/ro-$kind" "$work/ro-$kind/save.db"
+    [[ "$out" == "no setpriv"* ]] && continue
+    [[ "$out" == *"script passed"* ]] || fail "the read-only $kind: $out"
+    [[ "$out" == *"save.db\" ($why); this run keeps that store in memory only, starting from what the file holds"* ]] ||
+        fail "the read-only $kind was not named: $out"
+    grep -q "AutoSaveDataError" <<<"$out" && fail "the read-only $kind failed store by store: $out"
+    [ "$(md5sum < "$work/ro-$kind/save.db")" = "$before" ] || fail "the read-only $kind changed the store"
+done <<'CASES'
+file|444 save.db|the file is read-only
+folder|555 .|attempt to write a readonly database
+CASES
+
+# A start-up stopped by a table it cannot load stores nothing: a new
+# player's folder stays empty, a returning one's save stays as it was.
+cp -rs "$install" "$work/broken"
+rm "$work/broken/Resources/Config/AccumulatorConfig.bytes"
+printf 'wait 8\nexpect text "配置表加载失败，无法进入游戏"\nquit\n' > "$work/broken.station"
+python3 - "$fixtures/new_station_done.json" "$work/unsent.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+for once in ("启动游戏", "澄穹坊Logo"):
+    del d["preferences"][once]
+json.dump(d, open(sys.argv[2], "w"))
+PY
+"$station" save import "$work/unsent.json" "$work/stopped" || fail "import of the save for the stopped start-up"
+"$station" save export "$work/stopped" --out "$work/stopped-before.json"
+mkdir -p "$work/stopped-new"
+for folder in stopped stopped-new; do
+    expect 0 "script passed" "$station" --data "$work/broken" --save "$work/$folder" --offline \
+        --start "2026-12-26 09:00:00" run --script "$work/broken.station"
+done
+"$station" save export "$work/stopped" | cmp -s - "$work/stopped-before.json" ||
+    fail "a start-up stopped by its tables changed the save"
+ls -A "$work/stopped-new" | grep -qv '^station.lock$' && fail "a start-up stopped by its tables stored: $(ls -A "$work/stopped-new")"
+
+# One game per save folder: a second launch on a folder in use says so and
+# exits 2, whatever it is; a lock left by a killed game blocks nothing.
+rm -rf "$work/busy" && mkfifo "$work/busy.in"
+"$station" --data "$install" --save "$work/busy" --offline play < "$work/busy.in" > "$work/busy.log" 2>&1 &
+first=$!
+exec 9> "$work/busy.in"  # the first game's input, held open
+for _ in $(seq 300); do grep -qx "$first" "$work/busy/station.lock" 2> /dev/null && break; sleep 0.1; done
+# (The window's case only where the build has the window.)
+while read -r what; do
+    [[ "$what" == *" window" && ! -x "$(dirname "$station")/station-window" ]] && continue
+    expect 2 "$work/busy is in use by another game (process $first)" eval "$what"
+done <<CASES
+"$station" --data "$install" --save "$work/busy" --offline run --script "$work/frames.station"
+"$station" --data "$install" --save "$work/busy" --offline play < /dev/null
+"$station" --data "$install" --save "$work/busy" --offline window
+"$station" --data "$install" --save "$work/busy" --save-from "$mid" --offline run --script "$work/frames.station"
+"$station" save import "$mid" "$work/busy"
+CASES
+kill -KILL "$first"
+wait "$first" 2> /dev/null
+exec 9>&-
+expect 0 "script passed" "$station" --data "$install" --save "$work/busy" --offline run --script "$work/frames.station"
+
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <map>
 #include <random>
@@ -145,4 +146,39 @@ TEST_F(WalAsideTest, TheLogMovesAsideWithTheFileBeforeAnythingReplaysIt) {
     EXPECT_EQ(storage_test::ReadBytes(aside), mainBefore);
     EXPECT_EQ(storage_test::ReadBytes(aside.string() + "-wal"), logBefore);
     EXPECT_FALSE(SaveStore::Current().HasKey("last"));  // a fresh store
+}
+
+namespace {
+
+class OddFileTest : public storage_test::TempFolder {};
+
+}  // namespace
+
+// What stands where a store's file belongs but cannot be one is moved aside by
+// name, unopened (a named pipe would block the open), and a fresh store starts.
+TEST_F(OddFileTest, IsMovedAsideUnopenedAndAFreshStoreStarted) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* kind;
+        void (*make)(const fs::path&);
+        const char* why;
+    } cases[] = {
+        {"empty", [](const fs::path& f) { storage_test::WriteBytes(f, ""); }, "it is empty"},
+        {"pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "it is not a regular file but a named pipe"},
+        {"folder", [](const fs::path& f) { fs::create_directories(f / "inside"); }, "it is not a regular file but a folder"},
+    };
+    for (const char* name : {"save.db", "prefs.db"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + " " + c.kind);
+            fs::remove_all(mDir);
+            fs::create_directories(mDir);
+            c.make(mDir / name);
+            Log::ClearLines();
+            EXPECT_TRUE(Storage::Open(mDir));
+            EXPECT_TRUE(Log::Contains("\"" + (mDir / name).string() + "\" is not a readable store (" + c.why));
+            EXPECT_EQ(CopiesOf(mDir / name).size(), 1u);
+            EXPECT_TRUE(fs::is_regular_file(mDir / name));
+            Storage::Close();
+        }
+    }
 }
