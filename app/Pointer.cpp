@@ -184,7 +184,10 @@ std::string NameOfTapped(GameObject* hit) {
     for (const auto& s : TappableStructures())
         if (StructureOf(s.object.get()) == StructureOf(hit)) return "the structure " + s.name;
     for (const auto& b : engine::VisibleButtons())
-        if (IsWithin(hit, b.object.get())) return "the button \"" + Text::StripRichText(b.label) + "\"";
+        if (IsWithin(hit, b.object.get())) {
+            const std::string word = b.label == b.object->name() ? ButtonWord(b.object.get()) : "";
+            return "the button \"" + (word.empty() ? Text::StripRichText(b.label) : word) + "\"";
+        }
     return hit->name();
 }
 
@@ -213,29 +216,40 @@ bool TapObject(Game& game, GameObject* go, std::string& error) {
         return false;
     }
     // Another structure or a control may lie in front of its centre: a
-    // finger goes to a spot where this one shows, nearest the centre first.
-    std::vector<glm::vec2> spots{{centre.x, centre.y}};
-    const float steps[] = {-0.4f, -0.2f, 0.0f, 0.2f, 0.4f};
-    for (float x : steps)
-        for (float y : steps)
-            for (float z : steps) {
-                glm::vec3 p = cam->WorldToScreenPoint(bounds.center + bounds.extents * 2.0f * glm::vec3(x, y, z));
-                if (p.z > 0) spots.emplace_back(p.x, p.y);
-            }
+    // finger goes to a spot where this one shows, nearest the centre first,
+    // over the part of its bounds on the screen.
+    const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glm::vec2 low(screen.xMax(), screen.yMax()), high(screen.x, screen.y);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        const glm::vec3 p = cam->WorldToScreenPoint(bounds.center + bounds.extents * sign);
+        if (p.z <= 0) continue;
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    low = glm::max(low, glm::vec2(screen.x, screen.y));
+    high = glm::min(high, glm::vec2(screen.xMax(), screen.yMax()));
     const glm::vec2 mid(centre.x, centre.y);
+    std::vector<glm::vec2> spots{mid};
+    constexpr int kSteps = 8;
+    if (low.x <= high.x && low.y <= high.y)
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j)
+                spots.push_back(low + (high - low) * glm::vec2(i, j) / static_cast<float>(kSteps));
     std::stable_sort(spots.begin() + 1, spots.end(), [&](const glm::vec2& a, const glm::vec2& b) {
         return glm::length(a - mid) < glm::length(b - mid);
     });
-    const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     GameObject* front = nullptr;
+    bool onScreen = false;
     for (const glm::vec2& p : spots) {
-        if (!screen.Contains(p)) continue;
+        if (!screen.Contains(p)) continue;  // a finger cannot reach it there
+        onScreen = true;
         GameObject* hit = EventSystem::RaycastTop(p).gameObject.get();
         if (!front) front = hit;
         if (hit && StructureOf(hit) == StructureOf(go) && EventSystem::MayPress(hit)) return PressAt(game, p);
     }
     if (!front) {
-        error = "it is off the screen";
+        error = onScreen ? "nothing there takes a tap" : "it is off the screen (the camera does not show it)";
         return false;
     }
     error = "it is hidden behind " + NameOfTapped(front) + " there; nothing was tapped";
