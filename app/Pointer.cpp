@@ -239,7 +239,7 @@ bool TapObject(Game& game, GameObject* go, std::string& error) {
     std::stable_sort(spots.begin() + 1, spots.end(), [&](const glm::vec2& a, const glm::vec2& b) {
         return glm::length(a - mid) < glm::length(b - mid);
     });
-    GameObject* front = nullptr;
+    GameObject* front = nullptr;  // what takes a press at the first spot where something does
     bool onScreen = false;
     for (const glm::vec2& p : spots) {
         if (!screen.Contains(p)) continue;  // a finger cannot reach it there
@@ -248,10 +248,10 @@ bool TapObject(Game& game, GameObject* go, std::string& error) {
         if (!front) front = hit;
         if (hit && StructureOf(hit) == StructureOf(go) && EventSystem::MayPress(hit)) return PressAt(game, p);
     }
-    if (!front) {
-        error = onScreen ? "nothing there takes a tap" : "it is off the screen (the camera does not show it)";
-        return false;
-    }
+    // Off the screen (the terminal lists what the camera does not show), or
+    // where no pointer target answers, the game's own rays from the camera
+    // may still find it: the centre, as a finger there would.
+    if (!onScreen || !front) return PressAt(game, mid);
     error = "it is hidden behind " + NameOfTapped(front) + " there; nothing was tapped";
     return false;
 }
