@@ -89,7 +89,12 @@ void QuitOnSignals() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait for input ends, so the loop sees the request.
     action.sa_flags = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // One ignored from the start stays so (nohup, a shell's background job).
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 Game::Game(LaunchOptions options) : mOptions(std::move(options)) {}

@@ -217,7 +217,9 @@ expect 0 "script passed" "$station" --data "$install" --save "$work/offline" --s
 printf 'wait 8\nclick UIManager/NormalLayer/SplashLayer/LoginBt\nwait 20\nwait 3600\nwait 3600\n' > "$work/long.station"
 for sig in INT TERM HUP; do
     rm -rf "$work/sig"
-    "$station" --data "$install" --save "$work/sig" --offline --start "2026-12-26 09:00:00" \
+    # A background job of a script starts with SIGINT ignored: given back its default here.
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+        "$station" --data "$install" --save "$work/sig" --offline --start "2026-12-26 09:00:00" \
         run --script "$work/long.station" > "$work/sig.out" 2>&1 &
     pid=$!
     for _ in $(seq 1 200); do grep -q "> wait 3600" "$work/sig.out" && break; sleep 0.1; done
