@@ -91,8 +91,12 @@ void QuitOnSignals() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a wait for input ends, so the loop sees the request.
     action.sa_flags = 0;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        // One ignored from the start stays so (nohup, a shell's background job).
+        struct sigaction before {};
+        if (sigaction(sig, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
 }
 
 Game::Game(LaunchOptions options) : mOptions(std::move(options)) {}
@@ -105,6 +109,7 @@ Game::~Game() {
 bool Game::Launch() {
     std::error_code ec;
     mLogStart = Log::Lines().size();
+    mQuitSignal = 0;
     if (!std::filesystem::is_directory(mOptions.installDir, ec)) {
         Log::Error("station: the install folder " + mOptions.installDir.string() + " does not exist");
         return false;
@@ -212,7 +217,9 @@ bool Game::Launch() {
 void Game::Frame(float seconds) {
     if (!mRunning) return;
     if (gQuitSignal) {
-        Log::Info(std::string("station: ") + (gQuitSignal == SIGINT ? "SIGINT" : "SIGTERM") + ": the game quits");
+        const char* name = gQuitSignal == SIGINT ? "SIGINT" : gQuitSignal == SIGHUP ? "SIGHUP" : "SIGTERM";
+        Log::Info(std::string("station: ") + name + ": the game quits");
+        mQuitSignal = gQuitSignal;
         Quit();
         gQuitSignal = 0;
         return;

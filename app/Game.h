@@ -51,8 +51,8 @@ std::optional<int64_t> ParseLocalTime(const std::string& text);
 std::filesystem::path DefaultSaveDir();
 std::filesystem::path DefaultInstallDir();
 
-// From now on SIGINT and SIGTERM (a Ctrl-C, a kill, a closing terminal
-// session) ask the running game to quit: its next frame quits the way `q`
+// From now on SIGINT, SIGTERM and SIGHUP (a Ctrl-C, a kill, a closing
+// terminal) ask the running game to quit: its next frame quits the way `q`
 // and a closed window do, with the store-all. A second signal before that
 // ends the process at once.
 void QuitOnSignals();
@@ -74,6 +74,8 @@ public:
     // everything in memory is dropped. The save store stays readable until
     // the next launch.
     void Quit();
+    // The signal that quit this launch; 0 while running or after another quit.
+    int QuitSignal() const { return mQuitSignal; }
     bool Restart();
     const std::shared_ptr<StandInHost>& Host() const { return mHost; }
     const LaunchOptions& Options() const { return mOptions; }
@@ -87,6 +89,7 @@ private:
     std::shared_ptr<StandInHost> mHost;
     bool mRunning = false;
     bool mClockSet = false;
+    int mQuitSignal = 0;
     size_t mLogStart = 0;
 };
 

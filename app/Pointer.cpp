@@ -3,6 +3,7 @@
 #include "app/Game.h"
 
 #include <algorithm>
+#include <map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -12,15 +13,20 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDump.h"
+#include "engine/input/Screen.h"
+#include "engine/mesh/Bounds.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/core/UserCtrl.h"
 #include "game/economy/WarehouseMgr.h"
 #include "game/exploration/Joystick.h"
 #include "game/station/buildings/BaseBuilding.h"
 #include "game/guide/GuideDlg.h"
+#include "game/ui/ResTopLayer.h"
 
 namespace app {
 
@@ -162,6 +168,31 @@ bool TapObject(Game& game, const std::string& name, std::string& error) {
     return TapObject(game, go, error);
 }
 
+namespace {
+
+// The structure a scene object is part of: its architecture or building, else itself.
+const GameObject* StructureOf(const GameObject* go) {
+    if (!go) return nullptr;
+    if (auto* arch = go->GetComponentInParent<game::BaseArchitecture>()) return arch->gameObject();
+    if (auto* building = go->GetComponentInParent<game::BaseBuilding>()) return building->gameObject();
+    return go;
+}
+
+// What took a tap, as the screen names it.
+std::string NameOfTapped(GameObject* hit) {
+    if (!hit) return "nothing";
+    for (const auto& s : TappableStructures())
+        if (StructureOf(s.object.get()) == StructureOf(hit)) return "the structure " + s.name;
+    for (const auto& b : engine::VisibleButtons())
+        if (IsWithin(hit, b.object.get())) {
+            const std::string word = b.label == b.object->name() ? ButtonWord(b.object.get()) : "";
+            return "the button \"" + (word.empty() ? Text::StripRichText(b.label) : word) + "\"";
+        }
+    return hit->name();
+}
+
+}  // namespace
+
 bool TapObject(Game& game, GameObject* go, std::string& error) {
     if (!go || !go->IsAlive() || !go->activeInHierarchy()) {
         error = "it is no longer in the scene";
@@ -178,12 +209,51 @@ bool TapObject(Game& game, GameObject* go, std::string& error) {
         error = "there is no main camera";
         return false;
     }
-    glm::vec3 p = cam->WorldToScreenPoint(c->bounds().center);
-    if (p.z <= 0) {
+    const Bounds bounds = c->bounds();
+    glm::vec3 centre = cam->WorldToScreenPoint(bounds.center);
+    if (centre.z <= 0) {
         error = "it is behind the main camera";
         return false;
     }
-    return PressAt(game, {p.x, p.y});
+    // Another structure or a control may lie in front of its centre: a
+    // finger goes to a spot where this one shows, nearest the centre first,
+    // over the part of its bounds on the screen.
+    const Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    glm::vec2 low(screen.xMax(), screen.yMax()), high(screen.x, screen.y);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+        const glm::vec3 p = cam->WorldToScreenPoint(bounds.center + bounds.extents * sign);
+        if (p.z <= 0) continue;
+        low = glm::min(low, glm::vec2(p));
+        high = glm::max(high, glm::vec2(p));
+    }
+    low = glm::max(low, glm::vec2(screen.x, screen.y));
+    high = glm::min(high, glm::vec2(screen.xMax(), screen.yMax()));
+    const glm::vec2 mid(centre.x, centre.y);
+    std::vector<glm::vec2> spots{mid};
+    constexpr int kSteps = 8;
+    if (low.x <= high.x && low.y <= high.y)
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; j <= kSteps; ++j)
+                spots.push_back(low + (high - low) * glm::vec2(i, j) / static_cast<float>(kSteps));
+    std::stable_sort(spots.begin() + 1, spots.end(), [&](const glm::vec2& a, const glm::vec2& b) {
+        return glm::length(a - mid) < glm::length(b - mid);
+    });
+    GameObject* front = nullptr;  // what takes a press at the first spot where something does
+    bool onScreen = false;
+    for (const glm::vec2& p : spots) {
+        if (!screen.Contains(p)) continue;  // a finger cannot reach it there
+        onScreen = true;
+        GameObject* hit = EventSystem::RaycastTop(p).gameObject.get();
+        if (!front) front = hit;
+        if (hit && StructureOf(hit) == StructureOf(go) && EventSystem::MayPress(hit)) return PressAt(game, p);
+    }
+    // Off the screen (the terminal lists what the camera does not show), or
+    // where no pointer target answers, the game's own rays from the camera
+    // may still find it: the centre, as a finger there would.
+    if (!onScreen || !front) return PressAt(game, mid);
+    error = "it is hidden behind " + NameOfTapped(front) + " there; nothing was tapped";
+    return false;
 }
 
 bool TypeInto(Game& game, const std::string& path, const std::string& text, std::string& error) {
@@ -264,12 +334,10 @@ std::vector<StructureEntry> TappableStructures() {
         GameObject* go = c->gameObject();
         // A structure's collider lies in its model; the structure's table row names it.
         std::string name = go->name();
-        const GameObject* owner = go;
+        const GameObject* owner = StructureOf(go);
         if (auto* arch = go->GetComponentInParent<game::BaseArchitecture>()) {
-            owner = arch->gameObject();
             if (!arch->architectureName.empty()) name = arch->architectureName;
         } else if (auto* building = go->GetComponentInParent<game::BaseBuilding>()) {
-            owner = building->gameObject();
             if (const auto& row = building->buildingInfo)
                 name = !row->chinaName.empty() ? row->chinaName : !row->name.empty() ? row->name : name;
         }
@@ -292,9 +360,34 @@ std::string GoodsNameOfSprite(const std::string& sprite) {
         const auto res = static_cast<game::ResEnum>(r);
         if (user->GetResSpritePath(res) == sprite) return user->GetResName(res);
     }
+    // The top bar pictures the wallet with icons of its own.
+    for (auto* bar : World::Get().FindObjectsOfType<game::ResTopLayer>())
+        for (int32_t r = 0; r <= static_cast<int32_t>(game::ResEnum::PaperChip); ++r) {
+            const auto res = static_cast<game::ResEnum>(r);
+            Transform* icon = bar->GetResFlyTarget(res);
+            auto* image = icon ? icon->gameObject()->GetComponent<Image>() : nullptr;
+            if (image && image->sprite() == sprite) return user->GetResName(res);
+        }
     if (game::WarehouseMgr::HasInstance())
         for (const auto& row : game::WarehouseMgr::Instance()->GetCfgAllGoods())
             if (row && row->icon == sprite) return row->name;
+    return {};
+}
+
+std::string ButtonWord(const GameObject* go) {
+    // Buttons that picture what they do: by their object's name, and where
+    // that is a generic one, by their holder's.
+    static const std::map<std::string, std::string> words = {
+        {"CloseBt", "关闭"},         {"CloseBtn", "关闭"},     {"CloseButton", "关闭"},
+        {"BtnClose", "关闭"},        {"CompleteBtn", "完成"},  {"CustomerBubble", "订单气泡"},
+        {"SpecialCustomerBubble", "特殊订单气泡"},             {"ResCustomerBubble", "资源气泡"},
+        {"LevelUp", "升级"},         {"ExhibitionUnlockBtn", "解锁展位"},                {"LimitTimeGiftBt", "限时礼包"},
+    };
+    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
+        if (auto it = words.find(t->gameObject()->name()); it != words.end()) return it->second;
+        const std::string& name = t->gameObject()->name();
+        if (name != "btn" && name != "Bg" && name != "btnBg" && name != "imgBg") break;
+    }
     return {};
 }
 

@@ -78,6 +78,8 @@ std::vector<StructureEntry> TappableStructures();
 // The name of the resource or goods a sprite pictures ("钢材"); empty for
 // another picture.
 std::string GoodsNameOfSprite(const std::string& sprite);
+// What a button that shows no text does ("关闭", "完成"); empty when unknown.
+std::string ButtonWord(const engine::GameObject* go);
 // What the tutorial's finger points at while it is shown; null otherwise.
 engine::GameObject* FingerTarget();
 // The stick of a level run: held from its centre towards (dx, dy) (screen

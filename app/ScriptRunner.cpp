@@ -137,7 +137,13 @@ int ScriptRunner::RunLines(const std::vector<std::string>& lines, const std::str
         line = line.substr(b);
         mOut << "> " << line << "\n";
         mOut.flush();
-        if (!Execute(line, static_cast<int>(i + 1))) {
+        const bool done = Execute(line, static_cast<int>(i + 1));
+        // A signal quits the way `quit` does, stores everything, and ends the script.
+        if (const int sig = mGame.QuitSignal()) {
+            mOut << source << ":" << (i + 1) << ": stopped, the game quit on a signal\n";
+            return 128 + sig;
+        }
+        if (!done) {
             mOut << source << ":" << (i + 1) << ": failed\n";
             return 1;
         }

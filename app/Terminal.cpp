@@ -17,6 +17,7 @@
 #include "app/TerminalView.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace app {
 
@@ -143,6 +144,8 @@ int Terminal::Run() {
     std::string lastTip;
     std::vector<StructureEntry> shownStructures;
     bool command = true;
+    bool started = false;
+    bool unfold = false;  // `all`: the next draw's answer is the whole screen
     LineReader input;
     while (mGame.Running()) {
         auto now = Steady::now();
@@ -156,16 +159,18 @@ int Terminal::Run() {
         }
         if (owed > 1.0) owed = 0;  // too slow to keep up: let time slip
         if (!mGame.Running()) break;
+        // Before its first frame the scene shows what its first frame hides (the splash's covers).
+        started = started || frames > 0;
 
         // The game changes its screen many times a second: show it at most
         // every 400 ms unless a command asks for an answer.
-        if (command || now - lastDraw > std::chrono::milliseconds(400)) {
+        if (started && (command || now - lastDraw > std::chrono::milliseconds(400))) {
             TerminalFrame frame;
             frame.dialogs = ScreenDialogs();
             for (const auto& d : frame.dialogs) {
                 if (d.name != kTipDialog) continue;
                 std::string tip;
-                for (const auto& t : d.texts) tip += (tip.empty() ? "" : " ") + t;
+                for (const auto& t : d.texts) tip += (tip.empty() ? "" : " ") + Text::StripRichText(t);
                 if (!tip.empty() && tip != lastTip) {
                     tips.push_back(tip);
                     if (tips.size() > kTipsKept) tips.erase(tips.begin());
@@ -192,6 +197,13 @@ int Terminal::Run() {
                 if (frame.finger && frame.fingerStructure.empty() &&
                     (IsWithin(s.object.get(), frame.finger) || IsWithin(frame.finger, s.object.get())))
                     frame.fingerStructure = s.name;
+            }
+            if (unfold) {
+                // Numbered as the screen is, so a number read off either presses the same.
+                std::vector<engine::UiButtonEntry> numbered;
+                status.clear();
+                for (const auto& l : view.Compose(frame, 0, numbered)) status += l + '\n';
+                unfold = false;
             }
             frame.status = status;
             std::ostringstream prompt;
@@ -238,7 +250,7 @@ int Terminal::Run() {
             continue;
         }
         if (line == "all") {
-            status = DumpUi();
+            unfold = true;
             continue;
         }
         std::string err;
@@ -285,15 +297,10 @@ int Terminal::Run() {
         }
         bool number = line.find_first_not_of("0123456789") == std::string::npos && line.size() < 9;
         if (number) {
-            const int n = std::stoi(line);
-            const auto& shown = view.Buttons();
-            if (n < 1 || static_cast<size_t>(n) > shown.size()) {
-                status = "there is no button " + line;
-            } else {
-                const auto& b = shown[static_cast<size_t>(n) - 1];
-                if (!b.object) status = "button " + line + " (" + b.label + ") is no longer on the screen";
-                else if (!ClickObject(mGame, b.object.get(), err)) status = "button " + line + ": " + err;
-            }
+            const auto* b = view.Button(std::stoi(line));
+            if (!b) status = "there is no button " + line;
+            else if (!b->object) status = "button " + line + " (" + b->label + ") is no longer on the screen";
+            else if (!ClickObject(mGame, b->object.get(), err)) status = "button " + line + ": " + err;
             continue;
         }
         status = "unknown command \"" + line + "\" (h for help)";

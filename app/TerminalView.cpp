@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 
 namespace app {
 
@@ -75,10 +77,18 @@ std::string Chunk(const engine::UiDumpLine& l, const engine::UiButtonEntry* pres
     if (l.text.rfind("text ", 0) == 0) {
         std::string t = l.text.substr(5);
         if (t.size() >= 2) t = t.substr(1, t.size() - 2);
-        return t;
+        return engine::Text::StripRichText(t);
     }
     if (l.text.rfind("image ", 0) == 0 || l.text.rfind("raw image ", 0) == 0) return GoodsOf(l, names, "");
     return l.text;
+}
+
+// A button's label as a player reads it: its texts without their markup,
+// and for one with no text what it does, not its object's name.
+std::string ReadableLabel(const engine::UiButtonEntry& b) {
+    if (const engine::GameObject* go = b.object.get(); go && b.label == go->name())
+        if (std::string word = ButtonWord(go); !word.empty()) return word;
+    return engine::Text::StripRichText(b.label);
 }
 
 // Chunks packed into rows of `columns`, the first row starting with `head`.
@@ -126,8 +136,9 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
         for (const auto& p : frame.dialogs[d].pressables) {
             numbers[d].push_back(buttons.size());
             buttons.push_back(p);
-            buttons.back().number = static_cast<int32_t>(buttons.size());
+            buttons.back().label = ReadableLabel(p);
         }
+    NumberButtons(buttons);
     // The finger's button: the one it points at, or the one holding what it points at.
     const engine::UiButtonEntry* fingerButton = nullptr;
     for (const auto& b : buttons) {
@@ -206,6 +217,63 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
     return out;
 }
 
+namespace {
+
+// Whether a screen of `next` shows any button of the screen `last`.
+bool KeepsAny(const std::vector<engine::UiButtonEntry>& last, const std::vector<engine::UiButtonEntry>& next) {
+    std::set<const engine::GameObject*> objects;
+    for (const auto& b : last)
+        if (b.object.get()) objects.insert(b.object.get());
+    for (const auto& b : next)
+        if (b.object.get() && objects.count(b.object.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+void TerminalView::NumberButtons(std::vector<engine::UiButtonEntry>& buttons) const {
+    // A button keeps its number while it is shown, and gets it back when it
+    // comes again (the main screen after a dialog), so a dialog coming,
+    // going or changing its place in the draw order shifts nothing. A
+    // screen with nothing of the last one (a level, the station after it)
+    // is numbered afresh from 1.
+    const bool fresh = !KeepsAny(mButtons, buttons);
+    std::map<const engine::GameObject*, int32_t> known;
+    std::set<int32_t> taken;
+    if (!fresh)
+        for (const auto& [number, r] : mNumbers) {
+            if (const engine::GameObject* go = r.object.get()) known.emplace(go, number);
+            taken.insert(number);
+        }
+    std::set<int32_t> given;
+    for (auto& b : buttons) {
+        auto it = b.object.get() ? known.find(b.object.get()) : known.end();
+        b.number = it != known.end() && given.insert(it->second).second ? it->second : 0;
+    }
+    // New ones take the lowest numbers that no button still about holds,
+    // nor one that went away a few screens ago: a player may be typing it.
+    int32_t next = 1;
+    for (auto& b : buttons) {
+        if (b.number != 0) continue;
+        while (taken.count(next) || given.count(next)) ++next;
+        b.number = next;
+        given.insert(next);
+    }
+}
+
+void TerminalView::RememberNumbers(const std::vector<engine::UiButtonEntry>& next) {
+    if (!KeepsAny(mButtons, next)) mNumbers.clear();
+    for (auto it = mNumbers.begin(); it != mNumbers.end();)
+        it = !it->second.object.get() && --it->second.screensLeft <= 0 ? mNumbers.erase(it) : std::next(it);
+    for (const auto& b : next) mNumbers[b.number] = {b.object, kHeldScreens};
+}
+
+const engine::UiButtonEntry* TerminalView::Button(int32_t number) const {
+    for (const auto& b : mButtons)
+        if (b.number == number) return &b;
+    return nullptr;
+}
+
 bool TerminalView::NextPage() {
     if (mPage + 1 >= mPages) return false;
     ++mPage;
@@ -247,8 +315,10 @@ std::string TerminalView::ScreenOf(const TerminalFrame& frame, std::vector<engin
         if (total > budget && keep < lines.size()) {
             const size_t cut = lines.size() - keep;
             lines.resize(keep);
-            lines.push_back("… " + std::to_string(cut) +
-                            " more lines: a taller terminal shows them, `all` prints all");
+            // One row, however narrow the terminal: the row was kept for it.
+            std::string more = "… " + std::to_string(cut) + " more lines: a taller terminal shows them, `all` prints all";
+            if (DisplayWidth(more) > columns) more = "… " + std::to_string(cut) + " more lines (`all`)";
+            lines.push_back(Fit(more, columns));
         }
     }
     std::string s;
@@ -295,6 +365,7 @@ std::string TerminalView::Draw(const TerminalFrame& frame, bool command) {
     mFirst = false;
     mLastScreen = screen;
     mNew.clear();
+    RememberNumbers(buttons);
     mButtons = std::move(buttons);
     return o.str();
 }

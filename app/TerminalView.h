@@ -9,9 +9,10 @@
 //
 // The screen is compact: short texts and buttons of a dialog share rows, the
 // items of a list take a row each, and a long list shows a page of its items
-// (n and p turn the pages). Buttons are numbered 1..N over the whole screen;
-// the numbers of the screen last written stay valid until the next one is
-// written, whatever the game shows meanwhile.
+// (n and p turn the pages). A button keeps its number while it stays on the
+// screen; buttons that come new take free numbers. The numbers of the screen
+// last written stay valid until the next one is written, whatever the game
+// shows meanwhile.
 
 #include <map>
 #include <string>
@@ -68,6 +69,8 @@ public:
     }
     // The buttons of the screen last written, numbered as it showed them.
     const std::vector<engine::UiButtonEntry>& Buttons() const { return mButtons; }
+    // The button numbered `number` on the screen last written; null for none.
+    const engine::UiButtonEntry* Button(int32_t number) const;
     // Turns the pages of the long lists; false when there is no other page.
     bool NextPage();
     bool PreviousPage();
@@ -78,6 +81,10 @@ public:
                                      std::vector<engine::UiButtonEntry>& buttons);
 
 private:
+    // Numbers `buttons` (in screen order) against the screen last written.
+    void NumberButtons(std::vector<engine::UiButtonEntry>& buttons) const;
+    // After a screen is written: which button has which number.
+    void RememberNumbers(const std::vector<engine::UiButtonEntry>& next);
     std::string ScreenOf(const TerminalFrame& frame, std::vector<engine::UiButtonEntry>& buttons, size_t below);
     size_t PanelLines() const { return mRows > 0 && mRows < 40 ? 3 : kPanelLines; }
 
@@ -89,6 +96,14 @@ private:
     std::vector<std::string> mNew;    // log lines since the last draw
     std::vector<std::string> mPanel;  // on a terminal: the lines the panel shows
     std::vector<engine::UiButtonEntry> mButtons;
+    // The buttons given a number and not gone from the game: the number is
+    // theirs; once one is gone its number is held for a few written screens.
+    struct Numbered {
+        engine::Ref<engine::GameObject> object;
+        int screensLeft = 0;
+    };
+    static constexpr int kHeldScreens = 10;
+    std::map<int32_t, Numbered> mNumbers;
     size_t mPage = 0;
     size_t mPages = 1;               // of the longest list, as last composed
     std::string mDialogNames;        // the page goes back to the first when these change

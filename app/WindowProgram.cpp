@@ -7,10 +7,26 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace app {
 
-int RunWindowProgram(char** argv) {
+std::vector<std::string> WindowArguments(char** argv, const std::filesystem::path& madeSave) {
+    std::vector<std::string> args{argv[0]};
+    if (!madeSave.empty()) args.insert(args.end(), {"--save", madeSave.string()});
+    for (char** a = argv + 1; *a; ++a) {
+        const std::string arg = *a;
+        if (madeSave.empty() || (arg != "--save" && arg != "--save-from" && arg.rfind("--save=", 0) != 0 &&
+                                 arg.rfind("--save-from=", 0) != 0)) {
+            args.push_back(arg);
+            continue;
+        }
+        if (arg.find('=') == std::string::npos && a[1]) ++a;  // its value
+    }
+    return args;
+}
+
+int RunWindowProgram(char** argv, const std::filesystem::path& madeSave) {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
     const std::filesystem::path window = ec ? std::filesystem::path() : self.parent_path() / "station-window";
@@ -19,8 +35,12 @@ int RunWindowProgram(char** argv) {
         return 2;
     }
     const std::string path = window.string();
-    argv[0] = const_cast<char*>(path.c_str());
-    ::execv(path.c_str(), argv);
+    std::vector<std::string> args = WindowArguments(argv, madeSave);
+    args[0] = path;
+    std::vector<char*> list;
+    for (auto& a : args) list.push_back(a.data());
+    list.push_back(nullptr);
+    ::execv(path.c_str(), list.data());
     std::cerr << "station: cannot start " << path << ": " << std::strerror(errno) << "\n";
     return 2;
 }

@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
             std::cout << "  [" << engine::LogLevelName(l.level) << "] " << l.text << "\n";
         });
         app::Game game(opt);
+        app::QuitOnSignals();
         if (!game.Launch()) return 1;
         app::ScriptRunner runner(game, std::cout);
         int rc = runner.RunLines(scriptLines, script);
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
         engine::Log::SetListener(nullptr);
         return rc;
 #else
-        return app::RunWindowProgram(argv);
+        return app::RunWindowProgram(argv, saveFrom.empty() ? std::filesystem::path() : opt.saveDir);
 #endif
     }
     if (speed <= 0) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -112,6 +113,11 @@ bool WindowFrontEnd::PumpEvents() {
     return true;
 }
 
+bool WindowFrontEnd::CloseAsked() {
+    SDL_PumpEvents();
+    return SDL_HasEvent(SDL_QUIT) == SDL_TRUE;
+}
+
 void WindowFrontEnd::StepFrames(int32_t frames) {
     for (int32_t i = 0; i < frames && mGame.Running(); ++i) {
         const glm::ivec2 size = mParts->window->DrawableSize();
@@ -174,6 +180,13 @@ int WindowFrontEnd::Run() {
             ++frames;
             if (shooting && mGameSeconds + 1e-6 >= mOptions.after) {
                 due = true;
+                break;
+            }
+            // Catching up after a long frame (a level's load, a busy machine)
+            // must not keep the window's events waiting: a close is seen
+            // before the next frame, the rest after a tenth of a second.
+            if (CloseAsked() || Steady::now() - now > std::chrono::milliseconds(100)) {
+                if (!shooting) owed = std::min(owed, static_cast<double>(ScriptRunner::kFrame));
                 break;
             }
         }

@@ -42,6 +42,8 @@ public:
     // Tests drive it by hand: the window's events, game frames of 1/60 s,
     // then a drawn frame. PumpEvents is false when the window was closed.
     bool PumpEvents();
+    // Whether a close of the window waits among its events (they stay queued).
+    bool CloseAsked();
     void StepFrames(int32_t frames);
     // Draws the state as it is and returns what the window shows.
     Pixels DrawAndCapture();

@@ -354,5 +354,26 @@ wait "$first" 2> /dev/null
 exec 9>&-
 expect 0 "script passed" "$station" --data "$install" --save "$work/busy" --offline run --script "$work/frames.station"
 
+# A signal ends a run as `quit` does: the store-all runs (the quit's time is
+# stored), the script stops there and the status tells which signal.
+printf 'wait 8\nclick UIManager/NormalLayer/SplashLayer/LoginBt\nwait 20\nwait 3600\nwait 3600\n' > "$work/long.station"
+for sig in INT TERM HUP; do
+    rm -rf "$work/sig"
+    # A background job of a script starts with SIGINT ignored: given back its default here.
+    python3 -c 'import os, signal, sys; signal.signal(signal.SIGINT, signal.SIG_DFL); os.execv(sys.argv[1], sys.argv[1:])' \
+        "$station" --data "$install" --save "$work/sig" --offline --start "2026-12-26 09:00:00" \
+        run --script "$work/long.station" > "$work/sig.out" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 200); do grep -q "> wait 3600" "$work/sig.out" && break; sleep 0.1; done
+    kill -"$sig" "$pid"
+    wait "$pid"
+    rc=$?
+    want=$((128 + $(kill -l "$sig")))
+    [ "$rc" = "$want" ] || fail "a run exited $rc on SIG$sig, not $want: $(tail -3 "$work/sig.out")"
+    grep -q "stopped, the game quit on a signal" "$work/sig.out" || fail "a run on SIG$sig did not say it stopped"
+    quit=$("$station" save export "$work/sig" | python3 -c 'import json,sys; print(json.load(sys.stdin)["records"]["AppData"]["outLineTime"])')
+    [[ "$quit" == 2026-12-26* ]] || fail "SIG$sig stored no quit (outLineTime $quit)"
+done
+
 [ "$failures" = 0 ] && echo "all passed"
 exit "$failures"

@@ -12,6 +12,18 @@ import sys
 
 from ptyplay import COLS, ROWS, Play, fail, failures, fixtures, fresh, saved, station, work
 
+
+def quit_by_signal(p, save, sig):
+    """A signal is a quit as q is: exit 0, the logged-in player stored."""
+    p.proc.send_signal(sig)
+    rc = p.finish()
+    if rc != 0:
+        fail(f"after {sig.name} station play exited {rc}, not 0")
+    user = saved(save, "UserData")
+    if not user or not user.get("isLogin"):
+        fail(f"{sig.name} stored no logged-in player: {user}")
+
+
 os.makedirs(work, exist_ok=True)
 
 # 1. A new player: every draw fits the terminal, the launch shows no error,
@@ -20,6 +32,12 @@ os.makedirs(work, exist_ok=True)
 save = fresh("first")
 p = Play(save)
 m = p.wait_for(r"100%\.\.\.  \[(\d+)\] 登录", 20)
+# The first screens list only what the splash shows: what lies under it
+# would vanish at the next redraw, and its numbers would press nothing.
+for d in p.draws:
+    if "ResTopLayer" in d or ("登录" in d and "100%" not in d):
+        fail("a screen before the login lists what the splash covers:\n" + d)
+        break
 if m:
     p.key(m.group(1))
 if m:
@@ -41,13 +59,7 @@ if wide:
     fail("lines wider than the terminal: " + wide[0])
 if "[error]" in p.out.decode("utf-8", "replace") or "[info]" in p.out.decode("utf-8", "replace"):
     fail("the launch shows error lines: " + re.findall(r"\[error\][^\n]*", p.out.decode("utf-8", "replace"))[0])
-p.proc.send_signal(signal.SIGINT)
-rc = p.finish()
-if rc != 0:
-    fail(f"after SIGINT station play exited {rc}, not 0")
-user = saved(save, "UserData")
-if not user or not user.get("isLogin"):
-    fail(f"SIGINT stored no logged-in player: {user}")
+quit_by_signal(p, save, signal.SIGINT)
 app = saved(save, "AppData")
 if not app or not app.get("isPassAntiAddictionSystem"):
     fail(f"SIGINT stored no real-name pass: {app}")
@@ -87,14 +99,80 @@ if not p.wait_for(r"… items [2-9]\d*-\d+ of", 10):
     fail("n does not turn the list's page:\n" + p.screen)
 p.press("关闭")
 p.pump(1)
-before = p.screen
-p.key("t 前台")
-p.pump(1)
-if "tap 前台:" in p.screen or p.screen == before:
-    fail("t 前台 does not tap the counter:\n" + p.screen)
+# A tap reaches the named structure, also where another lies in front of its
+# centre (nothing takes a tap at the farm area's centre).
+for name in ("科研室", "农场区域"):
+    p.key("t " + name)
+    if not p.wait_for(r"BuildPanelDlg: " + name, 5):
+        fail(f"t {name} does not open its panel:\n" + p.screen)
+    p.press("关闭")
+    p.wait_gone("BuildPanelDlg:", 5)
 p.key("q")
 if p.finish() != 0:
     fail("q did not end the game")
+
+# 2b. A button keeps its number while it is shown: the making bar is drawn
+# over the desk-order dialog and under the main screen's dialogs, and a
+# walking customer's bubble opens the dialog; the main screen's numbers are
+# the same before, during and after. Markup and object names never show.
+save = fresh("desk")
+p = Play(save, "--save-from", os.path.join(fixtures, "desk_level3.json"))
+main = {label: p.number(label, 20) for label in ("建造", "探索", "订单", "制造")}
+if not re.search(r"ResTopLayer: 科技\d+级  星际币  [\d,]+  钻石  \d+", p.screen):
+    fail("the top bar's numbers are not named:\n" + p.screen)
+p.key(main["订单"])
+m = p.wait_for(r"\[(\d+)\] 订单气泡 能量匕首(?= |\n|$)(?! \(covered\))", 20)
+if not m:
+    fail("no customer's bubble to press (订单气泡):\n" + p.screen)
+else:
+    p.key(m.group(1))
+    if not p.wait_for("OfflineOrderLayer:", 10):
+        fail("the bubble did not open the desk-order dialog:\n" + p.screen)
+    if p.number("制造", 5) != main["制造"]:
+        fail(f"the making bar's number moved over the order dialog (was {main['制造']}):\n" + p.screen)
+    p.press("等待")
+    if not p.wait_gone("OfflineOrderLayer:", 10):
+        fail("等待 did not close the desk-order dialog:\n" + p.screen)
+    after = {label: p.number(label, 10) for label in main}
+    if after != main:
+        fail(f"the main screen's numbers moved across the order dialog: {main} then {after}:\n" + p.screen)
+p.press("七日签到")
+if not p.wait_for("第七天", 10):
+    fail("the seven-day sign-in did not open:\n" + p.screen)
+raw = [w for d in p.draws for w in ("<color", "<size", "</", "CloseBt", "CompleteBtn", "CloseButton",
+                                     "CustomerBubble", "LevelUp", "] btn") if w in d]
+if raw:
+    fail(f"markup or object names on the screen ({raw[0]}):\n" + p.screen)
+p.key("q")
+p.finish()
+
+# 2c. Closing the terminal (SIGHUP) quits as q does: everything is stored.
+save = fresh("hangup")
+p = Play(save)
+m = p.wait_for(r"100%\.\.\.  \[(\d+)\] 登录", 20)
+if m:
+    p.key(m.group(1))
+if not m or not p.wait_for(r"点击任意位置继续", 30):
+    fail("the login did not lead into the tutorial:\n" + p.screen)
+quit_by_signal(p, save, signal.SIGHUP)
+
+# 2d. A narrow terminal: every draw fits, the top row stays on screen.
+save = fresh("narrow")
+p = Play(save, "--save-from", os.path.join(fixtures, "midgame.json"), rows=20, cols=60)
+p.wait_for("MainLayer:", 20)
+p.press("建造")
+p.wait_for("ArchitectureBuildLayer:", 10)
+p.pump(1)
+for d in p.draws:
+    lines = d[:d.find("h for help) > ")].split("\n")
+    rows = sum(max(1, -(-sum(2 if ord(c) > 0x1100 else 1 for c in l) // 60)) for l in lines)
+    if rows > 20:
+        fail(f"a draw takes {rows} rows of a 20-row terminal:\n" + d)
+        break
+if not p.screen.startswith("  ") or "more lines" not in p.screen:
+    fail("the narrow screen lost its top row or its cut notice:\n" + p.screen)
+p.key("q")
+p.finish()
 
 # 3. A host that never answers the login: the splash says so after a while,
 # the notice stays until the next key, and the login button is offered again.

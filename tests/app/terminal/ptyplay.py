@@ -29,9 +29,9 @@ def fail(why):
 class Play:
     """One `station play` on a pty; `screen` is the text of the latest draw."""
 
-    def __init__(self, save, *args, speed=20):
+    def __init__(self, save, *args, speed=20, rows=ROWS, cols=COLS):
         self.master, slave = pty.openpty()
-        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         cmd = [station, "--data", install, "--save", save, "--offline", *args, "play", "--speed", str(speed)]
         self.proc = subprocess.Popen(cmd, stdin=slave, stdout=slave, stderr=slave, close_fds=True)
         os.close(slave)

@@ -11,12 +11,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <functional>
+#include <thread>
+#include <utility>
 
 #include "app/Game.h"
 #include "app/Pointer.h"
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "app/window/WindowFrontEnd.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -491,6 +495,51 @@ TEST_F(WindowTest, ALevelInFlight) {
         EXPECT_GT(DrawnShare(b.path), 0.5) << b.path;
     }
     EXPECT_GT(buttons, 0);
+}
+
+// One long frame (a level's load on a busy machine) during which the window
+// is closed.
+class LongFrameThenClose : public engine::Behaviour {
+public:
+    std::function<void()> then;
+    void Update() override {
+        if (!then) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        std::exchange(then, nullptr)();
+    }
+};
+
+// The close is seen before the game steps the frames it owes for the long
+// one: the window quits at once, with the store-all, during a level's load
+// and inside a level.
+TEST_F(WindowTest, AClosedWindowQuitsAtOnceDuringALevelsLoadAndInALevel) {
+    const std::vector<std::string> toTheLevel = {
+        "wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
+        "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
+        "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
+        "click UIManager/NormalLayer/LevelDetail/ExploreBt"};
+    for (const bool inLevel : {false, true}) {
+        SCOPED_TRACE(inLevel ? "inside the level" : "during the level's load");
+        std::filesystem::remove_all(mSave);
+        if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
+        std::vector<std::string> lines = toTheLevel;
+        if (inLevel) lines.insert(lines.end(), {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"});
+        std::ostringstream transcript;
+        app::ScriptRunner runner(*mGame, transcript);
+        ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+        auto* closer = engine::GameObject::Create("closer")->AddComponent<LongFrameThenClose>();
+        engine::Object::DontDestroyOnLoad(closer->gameObject());
+        double closedAt = -1;
+        closer->then = [&] { closedAt = mFront->gameSeconds(); };
+        EXPECT_EQ(mFront->Run(), 0);
+        EXPECT_FALSE(mGame->Running());
+        ASSERT_GE(closedAt, 0);
+        EXPECT_LE((mFront->gameSeconds() - closedAt) * 60, 1.5) << "frames stepped after the close";
+        TearDown();
+    }
 }
 
 }  // namespace
