@@ -193,8 +193,12 @@ void MaterialConverterDlg::OnCloseBt() {
 
 engine::Routine MaterialConverterDlg::OpenMatConverter() {
     co_yield engine::WaitForSeconds(1);
-    if (GuideManager::Instance()->CheckTrigger(GuideMainStep::MaterialCollection, 7, false))
+    GuideManager* guide = GuideManager::Instance();
+    if (guide->CheckTrigger(GuideMainStep::MaterialCollection, 7, false))
         EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 7);
+    // Left after the convert (a relaunch), the lesson goes on at the close.
+    else if (guide->CheckTrigger(GuideMainStep::MaterialCollection, 8, false))
+        EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::MaterialCollection, 8);
 }
 
 }  // namespace game

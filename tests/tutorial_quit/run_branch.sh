@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # One branch of the quit check: walks the tutorial to the start of sub-step
 # (MAIN, SUB), leaves there as KIND says, relaunches on the same save folder
-# and follows the guide until main step MAIN is done; for the last main step
-# also the tutorial's end and what waits for it.
+# and follows the guide until main step MAIN is done, then plays what
+# counted_done.txt gives the branch by hand; for the last main step also the
+# tutorial's end and what waits for it.
 #   KIND: quit (focused), unfocused (focus off, then quit), kill (focus off,
 #   then the process killed: no quit hooks, no store-all)
 # usage: run_branch.sh STATION INSTALL WORK MAIN SUB KIND
@@ -56,6 +57,10 @@ if [ "$kind" = kill ]; then want=137; else want=0; fi
     grep -q '"isLogin": true' "$work/left.json" || echo "click UIManager/NormalLayer/SplashLayer/LoginBt"
     lines "$resume"
     echo "follow guide done $main max 900"
+    # What the player finishes by hand where the quit counted a guide done.
+    awk -v m="$main" -v s="$sub" -v k="$kind" '$1 !~ /^#/ && $1 == m && $3 == k {
+            split($2, r, "-"); if (s >= r[1] && s <= r[2]) for (i = 4; i <= NF; i++) print $i }' "$here/counted_done.txt" |
+        while read -r f; do lines "$f"; done
     if [ "$main" = 12 ]; then
         # The end of the tutorial, stored, and what waits for it: the offline
         # income and, on the seventh login day, the limited-time gift.
