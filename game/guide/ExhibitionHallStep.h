@@ -21,7 +21,8 @@ class ExhibitionHallStep : public GuideTargetStep {
 public:
     static constexpr int32_t FreeGoodsId = 2100;
 
-    bool CheckTrigger() override { return false; }
+    // The sub-step a relaunch inside the guide goes on from.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 
@@ -37,6 +38,10 @@ public:
     static engine::Transform* AddButton();
     // Ends the guide where it stands: records complete, overlay hidden, camera free.
     static void EndEarly();
+    // Where a guide begun and left unfinished goes on: the first sub-step not
+    // complete, those inside the exhibition dialog from the booth's "+", the
+    // pile's from the talk before it; -1 when the guide has not begun or is done.
+    static int32_t ResumeStep();
 };
 
 }  // namespace game
