@@ -53,9 +53,11 @@ void StoreHandedOut() {
 
 bool ExhibitionHallStep::CheckTrigger() {
     if (stepIndex != ResumeStep()) return false;
-    // An unfocused quit closes the guide in its flags only; the records
-    // stored at the focus loss show it unfinished, and they count.
-    GuideManager::Instance()->isStartedExhibitionHallGuide = false;
+    // The records count: flags stored by an earlier quit that closed the
+    // guide unfinished (its suit or its lesson still to come) are dropped.
+    GuideManager* guide = GuideManager::Instance();
+    guide->canStartExhibitionGuide = false;
+    guide->isStartedExhibitionHallGuide = false;
     return true;
 }
 
@@ -164,8 +166,6 @@ void ExhibitionHallStep::OnEventGuideSubStepOver(GuideMainStep main, int32_t ste
         case 2: {
             engine::Transform* from = Target() ? Target() : FirstBooth();
             AddShipClose(from);
-            // Only now may a quit count the guide done: before, it would keep the suit back.
-            guide->canStartExhibitionGuide = true;
             StoreHandedOut();
             StartCoroutine(ShowNextStep());
             break;
@@ -173,6 +173,7 @@ void ExhibitionHallStep::OnEventGuideSubStepOver(GuideMainStep main, int32_t ste
         case 7:
             UIManager::Instance()->HideLayer<GuideDlg>();
             BanCamera(false);
+            guide->canStartExhibitionGuide = true;
             guide->isStartedExhibitionHallGuide = true;
             break;
         default: break;
@@ -223,6 +224,7 @@ engine::Transform* ExhibitionHallStep::FreeGoodsButton() {
 
 void ExhibitionHallStep::EndEarly() {
     GuideManager* guide = GuideManager::Instance();
+    guide->canStartExhibitionGuide = true;
     guide->CompleteAllSubStep(kHall);
     guide->isStartedExhibitionHallGuide = true;
     if (GuideDlg* dlg = Overlay()) dlg->ClearAll();

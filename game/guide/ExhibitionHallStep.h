@@ -4,7 +4,9 @@
 // shown on the booth and its first coins collected. It never starts on its
 // own and chains its sub-steps from its own end hook; once the guide has run
 // (`isStartedExhibitionHallGuide`) it stays quiet. Sub-step 7 sits on the
-// booth's coin pile.
+// booth's coin pile. A guide left unfinished goes on at the overlay's start
+// after a relaunch; a quit does not count it done (`canStartExhibitionGuide`
+// is set only at its end), so neither its suit nor its lesson is lost.
 
 #include <cstdint>
 

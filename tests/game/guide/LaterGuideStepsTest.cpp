@@ -287,7 +287,7 @@ TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
     const int32_t before = Held(ExhibitionHallStep::FreeGoodsId);
     // The completed booth, once the camera is back.
     Raise("EventGuideSubStepStart", kHall, 1);
-    EXPECT_FALSE(GuideManager::Instance()->canStartExhibitionGuide) << "a quit before the suit keeps the guide";
+    EXPECT_FALSE(GuideManager::Instance()->canStartExhibitionGuide) << "a quit now keeps the guide";
     EXPECT_TRUE(camera->isBanCamera);
     Run(2);
     Press(guide->transform(), "Bg");
@@ -295,7 +295,6 @@ TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
     Expect(kHall, 2, Status::Start);
     Press(guide->transform(), "Bg");
     Expect(kHall, 2, Status::Complete);
-    EXPECT_TRUE(GuideManager::Instance()->canStartExhibitionGuide) << "the suit handed out";
     Expect(kHall, 3, Status::None);  // a frame later
     Frame();
     Expect(kHall, 3, Status::Start);
@@ -318,6 +317,7 @@ TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
     Raise("EventGuideSubStepOver", kHall, 7);
     EXPECT_TRUE(GuideManager::Instance()->IsCompleteMainGuide(kHall));
     EXPECT_TRUE(GuideManager::Instance()->isStartedExhibitionHallGuide);
+    EXPECT_TRUE(GuideManager::Instance()->canStartExhibitionGuide);
     EXPECT_FALSE(ui->IsShowLayer<GuideDlg>());
     EXPECT_FALSE(camera->isBanCamera);
 
