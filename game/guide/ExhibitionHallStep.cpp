@@ -8,9 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/storage/SaveStore.h"
 #include "engine/ui/Graphic.h"
 #include "game/architecture/ArchitectureManager.h"
 #include "game/architecture/BaseArchitecture.h"
+#include "game/core/App.h"
 #include "game/economy/MakeManager.h"
 #include "game/economy/WarehouseData.h"
 #include "game/economy/WarehouseMgr.h"
@@ -37,7 +39,40 @@ engine::Transform* FirstBooth() {
     return nullptr;
 }
 
+// The suit and the record of its handing out stored at once: an automatic
+// store of the warehouse followed by a crash would otherwise keep the suit
+// with the guide still before it, and hand it out again.
+void StoreHandedOut() {
+    engine::SaveStore::Batch both;
+    GuideManager::Instance()->AutoSaveData();
+    if (App::HasInstance()) App::Instance()->AutoSaveData();
+    both.Commit();
+}
+
 }  // namespace
+
+bool ExhibitionHallStep::CheckTrigger() {
+    if (stepIndex != ResumeStep()) return false;
+    // The records count: flags stored by an earlier quit that closed the
+    // guide unfinished (its suit or its lesson still to come) are dropped.
+    GuideManager* guide = GuideManager::Instance();
+    guide->canStartExhibitionGuide = false;
+    guide->isStartedExhibitionHallGuide = false;
+    return true;
+}
+
+int32_t ExhibitionHallStep::ResumeStep() {
+    GuideManager* guide = GuideManager::Instance();
+    if (guide->IsCompleteMainGuide(kHall) || guide->GetMinStepStatus(kHall, 1) == GuideStepData::GuideStepStatus::None)
+        return -1;
+    int32_t step = 1;
+    while (step < 7 && guide->IsCompleteGuide(kHall, step)) ++step;
+    // The exhibition dialog is closed after a relaunch.
+    if (step == 4 || step == 5) return 3;
+    // The pile's sub-step is not in the overlay.
+    if (step == 7) return 6;
+    return step;
+}
 
 void ExhibitionHallStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     BaseGuideStep::OnEventGuideSubStepStart(main, step);
@@ -52,7 +87,6 @@ void ExhibitionHallStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t st
         case 1: {
             BanCamera(true);
             ResetFinger(dlg);
-            guide->canStartExhibitionGuide = true;
             CameraThen(Target() ? Target() : FirstBooth(),
                        Action([] { TalkThenTapOver(Overlay(), 1000, -300, kHall, 1); }));
             break;
@@ -61,8 +95,14 @@ void ExhibitionHallStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t st
             TalkThenTapOver(dlg, 1001, -300, kHall, 2);
             break;
         case 3: {
+            // After a relaunch the camera is not over the booth yet.
+            dlg->SetBanClick();
             engine::Ref<ExhibitionHallStep> self(this);
-            PointWhenThere(2, 1002, -300, [self] { return !self ? nullptr : self->Target() ? self->Target() : AddButton(); });
+            CameraThen(Target() ? Target() : FirstBooth(), Action([self] {
+                if (!self || !GuideManager::Instance()->CheckTriggerOver(kHall, 3, false)) return;
+                self->PointWhenThere(2, 1002, -300,
+                                     [self] { return !self ? nullptr : self->Target() ? self->Target() : AddButton(); });
+            }));
             break;
         }
         case 4: {
@@ -84,12 +124,18 @@ void ExhibitionHallStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t st
             break;
         }
         case 6:
-            dlg->ClearAll();
-            dlg->SetTalkTip(1005, -450, 0.1f, false);
-            SeeThroughTap(dlg, Action([] {
-                if (!GuideManager::Instance()->CheckTriggerOver(kHall, 6, false)) return;
-                engine::Log::Info("开始第七步");
-                RaiseOver(kHall, 6);
+            // The pile pointed at next must be in view, after a relaunch too.
+            dlg->SetBanClick();
+            CameraThen(FirstBooth(), Action([] {
+                GuideDlg* overlay = Overlay();
+                if (!overlay || !GuideManager::Instance()->CheckTriggerOver(kHall, 6, false)) return;
+                overlay->ClearAll();
+                overlay->SetTalkTip(1005, -450, 0.1f, false);
+                SeeThroughTap(overlay, Action([] {
+                    if (!GuideManager::Instance()->CheckTriggerOver(kHall, 6, false)) return;
+                    engine::Log::Info("开始第七步");
+                    RaiseOver(kHall, 6);
+                }));
             }));
             break;
         case 7:
@@ -120,12 +166,14 @@ void ExhibitionHallStep::OnEventGuideSubStepOver(GuideMainStep main, int32_t ste
         case 2: {
             engine::Transform* from = Target() ? Target() : FirstBooth();
             AddShipClose(from);
+            StoreHandedOut();
             StartCoroutine(ShowNextStep());
             break;
         }
         case 7:
             UIManager::Instance()->HideLayer<GuideDlg>();
             BanCamera(false);
+            guide->canStartExhibitionGuide = true;
             guide->isStartedExhibitionHallGuide = true;
             break;
         default: break;
@@ -176,6 +224,7 @@ engine::Transform* ExhibitionHallStep::FreeGoodsButton() {
 
 void ExhibitionHallStep::EndEarly() {
     GuideManager* guide = GuideManager::Instance();
+    guide->canStartExhibitionGuide = true;
     guide->CompleteAllSubStep(kHall);
     guide->isStartedExhibitionHallGuide = true;
     if (GuideDlg* dlg = Overlay()) dlg->ClearAll();

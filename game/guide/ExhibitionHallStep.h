@@ -4,7 +4,9 @@
 // shown on the booth and its first coins collected. It never starts on its
 // own and chains its sub-steps from its own end hook; once the guide has run
 // (`isStartedExhibitionHallGuide`) it stays quiet. Sub-step 7 sits on the
-// booth's coin pile.
+// booth's coin pile. A guide left unfinished goes on at the overlay's start
+// after a relaunch; a quit does not count it done (`canStartExhibitionGuide`
+// is set only at its end), so neither its suit nor its lesson is lost.
 
 #include <cstdint>
 
@@ -21,7 +23,8 @@ class ExhibitionHallStep : public GuideTargetStep {
 public:
     static constexpr int32_t FreeGoodsId = 2100;
 
-    bool CheckTrigger() override { return false; }
+    // The sub-step a relaunch inside the guide goes on from.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 
@@ -37,6 +40,10 @@ public:
     static engine::Transform* AddButton();
     // Ends the guide where it stands: records complete, overlay hidden, camera free.
     static void EndEarly();
+    // Where a guide begun and left unfinished goes on: the first sub-step not
+    // complete, those inside the exhibition dialog from the booth's "+", the
+    // pile's from the talk before it; -1 when the guide has not begun or is done.
+    static int32_t ResumeStep();
 };
 
 }  // namespace game

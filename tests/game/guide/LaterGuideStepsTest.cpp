@@ -287,7 +287,7 @@ TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
     const int32_t before = Held(ExhibitionHallStep::FreeGoodsId);
     // The completed booth, once the camera is back.
     Raise("EventGuideSubStepStart", kHall, 1);
-    EXPECT_TRUE(GuideManager::Instance()->canStartExhibitionGuide);
+    EXPECT_FALSE(GuideManager::Instance()->canStartExhibitionGuide) << "a quit now keeps the guide";
     EXPECT_TRUE(camera->isBanCamera);
     Run(2);
     Press(guide->transform(), "Bg");
@@ -317,6 +317,7 @@ TEST_F(SideGuidesTest, TheHallGuideChainsItselfFromTheBoothToTheFirstCoins) {
     Raise("EventGuideSubStepOver", kHall, 7);
     EXPECT_TRUE(GuideManager::Instance()->IsCompleteMainGuide(kHall));
     EXPECT_TRUE(GuideManager::Instance()->isStartedExhibitionHallGuide);
+    EXPECT_TRUE(GuideManager::Instance()->canStartExhibitionGuide);
     EXPECT_FALSE(ui->IsShowLayer<GuideDlg>());
     EXPECT_FALSE(camera->isBanCamera);
 
