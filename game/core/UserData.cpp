@@ -185,7 +185,8 @@ void UserData::VisitFields(engine::Visitor& v) {
     v("magnesiumAccommodate", magnesiumAccommodate, engine::Count());
     v("converterMaterial", converterMaterial, engine::Count());
     // A reward may take stamina over its maximum, never this far.
-    v("stamina", stamina, [this] { return engine::Range(0, std::max(maxStamina, 0) + kStaminaOverMax); });
+    v("stamina", stamina,
+      [this] { return engine::Range(0, static_cast<int64_t>(std::max(maxStamina, 0)) + kStaminaOverMax); });
     v("maxStamina", maxStamina, engine::Count());
     v("sweepCount", sweepCount, engine::Count());
     v("maxSweepCount", maxSweepCount, engine::Count());
