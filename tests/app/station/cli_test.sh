@@ -157,6 +157,27 @@ goods|key "WarehouseData": field "goodsinfo[0].resEnum": 987654 names no goods o
 guide|key "GuideStepData"[82]: field "mainId": 99 is not a tutorial step (0 to 12); the entry is dropped
 CASES
 
+# The tutorial marked done (GuideIsAllComplete 1) with a step list that is
+# empty or not JSON: the load sets the platform visit complete and the main
+# screen comes up; an import refuses the empty list.
+python3 - "$mid" "$work/guide-empty.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["records"]["GuideStepData"] = []
+json.dump(d, open(sys.argv[2], "w"))
+PY
+expect 1 "key \"GuideStepData\": the preference \"GuideIsAllComplete\" is 1 but the list does not hold the platform visit's last step complete" \
+    "$station" save import "$work/guide-empty.json" "$work/r-guide-empty"
+for list in '[]' 'not json'; do
+    rm -rf "$work/guide"
+    "$station" save import "$mid" "$work/guide" || fail "import of $mid for the guide list"
+    python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); db.execute("UPDATE records SET value = ? WHERE key = ?", (sys.argv[2], "GuideStepData")); db.commit()' \
+        "$work/guide/save.db" "$list"
+    printf 'wait 9\nexpect log "the platform visit'"'"'s steps are set complete"\nexpect visible UIManager/BackLayer/MainLayer\nquit\n' > "$work/guide.station"
+    expect 0 "script passed" "$station" --data "$install" --save "$work/guide" --offline --start "2026-12-26 09:00:00" \
+        run --script "$work/guide.station"
+done
+
 # The station ship stored above its last level: the load sets it to the
 # last, and the ship stands there with its model (the script's checks).
 hangar=$fixtures/hangar_start.json
