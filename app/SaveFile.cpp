@@ -1,6 +1,8 @@
 #include "app/SaveFile.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -116,7 +118,8 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     return doc;
 }
 
-bool ImportSave(const Json& doc, const fs::path& given, std::string& error, const fs::path& installDir) {
+bool ImportSave(const Json& doc, const fs::path& given, std::string& error, const fs::path& installDir,
+                std::vector<std::string>* notes) {
     // The folder is resolved before anything is made: "a/../b" makes b, not a.
     std::error_code ec;
     fs::path dir = fs::weakly_canonical(fs::absolute(given, ec), ec);
@@ -156,8 +159,15 @@ bool ImportSave(const Json& doc, const fs::path& given, std::string& error, cons
     game::ImportContext::records = [&records](const std::string& key) {
         return records.contains(key) ? records[key] : Json();
     };
+    std::vector<std::string> defaults;
+    game::ImportContext::defaults = &defaults;
+    game::ImportContext::preference = [&prefs](const std::string& key) {
+        return prefs.contains(key) ? prefs[key] : Json();
+    };
     struct Reset {
         ~Reset() {
+            game::ImportContext::defaults = nullptr;
+            game::ImportContext::preference = nullptr;
             game::ImportContext::records = nullptr;
             game::ConfigManager::DestroyInstance();
         }
@@ -184,10 +194,16 @@ bool ImportSave(const Json& doc, const fs::path& given, std::string& error, cons
             bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
                                                    : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
             if (!fits) errors.push_back(context + value.dump() + " is out of range for a 32-bit integer");
-        } else if (!value.is_string() && !value.is_number_float()) {
+        } else if (value.is_number_float()) {
+            // Kept as a 32-bit number: beyond that it would be stored as infinity.
+            if (std::fabs(value.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+                errors.push_back(context + value.dump() + " is out of range for a 32-bit number");
+        } else if (!value.is_string()) {
             errors.push_back(context + "expected an integer, a number or a text, got " + value.dump());
         }
     }
+    // Named even when the file is refused for something else.
+    if (notes) *notes = std::move(defaults);
     if (!errors.empty()) {
         error = errors.front();
         for (size_t i = 1; i < errors.size(); ++i) error += "\n" + errors[i];
@@ -211,7 +227,10 @@ bool ImportSaveFile(const fs::path& file, const fs::path& dir, std::string& erro
         error = file.string() + ": not valid JSON: " + e.what();
         return false;
     }
-    if (!ImportSave(doc, dir, error, installDir)) {
+    std::vector<std::string> notes;
+    const bool imported = ImportSave(doc, dir, error, installDir, &notes);
+    for (const auto& note : notes) std::cerr << file.string() << ": " << note << "\n";
+    if (!imported) {
         error = file.string() + ": " + error;
         return false;
     }

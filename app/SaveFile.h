@@ -23,8 +23,11 @@ namespace app {
 std::optional<engine::Json> ExportSave(const std::filesystem::path& dir, std::string& error);
 // Writes `doc` as the save of `dir`, which must be new or empty. Values that
 // are sound only against the tables are checked with those of `installDir`.
+// `notes`, when given, gets a line for each field the file leaves out (it
+// takes its default).
 bool ImportSave(const engine::Json& doc, const std::filesystem::path& dir, std::string& error,
-                const std::filesystem::path& installDir = DefaultInstallDir());
+                const std::filesystem::path& installDir = DefaultInstallDir(),
+                std::vector<std::string>* notes = nullptr);
 // The same, from a file; the file is only read.
 bool ImportSaveFile(const std::filesystem::path& file, const std::filesystem::path& dir, std::string& error,
                     const std::filesystem::path& installDir = DefaultInstallDir());

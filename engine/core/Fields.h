@@ -23,6 +23,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FieldDomain.h"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
@@ -62,7 +64,11 @@ public:
 class Visitor;
 
 template <class T, class = void>
-struct FieldTraits;  // static Json Write(const T&, Visitor&); static void Read(const Json&, T&, Visitor&);
+struct FieldTraits;
+// How a field's declared domain is checked: defined for numbers, enums and
+// the lists and maps of them (FieldMendWalk.h).
+template <class T, class = void>
+struct FieldDomainOf;  // static Json Write(const T&, Visitor&); static void Read(const Json&, T&, Visitor&);
 
 // After a field was copied from an object being cloned, points what it
 // refers to inside the cloned tree at the copy (references, and the
@@ -70,6 +76,13 @@ struct FieldTraits;  // static Json Write(const T&, Visitor&); static void Read(
 template <class T, class = void>
 struct FieldRemap {
     static void Remap(T&, Visitor&) {}
+};
+
+// The mend walk through a field: into the containers and nested records that
+// may hold fields with domains; nothing for others.
+template <class T, class = void>
+struct FieldMend {
+    static void Mend(T&, Visitor&) {}
 };
 
 // Copies fields of one object straight into another of the same class: a
@@ -162,8 +175,9 @@ struct HasVisitFields<T, std::void_t<decltype(std::declval<T&>().VisitFields(std
 
 class Visitor {
 public:
-    // Capture, Apply and Remap serve FieldCopy (cloning live objects).
-    enum class Mode { Read, Write, Capture, Apply, Remap };
+    // Capture, Apply and Remap serve FieldCopy (cloning live objects); Mend
+    // checks the declared domains (see FieldDomain.h) into a MendSink.
+    enum class Mode { Read, Write, Capture, Apply, Remap, Mend };
 
     // `context` names where the data comes from (a file and an object path);
     // it starts every error message.
@@ -182,6 +196,8 @@ public:
     // The copy that Capture, Apply and Remap serve.
     void SetCopy(FieldCopy* copy) { mCopy = copy; }
     FieldCopy* Copy() const { return mCopy; }
+    void SetMends(MendSink* sink) { mSink = sink; }
+    MendSink* Mends() const { return mSink; }
     const std::string& Context() const { return mContext; }
     ReferenceResolver* Resolver() const { return mResolver; }
     const std::vector<std::string>& Errors() const { return mErrors; }
@@ -215,6 +231,12 @@ public:
             FieldRemap<T>::Remap(value, *this);
             return;
         }
+        if (mMode == Mode::Mend) {
+            mSink->Push(name);
+            FieldMend<T>::Mend(value, *this);
+            mSink->Pop();
+            return;
+        }
         if (!mData->is_object()) return;
         auto it = mData->find(name);
         if (it == mData->end()) return;
@@ -223,6 +245,20 @@ public:
         } catch (const std::exception& e) {
             AddError(name, e.what());
         }
+    }
+
+    // A field with its domain: a Domain, or a callable making one (read only
+    // by the mend walk, so a domain that asks the tables costs nothing else).
+    template <class T, class D>
+    void operator()(const char* name, T& value, D&& domain) {
+        if (mMode != Mode::Mend) {
+            (*this)(name, value);
+            return;
+        }
+        mSink->Push(name);
+        if constexpr (std::is_invocable_v<D>) FieldDomainOf<T>::Apply(value, domain(), *this);
+        else FieldDomainOf<T>::Apply(value, domain, *this);
+        mSink->Pop();
     }
 
     // Points references inside a copied value at the clone.
@@ -254,6 +290,7 @@ private:
     ReferenceResolver* mResolver;
     std::vector<std::string> mErrors;
     FieldCopy* mCopy = nullptr;
+    MendSink* mSink = nullptr;
 };
 
 // Writes all fields of `value` as a JSON object.
@@ -328,8 +365,12 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Write(const T& v, Visitor&) { return v; }
     static void Read(const Json& j, T& v, Visitor&) {
-        if (j.is_number()) v = static_cast<T>(j.get<double>());
-        else detail::Expect("a number", j);
+        if (!j.is_number()) detail::Expect("a number", j);
+        // A number beyond the field's range is held at its end (an import
+        // refuses it, see ValuesKept): never infinity, which is no JSON.
+        const double x = j.get<double>();
+        const double top = static_cast<double>(std::numeric_limits<T>::max());
+        v = static_cast<T>(x > top ? top : (x < -top ? -top : x));
     }
 };
 
@@ -576,3 +617,5 @@ struct FieldRemap<T, std::enable_if_t<HasVisitFields<T>::value>> {
 };
 
 }  // namespace engine
+
+#include "engine/core/FieldMendWalk.h"

@@ -1,5 +1,8 @@
 #include "game/architecture/ArchitectureData.h"
 
+#include <algorithm>
+
+#include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
 
 namespace game {
@@ -26,6 +29,45 @@ const char* ArchitectureTypeName(ArchitectureType type) {
         case ArchitectureType::None: return "None";
     }
     return "";
+}
+
+namespace {
+template <DistrictType District>
+struct DistrictRowIds {
+    static auto Table() {
+        ConfigManager* tables = ConfigManager::TryInstance();
+        if constexpr (District == DistrictType::TechnologyDistrict)
+            return tables ? tables->GetDatabase<TechnologyDistrictConfigDatabase>() : nullptr;
+        else
+            return tables ? tables->GetDatabase<LiveDistrictConfigDatabase>() : nullptr;
+    }
+    static bool Known() { return Table() != nullptr; }
+    static bool Has(int64_t id) {
+        auto table = Table();
+        return table && table->GetConfigData([id](const ArchitectureConfigData& row) { return row.id == id; });
+    }
+    static std::vector<int64_t> Ids() {
+        std::vector<int64_t> out;
+        if (auto table = Table())
+            for (const auto& row : table->GetAllDataList()) out.push_back(row->id);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static const engine::IdSet& Set() {
+        static const engine::IdSet set{"row of its district's table, and its build is not finished", &Known, &Has, &Ids};
+        return set;
+    }
+};
+}  // namespace
+
+engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info) {
+    const engine::Domain any = engine::Count().Identifies();
+    if (info.isComplete) return any;
+    if (info.districtType == DistrictType::TechnologyDistrict)
+        return any.In(DistrictRowIds<DistrictType::TechnologyDistrict>::Set()).Drop();
+    if (info.districtType == DistrictType::LiveDistrict)
+        return any.In(DistrictRowIds<DistrictType::LiveDistrict>::Set()).Drop();
+    return any;
 }
 
 ArchitectureData::ArchitectureData() {

@@ -16,6 +16,10 @@ namespace game {
 // The enumeration name of a kind ("RolledSteelProduct"); empty outside it.
 const char* ArchitectureTypeName(ArchitectureType type);
 
+struct ArchitectureInfo;
+// The domains that ask the district tables (ArchitectureData.cpp).
+engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info);
+
 struct ArchitectureInfo {
     ArchitectureType architectureType = ArchitectureType::Technology;
     int32_t id = 0;
@@ -34,17 +38,26 @@ struct ArchitectureInfo {
     bool iSMax = false;
 
     void VisitFields(engine::Visitor& v) {
-        v("architectureType", architectureType);
-        v("id", id);
-        v("districtType", districtType);
-        v("index", index);
+        // None (100) is no architecture.
+        v("architectureType", architectureType,
+          engine::Members(ArchitectureType::Technology, ArchitectureType::ExhibitionHallCounter, "an architecture kind")
+              .Drop()
+              .Identifies());
+        // An unfinished build must name a row of its district's table: it
+        // would hold every later build for good.
+        v("id", id, [this] { return ArchitectureIdDomain(*this); });
+        v("districtType", districtType,
+          engine::Members(DistrictType::TechnologyDistrict, DistrictType::LiveDistrict, "a district of architectures")
+              .Drop()
+              .Identifies());
+        v("index", index, engine::Count());
         v("isComplete", isComplete);
         v("isTimeEnd", isTimeEnd);
-        v("progressRate", progressRate);
+        v("progressRate", progressRate, engine::Range(0, 1));
         v("pos", pos);
-        v("level", level);
-        v("machineProgress", machineProgress);
-        v("machineProgressCount", machineProgressCount);
+        v("level", level, engine::AtLeast(-1));
+        v("machineProgress", machineProgress, engine::Range(0, 1));
+        v("machineProgressCount", machineProgressCount, engine::Count());
         v("iSMax", iSMax);
     }
 };

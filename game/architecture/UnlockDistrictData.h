@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 
 namespace game {
@@ -14,8 +15,8 @@ struct UnlockDistrictInfo {
     int32_t status = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("status", status);
+        v("id", id, engine::IdOf(RowIds<UnlockDistrictConfigDatabase>::Set("district row")).Identifies());
+        v("status", status, engine::Members(0, 2, "a district state").ResetTo(0));
     }
 };
 

@@ -1,5 +1,8 @@
 #include "game/config/ConfigSchema.h"
 
+#include <cmath>
+#include <limits>
+
 namespace game {
 
 const char* CellKindName(CellKind kind) {
@@ -64,6 +67,8 @@ bool CoversValue(const engine::Json& written, const engine::Json& given, std::st
     if (given.is_number()) {
         if (!written.is_number()) return false;
         if (given.is_number_integer() && written.is_number_integer()) return given == written;
+        // Beyond 32 bits a number is not kept, even where it rounds to the largest.
+        if (std::fabs(given.get<double>()) > static_cast<double>(std::numeric_limits<float>::max())) return false;
         // Floats are stored as 32-bit: compare at that precision.
         return static_cast<float>(given.get<double>()) == static_cast<float>(written.get<double>());
     }

@@ -29,8 +29,6 @@ void AppData::ClearBuildInfoDictionary(MachineType machineType, int32_t level) {
 }
 
 void AppData::Mend(RecordMends& mends) {
-    // A prop below 0 could never be used, and each purchase would only add 1.
-    for (auto& [id, count] : propDict) mends.NotNegative("propDict." + std::to_string(id), count);
     using F = FloatingsInfo;
     std::vector<std::shared_ptr<FloatingsInfo>> kept;
     for (size_t i = 0; i < floatingInfos.size(); ++i) {
@@ -40,8 +38,6 @@ void AppData::Mend(RecordMends& mends) {
             mends.Add(at, "null", "is no crystal", "the entry is dropped");
             continue;
         }
-        mends.EnumIn(at + ".type", info->type, FloatingType::MetalNone, FloatingType::Metal4, FloatingType::Metal1,
-                     "a crystal kind");
         glm::vec3& p = info->pos;
         const bool far = std::abs(p.y) > F::kFar || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
                          p.x < F::kWallsMinX - F::kFar || p.x > F::kWallsMaxX + F::kFar ||
@@ -62,25 +58,25 @@ void AppData::Mend(RecordMends& mends) {
 }
 
 void AppData::VisitFields(engine::Visitor& v) {
-    v("teachStep", teachStep);
+    v("teachStep", teachStep, engine::Count());
     v("outLineTime", outLineTime);
     v("noFocusTime", noFocusTime);
-    v("nowTime", nowTime);
-    v("metal", metal);
-    v("rewardMetal", rewardMetal);
-    v("metalAccommodate", metalAccommodate);
-    v("food", food);
-    v("rewardFood", rewardFood);
-    v("foodAccommodate", foodAccommodate);
-    v("energy", energy);
-    v("energyAccommodate", energyAccommodate);
-    v("diamond", diamond);
-    v("copper", copper);
-    v("titanium", titanium);
-    v("collectMetal", collectMetal);
-    v("collectPlant", collectPlant);
-    v("collectAnimal", collectAnimal);
-    v("collectAccumulatorCount", collectAccumulatorCount);
+    v("nowTime", nowTime, engine::Range(0, 86400));
+    v("metal", metal, engine::Count());
+    v("rewardMetal", rewardMetal, engine::Count());
+    v("metalAccommodate", metalAccommodate, engine::Count());
+    v("food", food, engine::Count());
+    v("rewardFood", rewardFood, engine::Count());
+    v("foodAccommodate", foodAccommodate, engine::Count());
+    v("energy", energy, engine::Count());
+    v("energyAccommodate", energyAccommodate, engine::Count());
+    v("diamond", diamond, engine::Count());
+    v("copper", copper, engine::Count());
+    v("titanium", titanium, engine::Count());
+    v("collectMetal", collectMetal, engine::Count());
+    v("collectPlant", collectPlant, engine::Count());
+    v("collectAnimal", collectAnimal, engine::Count());
+    v("collectAccumulatorCount", collectAccumulatorCount, engine::Count());
     v("floatingInfos", floatingInfos);
     v("showBuildInfoDictionary", showBuildInfoDictionary);
     v("isPassAntiAddictionSystem", isPassAntiAddictionSystem);
@@ -88,14 +84,14 @@ void AppData::VisitFields(engine::Visitor& v) {
     v("userId", userId);
     v("levelResultDict", levelResultDict);
     v("hasFirstPassLevel", hasFirstPassLevel);
-    v("chapterIdx", chapterIdx);
-    v("propDict", propDict);
+    v("chapterIdx", chapterIdx, engine::Count());
+    v("propDict", propDict, engine::Count());
     v("isFirstRiskFail", isFirstRiskFail);
-    v("RecodeTime_StartGameToGuideOver", RecodeTime_StartGameToGuideOver);
-    v("RecodeTime_StartGameToRealName", RecodeTime_StartGameToRealName);
-    v("RecodeTime_PopupRealNameToPass", RecodeTime_PopupRealNameToPass);
-    v("RecodeTime_RealNameToStartGuide", RecodeTime_RealNameToStartGuide);
-    v("RecodeTime_GuideTime", RecodeTime_GuideTime);
+    v("RecodeTime_StartGameToGuideOver", RecodeTime_StartGameToGuideOver, engine::Range(0, 1e9));
+    v("RecodeTime_StartGameToRealName", RecodeTime_StartGameToRealName, engine::Range(0, 1e9));
+    v("RecodeTime_PopupRealNameToPass", RecodeTime_PopupRealNameToPass, engine::Range(0, 1e9));
+    v("RecodeTime_RealNameToStartGuide", RecodeTime_RealNameToStartGuide, engine::Range(0, 1e9));
+    v("RecodeTime_GuideTime", RecodeTime_GuideTime, engine::Range(0, 1e9));
     v("curSelectBall", curSelectBall);
 }
 

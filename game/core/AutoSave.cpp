@@ -1,6 +1,8 @@
 #include "game/core/AutoSave.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "game/config/ConfigSchema.h"
@@ -11,6 +13,46 @@ std::vector<AutoSave::Entry>& Entries() {
     static std::vector<AutoSave::Entry> entries;
     return entries;
 }
+std::map<std::string, AutoSave::Domains>& DomainTable() {
+    static std::map<std::string, AutoSave::Domains> table;
+    return table;
+}
+
+// "list[3].id" as its shape, "list[].id".
+std::string ShapeOf(const std::string& path) {
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        out += path[i];
+        if (path[i] == '[') {
+            while (i + 1 < path.size() && path[i + 1] != ']') ++i;
+        }
+    }
+    return out;
+}
+
+void Missing(const engine::Json& written, const engine::Json& given, const std::string& at,
+             const std::vector<std::string>& identifying, std::vector<std::string>& filled,
+             std::vector<std::string>& refused) {
+    if (written.is_object() && given.is_object()) {
+        for (auto it = written.begin(); it != written.end(); ++it) {
+            const std::string path = at.empty() ? it.key() : at + "." + it.key();
+            auto g = given.find(it.key());
+            if (g != given.end()) {
+                Missing(it.value(), *g, path, identifying, filled, refused);
+                continue;
+            }
+            const bool entry = at.find('[') != std::string::npos;
+            if (entry && std::find(identifying.begin(), identifying.end(), ShapeOf(path)) != identifying.end())
+                refused.push_back("field \"" + path + "\": missing; an entry must give it");
+            else
+                filled.push_back("field \"" + path + "\": missing; it takes its default " + it.value().dump());
+        }
+    } else if (written.is_array() && given.is_array() && written.size() == given.size()) {
+        for (size_t i = 0; i < written.size(); ++i)
+            Missing(written[i], given[i], at + "[" + std::to_string(i) + "]", identifying, filled, refused);
+    }
+}
+
 std::map<std::string, AutoSave::Check>& StoredChecks() {
     static std::map<std::string, AutoSave::Check> checks;
     return checks;
@@ -39,11 +81,27 @@ const engine::Json* At(const engine::Json& root, const std::string& path) {
 }
 }  // namespace
 
+void MissingFields(const engine::Json& written, const engine::Json& given, const std::vector<std::string>& identifying,
+                   std::vector<std::string>& filled, std::vector<std::string>& refused) {
+    Missing(written, given, "", identifying, filled, refused);
+}
+
+std::map<std::string, AutoSave::Domains> AutoSave::AllDomains() { return DomainTable(); }
+
+void AutoSave::RegisterDomains(std::string key, Domains domains) { DomainTable()[key] = std::move(domains); }
+
 bool ValuesKept(const engine::Json& written, const engine::Json& given, std::string& why) {
     std::string where;
     if (CoversValue(written, given, &where)) return true;
     const engine::Json* value = At(given, where);
     const engine::Json* now = At(written, where);
+    // Stored numbers are 32-bit floats: one beyond their range would be
+    // held at its end (and was once stored as infinity, which no load reads).
+    if (value && value->is_number_float() &&
+        std::fabs(value->get<double>()) > static_cast<double>(std::numeric_limits<float>::max())) {
+        why = "field \"" + where + "\": " + value->dump() + " is out of range for a 32-bit number";
+        return false;
+    }
     why = "field \"" + where + "\": " + (value ? value->dump() : std::string("the value")) +
           (now ? " would be read as " + now->dump() : std::string(" is not a field of the record"));
     return false;

@@ -40,12 +40,7 @@ public:
                 case engine::SaveStore::Read::Loaded: {
                     // Values the game cannot use are set to sound ones, each
                     // named once, and the mended record is what is stored.
-                    const RecordMends mends = MendRecord(*sInstance, [&store](const std::string& other) {
-                        return store.LoadJson(other).value_or(engine::Json());
-                    });
-                    for (const auto& note : mends.Notes())
-                        engine::Log::Warn(store.FileName() + ": key \"" + key + "\": " + note);
-                    if (!mends.Empty()) store.Store(key, *sInstance);
+                    StoreMended(store, key, *sInstance);
                     break;
                 }
                 case engine::SaveStore::Read::Missing: store.Store(key, *sInstance); break;

@@ -67,21 +67,16 @@ void UserData::Startup() {
     isInit = true;
 }
 
-void UserData::Mend(RecordMends& mends) {
+engine::Domain UserData::TechnologyLevels() {
     ConfigManager* tables = ConfigManager::TryInstance();
     auto centre = tables ? tables->GetDatabase<TechnologyArchitectureConfigDatabase>() : nullptr;
-    if (!centre || centre->GetAllDataList().empty()) return;
+    if (!centre || centre->GetAllDataList().empty()) return engine::Count();
     int32_t low = centre->GetAllDataList().front()->level, high = low;
     for (const auto& row : centre->GetAllDataList()) {
         low = std::min(low, row->level);
         high = std::max(high, row->level);
     }
-    if (technologyLevel >= low && technologyLevel <= high) return;
-    const int32_t to = std::clamp(technologyLevel, low, high);
-    mends.Add("technologyLevel", std::to_string(technologyLevel),
-              "is beyond the technology centre's table (levels " + std::to_string(low) + " to " + std::to_string(high) + ")",
-              "it is set to " + std::to_string(to));
-    technologyLevel = to;
+    return engine::Range(low, high);
 }
 
 void UserData::SetInitRes() {
@@ -177,45 +172,48 @@ int32_t UserData::GetAccommodate(ResEnum resEnum) const {
 void UserData::VisitFields(engine::Visitor& v) {
     v("userId", userId);
     v("isInit", isInit);
-    v("technologyLevel", technologyLevel);
-    v("coin", coin);
-    v("diamond", diamond);
-    v("steel", steel);
-    v("steelAccommodate", steelAccommodate);
-    v("spar", spar);
-    v("sparAccommodate", sparAccommodate);
-    v("titanium", titanium);
-    v("titaniumAccommodate", titaniumAccommodate);
-    v("magnesium", magnesium);
-    v("magnesiumAccommodate", magnesiumAccommodate);
-    v("converterMaterial", converterMaterial);
-    v("stamina", stamina);
-    v("maxStamina", maxStamina);
-    v("sweepCount", sweepCount);
-    v("maxSweepCount", maxSweepCount);
-    v("sweepTicket", sweepTicket);
-    v("propAccommodate", propAccommodate);
-    v("specialAccommodate", specialAccommodate);
-    v("productionLocation", productionLocation);
-    v("productionEfficiency", productionEfficiency);
-    v("productionUnitsLevel", productionUnitsLevel);
-    v("deskMaxCustomerNum", deskMaxCustomerNum);
-    v("orderDispatchTime", orderDispatchTime);
+    v("technologyLevel", technologyLevel, [] { return TechnologyLevels(); });
+    v("coin", coin, engine::Count());
+    v("diamond", diamond, engine::Count());
+    v("steel", steel, engine::Count());
+    v("steelAccommodate", steelAccommodate, engine::Count());
+    v("spar", spar, engine::Count());
+    v("sparAccommodate", sparAccommodate, engine::Count());
+    v("titanium", titanium, engine::Count());
+    v("titaniumAccommodate", titaniumAccommodate, engine::Count());
+    v("magnesium", magnesium, engine::Count());
+    v("magnesiumAccommodate", magnesiumAccommodate, engine::Count());
+    v("converterMaterial", converterMaterial, engine::Count());
+    // A reward may take stamina over its maximum, never this far.
+    v("stamina", stamina,
+      [this] { return engine::Range(0, static_cast<int64_t>(std::max(maxStamina, 0)) + kStaminaOverMax); });
+    v("maxStamina", maxStamina, engine::Count());
+    v("sweepCount", sweepCount, engine::Count());
+    v("maxSweepCount", maxSweepCount, engine::Count());
+    v("sweepTicket", sweepTicket, engine::Count());
+    v("propAccommodate", propAccommodate, engine::Count());
+    v("specialAccommodate", specialAccommodate, engine::Count());
+    v("productionLocation", productionLocation, engine::Count());
+    v("productionEfficiency", productionEfficiency, engine::AtLeast(0));
+    v("productionUnitsLevel", productionUnitsLevel, engine::Count());
+    v("deskMaxCustomerNum", deskMaxCustomerNum, engine::Count());
+    v("orderDispatchTime", orderDispatchTime, engine::AtLeast(0));
     v("isGetNewcomerPackageGift", isGetNewcomerPackageGift);
-    v("isGetJoinYapp", isGetJoinYapp);
-    v("getFreeDlgDiamondCount", getFreeDlgDiamondCount);
-    v("ArchitectureFreeDiamondCount", ArchitectureFreeDiamondCount);
-    v("creatTime", creatTime);
+    v("isGetJoinYapp", isGetJoinYapp, engine::Range(0, 2));
+    v("getFreeDlgDiamondCount", getFreeDlgDiamondCount, engine::Count());
+    v("ArchitectureFreeDiamondCount", ArchitectureFreeDiamondCount, engine::Count());
+    // Up to the last second of the year 9999.
+    v("creatTime", creatTime, engine::Range(0, 253402300799LL));
     v("unlockResList", unlockResList);
     v("advResRecodes", advResRecodes);
     v("isChangeRiskGuide", isChangeRiskGuide);
     v("isLogin", isLogin);
-    v("beginSteel", beginSteel);
-    v("totalOnlineTime", totalOnlineTime);
-    v("loginDays", loginDays);
+    v("beginSteel", beginSteel, engine::Count());
+    v("totalOnlineTime", totalOnlineTime, engine::Range(0, 1e9));
+    v("loginDays", loginDays, engine::Count());
     v("gameShopInfo", gameShopInfo);
-    v("recodeUpdateShopCount", recodeUpdateShopCount);
-    v("recodeUpdateCompleteShopCount", recodeUpdateCompleteShopCount);
+    v("recodeUpdateShopCount", recodeUpdateShopCount, engine::Count());
+    v("recodeUpdateCompleteShopCount", recodeUpdateCompleteShopCount, engine::Count());
 }
 
 }  // namespace game

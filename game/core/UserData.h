@@ -67,9 +67,9 @@ public:
 
     // Copies the starting resources of the starting-resource table.
     void SetInitRes();
-    // A technology level beyond the technology centre's table (the levels
-    // its rows give) takes the nearest level of the table.
-    void Mend(RecordMends& mends);
+    // The levels the technology centre's rows give (any count without the tables).
+    static engine::Domain TechnologyLevels();
+    static constexpr int32_t kStaminaOverMax = 9999;
     // Debug grant of 10000 of every wallet resource, through the wallet.
     void GMAddRes();
     // Below the ceiling adds up to it (and not below 0); with `isCanOverflow`

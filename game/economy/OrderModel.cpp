@@ -11,18 +11,17 @@ AUTOSAVE_RECORD(OrderModel);
 namespace {
 template <class List>
 void MendOrders(RecordMends& mends, List& list, const std::string& name, OrderEnum kind) {
-    const auto last = static_cast<OrderCustomerEnum>(PersonManager::CustomerCount() - 1);
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
         const std::string at = name + "[" + std::to_string(i) + "]";
         mends.EnumIn(at + ".orderEnum", list[i]->orderEnum, kind, kind, kind, "this list's order kind");
-        auto& customer = list[i]->customerEnum;
-        const bool below = static_cast<int32_t>(customer) < 0;
-        mends.EnumIn(at + ".customerEnum", customer, OrderCustomerEnum::PurpleBall, last,
-                     below ? OrderCustomerEnum::PurpleBall : last, "a customer");
     }
 }
 }  // namespace
+
+engine::Domain CustomerDomain() {
+    return engine::Members(OrderCustomerEnum::PurpleBall, PersonManager::CustomerCount() - 1, "a customer");
+}
 
 void OrderModel::Mend(RecordMends& mends) {
     MendOrders(mends, offlineOrderList, "offlineOrderList", OrderEnum::CommonOrder);

@@ -15,6 +15,9 @@ namespace game {
 
 enum class OrderEnum : int32_t { CommonOrder = 0, SpecialOrder = 1, ResOrder = 2 };
 
+// The customers that come (PersonManager's).
+engine::Domain CustomerDomain();
+
 struct BaseOrderInfo {
     virtual ~BaseOrderInfo() = default;
 
@@ -28,8 +31,9 @@ struct BaseOrderInfo {
 
     void VisitBase(engine::Visitor& v) {
         v("orderEnum", orderEnum);
-        v("customerEnum", customerEnum);
-        v("deskPosIdx", deskPosIdx);
+        // An order whose customer cannot come would hold its desk place for good.
+        v("customerEnum", customerEnum, [] { return CustomerDomain(); });
+        v("deskPosIdx", deskPosIdx, engine::Range(0, 7));
         v("isArriveDesk", isArriveDesk);
         v("isComplete", isComplete);
         v("isRefuse", isRefuse);
@@ -65,8 +69,8 @@ struct ResOrderData {
 
     void VisitFields(engine::Visitor& v) {
         v("resEnum", resEnum);
-        v("resNum", resNum);
-        v("needCoin", needCoin);
+        v("resNum", resNum, engine::Count());
+        v("needCoin", needCoin, engine::Count());
     }
 };
 
@@ -101,18 +105,17 @@ public:
     void OnNewDay();
     int32_t GetFreshResOrderCount(ResEnum resEnum) const;
     void AddFreshResOrderCount(ResEnum resEnum);
-    // Order kinds and customers out of their range: an order whose customer
-    // cannot come would hold its desk place for good.
+    // An order kind that is not its list's.
     void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v) {
         v("offlineOrderList", offlineOrderList);
         v("specialOrderInfoList", specialOrderInfoList);
         v("resOrderInfoList", resOrderInfoList);
-        v("mainlineOrderIdx", mainlineOrderIdx);
-        v("steelResOrderCount", steelResOrderCount);
-        v("sparResOrderCount", sparResOrderCount);
-        v("titaniumResOrderCount", titaniumResOrderCount);
+        v("mainlineOrderIdx", mainlineOrderIdx, engine::Count());
+        v("steelResOrderCount", steelResOrderCount, engine::Count());
+        v("sparResOrderCount", sparResOrderCount, engine::Count());
+        v("titaniumResOrderCount", titaniumResOrderCount, engine::Count());
     }
 };
 

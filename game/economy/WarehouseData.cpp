@@ -19,6 +19,24 @@ namespace game {
 
 AUTOSAVE_RECORD(WarehouseData);
 
+namespace {
+using GoodsIds = RowIds<GoodsConfigDatabase>;
+using MaterialIds = RowIds<MaterialConfigDatabase>;
+bool StockKnown() { return GoodsIds::Known() && MaterialIds::Known(); }
+bool StockHas(int64_t id) { return GoodsIds::Has(id) || MaterialIds::Has(id); }
+std::vector<int64_t> StockList() {
+    std::vector<int64_t> ids = GoodsIds::Ids();
+    for (int64_t id : MaterialIds::Ids()) ids.push_back(id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+}  // namespace
+
+const engine::IdSet& StockIds() {
+    static const engine::IdSet set{"goods or material row", &StockKnown, &StockHas, &StockList};
+    return set;
+}
+
 WarehouseData::WarehouseData() {
     auto first = std::make_shared<PaperInfo>();
     first->resEnum = 1000;
@@ -65,10 +83,6 @@ bool WarehouseData::UnlockPaper(int32_t resEnum) {
 }
 
 void WarehouseData::Mend(RecordMends& mends) {
-    for (size_t i = 0; i < goodsinfo.size(); ++i)
-        if (goodsinfo[i]) mends.NotNegative("goodsinfo[" + std::to_string(i) + "].num", goodsinfo[i]->num);
-    for (auto& [id, info] : materialsInfo) mends.NotNegative("materialsInfo." + std::to_string(id) + ".num", info.num);
-    mends.NotNegative("paperChip", paperChip);
     const engine::Json user = mends.Other(UserData::Key());
     // Without a stored user record the seats are not known yet.
     if (!user.is_object() || !user.contains("productionLocation") || !user["productionLocation"].is_number_integer())

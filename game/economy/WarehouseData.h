@@ -7,12 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 #include "game/core/SharedFields.h"
 
 namespace game {
 
 // One stack of a goods id and quality.
+// Goods and material ids: the rows of the goods table and the material table.
+const engine::IdSet& StockIds();
+
 struct WarehouseGoodsInfo {
     int32_t resEnum = 0;
     // 1 to 5.
@@ -22,9 +26,9 @@ struct WarehouseGoodsInfo {
     engine::Json goodsProperty;
 
     void VisitFields(engine::Visitor& v) {
-        v("resEnum", resEnum);
-        v("quality", quality);
-        v("num", num);
+        v("resEnum", resEnum, engine::IdOf(StockIds()));
+        v("quality", quality, engine::Range(1, 5));
+        v("num", num, engine::Count());
         v("goodsProperty", goodsProperty);
     }
 };
@@ -35,8 +39,9 @@ struct PaperInfo {
     int32_t star = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("resEnum", resEnum);
-        v("star", star);
+        // Blueprint ids are not all goods rows (the first, 1000, is none).
+        v("resEnum", resEnum, engine::Count());
+        v("star", star, engine::Range(0, 5));
     }
 };
 
@@ -47,9 +52,9 @@ struct MakingGoodsInfo {
     float makeTime = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("resEnum", resEnum);
-        v("totalTime", totalTime);
-        v("makeTime", makeTime);
+        v("resEnum", resEnum, engine::IdOf(RowIds<GoodsConfigDatabase>::Set("goods row")));
+        v("totalTime", totalTime, engine::Range(0, 1e7));
+        v("makeTime", makeTime, engine::Range(0, 1e7));
     }
 };
 
@@ -87,9 +92,10 @@ public:
         v("goodsinfo", goodsinfo);
         v("materialsInfo", materialsInfo);
         v("unlockPaperList", unlockPaperList);
-        v("paperChip", paperChip);
+        v("paperChip", paperChip, engine::Count());
         v("makingGoodsList", makingGoodsList);
-        v("recentlyMakeGoodsIdList", recentlyMakeGoodsIdList);
+        v("recentlyMakeGoodsIdList", recentlyMakeGoodsIdList,
+          engine::IdOf(RowIds<GoodsConfigDatabase>::Set("goods row")));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "game/exhibition/ExhibitionRecords.h"
 
+#include "game/config/RowIds.h"
 #include "game/core/AutoSave.h"
 
 namespace game {
@@ -16,6 +17,21 @@ void ExhibitionData::Init(int32_t boothCnt) {
         exhibitionBoothList->push_back(i);
     }
     isInit = true;
+}
+
+namespace {
+using GoodsIds = RowIds<GoodsConfigDatabase>;
+bool BoothHas(int64_t id) { return id == 0 || id == -1 || GoodsIds::Has(id); }
+std::vector<int64_t> BoothList() {
+    std::vector<int64_t> ids = GoodsIds::Ids();
+    ids.insert(ids.begin(), {-1, 0});
+    return ids;
+}
+}  // namespace
+
+const engine::IdSet& BoothGoodsIds() {
+    static const engine::IdSet set{"goods row (nor 0, new, nor -1, emptied)", &GoodsIds::Known, &BoothHas, &BoothList};
+    return set;
 }
 
 void ExhibitionData::Mend(RecordMends& mends) {

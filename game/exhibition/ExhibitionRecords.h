@@ -11,14 +11,17 @@
 namespace game {
 
 // One booth's goods on show: id 0 in a new entry, -1 once emptied.
+// The goods a booth may show: a goods row, 0 (new) or -1 (emptied).
+const engine::IdSet& BoothGoodsIds();
+
 struct BoothData {
     int32_t id = 0;
     int32_t quality = 0;
     bool isUnlock = false;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("quality", quality);
+        v("id", id, engine::IdOf(BoothGoodsIds()).ResetTo(-1));
+        v("quality", quality, engine::Range(-1, 5));
         v("isUnlock", isUnlock);
     }
 };
@@ -66,10 +69,10 @@ public:
 
     void VisitFields(engine::Visitor& v) {
         v("_isInit", _isInit);
-        v("_collectionStationLv", _collectionStationLv);
-        v("_airShipLv", _airShipLv);
-        v("_alienEneryLv", _alienEneryLv);
-        v("mineralList", mineralList);
+        v("_collectionStationLv", _collectionStationLv, engine::Range(1, 100));
+        v("_airShipLv", _airShipLv, engine::Range(1, 100));
+        v("_alienEneryLv", _alienEneryLv, engine::Range(1, 100));
+        v("mineralList", mineralList, engine::Count());
     }
 };
 

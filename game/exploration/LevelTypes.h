@@ -30,9 +30,9 @@ struct LevelIdx {
     }
 
     void VisitFields(engine::Visitor& v) {
-        v("bigIdx", bigIdx);
-        v("smallIdx", smallIdx);
-        v("branchIdx", branchIdx);
+        v("bigIdx", bigIdx, engine::Count().Drop());
+        v("smallIdx", smallIdx, engine::Count().Drop());
+        v("branchIdx", branchIdx, engine::Count());
     }
 };
 
@@ -47,11 +47,11 @@ struct LevelTarget {
     int32_t exploreTime = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("monsterCount", monsterCount);
-        v("collectCount", collectCount);
-        v("scanTime", scanTime);
-        v("remainHp", remainHp);
-        v("exploreTime", exploreTime);
+        v("monsterCount", monsterCount, engine::Count());
+        v("collectCount", collectCount, engine::Count());
+        v("scanTime", scanTime, engine::Count());
+        v("remainHp", remainHp, engine::Range(0, 1));
+        v("exploreTime", exploreTime, engine::Count());
     }
 };
 

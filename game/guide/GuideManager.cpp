@@ -26,6 +26,12 @@ static const bool sStepsStored = [] {
             if (one) out.push_back(std::move(*one));
         }
         if (!errors.empty()) return std::nullopt;
+        std::vector<GuideStepData> steps;
+        for (const auto& one : out) engine::ReadFields(one, steps.emplace_back());
+        const engine::Json flag = ImportContext::preference ? ImportContext::preference("GuideIsAllComplete") : engine::Json();
+        if (flag == 1 && !GuideManager::PlatformVisitDone(steps))
+            errors.push_back(context + ": " + GuideManager::kPlatformVisitNote);
+        if (!errors.empty()) return std::nullopt;
         return out;
     });
     return true;
@@ -78,14 +84,30 @@ void GuideManager::Awake() {
     events->AddEvent("EventGuideSubStepOver", this, &GuideManager::OnEventGuideSubStepOver, EventOrderEnum::First);
 
     engine::SaveStore& store = engine::SaveStore::Current();
-    if (auto data = store.LoadJson(SaveKey)) {
+    std::optional<engine::Json> data;
+    try {
+        data = store.LoadJson(SaveKey);
+    } catch (const std::exception& e) {
+        // Not JSON: the flags below are still read, and the list is mended against them.
+        engine::Log::Error(store.FileName() + ": key \"" + SaveKey + "\": " + e.what() + "; the steps start from none");
+        data = engine::Json::array();
+    }
+    if (data) {
         engine::Log::Info("Init Save Data");
         if (data->is_array()) {
             for (size_t i = 0; i < data->size(); ++i) {
                 GuideStepData step;
                 const std::string context = std::string(SaveKey) + "[" + std::to_string(i) + "]";
                 for (const auto& line : engine::ReadFields((*data)[i], step, context)) engine::Log::Error(line);
-                stepDatas.push_back(step);
+                // Values outside the step's domains, in the words of an import.
+                engine::MendSink sink;
+                engine::Json none;
+                engine::Visitor walk(engine::Visitor::Mode::Mend, none);
+                walk.SetMends(&sink);
+                step.VisitFields(walk);
+                for (const auto& note : sink.notes)
+                    engine::Log::Warn(store.FileName() + ": key \"" + SaveKey + "\"[" + std::to_string(i) + "]: " + note);
+                if (!sink.drop) stepDatas.push_back(step);
             }
         } else {
             engine::Log::Error(std::string("GuideManager: the record \"") + SaveKey + "\" is not a list; nothing was read");
@@ -100,6 +122,15 @@ void GuideManager::Awake() {
         if (HasStarted(GuideMainStep::MaterialCollection)) canStartMaterialCollectionGuide = true;
         engine::Log::Info("是否解锁展厅引导" + BoolText(isStartedExhibitionHallGuide));
         engine::Log::Info("是否解锁展厅引导1" + BoolText(canStartExhibitionGuide));
+    }
+    // A tutorial marked done whose platform visit is not: no main screen
+    // would ever come up.
+    if (isAllComplete && !answerAsDone && !PlatformVisitDone(stepDatas)) {
+        engine::Log::Warn(store.FileName() + ": key \"" + SaveKey + "\": " + kPlatformVisitNote);
+        std::erase_if(stepDatas, [](const GuideStepData& s) { return s.mainId == GuideMainStep::PlatformVisit; });
+        for (int32_t i = 0; i <= kPlatformVisitLastStep; ++i)
+            stepDatas.push_back({GuideMainStep::PlatformVisit, i, i == kPlatformVisitLastStep,
+                                 GuideStepData::GuideStepStatus::Complete});
     }
     if (answerAsDone) isAllComplete = true;
     if (stepDatas.empty()) {
@@ -124,6 +155,13 @@ bool GuideManager::IsCompleteGuide(GuideMainStep mainId, int32_t stepIndex) cons
     if (answerAsDone) return true;
     for (const auto& s : stepDatas)
         if (s.mainId == mainId && s.stepIndex == stepIndex) return s.status == GuideStepData::GuideStepStatus::Complete;
+    return false;
+}
+
+bool GuideManager::PlatformVisitDone(const std::vector<GuideStepData>& steps) {
+    for (const auto& s : steps)
+        if (s.mainId == GuideMainStep::PlatformVisit && s.isLastStep)
+            return s.status == GuideStepData::GuideStepStatus::Complete;
     return false;
 }
 

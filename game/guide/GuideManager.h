@@ -45,16 +45,27 @@ struct GuideStepData {
     std::string ToString() const;
 
     void VisitFields(engine::Visitor& v) {
-        v("mainId", mainId);
-        v("stepIndex", stepIndex);
+        v("mainId", mainId,
+          engine::Members(GuideMainStep::PlatformVisit, GuideMainStep::MaterialCollection, "a tutorial step")
+              .Drop()
+              .Identifies());
+        v("stepIndex", stepIndex, engine::Count().Drop().Identifies());
         v("isLastStep", isLastStep);
-        v("status", status);
+        v("status", status,
+          engine::Members(GuideStepStatus::None, GuideStepStatus::Complete, "a step status").ResetTo(GuideStepStatus::None));
     }
 };
 
 class GuideManager : public MonoSingleton<GuideManager> {
 public:
     static constexpr const char* SaveKey = "GuideStepData";
+    // The platform visit's steps are 0 to 4.
+    static constexpr int32_t kPlatformVisitLastStep = 4;
+    static constexpr const char* kPlatformVisitNote =
+        "the preference \"GuideIsAllComplete\" is 1 but the list does not hold the platform visit's last step "
+        "complete; the platform visit's steps are set complete";
+    // Whether the list holds the platform visit's last step, complete.
+    static bool PlatformVisitDone(const std::vector<GuideStepData>& steps);
 
     // With the setting guide_answers_done the gates answer as if the
     // tutorial were done: every step complete, none to start or end, and no

@@ -8,12 +8,16 @@
 
 #include "game/config/ConfigEnums.h"
 #include "game/config/HangarRows.h"
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 
 namespace game {
 
 // The "nothing equipped" value of WeaponType and ShieldType.
 constexpr int32_t kNoneSelected = -1;
+
+// The research levels of a weapon (or shield) kind: 0 to the table's last.
+engine::Domain ResearchLevels(bool shield, int32_t type);
 
 struct WeaponProperty {
     int32_t id = 0;
@@ -23,11 +27,11 @@ struct WeaponProperty {
     int32_t curProperty = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("level", level);
-        v("type", type);
+        v("id", id, engine::Count());
+        v("level", level, [this] { return ResearchLevels(false, static_cast<int32_t>(type)); });
+        v("type", type, engine::Members(WeaponType::BulletWeapon, WeaponType::DTrafiguraWeapon, "a weapon kind").Drop());
         v("isCompleteBuild", isCompleteBuild);
-        v("curProperty", curProperty);
+        v("curProperty", curProperty, engine::Count());
     }
 };
 
@@ -38,9 +42,9 @@ struct ShieldProperty {
     bool isCompleteBuild = false;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("level", level);
-        v("type", type);
+        v("id", id, engine::Count());
+        v("level", level, [this] { return ResearchLevels(true, static_cast<int32_t>(type)); });
+        v("type", type, engine::Members(ShieldType::RhombusShield, ShieldType::ReverseCloverShield, "a shield kind").Drop());
         v("isCompleteBuild", isCompleteBuild);
     }
 };
@@ -62,8 +66,11 @@ public:
     // Entry 0 only.
     bool IsUnlock() const { return !weaponProperty.empty() && weaponProperty[0].level > 0; }
 
+    // Entries missing from the list (one per kind) start from their defaults.
+    void Mend(RecordMends& mends);
     void VisitFields(engine::Visitor& v) {
-        v("curSelect", curSelect);
+        v("curSelect", curSelect,
+          engine::Members(kNoneSelected, WeaponType::DTrafiguraWeapon, "a weapon kind or none").ResetTo(kNoneSelected));
         v("weaponProperty", weaponProperty);
     }
 };
@@ -81,8 +88,10 @@ public:
     ShieldProperty& GetShieldProperty(ShieldType shieldType);
     bool IsUnlock() const { return !shieldProperty.empty() && shieldProperty[0].level > 0; }
 
+    void Mend(RecordMends& mends);
     void VisitFields(engine::Visitor& v) {
-        v("curSelect", curSelect);
+        v("curSelect", curSelect,
+          engine::Members(kNoneSelected, ShieldType::ReverseCloverShield, "a shield kind or none").ResetTo(kNoneSelected));
         v("shieldProperty", shieldProperty);
     }
 };
@@ -96,12 +105,12 @@ struct ShipInfo {
     std::vector<int32_t> skillLevelArr;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("level", level);
-        v("star", star);
+        v("id", id, engine::IdOf(RowIds<ShipConfigDatabase>::Set("ship row")).Identifies());
+        v("level", level, engine::Count());
+        v("star", star, engine::Range(0, 5));
         v("isNew", isNew);
-        v("chipCount", chipCount);
-        v("skillLevelArr", skillLevelArr);
+        v("chipCount", chipCount, engine::Count());
+        v("skillLevelArr", skillLevelArr, engine::Count());
     }
 };
 

@@ -47,16 +47,6 @@ void ShipCommonBuilding::Init() {
     LoadDataBase();
 }
 
-void ShipCommonBuilding::MachineInit() {
-    if (constructInfo->level > kTopLevel) {
-        engine::Log::Error("ShipCommonBuilding: the stored ship level " + std::to_string(constructInfo->level) +
-                           " is above the last, " + std::to_string(kTopLevel) + "; the ship stands at " +
-                           std::to_string(kTopLevel));
-        constructInfo->level = kTopLevel;
-    }
-    BaseBuilding::MachineInit();
-}
-
 void ShipCommonBuilding::LoadDataBase() {
     dataBase = ConfigManager::Instance().GetDatabase<ShipConfigDatabase>();
     if (dataBase) dataBase->Load();

@@ -37,8 +37,6 @@ public:
     static std::string ModelPath(const char* kind, int32_t level);
 
     void Init() override;
-    // A stored level above the last stands at the last, which has models.
-    void MachineInit() override;
     void LoadDataBase();
     // The ship row of this building for `level`, or null.
     std::shared_ptr<ShipConfigData> GetShipConfigData(int32_t level);

@@ -11,6 +11,7 @@
 #include "engine/core/Statics.h"
 #include "engine/core/Transform.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/AutoSave.h"
 #include "game/core/DateTime.h"
 #include "game/core/Callback.h"
 #include "game/core/ResEnum.h"
@@ -57,7 +58,7 @@ protected:
     bool LoadStored() {
         engine::SaveStore& store = engine::SaveStore::Current();
         if (!store.HasKey(T::Local_Key)) return false;
-        store.Load(T::Local_Key, mData);
+        LoadStoredRecord(store, T::Local_Key, mData);
         return true;
     }
 

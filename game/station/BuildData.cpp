@@ -5,6 +5,7 @@
 
 #include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
+#include "game/hangar/ShipCommonBuilding.h"
 
 namespace game {
 
@@ -127,52 +128,79 @@ std::vector<BuildData::Record> BuildData::GetConstructInfoByName(const std::stri
     return out;
 }
 
+namespace {
+template <BuildType Kind>
+struct BuildingRowIds {
+    static bool Known() { return ConfigManager::TryInstance() != nullptr; }
+    static bool Has(int64_t id) {
+        ConstructInfo probe;
+        probe.type = Kind;
+        probe.id = static_cast<int32_t>(id);
+        return id == probe.id && BuildData::GetBuildConfig(probe) != nullptr;
+    }
+    static std::vector<int64_t> Ids() {
+        std::vector<int64_t> out;
+        auto add = [&out](auto table) {
+            if (table)
+                for (const auto& row : table->GetAllDataList()) out.push_back(row->id);
+        };
+        ConfigManager* tables = ConfigManager::TryInstance();
+        if (!tables) return out;
+        if constexpr (Kind == BuildType::BuildShip) add(tables->GetDatabase<ShipBuildingConfigDatabase>());
+        if constexpr (Kind == BuildType::BuildEnergy) add(tables->GetDatabase<EnergyBuildingConfigDatabase>());
+        if constexpr (Kind == BuildType::BuildCrop) add(tables->GetDatabase<CropBuildingConfigDatabase>());
+        if constexpr (Kind == BuildType::BuildFloor) add(tables->GetDatabase<FloorBuildingConfigDatabase>());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+    static const engine::IdSet& Set() {
+        static const engine::IdSet set{"row of its building kind's table, and its build is not finished", &Known, &Has,
+                                       &Ids};
+        return set;
+    }
+};
+}  // namespace
+
+engine::Domain BuildingIdDomain(const ConstructInfo& info) {
+    const engine::Domain any = engine::AtLeast(0).Identifies();
+    if (info.isComplete) return any;
+    switch (info.type) {
+        case BuildType::BuildShip: return any.In(BuildingRowIds<BuildType::BuildShip>::Set()).Drop();
+        case BuildType::BuildEnergy: return any.In(BuildingRowIds<BuildType::BuildEnergy>::Set()).Drop();
+        case BuildType::BuildCrop: return any.In(BuildingRowIds<BuildType::BuildCrop>::Set()).Drop();
+        case BuildType::BuildFloor: return any.In(BuildingRowIds<BuildType::BuildFloor>::Set()).Drop();
+        default: return any;
+    }
+}
+
+engine::Domain BuildingLevelDomain(const ConstructInfo& info) {
+    // The station ship's levels are the hangar's: 0 to 49.
+    if (info.type == BuildType::BuildShip && info.id == 0) return engine::Range(-1, ShipCommonBuilding::kTopLevel);
+    if (!ConfigManager::TryInstance()) return engine::AtLeast(-1);
+    const BuildData::Row row = BuildData::GetBuildConfig(info);
+    return row ? engine::Range(-1, row->bestLevel) : engine::AtLeast(-1);
+}
+
 void BuildData::Mend(RecordMends& mends) {
-    // Without the tables only what the record itself shows is mended.
-    const bool tables = ConfigManager::TryInstance() != nullptr;
+    // A null entry is no building.
     std::vector<Record> kept;
     for (size_t i = 0; i < constructInfos.size(); ++i) {
-        const Record& info = constructInfos[i];
-        const std::string at = "constructInfos[" + std::to_string(i) + "]";
-        if (!info) {
-            mends.Add(at, "null", "is no building", "the entry is dropped");
-            continue;
-        }
-        const auto type = static_cast<int64_t>(info->type);
-        if (type < static_cast<int64_t>(BuildType::BuildShip) || type > static_cast<int64_t>(BuildType::BuildFloor)) {
-            mends.Add(at + ".type", std::to_string(type), "is not a building kind (0 to 4)",
-                      "the entry (id " + std::to_string(info->id) + ") is dropped");
-            continue;
-        }
-        mends.EnumIn(at + ".state", info->state, MachineState::Building, MachineState::Mild, ConstructInfo{}.state,
-                     "a machine state");
-        mends.EnumIn(at + ".machineState", info->machineState, MachineState::Building, MachineState::Mild,
-                     ConstructInfo{}.machineState, "a machine state");
-        if (info->level < -1) {
-            mends.Add(at + ".level", std::to_string(info->level), "is below -1 (not built)", "it is set to -1");
-            info->level = -1;
-        }
-        if (tables) {
-            Row row = GetBuildConfig(*info);
-            if (!row && !info->isComplete) {
-                mends.Add(at + ".id", std::to_string(info->id),
-                          "has no row in the table of building kind " + std::to_string(type) +
-                              " and its build is not finished",
-                          "the entry is dropped");
-                continue;
-            }
-            // The station ship's levels are the hangar's to keep.
-            const bool ship = info->type == BuildType::BuildShip && info->id == 0;
-            if (row && !ship && info->level > row->bestLevel) {
-                mends.Add(at + ".level", std::to_string(info->level),
-                          "is beyond the building's table (best level " + std::to_string(row->bestLevel) + ")",
-                          "it is set to " + std::to_string(row->bestLevel));
-                info->level = row->bestLevel;
-            }
-        }
-        kept.push_back(info);
+        if (constructInfos[i]) kept.push_back(constructInfos[i]);
+        else mends.Add("constructInfos[" + std::to_string(i) + "]", "null", "is no building", "the entry is dropped");
     }
     constructInfos = std::move(kept);
+    // The station ship, the technology building and the big farm's areas are
+    // there from the start: without an entry they cannot be tapped for good.
+    const BuildData start;
+    for (const Record& first : start.constructInfos) {
+        if (GetConstructInfoByTypeAndId(first->type, first->id)) continue;
+        mends.Add("constructInfos", "a list of " + std::to_string(constructInfos.size()),
+                  "lacks building kind " + std::to_string(static_cast<int32_t>(first->type)) + " id " +
+                      std::to_string(first->id),
+                  "it is added as a new game has it");
+        constructInfos.push_back(first);
+    }
 }
 
 void BuildData::VisitFields(engine::Visitor& v) { v("constructInfos", constructInfos); }

@@ -13,6 +13,11 @@
 
 namespace game {
 
+struct ConstructInfo;
+// The domains that ask the building tables (BuildData.cpp).
+engine::Domain BuildingIdDomain(const ConstructInfo& info);
+engine::Domain BuildingLevelDomain(const ConstructInfo& info);
+
 struct ConstructInfo {
     BuildType type = BuildType::BuildShip;
     int32_t id = 0;
@@ -31,22 +36,29 @@ struct ConstructInfo {
     float machineProgress = 0;
     int32_t collectBeyond = 0;
 
+    // Times are seconds of a build (a day at most); positions are the
+    // station's, well inside 10 km.
     void VisitFields(engine::Visitor& v) {
-        v("type", type);
-        v("id", id);
-        v("index", index);
+        v("type", type, engine::Members(BuildType::BuildShip, BuildType::BuildFloor, "a building kind").Drop().Identifies());
+        // An unfinished build must name a row of its kind's table: it would
+        // hold the build queue for good.
+        v("id", id, [this] { return BuildingIdDomain(*this); });
+        v("index", index, engine::Count());
         v("isComplete", isComplete);
         v("isUnlock", isUnlock);
-        v("progressRate", progressRate);
-        v("progressTime", progressTime);
+        v("progressRate", progressRate, engine::Range(0, 1));
+        v("progressTime", progressTime, engine::Range(0, 86400 * 30));
         v("pos", pos);
-        v("damageRate", damageRate);
-        v("level", level);
+        v("damageRate", damageRate, engine::Range(0, 1));
+        // -1: not built; at most the row's best level (the station ship's 49).
+        v("level", level, [this] { return BuildingLevelDomain(*this); });
         v("isSendTask", isSendTask);
-        v("state", state);
-        v("machineState", machineState);
-        v("machineProgress", machineProgress);
-        v("collectBeyond", collectBeyond);
+        v("state", state,
+          engine::Members(MachineState::Building, MachineState::Mild, "a machine state").ResetTo(MachineState::Building));
+        v("machineState", machineState,
+          engine::Members(MachineState::Building, MachineState::Mild, "a machine state").ResetTo(MachineState::Free));
+        v("machineProgress", machineProgress, engine::Range(0, 1));
+        v("collectBeyond", collectBeyond, engine::Count());
     }
 };
 
@@ -61,7 +73,7 @@ struct FloatingsInfo {
     std::string name;
 
     void VisitFields(engine::Visitor& v) {
-        v("type", type);
+        v("type", type, engine::Members(FloatingType::MetalNone, FloatingType::Metal4, "a crystal kind").ResetTo(FloatingType::Metal1));
         v("pos", pos);
         v("name", name);
     }

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "game/config/ConfigEnums.h"
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 #include "game/core/SharedFields.h"
 #include "game/hangar/WarInfo.h"
@@ -44,17 +45,17 @@ struct SpacemanInfo {
     float totalSleepTime = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, engine::IdOf(RowIds<SpacemanConfigDatabase>::Set("spaceman row")).Identifies());
         v("name", name);
         v("isMan", isMan);
         v("qualityEnum", qualityEnum);
         v("explain", explain);
         v("unlockText", unlockText);
-        v("blood", blood);
-        v("totalBlood", totalBlood);
-        v("atk", atk);
-        v("stamina", stamina);
-        v("totalStamina", totalStamina);
+        v("blood", blood, engine::AtLeast(0));
+        v("totalBlood", totalBlood, engine::Count());
+        v("atk", atk, engine::Count());
+        v("stamina", stamina, engine::Count());
+        v("totalStamina", totalStamina, engine::Count());
         v("moveSpeed", moveSpeed);
         v("easterTime", easterTime);
         v("atkDistance", atkDistance);
@@ -96,12 +97,12 @@ public:
         v("enemyInfoList", enemyInfoList);
         v("turretInfoList", turretInfoList);
         v("electricInfoList", electricInfoList);
-        v("initEnemyNum", initEnemyNum);
-        v("defeatEnemyNum", defeatEnemyNum);
-        v("retreatEnemyNum", retreatEnemyNum);
+        v("initEnemyNum", initEnemyNum, engine::Count());
+        v("defeatEnemyNum", defeatEnemyNum, engine::Count());
+        v("retreatEnemyNum", retreatEnemyNum, engine::Count());
         v("warScore", warScore);
-        v("continueWin", continueWin);
-        v("continueFail", continueFail);
+        v("continueWin", continueWin, engine::Count());
+        v("continueFail", continueFail, engine::Count());
     }
 };
 

@@ -30,9 +30,9 @@ public:
     float GetNextLevelExp();
 
     void VisitFields(engine::Visitor& v) {
-        v("worldLevel", worldLevel);
-        v("worldLevelExp", worldLevelExp);
-        v("waitAddExp", waitAddExp);
+        v("worldLevel", worldLevel, engine::Count());
+        v("worldLevelExp", worldLevelExp, engine::AtLeast(0));
+        v("waitAddExp", waitAddExp, engine::Count());
     }
 };
 

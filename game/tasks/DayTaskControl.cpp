@@ -111,7 +111,7 @@ void DayTaskControl::LoadData() {
         SaveData();
         return;
     }
-    store.Load(Local_Key, mData);
+    LoadStoredRecord(store, Local_Key, mData);
     const DateTime now = CurretTime();
     if (!IsSameDay(mData.currentTime, now)) {
         engine::Log::Info("隔天刷新");

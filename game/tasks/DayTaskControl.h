@@ -33,11 +33,11 @@ struct DailTaskSchedule {
     DailyTaskConfigData mDailyConfig;
 
     void VisitFields(engine::Visitor& v) {
-        v("num", num);
-        v("targetNums", targetNums);
+        v("num", num, engine::Count());
+        v("targetNums", targetNums, engine::Count());
         v("dailyTaskType", dailyTaskType);
         v("nextType", nextType);
-        v("dailyTaskState", dailyTaskState);
+        v("dailyTaskState", dailyTaskState, engine::Members(DailyTaskState::NoComplete, DailyTaskState::GotComplete, "a daily task state").ResetTo(DailyTaskState::NoComplete));
         v("mDailyConfig", mDailyConfig);
     }
 };
@@ -48,7 +48,7 @@ struct ActiveSchedule {
     BoxTaskConfigData mBoxConfig;
 
     void VisitFields(engine::Visitor& v) {
-        v("activeTaskState", activeTaskState);
+        v("activeTaskState", activeTaskState, engine::Members(DailyTaskState::NoComplete, DailyTaskState::GotComplete, "a daily task state").ResetTo(DailyTaskState::NoComplete));
         v("mBoxConfig", mBoxConfig);
     }
 };
@@ -74,8 +74,8 @@ struct DayTaskData {
     std::vector<DailyTaskConfigData> mdailytaskList;
 
     void VisitFields(engine::Visitor& v) {
-        v("fillPro", fillPro);
-        v("activeNums", activeNums);
+        v("fillPro", fillPro, engine::Range(0, 1));
+        v("activeNums", activeNums, engine::Count());
         v("currentTime", currentTime);
         v("mTaskDic", mTaskDic);
         v("mBoxTaskDic", mBoxTaskDic);

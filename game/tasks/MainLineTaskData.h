@@ -8,6 +8,7 @@
 
 #include "game/config/ConfigEnums.h"
 #include "game/config/TaskRows.h"
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 #include "game/core/MonoSingleton.h"
 #include "game/core/ResEnum.h"
@@ -49,11 +50,11 @@ struct MainTaskData {
     int32_t CompareTo(const MainTaskData& other) const { return id < other.id ? -1 : (id > other.id ? 1 : 0); }
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, engine::IdOf(RowIds<MainTaskConfigDatabase>::Set("main task row")).Identifies());
         v("type", type);
-        v("status", status);
-        v("taskCount", taskCount);
-        v("taskRate", taskRate);
+        v("status", status, engine::Members(TaskStatus::Complete, TaskStatus::Reward, "a task status").ResetTo(TaskStatus::None));
+        v("taskCount", taskCount, engine::Count());
+        v("taskRate", taskRate, engine::Range(0, 1));
         v("rewardNotTakenBack", rewardNotTakenBack);
     }
 };

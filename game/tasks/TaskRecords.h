@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/config/ConfigEnums.h"
+#include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
 #include "game/core/SharedFields.h"
 #include "game/tasks/MainLineTaskData.h"
@@ -20,10 +21,10 @@ struct GlobalTaskData {
     TaskStatus status = TaskStatus::None;
 
     void VisitFields(engine::Visitor& v) {
-        v("taskRate", taskRate);
-        v("id", id);
-        v("layer", layer);
-        v("status", status);
+        v("taskRate", taskRate, engine::Range(0, 1));
+        v("id", id, engine::IdOf(RowIds<GlobalTaskConfigDatabase>::Set("global task row")));
+        v("layer", layer, engine::Count());
+        v("status", status, engine::Members(TaskStatus::Complete, TaskStatus::Reward, "a task status").ResetTo(TaskStatus::None));
     }
 };
 

@@ -39,6 +39,11 @@ variant("bad-pref", lambda d: d["preferences"].__setitem__("volume", [1]))
 variant("fraction", lambda d: d["records"]["UserData"].__setitem__("coin", 1.5))
 variant("machine-state", lambda d: d["records"]["BuildData"]["constructInfos"][1].__setitem__("machineState", 9))
 variant("offer", lambda d: d["records"].__setitem__("SevenSign_Key", {"SignIndex": 2, "GetSignIndex": 1}))
+variant("huge-float", lambda d: d["records"]["BuildData"]["constructInfos"][1].__setitem__("progressRate", -1e300))
+variant("float-39", lambda d: d["records"]["UserData"].__setitem__("totalOnlineTime", 1e39))
+variant("huge-pref", lambda d: d["preferences"].__setitem__("volume", 1e300))
+variant("no-kind", lambda d: d["records"]["BuildData"]["constructInfos"].append({}))
+variant("no-coin", lambda d: d["records"]["UserData"].pop("coin"))
 PY
 while read -r name text; do
     expect 1 "$text" "$station" save import "$work/$name.json" "$work/r-$name"
@@ -51,7 +56,19 @@ unknown-field key "AppData": field "coins": the record has no such field
 bad-pref preference "volume": expected an integer, a number or a text
 fraction key "UserData": field "coin": 1.5 would be read as 1
 machine-state key "BuildData": field "constructInfos[1].machineState": 9 is not a machine state (0 to 6); it is set to 2
+huge-float key "BuildData": field "constructInfos[1].progressRate": -1e+300 is out of range for a 32-bit number
+float-39 key "UserData": field "totalOnlineTime": 1e+39 is out of range for a 32-bit number
+huge-pref preference "volume": 1e+300 is out of range for a 32-bit number
+no-kind key "BuildData": field "constructInfos[27].type": missing; an entry must give it
 CASES
+# A field the file leaves out takes its default, named on a line of its own.
+expect 0 'no-coin.json: key "UserData": field "coin": missing; it takes its default 0' \
+    "$station" save import "$work/no-coin.json" "$work/r-no-coin"
+# Every prepared save imports with no such line and nothing to mend.
+for f in "$fixtures"/*.json; do
+    out=$("$station" save import "$f" "$work/quiet-$(basename "$f" .json)" 2>&1) || fail "import of $f: $out"
+    [ -z "$out" ] || fail "import of $f says: $out"
+done
 # The offers' records import as the store-all's do.
 "$station" save import "$work/offer.json" "$work/r-offer" || fail "a save with the sign-in record does not import"
 
@@ -90,7 +107,17 @@ def district(r):
     r["UnlockDistrictData"]["UnlockDistrictInfos"] = [d for d in r["UnlockDistrictData"]["UnlockDistrictInfos"] if d["id"] != 5]
 def props(r): r["AppData"]["propDict"] = {"1": -3}
 def booths(r): r["ExhibitionData"] = {"isInit": True, "boothList": [{"id": 0, "quality": 0, "isUnlock": True}], "exhibitionBoothList": None}
-for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths):
+def rate(r): r["BuildData"]["constructInfos"][1]["progressRate"] = 7.5
+def beyond(r): r["BuildData"]["constructInfos"][2]["collectBeyond"] = -500
+def nobuild(r): r["BuildData"]["constructInfos"] = []
+def unbuiltarch(r):
+    entry = dict(r["ArchitectureData"]["architectureInfos"][1], id=777, isComplete=False)
+    r["ArchitectureData"]["architectureInfos"].append(entry)
+def stamina(r): r["UserData"]["stamina"] = 99999
+def goods(r): r["WarehouseData"]["goodsinfo"] = [{"resEnum": 987654, "quality": 1, "num": 1}]
+def guide(r): r["GuideStepData"].append({"mainId": 99, "stepIndex": -1, "isLastStep": False, "status": 7})
+for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths,
+               rate, beyond, nobuild, unbuiltarch, stamina, goods, guide):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
@@ -111,9 +138,9 @@ PY
     expect 0 "script passed" "$station" --data "$install" --save "$work/load-$name" --offline \
         --start "2026-12-26 09:00:00" run --script "$work/load-$name.station"
 done <<'CASES'
-tech99|key "BuildData": field "constructInfos[1].level": 99 is beyond the building's table (best level 9); it is set to 9
-techlevel|key "UserData": field "technologyLevel": 99 is beyond the technology centre's table (levels 0 to 10); it is set to 10
-unbuilt|key "BuildData": field "constructInfos[27].id": 777 has no row in the table of building kind 1 and its build is not finished; the entry is dropped
+tech99|key "BuildData": field "constructInfos[1].level": 99 is outside -1 to 9; it is set to 9
+techlevel|key "UserData": field "technologyLevel": 99 is outside 0 to 10; it is set to 10
+unbuilt|key "BuildData": field "constructInfos[27].id": 777 names no row of its building kind's table, and its build is not finished; the entry is dropped
 customer|key "OrderModel": field "offlineOrderList[0].customerEnum": 40 is not a customer (0 to 17); it is set to 17
 negative|key "WarehouseData": field "goodsinfo[0].num": -5 is a negative count; it is set to 0
 making|key "WarehouseData": field "makingGoodsList": a list of 3 holds more goods in making than the 1 making seats; goods 2 to 3 are dropped
@@ -121,7 +148,59 @@ crystal|key "AppData": field "floatingInfos[0].pos": [5000.0,8.0,40.0] is far ou
 district|key "UnlockDistrictData": field "UnlockDistrictInfos": a list without district 5 lacks a district of the table; district 5 is added, closed
 props|key "AppData": field "propDict.1": -3 is a negative count; it is set to 0
 booths|key "ExhibitionData": field "boothList": a list of 1 holds fewer than the hall's 3 booths; booths 2 to 3 start from their defaults
+rate|key "BuildData": field "constructInfos[1].progressRate": 7.5 is above 1.0; it is set to 1.0
+beyond|key "BuildData": field "constructInfos[2].collectBeyond": -500 is a negative count; it is set to 0
+nobuild|key "BuildData": field "constructInfos": a list of 0 lacks building kind 0 id 0; it is added as a new game has it
+unbuiltarch|key "ArchitectureData": field "architectureInfos[4].id": 777 names no row of its district's table, and its build is not finished; the entry is dropped
+stamina|key "UserData": field "stamina": 99999 is outside 0 to 10019; it is set to 10019
+goods|key "WarehouseData": field "goodsinfo[0].resEnum": 987654 names no goods or material row; the entry is dropped
+guide|key "GuideStepData"[82]: field "mainId": 99 is not a tutorial step (0 to 12); the entry is dropped
 CASES
+
+# The tutorial marked done (GuideIsAllComplete 1) with a step list that is
+# empty or not JSON: the load sets the platform visit complete and the main
+# screen comes up; an import refuses the empty list.
+python3 - "$mid" "$work/guide-empty.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d["records"]["GuideStepData"] = []
+json.dump(d, open(sys.argv[2], "w"))
+PY
+expect 1 "key \"GuideStepData\": the preference \"GuideIsAllComplete\" is 1 but the list does not hold the platform visit's last step complete" \
+    "$station" save import "$work/guide-empty.json" "$work/r-guide-empty"
+for list in '[]' 'not json'; do
+    rm -rf "$work/guide"
+    "$station" save import "$mid" "$work/guide" || fail "import of $mid for the guide list"
+    python3 -c 'import sqlite3, sys; db = sqlite3.connect(sys.argv[1]); db.execute("UPDATE records SET value = ? WHERE key = ?", (sys.argv[2], "GuideStepData")); db.commit()' \
+        "$work/guide/save.db" "$list"
+    printf 'wait 9\nexpect log "the platform visit'"'"'s steps are set complete"\nexpect visible UIManager/BackLayer/MainLayer\nquit\n' > "$work/guide.station"
+    expect 0 "script passed" "$station" --data "$install" --save "$work/guide" --offline --start "2026-12-26 09:00:00" \
+        run --script "$work/guide.station"
+done
+
+# The station ship stored above its last level: the load sets it to the
+# last, and the ship stands there with its model (the script's checks).
+hangar=$fixtures/hangar_start.json
+python3 - "$hangar" "$work/ship57.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+ship = next(c for c in d["records"]["BuildData"]["constructInfos"] if c["type"] == 0 and c["id"] == 0)
+ship["level"] = 57
+json.dump(d, open(sys.argv[2], "w"))
+PY
+expect 1 'key "BuildData": field "constructInfos[0].level": 57 is outside -1 to 49; it is set to 49' \
+    "$station" save import "$work/ship57.json" "$work/r-ship57"
+"$station" save import "$hangar" "$work/ship57" || fail "import of $hangar for the ship"
+python3 - "$work/ship57/save.db" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+rec = json.loads(db.execute("SELECT value FROM records WHERE key = 'BuildData'").fetchone()[0])
+next(c for c in rec["constructInfos"] if c["type"] == 0 and c["id"] == 0)["level"] = 57
+db.execute("UPDATE records SET value = ? WHERE key = 'BuildData'", (json.dumps(rec),))
+db.commit()
+PY
+expect 0 "script passed" "$station" --data "$install" --save "$work/ship57" --offline --start "2026-12-26 09:00:00" \
+    run --script "$(dirname "$0")/ship_level_above_top.station"
 
 # A store whose records table is gone is logged and kept aside, not taken for a new player.
 "$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"

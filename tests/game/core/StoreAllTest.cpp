@@ -15,6 +15,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/architecture/ArchitectureData.h"
 #include "game/architecture/UnlockDistrictData.h"
+#include "game/config/RowIds.h"
 #include "game/core/App.h"
 #include "game/core/AppData.h"
 #include "game/core/AutoSave.h"
@@ -60,6 +61,8 @@ struct Marker {
     const char* key;
     const char* pointer;
     std::function<void(int32_t)> set;
+    // Reads the generation when it is no single value.
+    std::function<int32_t(const engine::Json&)> read = nullptr;
 };
 
 const std::vector<Marker>& Markers() {
@@ -69,32 +72,50 @@ const std::vector<Marker>& Markers() {
          [](int32_t g) { ArchitectureData::Instance()->architectureInfos[0]->index = g; }},
         {"BuildData", "/constructInfos/0/index", [](int32_t g) { BuildData::Instance()->constructInfos[0]->index = g; }},
         {"CollectionData", "/_airShipLv", [](int32_t g) { CollectionData::Instance()->_airShipLv = g; }},
-        {"ExhibitionData", "/boothList/0/id",
-         [](int32_t g) { ExhibitionData::Instance()->boothList = std::vector<BoothData>{{g, 1, true}}; }},
+        // Each marker is a value its field's domain keeps: a load that mended
+        // it would store a record of no store-all.
+        {"ExhibitionData", "/exhibitionBoothList/0",
+         [](int32_t g) { ExhibitionData::Instance()->exhibitionBoothList = std::vector<int32_t>{g}; }},
         {"MainLineTaskData", "/mainTaskData/0/taskCount",
          [](int32_t g) {
              auto task = std::make_shared<MainTaskData>();
              task->taskCount = g;
              MainLineTaskData::Instance()->mainTaskData = {task};
          }},
-        {"ShipData", "/shipInfoList/0/star", [](int32_t g) { ShipData::Instance()->shipInfoList = {ShipInfo{1, 1, g}}; }},
+        {"ShipData", "/shipInfoList/0/chipCount",
+         [](int32_t g) {
+             const int32_t ship = static_cast<int32_t>(RowIds<ShipConfigDatabase>::Ids().front());
+             ShipData::Instance()->shipInfoList = {ShipInfo{ship, 1, 0, false, g, {}}};
+         }},
         {"TaskData", "/globalTaskDatas/0/layer",
          [](int32_t g) {
              auto task = std::make_shared<GlobalTaskData>();
+             task->id = static_cast<int32_t>(RowIds<GlobalTaskConfigDatabase>::Ids().front());
              task->layer = g;
              TaskData::Instance()->globalTaskDatas = {task};
          }},
-        {"UnlockDistrictData", "/UnlockDistrictInfos/0/id",
-         [](int32_t g) { UnlockDistrictData::Instance()->UnlockDistrictInfos[0].id = g; }},
+        // Every district of the table, then one more entry of district 0 per generation.
+        {"UnlockDistrictData", "",
+         [](int32_t g) {
+             auto& infos = UnlockDistrictData::Instance()->UnlockDistrictInfos;
+             infos.clear();
+             for (int64_t id : RowIds<UnlockDistrictConfigDatabase>::Ids())
+                 infos.push_back({static_cast<int32_t>(id), id == 0 ? 2 : 0});
+             infos.insert(infos.end(), static_cast<size_t>(g), UnlockDistrictInfo{0, 2});
+         },
+         [](const engine::Json& record) {
+             return static_cast<int32_t>(record["UnlockDistrictInfos"].size() -
+                                         RowIds<UnlockDistrictConfigDatabase>::Ids().size());
+         }},
         {"UserData", "/coin", [](int32_t g) { UserData::Instance()->coin = g; }},
         {"WarehouseData", "/paperChip", [](int32_t g) { WarehouseData::Instance()->paperChip = g; }},
         {"WorldData", "/waitAddExp", [](int32_t g) { WorldData::Instance()->waitAddExp = g; }},
         {"OrderModel", "/mainlineOrderIdx", [](int32_t g) { OrderModel::Instance()->mainlineOrderIdx = g; }},
         {"RoleData", "/warScore", [](int32_t g) { RoleData::Instance()->warScore = g; }},
-        {"ShieldData", "/shieldProperty/0/level", [](int32_t g) { ShieldData::Instance()->shieldProperty[0].level = g; }},
+        {"ShieldData", "/shieldProperty/0/id", [](int32_t g) { ShieldData::Instance()->shieldProperty[0].id = g; }},
         {"UIData", "/storyIdx", [](int32_t g) { UIData::Instance()->storyIdx = g; }},
-        {"WeaponsData", "/weaponProperty/0/level",
-         [](int32_t g) { WeaponsData::Instance()->weaponProperty[0].level = g; }},
+        {"WeaponsData", "/weaponProperty/0/curProperty",
+         [](int32_t g) { WeaponsData::Instance()->weaponProperty[0].curProperty = g; }},
     };
     return markers;
 }
@@ -143,7 +164,8 @@ protected:
                 ADD_FAILURE() << Markers()[i].key << " is missing";
                 continue;
             }
-            int32_t g = record->at(engine::Json::json_pointer(Markers()[i].pointer)).get<int32_t>();
+            const Marker& m = Markers()[i];
+            int32_t g = m.read ? m.read(*record) : record->at(engine::Json::json_pointer(m.pointer)).get<int32_t>();
             if (i == 0) gen = g;
             EXPECT_EQ(g, gen) << Markers()[i].key << " is from another store-all";
         }

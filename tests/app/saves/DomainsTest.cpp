@@ -1,0 +1,149 @@
+// The declared domains of the stored records, driven from the declarations
+// themselves: for every declared field of every record of the prepared saves,
+// a value just outside its domain is refused by an import and mended by a
+// load with one line naming the field, and a value at each edge is kept.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/assets/Resources.h"
+#include "game/config/ConfigManager.h"
+#include "game/core/AutoSave.h"
+
+namespace {
+
+using engine::Json;
+namespace fs = std::filesystem;
+
+Json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());
+}
+
+// The value at "list[2].field" (a map's key as ".key"), or null.
+Json* At(Json& root, const std::string& path) {
+    Json* at = &root;
+    size_t i = 0;
+    while (i < path.size() && at) {
+        if (path[i] == '.') ++i;
+        if (path[i] == '[') {
+            const size_t end = path.find(']', i);
+            const size_t index = std::stoul(path.substr(i + 1, end - i - 1));
+            at = at->is_array() && index < at->size() ? &(*at)[index] : nullptr;
+            i = end + 1;
+            continue;
+        }
+        const size_t end = std::min(path.find_first_of(".[", i), path.size());
+        const std::string key = path.substr(i, end - i);
+        at = at->is_object() && at->contains(key) ? &(*at)[key] : nullptr;
+        i = end;
+    }
+    return at;
+}
+
+bool Names(const std::vector<std::string>& lines, const std::string& path) {
+    const std::string field = "field \"" + path + "\": ";
+    for (const auto& line : lines)
+        if (line.find(field) != std::string::npos) return true;
+    return false;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += "  " + line + "\n";
+    return out;
+}
+
+class SaveDomains : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Resources::SetInstallFolder(STATION_INSTALL_DIR);
+        game::ConfigManager::DestroyInstance();
+        ASSERT_NE(game::ConfigManager::TryInstance(), nullptr) << "the shipped tables do not load";
+    }
+    void TearDown() override {
+        game::ImportContext::records = nullptr;
+        game::ConfigManager::DestroyInstance();
+    }
+};
+
+TEST_F(SaveDomains, EveryDeclaredFieldIsRefusedAndMendedJustOutsideItsDomainAndKeptAtItsEdges) {
+    const auto checks = game::AutoSave::Stored();
+    const auto domains = game::AutoSave::AllDomains();
+    std::set<std::string> tried;
+    size_t values = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves")) {
+        const Json records = ReadJson(entry.path())["records"];
+        game::ImportContext::records = [&records](const std::string& key) {
+            return records.contains(key) ? records[key] : Json();
+        };
+        const std::string file = entry.path().filename().string();
+        for (const auto& [key, record] : records.items()) {
+            auto d = domains.find(key);
+            if (d == domains.end()) continue;
+            const auto& check = checks.at(key);
+            for (const auto& probe : d->second.list(record)) {
+                // One walk per field shape is enough; the first save that holds it serves.
+                if (!probe.present || !tried.insert(key + " " + probe.shape).second) continue;
+                const std::string where = file + ": key \"" + key + "\": " + probe.path;
+                for (const Json& value : probe.outside) {
+                    Json changed = record;
+                    *At(changed, probe.path) = value;
+                    std::vector<std::string> errors;
+                    EXPECT_FALSE(check(changed, errors)) << where << " = " << value.dump() << " imports";
+                    EXPECT_TRUE(Names(errors, probe.path)) << where << " = " << value.dump() << " is refused with\n"
+                                                           << Joined(errors);
+                    const auto notes = d->second.mend(changed);
+                    EXPECT_TRUE(Names(notes, probe.path)) << where << " = " << value.dump() << " is mended with\n"
+                                                          << Joined(notes);
+                    const Json* now = At(changed, probe.path);
+                    EXPECT_TRUE(!now || *now != value) << where << " = " << value.dump() << " is kept by the load";
+                    ++values;
+                }
+                for (const Json& value : probe.edges) {
+                    Json changed = record;
+                    *At(changed, probe.path) = value;
+                    std::vector<std::string> errors;
+                    check(changed, errors);
+                    EXPECT_FALSE(Names(errors, probe.path)) << where << " = " << value.dump() << " (an edge of "
+                                                            << probe.text << ") is refused:\n" << Joined(errors);
+                    const auto notes = d->second.mend(changed);
+                    EXPECT_FALSE(Names(notes, probe.path)) << where << " = " << value.dump() << " (an edge of "
+                                                           << probe.text << ") is mended:\n" << Joined(notes);
+                    ++values;
+                }
+            }
+        }
+    }
+    // The walk reached the records' fields (a registry or fixture gone missing would pass empty).
+    EXPECT_GT(tried.size(), 100u);
+    EXPECT_GT(values, 300u);
+}
+
+// The team's notes list the domains as the declarations give them.
+TEST_F(SaveDomains, TheNotesListTheDeclaredDomains) {
+    std::string table = "| Record | Field | Domain; a load's mend |\n|---|---|---|\n";
+    for (const auto& [key, d] : game::AutoSave::AllDomains()) {
+        std::set<std::string> seen;
+        for (const auto& probe : d.list(Json()))
+            if (seen.insert(probe.shape).second) table += "| " + key + " | `" + probe.shape + "` | " + probe.text + " |\n";
+    }
+    const fs::path notes = fs::path(STATION_SOURCE_DIR) / "docs/storage.md";
+    std::ifstream in(notes);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string doc = text.str();
+    const std::string begin = "<!-- domains: generated, see tests/app/saves/DomainsTest.cpp -->\n", end = "<!-- /domains -->";
+    const size_t from = doc.find(begin), to = doc.find(end);
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << notes << " has no domain table";
+    EXPECT_EQ(doc.substr(from + begin.size(), to - from - begin.size()), table)
+        << notes << ": the domain table differs from the declarations; it should read\n"
+        << table;
+}
+
+}  // namespace
