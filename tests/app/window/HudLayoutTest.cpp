@@ -26,6 +26,7 @@
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -255,6 +256,7 @@ const Allowed kAllowed[] = {
     {"LevelDetail", "Bt/NumText", "", "the energy a run costs is written under its button"},
     {"DayTaskDlg", "NumText", "", "a chest's activity mark is written under the chest"},
     {"LevelMap", "Choose/IdxText", "", "the chosen level's number stands over its button"},
+    {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
     {"DayTaskDlg", "*", "", "not mended: the task list's rows past its viewport are not clipped"},
     {"BuildDlg", "*", "*", "not mended: the tabbed build list's grid template, shown with no building"},
     {"RoleDlg", "*", "*", "not mended: the spaceman dialog shown with no spaceman"},
@@ -434,6 +436,8 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
                 if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
                     game::UIManager::Instance()->HideLayer(other);
+            // The photo mode stops the clock until the camera comes back.
+            engine::Time::SetTimeScale(1);
             game::UIManager::Instance()->ShowLayerByName("MainLayer");
             game::UIManager::Instance()->ShowLayerByName(first);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
@@ -445,6 +449,10 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                 continue;
             }
             ++shown;
+            // Opened all the way: its background grown to its size.
+            if (engine::Transform* bg = layer->transform()->Find("Bg"); bg && bg->gameObject()->activeInHierarchy()) {
+                EXPECT_NEAR(bg->localScale().y, 1.0f, 0.01f) << "not opened";
+            }
             std::vector<Label> labels;
             const engine::Rect all(-1e5f, -1e5f, 2e5f, 2e5f);
             CollectLabels(text, layer->transform(), layer->transform(), all, labels);
@@ -452,6 +460,11 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
             ASSERT_EQ(runner.RunLines({"wait 1"}, name), 0) << transcript.str();
+            // Dialogs that stay up once opened out of their context (the
+            // tabbed build list) are taken away, not to stand behind the next.
+            for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
+                if (!IsMainScreen(other->GetTypeName()) && other->gameObject()->activeSelf())
+                    other->gameObject()->SetActive(false);
         }
         EXPECT_GT(shown, 40);
         game.Quit();
