@@ -130,10 +130,10 @@ std::filesystem::path SaveFolder(const char* what, int w, int h) {
 }
 
 // A launch on a fresh copy of the prepared mid-game save, on a w x h screen.
-bool MidGameOn(const std::filesystem::path& save, int w, int h, app::LaunchOptions& o, std::string& error) {
+bool MidGameOn(const std::filesystem::path& save, int w, int h, app::LaunchOptions& o, std::string& error,
+               const char* fixture = "midgame.json") {
     std::filesystem::path dir = save;
-    if (!app::FreshSaveFrom(std::filesystem::path(STATION_SOURCE_DIR) / "tests/fixtures/saves/midgame.json", dir, true,
-                            error))
+    if (!app::FreshSaveFrom(std::filesystem::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / fixture, dir, true, error))
         return false;
     o.installDir = app::DefaultInstallDir();
     o.saveDir = dir;
@@ -256,6 +256,8 @@ const Allowed kAllowed[] = {
     {"LevelDetail", "Bt/NumText", "", "the energy a run costs is written under its button"},
     {"DayTaskDlg", "NumText", "", "a chest's activity mark is written under the chest"},
     {"LevelMap", "Choose/IdxText", "", "the chosen level's number stands over its button"},
+    {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
+    {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
     {"DayTaskDlg", "*", "", "not mended: the task list's rows past its viewport are not clipped"},
     {"BuildDlg", "*", "*", "not mended: the tabbed build list's grid template, shown with no building"},
@@ -268,6 +270,7 @@ const Allowed kAllowed[] = {
 };
 
 struct Label {
+    engine::Transform* t;
     std::string path;
     engine::Rect glyphs;  // what it draws, on the screen
     engine::Rect frame;   // the button or frame it belongs to
@@ -324,14 +327,27 @@ std::string PathUnder(engine::Transform* t, engine::Transform* root) {
     return path;
 }
 
-// The labels under `t` as drawn, each clipped by the masks above it.
+// An icon: a small picture (a resource's, a button's badge) that a label
+// beside it must leave bare.
+struct Icon {
+    engine::Transform* t;
+    std::string path;
+    engine::Rect rect;
+};
+constexpr float kIconUnits = 64;
+
+// The labels under `t` as drawn, each clipped by the masks above it, and the icons.
 void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::Transform* root, engine::Rect clip,
-                   std::vector<Label>& out) {
+                   std::vector<Label>& out, std::vector<Icon>& icons) {
     engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
         if (go->GetComponent<engine::Mask>() || go->GetComponent<engine::RectMask2D>()) clip = Intersect(clip, screen);
+        if (ShowsImage(go) && rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits) {
+            const engine::Rect shown = Intersect(screen, clip);
+            if (shown.width > 0.5f && shown.height > 0.5f) icons.push_back({t, PathUnder(t, root), shown});
+        }
         auto* label = go->GetComponent<engine::Text>();
         if (label && label->enabled() && label->color().a > 0.01f &&
             !engine::Text::StripRichText(label->text()).empty() && rt->rect().width > 0) {
@@ -357,24 +373,28 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
                                                      clip);
                 if (drawn.width > 0.5f && drawn.height > 0.5f) {
                     engine::RectTransform* frame = FrameOf(rt, root);
-                    out.push_back({PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
+                    out.push_back({t, PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
                                    frame ? PathUnder(frame, root) : ""});
                 }
             }
         }
     }
     for (engine::Transform* c : t->Children())
-        if (c) CollectLabels(text, c, root, clip, out);
+        if (c) CollectLabels(text, c, root, clip, out, icons);
 }
 
 std::string Describe(const std::string& path, const engine::Rect& r) { return Describe(Control{path, r}); }
 
 // The faults of one dialog's labels on a w x h screen.
-std::vector<std::string> LabelFaults(const std::string& dialog, const std::vector<Label>& labels, int w, int h) {
+std::vector<std::string> LabelFaults(const std::string& dialog, const std::vector<Label>& labels,
+                                     const std::vector<Icon>& icons, int w, int h) {
     std::vector<std::string> faults;
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         const engine::Rect& r = l.glyphs;
+        for (const Icon& icon : icons)
+            if (Overlap(r, icon.rect) && !l.t->IsChildOf(icon.t) && !IsAllowed(dialog, l.path, icon.path))
+                faults.push_back(Describe(l.path, r) + "\n  lies over the icon " + Describe(icon.path, icon.rect));
         const bool allowed = IsAllowed(dialog, l.path);
         if (!allowed && (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1))
             faults.push_back("off the screen: " + Describe(l.path, r));
@@ -388,9 +408,10 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
     return faults;
 }
 
-// Every dialog template there is: one per bundle, named after its class.
+// Every dialog template there is: one per bundle, named after its class,
+// and the top bar the first scene holds.
 std::vector<std::string> DialogTemplates() {
-    std::vector<std::string> names;
+    std::vector<std::string> names{"ResTopLayer"};
     for (const auto& bundle : std::filesystem::directory_iterator(std::filesystem::path(STATION_SOURCE_DIR) / "data/bundles"))
         if (bundle.is_directory())
             for (const auto& f : std::filesystem::directory_iterator(bundle.path())) {
@@ -414,7 +435,8 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
     ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
     const auto save = SaveFolder("dialogs", w, h);
     app::LaunchOptions o;
-    ASSERT_TRUE(MidGameOn(save, w, h, o, error)) << error;
+    // Every resource of the top bar unlocked, with its widest numbers.
+    ASSERT_TRUE(MidGameOn(save, w, h, o, error, "midgame_all_resources.json")) << error;
     o.settings.emplace_back("guide_answers_done", "true");
     {
         app::Game game(o);
@@ -454,9 +476,10 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                 EXPECT_NEAR(bg->localScale().y, 1.0f, 0.01f) << "not opened";
             }
             std::vector<Label> labels;
+            std::vector<Icon> icons;
             const engine::Rect all(-1e5f, -1e5f, 2e5f, 2e5f);
-            CollectLabels(text, layer->transform(), layer->transform(), all, labels);
-            for (const std::string& fault : LabelFaults(name, labels, w, h)) ADD_FAILURE() << fault;
+            CollectLabels(text, layer->transform(), layer->transform(), all, labels, icons);
+            for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
             ASSERT_EQ(runner.RunLines({"wait 1"}, name), 0) << transcript.str();
