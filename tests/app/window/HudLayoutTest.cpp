@@ -230,15 +230,20 @@ private:
 #endif
 };
 
-// Dialogs a player opens from another one: that one shown first, then the
-// lines; every other template is shown by its class name.
+// Dialogs a player opens from another one: that one shown first (with the
+// dialogs that come with it, whose labels are checked with the dialog's),
+// then the lines; every other template is shown by its class name.
 struct Opener {
     const char* dialog;
     const char* from;
+    std::vector<std::string> with;
     std::vector<std::string> lines;
 };
 const Opener kOpeners[] = {
-    {"LevelDetail", "LevelMap", {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
+    // The explore button shows the map with its top bar.
+    {"LevelMap", "LevelMap", {"LevelTopLayer"}, {}},
+    {"LevelDetail", "LevelMap", {"LevelTopLayer"},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
 };
 
 // The exceptions, in one place: a label that lies over another (b), or out
@@ -452,8 +457,9 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             SCOPED_TRACE(name + " at " + size);
             std::vector<std::string> lines;
             std::string first = name;
+            std::vector<std::string> with;
             for (const Opener& op : kOpeners)
-                if (name == op.dialog) first = op.from, lines = op.lines;
+                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines;
             // Each dialog over the main screen alone, which some dialogs hide.
             for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
                 if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
@@ -462,6 +468,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             engine::Time::SetTimeScale(1);
             game::UIManager::Instance()->ShowLayerByName("MainLayer");
             game::UIManager::Instance()->ShowLayerByName(first);
+            for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
             lines.push_back("wait 1.5");
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
@@ -479,6 +486,18 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             std::vector<Icon> icons;
             const engine::Rect all(-1e5f, -1e5f, 2e5f, 2e5f);
             CollectLabels(text, layer->transform(), layer->transform(), all, labels, icons);
+            // The dialogs that come with it keep their labels off its panel.
+            const auto* panel = dynamic_cast<engine::RectTransform*>(layer->transform()->Find("Bg"));
+            for (const std::string& other : with) {
+                game::BaseLayer* l = game::UIManager::Instance()->GetLayerByName(other);
+                if (!l || !l->gameObject()->activeInHierarchy()) continue;
+                const size_t own = labels.size();
+                CollectLabels(text, l->transform(), l->transform(), all, labels, icons);
+                for (size_t i = own; panel && i < labels.size(); ++i)
+                    if (Overlap(labels[i].glyphs, panel->GetScreenRect()))
+                        ADD_FAILURE() << Describe(labels[i].path, labels[i].glyphs) << "\n  lies over the panel "
+                                      << Describe(name + "/Bg", panel->GetScreenRect());
+            }
             for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
