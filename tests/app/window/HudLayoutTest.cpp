@@ -244,7 +244,13 @@ const Opener kOpeners[] = {
     {"LevelMap", "LevelMap", {"LevelTopLayer"}, {}},
     {"LevelDetail", "LevelMap", {"LevelTopLayer"},
      {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
+    // In flight: the level's own screen (checked last, the station left behind).
+    {"LevelWarLayer", "LevelMap", {},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
+      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6", "expect visible UIManager/BackLayer/LevelWarLayer",
+      "press 640 360", "wait 0.2", "release 640 360", "wait 3"}},
 };
+const char* const kLast = "LevelWarLayer";
 
 // The exceptions, in one place: a label that lies over another (b), or out
 // of its frame or the screen (b empty), on purpose or not mended yet; the
@@ -424,6 +430,7 @@ std::vector<std::string> DialogTemplates() {
                 if (EndsWith(file, ".prefab.json")) names.push_back(file.substr(0, file.size() - 12));
             }
     std::sort(names.begin(), names.end());
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kLast; });
     return names;
 }
 
@@ -466,7 +473,10 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                     game::UIManager::Instance()->HideLayer(other);
             // The photo mode stops the clock until the camera comes back.
             engine::Time::SetTimeScale(1);
-            game::UIManager::Instance()->ShowLayerByName("MainLayer");
+            // Over the main screen, or in its place as the explore button has it.
+            if (first == name) game::UIManager::Instance()->ShowLayerByName("MainLayer");
+            else if (game::BaseLayer* main = game::UIManager::Instance()->GetLayerByName("MainLayer"))
+                game::UIManager::Instance()->HideLayer(main);
             game::UIManager::Instance()->ShowLayerByName(first);
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
