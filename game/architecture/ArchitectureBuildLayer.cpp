@@ -92,6 +92,7 @@ bool ArchitectureBuildDlgGrid::CheckUnlockText(const std::vector<BaseArchitectur
     for (BaseArchitecture* a : architectures)
         if (a->architectureInfo->level == 0 && a->architectureInfo->isComplete) {
             if (engine::GameObject* mask = blackMask.get()) mask->SetActive(false);
+            if (engine::Text* t = countText.get()) t->gameObject()->SetActive(true);
             // A kind that has a free place again (a technology level, a
             // finished build) can be chosen again; the chosen one stays fixed.
             if (engine::Toggle* t = toggle.get()) t->SetInteractable(!t->isOn());
@@ -99,6 +100,8 @@ bool ArchitectureBuildDlgGrid::CheckUnlockText(const std::vector<BaseArchitectur
             return true;
         }
     if (engine::GameObject* mask = blackMask.get()) mask->SetActive(true);
+    // The veil's line takes the count's row.
+    if (engine::Text* t = countText.get()) t->gameObject()->SetActive(false);
     if (engine::Toggle* t = toggle.get()) t->SetInteractable(false);
     const BaseArchitecture* locked = nullptr;
     for (BaseArchitecture* a : architectures)

@@ -1,5 +1,7 @@
 #include "game/guide/GuideDlg.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -394,7 +396,15 @@ engine::Routine GuideDlg::WaitShowTalk(int32_t talkId, float posY, float delayTi
     panel->gameObject()->SetActive(true);
     if (auto* rect = dynamic_cast<engine::RectTransform*>(panel)) {
         auto* fingerRect = guideAni ? dynamic_cast<engine::RectTransform*>(guideAni->transform()) : nullptr;
-        rect->SetAnchoredPosition({0.0f, (fingerRect ? fingerRect->anchoredPosition().y : 0.0f) + posY});
+        float y = (fingerRect ? fingerRect->anchoredPosition().y : 0.0f) + posY;
+        // A finger low on a short screen would push the talk below its edge.
+        if (engine::RectTransform* canvas = rect->parentRect()) {
+            const engine::Rect area = canvas->rect(), own = rect->rect();
+            const float anchorY = area.yMin() + area.height * rect->anchorMin().y;
+            const float lowest = area.yMin() - anchorY - own.yMin(), highest = area.yMax() - anchorY - own.yMax();
+            y = std::clamp(y, lowest, std::max(lowest, highest));
+        }
+        rect->SetAnchoredPosition({0.0f, y});
     }
     engine::Transform* left = panel->Find("Left");
     engine::Transform* right = panel->Find("Right");

@@ -2,12 +2,21 @@
 // reference size and on a phone held upright (9:16), no two of its controls
 // lie over each other. A returning player's station (the prepared mid-game
 // save), every control the main screen can show switched on.
+//
+// Then every dialog template, shown over that station at the window's
+// sizes: the glyphs each label draws (laid out by the window's own text
+// engine) lie over no other label, inside the button or frame they belong
+// to, and on the screen. Under a display each dialog's picture is kept.
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,9 +26,20 @@
 #include "app/SaveFile.h"
 #include "app/ScriptRunner.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/ui/BaseLayer.h"
+#include "game/ui/UIManager.h"
+#if STATION_HUD_TEXT_LAYOUT
+#include "app/window/draw/TextEngine.h"
+#endif
+#if STATION_HUD_WINDOW
+#include "app/window/WindowFrontEnd.h"
+#include "app/window/draw/Pixels.h"
+#endif
 
 namespace {
 
@@ -101,25 +121,37 @@ std::string Describe(const Control& c) {
     return s.str();
 }
 
-class HudLayoutTest : public ::testing::TestWithParam<std::pair<int, int>> {};
-
-TEST_P(HudLayoutTest, NoTwoControlsOfTheMainScreenOverlap) {
-    const auto [w, h] = GetParam();
-    const auto save = std::filesystem::temp_directory_path() /
-                      ("station-hud-" + std::to_string(::getpid()) + "-" + std::to_string(w) + "x" + std::to_string(h));
+std::filesystem::path SaveFolder(const char* what, int w, int h) {
+    const auto save = std::filesystem::temp_directory_path() / ("station-" + std::string(what) + "-" +
+                                                                std::to_string(::getpid()) + "-" + std::to_string(w) +
+                                                                "x" + std::to_string(h));
     std::filesystem::remove_all(save);
-    std::string error;
+    return save;
+}
+
+// A launch on a fresh copy of the prepared mid-game save, on a w x h screen.
+bool MidGameOn(const std::filesystem::path& save, int w, int h, app::LaunchOptions& o, std::string& error,
+               const char* fixture = "midgame.json") {
     std::filesystem::path dir = save;
-    ASSERT_TRUE(app::FreshSaveFrom(std::filesystem::path(STATION_SOURCE_DIR) / "tests/fixtures/saves/midgame.json", dir,
-                                   true, error))
-        << error;
-    app::LaunchOptions o;
+    if (!app::FreshSaveFrom(std::filesystem::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / fixture, dir, true, error))
+        return false;
     o.installDir = app::DefaultInstallDir();
     o.saveDir = dir;
     o.seed = 1;
     o.start = "2026-12-26 09:00:00";
     o.offline = true;
     o.settings = {{"screen_width", std::to_string(w)}, {"screen_height", std::to_string(h)}};
+    return true;
+}
+
+class HudLayoutTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(HudLayoutTest, NoTwoControlsOfTheMainScreenOverlap) {
+    const auto [w, h] = GetParam();
+    const auto save = SaveFolder("hud", w, h);
+    std::string error;
+    app::LaunchOptions o;
+    ASSERT_TRUE(MidGameOn(save, w, h, o, error)) << error;
     {
         app::Game game(o);
         ASSERT_TRUE(game.Launch());
@@ -160,5 +192,343 @@ INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+
+#if STATION_HUD_TEXT_LAYOUT
+// ---- The dialogs ----
+
+// The game launched in a window where there is a display (so that each
+// dialog's picture is kept), else headless.
+class Screen {
+public:
+    Screen(app::Game& game, int w, int h) : mGame(game), mW(w), mH(h) {}
+    bool Launch(std::string& error) {
+#if STATION_HUD_WINDOW
+        mFront = std::make_unique<app::window::WindowFrontEnd>(mGame, app::window::WindowOptions{mW, mH});
+        if (mFront->Open(error)) return true;
+        if (mFront->launchFailed()) return false;
+        std::cout << "no display (" << error << "): no pictures kept\n";
+        mFront.reset();
+#endif
+        error = "the game did not launch";
+        return mGame.Launch();
+    }
+    void Keep([[maybe_unused]] const std::string& name) {
+#if STATION_HUD_WINDOW
+        const char* dir = std::getenv("STATION_WINDOW_SHOTS");
+        if (!mFront || !dir) return;
+        std::filesystem::create_directories(dir);
+        std::string error;
+        EXPECT_TRUE(app::window::WritePng(mFront->DrawAndCapture(), std::filesystem::path(dir) / name, error)) << error;
+#endif
+    }
+
+private:
+    app::Game& mGame;
+    [[maybe_unused]] int mW, mH;
+#if STATION_HUD_WINDOW
+    std::unique_ptr<app::window::WindowFrontEnd> mFront;
+#endif
+};
+
+// Dialogs a player opens from another one: that one shown first (with the
+// dialogs that come with it, whose labels are checked with the dialog's),
+// then the lines; every other template is shown by its class name.
+struct Opener {
+    const char* dialog;
+    const char* from;
+    std::vector<std::string> with;
+    std::vector<std::string> lines;
+};
+const Opener kOpeners[] = {
+    // The explore button shows the map with its top bar.
+    {"LevelMap", "LevelMap", {"LevelTopLayer"}, {}},
+    {"LevelDetail", "LevelMap", {"LevelTopLayer"},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
+    // In flight: the level's own screen (checked last, the station left behind).
+    {"LevelWarLayer", "LevelMap", {},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
+      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6", "expect visible UIManager/BackLayer/LevelWarLayer",
+      "press 640 360", "wait 0.2", "release 640 360", "wait 3"}},
+};
+const char* const kLast = "LevelWarLayer";
+
+// The exceptions, in one place: a label that lies over another (b), or out
+// of its frame or the screen (b empty), on purpose or not mended yet; the
+// dialog, the ends of the labels' paths ("*": any) and why.
+struct Allowed {
+    const char* dialog;
+    const char* a;
+    const char* b;
+    const char* why;
+};
+const Allowed kAllowed[] = {
+    {"LevelDetail", "EffectText", "", "a prop's effect is its caption, set under the prop's icon"},
+    {"LevelPause", "EffectText", "", "a prop's effect is its caption, set under the prop's icon"},
+    {"LevelDetail", "Bt/NumText", "", "the energy a run costs is written under its button"},
+    {"DayTaskDlg", "NumText", "", "a chest's activity mark is written under the chest"},
+    {"LevelMap", "Choose/IdxText", "", "the chosen level's number stands over its button"},
+    {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
+    {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
+    {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
+    {"DayTaskDlg", "*", "", "not mended: the task list's rows past its viewport are not clipped"},
+    {"BuildDlg", "*", "*", "not mended: the tabbed build list's grid template, shown with no building"},
+    {"RoleDlg", "*", "*", "not mended: the spaceman dialog shown with no spaceman"},
+    {"EmployDlg", "CloseBt/Text", "", "not mended"},
+    {"FetterLayer", "Bt/Text", "", "not mended"},
+    {"FreeDiamondDlg", "CountTex", "", "not mended"},
+    {"PhotoDlg", "SaveBt/Text", "", "not mended"},
+    {"ShopDlg", "UpdateBt/Text", "*", "not mended"},
+};
+
+struct Label {
+    engine::Transform* t;
+    std::string path;
+    engine::Rect glyphs;  // what it draws, on the screen
+    engine::Rect frame;   // the button or frame it belongs to
+    std::string framePath;
+};
+
+bool EndsWith(const std::string& s, const char* tail) {
+    const size_t n = std::strlen(tail);
+    return n > 0 && s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+bool Matches(const std::string& path, const char* tail) { return std::strcmp(tail, "*") == 0 || EndsWith(path, tail); }
+
+// b empty: a fault of one label.
+bool IsAllowed(const std::string& dialog, const std::string& a, const std::string& b = "") {
+    for (const Allowed& x : kAllowed) {
+        if (dialog != x.dialog) continue;
+        if (b.empty() ? (*x.b == 0 || std::strcmp(x.b, "*") == 0) && Matches(a, x.a)
+                      : *x.b != 0 && ((Matches(a, x.a) && Matches(b, x.b)) || (Matches(a, x.b) && Matches(b, x.a))))
+            return true;
+    }
+    return false;
+}
+
+engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
+    return engine::Rect::MinMaxRect(std::max(a.xMin(), b.xMin()), std::max(a.yMin(), b.yMin()),
+                                    std::max(std::max(a.xMin(), b.xMin()), std::min(a.xMax(), b.xMax())),
+                                    std::max(std::max(a.yMin(), b.yMin()), std::min(a.yMax(), b.yMax())));
+}
+
+bool ShowsImage(engine::GameObject* go) {
+    auto* img = go->GetComponent<engine::Image>();
+    return img && img->enabled() && img->color().a > 0.01f && !img->sprite().empty();
+}
+
+// The button or frame a label belongs to: its nearest button, else the
+// nearest image its own rectangle is centred in (a label set beside an icon
+// belongs to what holds both). Null when none up to the dialog's root.
+engine::RectTransform* FrameOf(engine::RectTransform* label, engine::Transform* root) {
+    const glm::vec2 centre = label->GetScreenRect().center();
+    for (engine::Transform* t = label->parent(); t; t = t->parent()) {
+        auto* rt = dynamic_cast<engine::RectTransform*>(t);
+        if (rt && t->gameObject()->GetComponent<engine::Selectable>()) return rt;
+        if (rt && ShowsImage(t->gameObject()) && rt->GetScreenRect().Contains(centre) && t != root) return rt;
+        if (t == root) break;
+    }
+    return nullptr;
+}
+
+std::string PathUnder(engine::Transform* t, engine::Transform* root) {
+    std::string path = t->gameObject()->name();
+    for (engine::Transform* p = t->parent(); p && t != root; t = p, p = p->parent())
+        path = p->gameObject()->name() + "/" + path;
+    return path;
+}
+
+// An icon: a small picture (a resource's, a button's badge) that a label
+// beside it must leave bare.
+struct Icon {
+    engine::Transform* t;
+    std::string path;
+    engine::Rect rect;
+};
+constexpr float kIconUnits = 64;
+
+// The labels under `t` as drawn, each clipped by the masks above it, and the icons.
+void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::Transform* root, engine::Rect clip,
+                   std::vector<Label>& out, std::vector<Icon>& icons) {
+    engine::GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy()) return;
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
+        const engine::Rect screen = rt->GetScreenRect();
+        if (go->GetComponent<engine::Mask>() || go->GetComponent<engine::RectMask2D>()) clip = Intersect(clip, screen);
+        if (ShowsImage(go) && rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits) {
+            const engine::Rect shown = Intersect(screen, clip);
+            if (shown.width > 0.5f && shown.height > 0.5f) icons.push_back({t, PathUnder(t, root), shown});
+        }
+        auto* label = go->GetComponent<engine::Text>();
+        if (label && label->enabled() && label->color().a > 0.01f &&
+            !engine::Text::StripRichText(label->text()).empty() && rt->rect().width > 0) {
+            app::window::TextRequest req;
+            req.text = label->text();
+            req.fontSize = static_cast<float>(label->fontSize());
+            req.alignment = label->alignment();
+            req.style = label->fontStyle();
+            req.lineSpacing = label->lineSpacing();
+            req.richText = label->supportRichText();
+            req.rectSize = rt->rect().size();
+            const float scale = screen.width / rt->rect().width;
+            req.pixelScale = scale;
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const app::window::LaidGlyph& g : text.Layout(req).glyphs) {
+                lo = glm::min(lo, g.min);
+                hi = glm::max(hi, g.max);
+            }
+            if (hi.x > lo.x) {
+                const glm::vec2 o = screen.min();
+                const engine::Rect drawn = Intersect(engine::Rect::MinMaxRect(o.x + lo.x * scale, o.y + lo.y * scale,
+                                                                              o.x + hi.x * scale, o.y + hi.y * scale),
+                                                     clip);
+                if (drawn.width > 0.5f && drawn.height > 0.5f) {
+                    engine::RectTransform* frame = FrameOf(rt, root);
+                    out.push_back({t, PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
+                                   frame ? PathUnder(frame, root) : ""});
+                }
+            }
+        }
+    }
+    for (engine::Transform* c : t->Children())
+        if (c) CollectLabels(text, c, root, clip, out, icons);
+}
+
+std::string Describe(const std::string& path, const engine::Rect& r) { return Describe(Control{path, r}); }
+
+// The faults of one dialog's labels on a w x h screen.
+std::vector<std::string> LabelFaults(const std::string& dialog, const std::vector<Label>& labels,
+                                     const std::vector<Icon>& icons, int w, int h) {
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const Label& l = labels[i];
+        const engine::Rect& r = l.glyphs;
+        for (const Icon& icon : icons)
+            if (Overlap(r, icon.rect) && !l.t->IsChildOf(icon.t) && !IsAllowed(dialog, l.path, icon.path))
+                faults.push_back(Describe(l.path, r) + "\n  lies over the icon " + Describe(icon.path, icon.rect));
+        const bool allowed = IsAllowed(dialog, l.path);
+        if (!allowed && (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1))
+            faults.push_back("off the screen: " + Describe(l.path, r));
+        if (!allowed && !l.framePath.empty() && (r.xMin() < l.frame.xMin() - 2 || r.yMin() < l.frame.yMin() - 2 ||
+                                     r.xMax() > l.frame.xMax() + 2 || r.yMax() > l.frame.yMax() + 2))
+            faults.push_back("out of its frame: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
+        for (size_t j = i + 1; j < labels.size(); ++j)
+            if (Overlap(r, labels[j].glyphs) && !IsAllowed(dialog, l.path, labels[j].path))
+                faults.push_back(Describe(l.path, r) + "\n  lies over " + Describe(labels[j].path, labels[j].glyphs));
+    }
+    return faults;
+}
+
+// Every dialog template there is: one per bundle, named after its class,
+// and the top bar the first scene holds.
+std::vector<std::string> DialogTemplates() {
+    std::vector<std::string> names{"ResTopLayer"};
+    for (const auto& bundle : std::filesystem::directory_iterator(std::filesystem::path(STATION_SOURCE_DIR) / "data/bundles"))
+        if (bundle.is_directory())
+            for (const auto& f : std::filesystem::directory_iterator(bundle.path())) {
+                const std::string file = f.path().filename().string();
+                if (EndsWith(file, ".prefab.json")) names.push_back(file.substr(0, file.size() - 12));
+            }
+    std::sort(names.begin(), names.end());
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kLast; });
+    return names;
+}
+
+bool IsMainScreen(const std::string& dialog) {
+    return dialog == "MainLayer" || dialog == "MakeBarLayer" || dialog == "ResTopLayer";
+}
+
+class DialogLayoutTest : public ::testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen) {
+    const auto [w, h] = GetParam();
+    app::window::TextEngine text;
+    std::string error;
+    ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
+    const auto save = SaveFolder("dialogs", w, h);
+    app::LaunchOptions o;
+    // Every resource of the top bar unlocked, with its widest numbers.
+    ASSERT_TRUE(MidGameOn(save, w, h, o, error, "midgame_all_resources.json")) << error;
+    o.settings.emplace_back("guide_answers_done", "true");
+    {
+        app::Game game(o);
+        Screen screen(game, w, h);
+        ASSERT_TRUE(screen.Launch(error)) << error;
+        std::ostringstream transcript;
+        app::ScriptRunner runner(game, transcript);
+        ASSERT_EQ(runner.RunLines({"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 2"}, "dialogs"), 0)
+            << transcript.str();
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        int shown = 0;
+        for (const std::string& name : DialogTemplates()) {
+            SCOPED_TRACE(name + " at " + size);
+            std::vector<std::string> lines;
+            std::string first = name;
+            std::vector<std::string> with;
+            for (const Opener& op : kOpeners)
+                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines;
+            // Each dialog over the main screen alone, which some dialogs hide.
+            for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
+                if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
+                    game::UIManager::Instance()->HideLayer(other);
+            // The photo mode stops the clock until the camera comes back.
+            engine::Time::SetTimeScale(1);
+            // Over the main screen, or in its place as the explore button has it.
+            if (first == name) game::UIManager::Instance()->ShowLayerByName("MainLayer");
+            else if (game::BaseLayer* main = game::UIManager::Instance()->GetLayerByName("MainLayer"))
+                game::UIManager::Instance()->HideLayer(main);
+            game::UIManager::Instance()->ShowLayerByName(first);
+            for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
+            if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
+            lines.push_back("wait 1.5");
+            EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
+            game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
+            if (!layer || !layer->gameObject()->activeInHierarchy()) {
+                std::cout << name << ": not shown without a reason to show\n";
+                continue;
+            }
+            ++shown;
+            // Opened all the way: its background grown to its size.
+            if (engine::Transform* bg = layer->transform()->Find("Bg"); bg && bg->gameObject()->activeInHierarchy()) {
+                EXPECT_NEAR(bg->localScale().y, 1.0f, 0.01f) << "not opened";
+            }
+            std::vector<Label> labels;
+            std::vector<Icon> icons;
+            const engine::Rect all(-1e5f, -1e5f, 2e5f, 2e5f);
+            CollectLabels(text, layer->transform(), layer->transform(), all, labels, icons);
+            // The dialogs that come with it keep their labels off its panel.
+            const auto* panel = dynamic_cast<engine::RectTransform*>(layer->transform()->Find("Bg"));
+            for (const std::string& other : with) {
+                game::BaseLayer* l = game::UIManager::Instance()->GetLayerByName(other);
+                if (!l || !l->gameObject()->activeInHierarchy()) continue;
+                const size_t own = labels.size();
+                CollectLabels(text, l->transform(), l->transform(), all, labels, icons);
+                for (size_t i = own; panel && i < labels.size(); ++i)
+                    if (Overlap(labels[i].glyphs, panel->GetScreenRect()))
+                        ADD_FAILURE() << Describe(labels[i].path, labels[i].glyphs) << "\n  lies over the panel "
+                                      << Describe(name + "/Bg", panel->GetScreenRect());
+            }
+            for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
+            screen.Keep("dialog_" + name + "_" + size + ".png");
+            game::UIManager::Instance()->HideLayer(layer);
+            ASSERT_EQ(runner.RunLines({"wait 1"}, name), 0) << transcript.str();
+            // Dialogs that stay up once opened out of their context (the
+            // tabbed build list) are taken away, not to stand behind the next.
+            for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
+                if (!IsMainScreen(other->GetTypeName()) && other->gameObject()->activeSelf())
+                    other->gameObject()->SetActive(false);
+        }
+        EXPECT_GT(shown, 40);
+        game.Quit();
+    }
+    std::filesystem::remove_all(save);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
+                         ::testing::Values(std::make_pair(1280, 720), std::make_pair(1920, 1080)),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+#endif
 
 }  // namespace

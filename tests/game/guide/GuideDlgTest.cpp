@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiDump.h"
@@ -232,6 +233,40 @@ TEST_F(GuideDlgTest, TalksTakeTheirSideAfterTheDelayAndAMissingRowShowsNone) {
     EXPECT_TRUE(engine::Log::Contains("data == null True"));
     EXPECT_FALSE(Shown("TalkTip"));
     EXPECT_FALSE(Shown("TalkBg"));
+}
+
+// The talk stands the tutorial's offset from the finger, but never past the
+// screen's edge, whatever the screen (the customer's bubble low on a short
+// screen, with the talk 300 under it).
+TEST_F(GuideDlgTest, ATalkStandsItsOffsetFromTheFingerAndStaysOnTheScreen) {
+    auto db = ConfigManager::Instance().GetDatabase<GuideTalkConfigDatabase>();
+    ASSERT_TRUE(db && !db->GetAllDataList().empty());
+    const int32_t talk = db->GetAllDataList().front()->id;
+    struct Case {
+        int w, h;
+        float targetY, offset;
+        bool kept;  // room enough: exactly the offset from the finger
+    };
+    for (const Case& c : {Case{1280, 720, -300, -300, false}, Case{1920, 1080, -480, -300, false},
+                          Case{1280, 720, 300, 300, false}, Case{1920, 1080, 200, -300, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " target " + std::to_string(c.targetY));
+        engine::Screen::SetResolution(c.w, c.h);
+        target->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, c.targetY});
+        Frame();
+        guide->ShowFinger(target->transform());
+        guide->SetTalkTip(talk, c.offset, 0, false);
+        Run(0.1);
+        auto* tip = dynamic_cast<engine::RectTransform*>(guide->talkTip.get());
+        ASSERT_TRUE(tip && tip->gameObject()->activeInHierarchy());
+        const engine::Rect r = tip->GetScreenRect();
+        EXPECT_GE(r.yMin(), -0.5f);
+        EXPECT_LE(r.yMax(), c.h + 0.5f);
+        if (c.kept) {
+            const float finger = dynamic_cast<engine::RectTransform*>(Finger()->transform())->anchoredPosition().y;
+            EXPECT_NEAR(tip->anchoredPosition().y, finger + c.offset, 0.5f);
+        }
+        guide->ClearAll();
+    }
 }
 
 TEST_F(GuideDlgTest, TheFirstStepThatAsksStartsOnceTheStoryIsGone) {
