@@ -68,7 +68,7 @@ def orders(screen, dialog):
         return first(screen, [r"完成(?: 星际币)?", r"制造", r"等待"], "OfflineOrderLayer")
     if dialog:
         return None, None
-    number, label = first(screen, [r"(?!科技|解锁|升级)[^\[\n]*?"], "HeaderDlg")
+    number, label = first(screen, [r"(?!科技|解锁|升级)[^\[\n(]*?"], "HeaderDlg")
     if number:
         return number, "the bubble " + label
     return first(screen, [r"订单"], "MainLayer")
