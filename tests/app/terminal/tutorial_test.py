@@ -143,6 +143,7 @@ def stretch(name, start, done, freeplay=None, stop=None, speed=6):
     args = [] if start == "new" else ["--save-from", os.path.join(fixtures, start)]
     p = Play(save, *args, speed=speed)
     steps = []
+    began = time.time()
     follow(p, steps, freeplay, stop)
     screen = p.screen
     p.key("q")
@@ -159,7 +160,7 @@ def stretch(name, start, done, freeplay=None, stop=None, speed=6):
     if why:
         fail(f"{name} ({start}): " + ", ".join(why) + "; keys:\n" + "\n".join(steps) + "\n" + screen)
     else:
-        print(f"{name}: passed in {len(steps)} keys", flush=True)
+        print(f"{name}: passed in {len(steps)} keys, {time.time() - began:.0f} s", flush=True)
 
 
 chain = lessons()
