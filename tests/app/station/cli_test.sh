@@ -123,8 +123,11 @@ def layer(r): r["TaskData"]["globalTaskDatas"] = [{"taskRate": 0.0, "id": 1, "la
 def level(r):
     r["AppData"]["levelResultDict"] = [{"key": {"bigIdx": 99, "smallIdx": 1, "branchIdx": 0},
         "value": {"monsterCount": 1, "collectCount": 0, "scanTime": 0, "remainHp": 0.5, "exploreTime": 0}}]
+def unlockres(r): r["UserData"]["unlockResList"] = [2, 7, 500]
+def advres(r): r["UserData"]["advResRecodes"] = [{"resEnum": 1100, "count": 100}]
 for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths,
-               rate, beyond, nobuild, unbuiltarch, stamina, goods, guide, arch99, ship, layer, level):
+               rate, beyond, nobuild, unbuiltarch, stamina, goods, guide, arch99, ship, layer, level,
+               unlockres, advres):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
@@ -169,6 +172,8 @@ arch99|key "ArchitectureData": field "architectureInfos[0].level": 99 is not a l
 ship|key "ShipData": field "shipInfoList[0].level": 500 is not a level of its ship's rows (0 to 49); it is set to 49|not at launch
 layer|key "TaskData": field "globalTaskDatas[0].layer": 50 is not the layer of its task's row (1 to 1); it is set to 1|not at launch
 level|key "AppData": field "levelResultDict[0].key.bigIdx": 99 names no level row; the entry is dropped
+unlockres|key "UserData": field "unlockResList[2]": 500 is not a wallet resource (0 to 9); the entry is dropped
+advres|key "UserData": field "advResRecodes[0].resEnum": 1100 is not a wallet resource (0 to 9); the entry is dropped
 CASES
 
 # The tutorial marked done (GuideIsAllComplete 1) with a step list that is
