@@ -60,6 +60,41 @@ struct DistrictRowIds {
 };
 }  // namespace
 
+namespace {
+// -1 (locked) to the last level row of the kind's table.
+template <class Db>
+engine::Domain LevelsOf() {
+    ConfigManager* tables = ConfigManager::TryInstance();
+    auto table = tables ? tables->GetDatabase<Db>() : nullptr;
+    if (!table) return engine::AtLeast(-1);
+    int32_t top = -1;
+    for (const auto& row : table->GetAllDataList()) top = std::max(top, row->level);
+    return engine::Members(-1, top, "a level of its kind's table");
+}
+}  // namespace
+
+engine::Domain ArchitectureLevelDomain(const ArchitectureInfo& info) {
+    switch (info.architectureType) {
+        case ArchitectureType::Technology: return LevelsOf<TechnologyArchitectureConfigDatabase>();
+        case ArchitectureType::MetalProduct: return LevelsOf<MetalProductArchitectureConfigDatabase>();
+        case ArchitectureType::TitaniumAlloyProduct: return LevelsOf<TitaniumProductArchitectureConfigDatabase>();
+        case ArchitectureType::RolledSteelProduct: return LevelsOf<SteelProductArchitectureConfigDatabase>();
+        case ArchitectureType::TitaniumAlloyEnergized: return LevelsOf<TitaniumEnergizedArchitectureConfigDatabase>();
+        case ArchitectureType::MetalEnergized: return LevelsOf<MetalEnergizedArchitectureConfigDatabase>();
+        case ArchitectureType::RolledSteelEnergized: return LevelsOf<SteelEnergizedArchitectureConfigDatabase>();
+        case ArchitectureType::Workbench: return LevelsOf<WorkbenchArchitectureConfigDatabase>();
+        case ArchitectureType::Turret: return LevelsOf<TurretArchitectureConfigDatabase>();
+        case ArchitectureType::ProductionUnits: return LevelsOf<ProductionUnitsAritectureConfigDatabase>();
+        case ArchitectureType::Warehouse: return LevelsOf<WarehouseArchitectureConfigDatabase>();
+        case ArchitectureType::MaterialConverter: return LevelsOf<MaterialConverterArchitectureConfigDatabase>();
+        case ArchitectureType::MetalDivertor: return LevelsOf<MetalDivertorArchitectureConfigDatabase>();
+        case ArchitectureType::Counter: return LevelsOf<CounterArchitectureConfigDatabase>();
+        case ArchitectureType::ExhibitionHallCounter: return LevelsOf<ExhibitionHallCounterArchitectureConfigDatabase>();
+        case ArchitectureType::None: break;
+    }
+    return engine::AtLeast(-1);
+}
+
 engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info) {
     const engine::Domain any = engine::Count().Identifies();
     if (info.isComplete) return any;

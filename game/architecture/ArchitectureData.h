@@ -19,6 +19,7 @@ const char* ArchitectureTypeName(ArchitectureType type);
 struct ArchitectureInfo;
 // The domains that ask the district tables (ArchitectureData.cpp).
 engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info);
+engine::Domain ArchitectureLevelDomain(const ArchitectureInfo& info);
 
 struct ArchitectureInfo {
     ArchitectureType architectureType = ArchitectureType::Technology;
@@ -55,7 +56,7 @@ struct ArchitectureInfo {
         v("isTimeEnd", isTimeEnd);
         v("progressRate", progressRate, engine::Range(0, 1));
         v("pos", pos);
-        v("level", level, engine::AtLeast(-1));
+        v("level", level, [this] { return ArchitectureLevelDomain(*this); });
         v("machineProgress", machineProgress, engine::Range(0, 1));
         v("machineProgressCount", machineProgressCount, engine::Count());
         v("iSMax", iSMax);

@@ -204,7 +204,7 @@ void UserData::VisitFields(engine::Visitor& v) {
     v("ArchitectureFreeDiamondCount", ArchitectureFreeDiamondCount, engine::Count());
     // Up to the last second of the year 9999.
     v("creatTime", creatTime, engine::Range(0, 253402300799LL));
-    v("unlockResList", unlockResList);
+    v("unlockResList", unlockResList, WalletResources().Drop());
     v("advResRecodes", advResRecodes);
     v("isChangeRiskGuide", isChangeRiskGuide);
     v("isLogin", isLogin);

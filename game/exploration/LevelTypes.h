@@ -4,14 +4,24 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/Fields.h"
+#include "game/config/RowIds.h"
 
 namespace game {
 
 // A target figure as the level's texts show it: the whole part only.
 inline std::string WholeText(float value) { return std::to_string(static_cast<int64_t>(std::trunc(value))); }
+
+// A level row's big index: the part of its key ("2_1") before the first '_'.
+struct LevelBigIdxOf {
+    template <class Row>
+    static int64_t Of(const Row& row) {
+        return std::atoll(row.levelIdx.c_str());
+    }
+};
 
 struct LevelIdx {
     int32_t bigIdx = 1;
@@ -30,7 +40,7 @@ struct LevelIdx {
     }
 
     void VisitFields(engine::Visitor& v) {
-        v("bigIdx", bigIdx, engine::Count().Drop());
+        v("bigIdx", bigIdx, engine::Count().In(RowIds<LevelConfigDatabase, LevelBigIdxOf>::Set("level row")).Drop());
         v("smallIdx", smallIdx, engine::Count().Drop());
         v("branchIdx", branchIdx, engine::Count());
     }

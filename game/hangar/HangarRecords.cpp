@@ -68,6 +68,16 @@ engine::Domain ResearchLevels(bool shield, int32_t type) {
     return shield ? LevelsOf<ShipShieldConfigDatabase>(type) : LevelsOf<ShipWeaponConfigDatabase>(type);
 }
 
+engine::Domain ShipLevels(int32_t id) {
+    ConfigManager* tables = ConfigManager::TryInstance();
+    auto table = tables ? tables->GetDatabase<ShipConfigDatabase>() : nullptr;
+    if (!table) return engine::Count();
+    int32_t top = -1;
+    for (const auto& row : table->GetAllDataList())
+        if (row->id == id) top = std::max(top, row->level);
+    return top < 0 ? engine::Count() : engine::Members(0, top, "a level of its ship's rows");
+}
+
 void WeaponsData::Mend(RecordMends& mends) { FillKinds(mends, weaponProperty, "weaponProperty", true); }
 
 void ShieldData::Mend(RecordMends& mends) { FillKinds(mends, shieldProperty, "shieldProperty", false); }

@@ -18,6 +18,8 @@ constexpr int32_t kNoneSelected = -1;
 
 // The research levels of a weapon (or shield) kind: 0 to the table's last.
 engine::Domain ResearchLevels(bool shield, int32_t type);
+// 0 to the last level row of the ship in the ship table.
+engine::Domain ShipLevels(int32_t id);
 
 struct WeaponProperty {
     int32_t id = 0;
@@ -106,7 +108,7 @@ struct ShipInfo {
 
     void VisitFields(engine::Visitor& v) {
         v("id", id, engine::IdOf(RowIds<ShipConfigDatabase>::Set("ship row")).Identifies());
-        v("level", level, engine::Count());
+        v("level", level, [this] { return ShipLevels(id); });
         v("star", star, engine::Range(0, 5));
         v("isNew", isNew);
         v("chipCount", chipCount, engine::Count());

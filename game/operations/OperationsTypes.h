@@ -9,14 +9,19 @@
 
 namespace game {
 
+// The wallet's currencies and counters (not goods).
+inline engine::Domain WalletResources() {
+    return engine::Members(ResEnum::Coin, ResEnum::SweepTicket, "a wallet resource");
+}
+
 // One resource's ad-reward allowance for the day.
 struct AdvResRecode {
     ResEnum resEnum = ResEnum::Coin;
     int32_t count = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("resEnum", resEnum);
-        v("count", count);
+        v("resEnum", resEnum, WalletResources().Drop());
+        v("count", count, engine::Count());
     }
 };
 

@@ -9,6 +9,14 @@
 
 namespace game {
 
+engine::Domain GlobalTaskLayerDomain(const GlobalTaskData& task) {
+    // Its layer gates the tasks that wait for it: it is the one its row gives.
+    ConfigManager* tables = ConfigManager::TryInstance();
+    auto table = tables ? tables->GetDatabase<GlobalTaskConfigDatabase>() : nullptr;
+    auto row = table ? table->GetConfigData([&task](const GlobalTaskConfigData& r) { return r.id == task.id; }) : nullptr;
+    return row ? engine::Members(row->layer, row->layer, "the layer of its task's row") : engine::Count();
+}
+
 void TaskData::Startup() {
     BaseData<TaskData>::Startup();
     if (globalTaskDatas.empty()) CheckGlobalTaskData();

@@ -14,6 +14,10 @@
 
 namespace game {
 
+struct GlobalTaskData;
+// The layer its task's row gives.
+engine::Domain GlobalTaskLayerDomain(const GlobalTaskData& task);
+
 struct GlobalTaskData {
     float taskRate = 0;
     int32_t id = 0;
@@ -23,7 +27,7 @@ struct GlobalTaskData {
     void VisitFields(engine::Visitor& v) {
         v("taskRate", taskRate, engine::Range(0, 1));
         v("id", id, engine::IdOf(RowIds<GlobalTaskConfigDatabase>::Set("global task row")));
-        v("layer", layer, engine::Count());
+        v("layer", layer, [this] { return GlobalTaskLayerDomain(*this); });
         v("status", status, engine::Members(TaskStatus::Complete, TaskStatus::Reward, "a task status").ResetTo(TaskStatus::None));
     }
 };

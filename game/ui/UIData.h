@@ -15,8 +15,8 @@ public:
     bool isSignToday = false;
 
     void VisitFields(engine::Visitor& v) {
-        v("storyIdx", storyIdx);
-        v("signIdx", signIdx);
+        v("storyIdx", storyIdx, engine::Count());
+        v("signIdx", signIdx, engine::Count());
         v("isSignToday", isSignToday);
     }
 };

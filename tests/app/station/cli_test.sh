@@ -116,14 +116,27 @@ def unbuiltarch(r):
 def stamina(r): r["UserData"]["stamina"] = 99999
 def goods(r): r["WarehouseData"]["goodsinfo"] = [{"resEnum": 987654, "quality": 1, "num": 1}]
 def guide(r): r["GuideStepData"].append({"mainId": 99, "stepIndex": -1, "isLastStep": False, "status": 7})
+def arch99(r):
+    for a in r["ArchitectureData"]["architectureInfos"]: a["level"] = 99
+def ship(r): r["ShipData"]["shipInfoList"] = [{"id": 0, "level": 500, "star": 1, "isNew": False, "chipCount": 0, "skillLevelArr": []}]
+def layer(r): r["TaskData"]["globalTaskDatas"] = [{"taskRate": 0.0, "id": 1, "layer": 50, "status": 1}]
+def level(r):
+    r["AppData"]["levelResultDict"] = [{"key": {"bigIdx": 99, "smallIdx": 1, "branchIdx": 0},
+        "value": {"monsterCount": 1, "collectCount": 0, "scanTime": 0, "remainHp": 0.5, "exploreTime": 0}}]
+def unlockres(r): r["UserData"]["unlockResList"] = [2, 7, 500]
+def advres(r): r["UserData"]["advResRecodes"] = [{"resEnum": 1100, "count": 100}]
 for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths,
-               rate, beyond, nobuild, unbuiltarch, stamina, goods, guide):
+               rate, beyond, nobuild, unbuiltarch, stamina, goods, guide, arch99, ship, layer, level,
+               unlockres, advres):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
 PY
-while IFS='|' read -r name text; do
+# A third cell marks a record the launch does not load (it loads when its
+# screen first opens): its import is tried here, its load by SaveDomains.
+while IFS='|' read -r name text unloaded; do
     expect 1 "$text" "$station" save import "$work/mend-$name.json" "$work/r-mend-$name"
+    [ -n "$unloaded" ] && continue
     # The same record stored as it is, as an older build or a hand edit leaves it.
     "$station" save import "$mid" "$work/load-$name" || fail "import of $mid for $name"
     python3 - "$work/mend-$name.json" "$work/load-$name/save.db" <<'PY'
@@ -155,6 +168,12 @@ unbuiltarch|key "ArchitectureData": field "architectureInfos[4].id": 777 names n
 stamina|key "UserData": field "stamina": 99999 is outside 0 to 10019; it is set to 10019
 goods|key "WarehouseData": field "goodsinfo[0].resEnum": 987654 names no goods or material row; the entry is dropped
 guide|key "GuideStepData"[82]: field "mainId": 99 is not a tutorial step (0 to 12); the entry is dropped
+arch99|key "ArchitectureData": field "architectureInfos[0].level": 99 is not a level of its kind's table (-1 to 10); it is set to 10
+ship|key "ShipData": field "shipInfoList[0].level": 500 is not a level of its ship's rows (0 to 49); it is set to 49|not at launch
+layer|key "TaskData": field "globalTaskDatas[0].layer": 50 is not the layer of its task's row (1 to 1); it is set to 1|not at launch
+level|key "AppData": field "levelResultDict[0].key.bigIdx": 99 names no level row; the entry is dropped
+unlockres|key "UserData": field "unlockResList[2]": 500 is not a wallet resource (0 to 9); the entry is dropped
+advres|key "UserData": field "advResRecodes[0].resEnum": 1100 is not a wallet resource (0 to 9); the entry is dropped
 CASES
 
 # The tutorial marked done (GuideIsAllComplete 1) with a step list that is
