@@ -66,6 +66,17 @@ glm::vec3 PlaceIn(engine::Transform* space, engine::Transform* target, engine::C
     return {p.x, p.y, 0.0f};
 }
 
+// Where the finger goes for `target`: a control's lower-right corner, so
+// that the finger, hanging down and right from there, leaves its label bare.
+glm::vec3 FingerPlaceIn(engine::Transform* space, engine::Transform* target, engine::Camera* uiCamera) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(target);
+    if (!rect) return PlaceIn(space, target, uiCamera);
+    const glm::vec3 corner = rect->GetWorldCorners()[3];
+    if (GuideFinger::IsUIObj(target)) return space->InverseTransformPoint(corner);
+    const glm::vec2 p = UITool::WorldPosToUIPos(corner, dynamic_cast<engine::RectTransform*>(space), uiCamera);
+    return {p.x, p.y, 0.0f};
+}
+
 }  // namespace
 
 // ---- finger ----
@@ -107,7 +118,7 @@ void GuideFinger::LateUpdate() {
     if (!target) return;
     engine::Transform* parent = transform()->parent();
     if (!parent) return;
-    glm::vec3 p = PlaceIn(parent, target, uiCamera.get()) + targetOffset;
+    glm::vec3 p = FingerPlaceIn(parent, target, uiCamera.get()) + targetOffset;
     p.z = 0;
     transform()->SetLocalPosition(p);
     if (engine::CanvasGroup* g = canvasGroup.get()) g->SetAlpha(isUIObj || !IsOverOtherUI() ? 1.0f : 0.0f);
@@ -354,7 +365,7 @@ void GuideDlg::ShowFinger(engine::Transform* trans, const glm::vec3& offset, boo
         if (GuideFinger* f = GetFinger()) f->BindTrans(trans, offset);
     } else {
         // Placed once; the offset is for a bound finger only.
-        finger->transform()->SetLocalPosition(LocalPlaceOf(trans));
+        finger->transform()->SetLocalPosition(FingerPlaceIn(transform(), trans, UiCamera()));
     }
 }
 
