@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "game/config/ConfigDatabases.h"
 #include "game/config/ConfigManager.h"
@@ -66,15 +67,19 @@ glm::vec3 PlaceIn(engine::Transform* space, engine::Transform* target, engine::C
     return {p.x, p.y, 0.0f};
 }
 
-// Where the finger goes for `target`: a control's lower-right corner, so
-// that the finger, hanging down and right from there, leaves its label bare.
+// Where the finger goes for `target`: a control's lower-right corner as the
+// screen shows it, so that the finger, hanging down and right from there,
+// leaves its label bare.
 glm::vec3 FingerPlaceIn(engine::Transform* space, engine::Transform* target, engine::Camera* uiCamera) {
     auto* rect = dynamic_cast<engine::RectTransform*>(target);
-    if (!rect) return PlaceIn(space, target, uiCamera);
-    const glm::vec3 corner = rect->GetWorldCorners()[3];
-    if (GuideFinger::IsUIObj(target)) return space->InverseTransformPoint(corner);
-    const glm::vec2 p = UITool::WorldPosToUIPos(corner, dynamic_cast<engine::RectTransform*>(space), uiCamera);
-    return {p.x, p.y, 0.0f};
+    auto* into = dynamic_cast<engine::RectTransform*>(space);
+    if (!rect || !into) return PlaceIn(space, target, uiCamera);
+    const engine::Rect shown = rect->GetScreenRect();
+    glm::vec2 local(0.0f);
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            into, {shown.xMax(), shown.yMin()}, UITool::CanvasCamera(into, uiCamera), local))
+        return PlaceIn(space, target, uiCamera);
+    return {local.x, local.y, 0.0f};
 }
 
 }  // namespace
@@ -269,7 +274,9 @@ void GuideDlg::ShowMaskBg() {
     engine::GameObject* finger = guideAni.get();
     engine::Transform* mask = maskBg.get();
     if (!finger || !mask) return;
-    finger->transform()->SetLocalPosition(mask->localPosition());
+    // At the hole's target where it is still there, as a pointing finger is.
+    engine::Transform* target = tmpTrans.get();
+    finger->transform()->SetLocalPosition(target ? FingerPlaceIn(transform(), target, UiCamera()) : mask->localPosition());
     finger->SetActive(true);
     PlayFinger();
 }

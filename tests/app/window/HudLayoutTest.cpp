@@ -531,7 +531,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
 // The guide's finger on a labelled control of the main screen, bound to it
-// and placed once: it leaves the label's glyphs bare and still touches the control.
+// placed once and shown through the mask's hole: it leaves the label's glyphs bare and still touches the control.
 TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {
     app::window::TextEngine text;
     std::string error;
@@ -558,9 +558,12 @@ TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {
                       icons);
         ASSERT_FALSE(labels.empty());
         const engine::Rect control = dynamic_cast<engine::RectTransform*>(target->transform())->GetScreenRect();
-        for (const bool bound : {true, false}) {
-            SCOPED_TRACE(bound ? "bound" : "placed once");
-            dlg->ShowFinger(target->transform(), glm::vec3(0), bound);
+        enum class Way { Bound, PlacedOnce, ThroughTheHole };
+        for (const Way way : {Way::Bound, Way::PlacedOnce, Way::ThroughTheHole}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            if (way == Way::ThroughTheHole) dlg->SetMaskBg(1, target->transform(), true, 0);
+            else dlg->ShowFinger(target->transform(), glm::vec3(0), way == Way::Bound);
+            game.Frame(app::ScriptRunner::kFrame);
             game.Frame(app::ScriptRunner::kFrame);
             auto* finger = dynamic_cast<engine::RectTransform*>(dlg->guideAni->transform());
             ASSERT_TRUE(finger && finger->gameObject()->activeInHierarchy());
@@ -568,7 +571,7 @@ TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {
             for (const Label& l : labels)
                 EXPECT_FALSE(Overlap(at, l.glyphs)) << Describe("finger", at) << "\n  covers " << Describe(l.path, l.glyphs);
             EXPECT_TRUE(Overlap(at, control)) << Describe("finger", at) << "\n  away from " << Describe(button, control);
-            dlg->HideFinger();
+            dlg->ClearAll();
         }
         game.Quit();
     }
