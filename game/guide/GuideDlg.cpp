@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectTransformUtility.h"
 #include "engine/ui/Selectable.h"
 #include "game/config/ConfigDatabases.h"
 #include "game/config/ConfigManager.h"
@@ -66,6 +67,21 @@ glm::vec3 PlaceIn(engine::Transform* space, engine::Transform* target, engine::C
     return {p.x, p.y, 0.0f};
 }
 
+// Where the finger goes for `target`: a control's lower-right corner as the
+// screen shows it, so that the finger, hanging down and right from there,
+// leaves its label bare.
+glm::vec3 FingerPlaceIn(engine::Transform* space, engine::Transform* target, engine::Camera* uiCamera) {
+    auto* rect = dynamic_cast<engine::RectTransform*>(target);
+    auto* into = dynamic_cast<engine::RectTransform*>(space);
+    if (!rect || !into) return PlaceIn(space, target, uiCamera);
+    const engine::Rect shown = rect->GetScreenRect();
+    glm::vec2 local(0.0f);
+    if (!engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(
+            into, {shown.xMax(), shown.yMin()}, UITool::CanvasCamera(into, uiCamera), local))
+        return PlaceIn(space, target, uiCamera);
+    return {local.x, local.y, 0.0f};
+}
+
 }  // namespace
 
 // ---- finger ----
@@ -107,7 +123,7 @@ void GuideFinger::LateUpdate() {
     if (!target) return;
     engine::Transform* parent = transform()->parent();
     if (!parent) return;
-    glm::vec3 p = PlaceIn(parent, target, uiCamera.get()) + targetOffset;
+    glm::vec3 p = FingerPlaceIn(parent, target, uiCamera.get()) + targetOffset;
     p.z = 0;
     transform()->SetLocalPosition(p);
     if (engine::CanvasGroup* g = canvasGroup.get()) g->SetAlpha(isUIObj || !IsOverOtherUI() ? 1.0f : 0.0f);
@@ -258,7 +274,9 @@ void GuideDlg::ShowMaskBg() {
     engine::GameObject* finger = guideAni.get();
     engine::Transform* mask = maskBg.get();
     if (!finger || !mask) return;
-    finger->transform()->SetLocalPosition(mask->localPosition());
+    // At the hole's target where it is still there, as a pointing finger is.
+    engine::Transform* target = tmpTrans.get();
+    finger->transform()->SetLocalPosition(target ? FingerPlaceIn(transform(), target, UiCamera()) : mask->localPosition());
     finger->SetActive(true);
     PlayFinger();
 }
@@ -354,7 +372,7 @@ void GuideDlg::ShowFinger(engine::Transform* trans, const glm::vec3& offset, boo
         if (GuideFinger* f = GetFinger()) f->BindTrans(trans, offset);
     } else {
         // Placed once; the offset is for a bound finger only.
-        finger->transform()->SetLocalPosition(LocalPlaceOf(trans));
+        finger->transform()->SetLocalPosition(FingerPlaceIn(transform(), trans, UiCamera()));
     }
 }
 

@@ -31,6 +31,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/guide/GuideDlg.h"
 #include "game/ui/BaseLayer.h"
 #include "game/ui/UIManager.h"
 #if STATION_HUD_TEXT_LAYOUT
@@ -529,6 +530,54 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+// The guide's finger on a labelled control of the main screen, bound to it
+// placed once and shown through the mask's hole: it leaves the label's glyphs bare and still touches the control.
+TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {
+    app::window::TextEngine text;
+    std::string error;
+    ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
+    const auto save = SaveFolder("finger", 1280, 720);
+    app::LaunchOptions o;
+    ASSERT_TRUE(MidGameOn(save, 1280, 720, o, error)) << error;
+    {
+        app::Game game(o);
+        ASSERT_TRUE(game.Launch());
+        std::ostringstream transcript;
+        app::ScriptRunner runner(game, transcript);
+        const char* button = "UIManager/BackLayer/MainLayer/Bottom/BuildBt";
+        ASSERT_EQ(runner.RunLines({"wait 9", std::string("expect visible ") + button}, "finger"), 0) << transcript.str();
+        game::UIManager::Instance()->ShowLayerByName("GuideDlg");
+        ASSERT_EQ(runner.RunLines({"wait 1"}, "finger"), 0) << transcript.str();
+        auto* dlg = dynamic_cast<game::GuideDlg*>(game::UIManager::Instance()->GetLayerByName("GuideDlg"));
+        ASSERT_NE(dlg, nullptr);
+        engine::GameObject* target = app::FindByPath(button);
+        ASSERT_NE(target, nullptr);
+        std::vector<Label> labels;
+        std::vector<Icon> icons;
+        CollectLabels(text, target->transform(), target->transform(), engine::Rect(-1e5f, -1e5f, 2e5f, 2e5f), labels,
+                      icons);
+        ASSERT_FALSE(labels.empty());
+        const engine::Rect control = dynamic_cast<engine::RectTransform*>(target->transform())->GetScreenRect();
+        enum class Way { Bound, PlacedOnce, ThroughTheHole };
+        for (const Way way : {Way::Bound, Way::PlacedOnce, Way::ThroughTheHole}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            if (way == Way::ThroughTheHole) dlg->SetMaskBg(1, target->transform(), true, 0);
+            else dlg->ShowFinger(target->transform(), glm::vec3(0), way == Way::Bound);
+            game.Frame(app::ScriptRunner::kFrame);
+            game.Frame(app::ScriptRunner::kFrame);
+            auto* finger = dynamic_cast<engine::RectTransform*>(dlg->guideAni->transform());
+            ASSERT_TRUE(finger && finger->gameObject()->activeInHierarchy());
+            const engine::Rect at = finger->GetScreenRect();
+            for (const Label& l : labels)
+                EXPECT_FALSE(Overlap(at, l.glyphs)) << Describe("finger", at) << "\n  covers " << Describe(l.path, l.glyphs);
+            EXPECT_TRUE(Overlap(at, control)) << Describe("finger", at) << "\n  away from " << Describe(button, control);
+            dlg->ClearAll();
+        }
+        game.Quit();
+    }
+    std::filesystem::remove_all(save);
+}
+
 #endif
 
 }  // namespace

@@ -85,6 +85,17 @@ protected:
         return t && t->gameObject()->activeInHierarchy();
     }
     engine::GameObject* Finger() const { return guide->guideAni.get(); }
+    // Where the finger points: the target's lower-right corner on the screen,
+    // and the finger's own pivot there.
+    glm::vec2 CornerOnScreen() const {
+        const engine::Rect r = target->GetComponent<engine::RectTransform>()->GetScreenRect();
+        return {r.xMax(), r.yMin()};
+    }
+    glm::vec2 FingerTip() const {
+        auto* rt = Finger()->GetComponent<engine::RectTransform>();
+        const engine::Rect r = rt->GetScreenRect();
+        return {r.xMin() + rt->pivot().x * r.width, r.yMin() + rt->pivot().y * r.height};
+    }
 };
 
 TEST_F(GuideDlgTest, AMaskWithItsHoleOpenPassesATapOnTheTargetAndSwallowsOneBeside) {
@@ -99,7 +110,7 @@ TEST_F(GuideDlgTest, AMaskWithItsHoleOpenPassesATapOnTheTargetAndSwallowsOneBesi
     EXPECT_FALSE(Finger()->activeSelf());
     Run(0.1);
     ASSERT_TRUE(Finger()->activeSelf());
-    EXPECT_NEAR(glm::distance(glm::vec2(*engine::ScreenCenterOf(Finger())), at), 0.0f, 1.0f);
+    EXPECT_NEAR(glm::distance(FingerTip(), CornerOnScreen()), 0.0f, 1.0f);
 
     Tap(at);
     EXPECT_EQ(taps, 2);
@@ -169,18 +180,17 @@ TEST_F(GuideDlgTest, ABanSwallowsEveryTapAndALaterClickMethodContinuesOnAnyTap) 
 }
 
 TEST_F(GuideDlgTest, APlacedFingerIgnoresTheOffsetABoundOneFollowsAndAnotherDialogTakesItAway) {
-    const glm::vec2 at = TargetOnScreen();
     guide->ShowFinger(target->transform(), glm::vec3(0, 80, 0), false);
     Frame();
     EXPECT_TRUE(guide->isFinger);
-    EXPECT_NEAR(glm::distance(*engine::ScreenCenterOf(Finger()), at), 0.0f, 1.0f);
+    EXPECT_NEAR(glm::distance(FingerTip(), CornerOnScreen()), 0.0f, 1.0f);
 
     guide->ShowFinger(target->transform(), glm::vec3(0, 80, 0), true);
     EXPECT_EQ(guide->GetFinger()->GetTrans(), target->transform());
     target->GetComponent<engine::RectTransform>()->SetAnchoredPosition({-200, 100});
     Frame();
-    const glm::vec2 moved = TargetOnScreen();
-    const glm::vec2 finger = *engine::ScreenCenterOf(Finger());
+    const glm::vec2 moved = CornerOnScreen();
+    const glm::vec2 finger = FingerTip();
     EXPECT_NEAR(finger.x, moved.x, 1.0f);
     EXPECT_NEAR(std::abs(finger.y - moved.y), 80.0f, 1.0f);
 
