@@ -8,6 +8,9 @@
 #include <memory>
 #include <type_traits>
 
+// Read at the end of Fields.h; included alone it brings Fields.h first.
+#include "engine/core/Fields.h"
+
 namespace engine {
 
 namespace detail {
