@@ -71,13 +71,6 @@ constexpr const char* kAcknowledge[] = {
     "UIManager/NormalLayer/TechnologyUpperPreviewDlg/PreviewBg/CloseButton",
 };
 
-std::string PathOf(GameObject* go) {
-    std::string path;
-    for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        path = t->gameObject()->name() + (path.empty() ? "" : "/" + path);
-    return path;
-}
-
 // Presses what the finger points at: the listed button holding it (or held
 // by it), else the scene structure it points into. Empty when there was
 // nothing to press yet; the press's description otherwise.
@@ -145,7 +138,7 @@ bool FollowGuide(Game& game, const FollowGoal& goal, std::string& report, std::s
             GameObject* finger = FingerTarget();
             error = "the guide was not followed to its goal within " + std::to_string(std::lround(goal.maxSeconds)) +
                     " s: stuck at " + CurrentGuideStep() +
-                    (finger ? ", the finger on " + PathOf(finger) : std::string(", no finger shown")) +
+                    (finger ? ", the finger on " + finger->transform()->GetPath() : std::string(", no finger shown")) +
                     (lastRefusal.empty() ? "" : " (last press refused: " + lastRefusal + ")");
             return false;
         }
