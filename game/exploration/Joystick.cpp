@@ -82,7 +82,13 @@ void Joystick::UpdateDiretionArrow(glm::vec2 offset) {
     direction->SetLocalEulerAngles({0, 0, angle});
 }
 
-void Joystick::OnPointerUp(engine::PointerEventData&) {
+void Joystick::OnPointerUp(engine::PointerEventData&) { LetGo(); }
+
+void Joystick::OnDisable() {
+    if (mDraging) LetGo();
+}
+
+void Joystick::LetGo() {
     if (direction) direction->gameObject()->SetActive(false);
     if (backGround) backGround->SetLocalPosition({0, 0, 0});
     if (handle) handle->SetLocalPosition({0, 0, 0});

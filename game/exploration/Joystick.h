@@ -36,11 +36,15 @@ public:
     void OnPointerDown(engine::PointerEventData& eventData) override;
     void OnDrag(engine::PointerEventData& eventData) override;
     void OnPointerUp(engine::PointerEventData& eventData) override;
+    // Hidden with a finger down (another finger left the level): that
+    // finger's release never reaches a hidden stick, so it lets go now.
+    void OnDisable() override;
 
     void VisitFields(engine::Visitor& v) override;
 
 private:
     void FindParts();
+    void LetGo();
     bool mDraging = false;
 };
 

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
 #include <functional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/Game.h"
 #include "app/Pointer.h"
@@ -34,6 +36,17 @@ using app::window::Pixels;
 
 constexpr int kW = 960, kH = 540;
 const char* const kSplash = "UIManager/NormalLayer/SplashLayer";
+// From the station into level 1-1 (loading), and the same from the launch
+// of the prepared level save, past its daily gift.
+const std::vector<std::string> kIntoTheLevel = {
+    "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
+    "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
+    "click UIManager/NormalLayer/LevelDetail/ExploreBt"};
+std::vector<std::string> ToTheLevel() {
+    std::vector<std::string> lines = {"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1"};
+    lines.insert(lines.end(), kIntoTheLevel.begin(), kIntoTheLevel.end());
+    return lines;
+}
 
 engine::Rect ScreenRectOf(const std::string& path) {
     engine::GameObject* go = app::FindByPath(path);
@@ -156,6 +169,19 @@ void MouseButton(Uint8 button, bool down, const glm::vec2& screen) {
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.button.x = static_cast<Sint32>(screen.x);
     e.button.y = kH - static_cast<Sint32>(screen.y);
+    Push(e);
+}
+
+// A finger of the touch screen (SDL's normalised window point).
+void Finger(Uint32 type, SDL_FingerID id, const glm::vec2& screen) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = screen.x / kW;
+    e.tfinger.y = (kH - screen.y) / kH;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     Push(e);
 }
 
@@ -470,14 +496,9 @@ TEST_F(WindowTest, ALevelInFlight) {
     if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
     std::ostringstream transcript;
     app::ScriptRunner runner(*mGame, transcript);
-    ASSERT_EQ(runner.RunLines({"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
-                               "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
-                               "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"",
-                               "wait 2", "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6",
-                               "expect visible UIManager/BackLayer/LevelWarLayer"},
-                              "level"),
-              0)
-        << transcript.str();
+    std::vector<std::string> lines = ToTheLevel();
+    lines.insert(lines.end(), {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"});
+    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
     const Pixels level = Shot("level.png");
     // The scene: much of the picture is not the camera's clear colour.
     const engine::Camera* cam = engine::Camera::main();
@@ -495,6 +516,48 @@ TEST_F(WindowTest, ALevelInFlight) {
         EXPECT_GT(DrawnShare(b.path), 0.5) << b.path;
     }
     EXPECT_GT(buttons, 0);
+}
+
+// One finger holds the stick while another leaves the level: the stick the
+// first one held is not drawn over the next run, and a new press shows it
+// where that press is.
+TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun) {
+    if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
+    std::ostringstream transcript;
+    app::ScriptRunner runner(*mGame, transcript);
+    const std::vector<std::string> inFlight = {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"};
+    std::vector<std::string> lines = ToTheLevel();
+    lines.insert(lines.end(), inFlight.begin(), inFlight.end());
+    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+    const std::string base = "UIManager/SceneLayer/RiskLayer/Joystick/backGround";
+    const glm::vec2 held(kW * 0.3f, kH * 0.4f), dragged = held + glm::vec2(60, 0);
+    Finger(SDL_FINGERDOWN, 1, held);
+    Frames(2);
+    Finger(SDL_FINGERMOTION, 1, dragged);
+    Frames(2);
+    ASSERT_TRUE(app::FindByPath(base)->activeInHierarchy()) << "no stick under the finger";
+    const glm::vec2 back = ScreenRectOf("UIManager/BackLayer/LevelWarLayer/CloseBt").center();
+    Finger(SDL_FINGERDOWN, 2, back);
+    Frames(2);
+    Finger(SDL_FINGERUP, 2, back);
+    Frames(2);
+    ASSERT_EQ(runner.RunLines({"wait 4", "expect visible UIManager/BackLayer/MainLayer"}, "station"), 0)
+        << transcript.str();
+    Finger(SDL_FINGERUP, 1, dragged);
+    Frames(2);
+
+    lines = kIntoTheLevel;
+    lines.insert(lines.end(), inFlight.begin(), inFlight.end());
+    ASSERT_EQ(runner.RunLines(lines, "again"), 0) << transcript.str();
+    EXPECT_FALSE(app::FindByPath(base)->activeInHierarchy()) << "the last run's stick is still drawn";
+    const glm::vec2 press(kW * 0.7f, kH * 0.3f);
+    Finger(SDL_FINGERDOWN, 1, press);
+    Frames(2);
+    ASSERT_TRUE(app::FindByPath(base)->activeInHierarchy());
+    EXPECT_LT(glm::distance(ScreenRectOf(base).center(), press), 2.0f);
+    Finger(SDL_FINGERUP, 1, press);
+    Frames(2);
+    EXPECT_FALSE(app::FindByPath(base)->activeInHierarchy());
 }
 
 // One long frame (a level's load on a busy machine) during which the window
@@ -516,16 +579,11 @@ public:
 // one: the window quits at once, with the store-all, during a level's load
 // and inside a level.
 TEST_F(WindowTest, AClosedWindowQuitsAtOnceDuringALevelsLoadAndInALevel) {
-    const std::vector<std::string> toTheLevel = {
-        "wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
-        "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
-        "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
-        "click UIManager/NormalLayer/LevelDetail/ExploreBt"};
     for (const bool inLevel : {false, true}) {
         SCOPED_TRACE(inLevel ? "inside the level" : "during the level's load");
         std::filesystem::remove_all(mSave);
         if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
-        std::vector<std::string> lines = toTheLevel;
+        std::vector<std::string> lines = ToTheLevel();
         if (inLevel) lines.insert(lines.end(), {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"});
         std::ostringstream transcript;
         app::ScriptRunner runner(*mGame, transcript);
