@@ -103,6 +103,12 @@ bool InputBridge::Handle(const SDL_Event& e) {
     }
 }
 
+void InputBridge::FocusLost() {
+    if (mLeftDown || mRightDragging) Input::InjectTouch(0, TouchPhase::Canceled, mMouse.x, mMouse.y);
+    if (mRightDown) Input::InjectMouseButton(1, false);
+    mLeftDown = mRightDown = mRightDragging = false;
+}
+
 void InputBridge::Wheel(float notches) { mPendingWheel = std::clamp(mPendingWheel + notches, -2.0f, 2.0f); }
 
 void InputBridge::BeforeFrame() {

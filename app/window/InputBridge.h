@@ -28,6 +28,9 @@ public:
     bool Handle(const SDL_Event& e);
     // Once a game frame, before it: starts a wheel pinch that waits.
     void BeforeFrame();
+    // The window lost the focus: the release of a held button goes to
+    // another window, so the pointer lets go now, as a cancel (no click).
+    void FocusLost();
 
     // Screen pixels (origin bottom-left) of a window point.
     glm::vec2 ToScreen(float x, float y) const;

@@ -98,6 +98,7 @@ bool WindowFrontEnd::PumpEvents() {
                     break;
                 // A screenshot run keeps going whatever the desktop's focus does.
                 case SDL_WINDOWEVENT_FOCUS_LOST:
+                    mParts->input.FocusLost();
                     if (mOptions.screenshot.empty()) mGame.SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:

@@ -42,6 +42,9 @@ const std::vector<std::string> kIntoTheLevel = {
     "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 2",
     "click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
     "click UIManager/NormalLayer/LevelDetail/ExploreBt"};
+const std::vector<std::string> kInFlight = {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"};
+// The level's stick as drawn (shown while a press holds it).
+const char* const kStickBase = "UIManager/SceneLayer/RiskLayer/Joystick/backGround";
 std::vector<std::string> ToTheLevel() {
     std::vector<std::string> lines = {"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1"};
     lines.insert(lines.end(), kIntoTheLevel.begin(), kIntoTheLevel.end());
@@ -182,6 +185,14 @@ void Finger(Uint32 type, SDL_FingerID id, const glm::vec2& screen) {
     e.tfinger.y = (kH - screen.y) / kH;
     e.tfinger.pressure = 1;
     e.tfinger.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    Push(e);
+}
+
+void WindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     Push(e);
 }
 
@@ -525,11 +536,10 @@ TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun)
     if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
     std::ostringstream transcript;
     app::ScriptRunner runner(*mGame, transcript);
-    const std::vector<std::string> inFlight = {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"};
     std::vector<std::string> lines = ToTheLevel();
-    lines.insert(lines.end(), inFlight.begin(), inFlight.end());
+    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
     ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
-    const std::string base = "UIManager/SceneLayer/RiskLayer/Joystick/backGround";
+    const std::string base = kStickBase;
     const glm::vec2 held(kW * 0.3f, kH * 0.4f), dragged = held + glm::vec2(60, 0);
     Finger(SDL_FINGERDOWN, 1, held);
     Frames(2);
@@ -547,7 +557,7 @@ TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun)
     Frames(2);
 
     lines = kIntoTheLevel;
-    lines.insert(lines.end(), inFlight.begin(), inFlight.end());
+    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
     ASSERT_EQ(runner.RunLines(lines, "again"), 0) << transcript.str();
     EXPECT_FALSE(app::FindByPath(base)->activeInHierarchy()) << "the last run's stick is still drawn";
     const glm::vec2 press(kW * 0.7f, kH * 0.3f);
@@ -558,6 +568,40 @@ TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun)
     Finger(SDL_FINGERUP, 1, press);
     Frames(2);
     EXPECT_FALSE(app::FindByPath(base)->activeInHierarchy());
+}
+
+// The mouse holds the stick and the window loses the focus: the button's
+// release goes to another window, so the stick lets go then (the ship does
+// not fly on by itself), and a press after the focus is back takes it up
+// afresh where that press is.
+TEST_F(WindowTest, AStickHeldByTheMouseLetsGoWhenTheWindowLosesTheFocus) {
+    if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
+    std::ostringstream transcript;
+    app::ScriptRunner runner(*mGame, transcript);
+    std::vector<std::string> lines = ToTheLevel();
+    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
+    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+    const glm::vec2 held(kW * 0.3f, kH * 0.4f);
+    MouseMove(held);
+    MouseButton(SDL_BUTTON_LEFT, true, held);
+    Frames(2);
+    MouseMove(held + glm::vec2(60, 0));
+    Frames(2);
+    ASSERT_TRUE(app::FindByPath(kStickBase)->activeInHierarchy()) << "no stick under the mouse";
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(2);
+    EXPECT_FALSE(app::FindByPath(kStickBase)->activeInHierarchy()) << "the stick is held after the focus left";
+    WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(2);
+    const glm::vec2 press(kW * 0.7f, kH * 0.3f);
+    MouseMove(press);
+    MouseButton(SDL_BUTTON_LEFT, true, press);
+    Frames(2);
+    ASSERT_TRUE(app::FindByPath(kStickBase)->activeInHierarchy()) << "the press after the focus came back was lost";
+    EXPECT_LT(glm::distance(ScreenRectOf(kStickBase).center(), press), 2.0f);
+    MouseButton(SDL_BUTTON_LEFT, false, press);
+    Frames(2);
+    EXPECT_FALSE(app::FindByPath(kStickBase)->activeInHierarchy());
 }
 
 // One long frame (a level's load on a busy machine) during which the window
