@@ -295,6 +295,20 @@ protected:
             mFront->StepFrames(1);
         }
     }
+    // Script lines on the game as it stands (their waits step the game
+    // without the window's events).
+    ::testing::AssertionResult Play(const std::vector<std::string>& lines) {
+        std::ostringstream transcript;
+        app::ScriptRunner runner(*mGame, transcript);
+        if (runner.RunLines(lines, "window test") == 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << transcript.str();
+    }
+    // From the launch of the prepared level save into level 1-1, in flight.
+    ::testing::AssertionResult PlayIntoTheLevel() {
+        std::vector<std::string> lines = ToTheLevel();
+        lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
+        return Play(lines);
+    }
 
     std::filesystem::path mSave;
     std::string mSkip;
@@ -505,11 +519,7 @@ TEST_F(WindowTest, AMidGameStationItsHudASpacemanAndADialog) {
 // own buttons.
 TEST_F(WindowTest, ALevelInFlight) {
     if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
-    std::ostringstream transcript;
-    app::ScriptRunner runner(*mGame, transcript);
-    std::vector<std::string> lines = ToTheLevel();
-    lines.insert(lines.end(), {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"});
-    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+    ASSERT_TRUE(PlayIntoTheLevel());
     const Pixels level = Shot("level.png");
     // The scene: much of the picture is not the camera's clear colour.
     const engine::Camera* cam = engine::Camera::main();
@@ -534,11 +544,7 @@ TEST_F(WindowTest, ALevelInFlight) {
 // where that press is.
 TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun) {
     if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
-    std::ostringstream transcript;
-    app::ScriptRunner runner(*mGame, transcript);
-    std::vector<std::string> lines = ToTheLevel();
-    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
-    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+    ASSERT_TRUE(PlayIntoTheLevel());
     const std::string base = kStickBase;
     const glm::vec2 held(kW * 0.3f, kH * 0.4f), dragged = held + glm::vec2(60, 0);
     Finger(SDL_FINGERDOWN, 1, held);
@@ -551,14 +557,13 @@ TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun)
     Frames(2);
     Finger(SDL_FINGERUP, 2, back);
     Frames(2);
-    ASSERT_EQ(runner.RunLines({"wait 4", "expect visible UIManager/BackLayer/MainLayer"}, "station"), 0)
-        << transcript.str();
+    ASSERT_TRUE(Play({"wait 4", "expect visible UIManager/BackLayer/MainLayer"}));
     Finger(SDL_FINGERUP, 1, dragged);
     Frames(2);
 
-    lines = kIntoTheLevel;
-    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
-    ASSERT_EQ(runner.RunLines(lines, "again"), 0) << transcript.str();
+    std::vector<std::string> again = kIntoTheLevel;
+    again.insert(again.end(), kInFlight.begin(), kInFlight.end());
+    ASSERT_TRUE(Play(again));
     EXPECT_FALSE(app::FindByPath(base)->activeInHierarchy()) << "the last run's stick is still drawn";
     const glm::vec2 press(kW * 0.7f, kH * 0.3f);
     Finger(SDL_FINGERDOWN, 1, press);
@@ -576,11 +581,7 @@ TEST_F(WindowTest, AStickHeldWhileAnotherFingerLeavesTheLevelIsGoneInTheNextRun)
 // afresh where that press is.
 TEST_F(WindowTest, AStickHeldByTheMouseLetsGoWhenTheWindowLosesTheFocus) {
     if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
-    std::ostringstream transcript;
-    app::ScriptRunner runner(*mGame, transcript);
-    std::vector<std::string> lines = ToTheLevel();
-    lines.insert(lines.end(), kInFlight.begin(), kInFlight.end());
-    ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+    ASSERT_TRUE(PlayIntoTheLevel());
     const glm::vec2 held(kW * 0.3f, kH * 0.4f);
     MouseMove(held);
     MouseButton(SDL_BUTTON_LEFT, true, held);
@@ -627,11 +628,7 @@ TEST_F(WindowTest, AClosedWindowQuitsAtOnceDuringALevelsLoadAndInALevel) {
         SCOPED_TRACE(inLevel ? "inside the level" : "during the level's load");
         std::filesystem::remove_all(mSave);
         if (!Open("level_run.json")) GTEST_SKIP() << mSkip;
-        std::vector<std::string> lines = ToTheLevel();
-        if (inLevel) lines.insert(lines.end(), {"wait 6", "expect visible UIManager/BackLayer/LevelWarLayer"});
-        std::ostringstream transcript;
-        app::ScriptRunner runner(*mGame, transcript);
-        ASSERT_EQ(runner.RunLines(lines, "level"), 0) << transcript.str();
+        ASSERT_TRUE(inLevel ? PlayIntoTheLevel() : Play(ToTheLevel()));
         auto* closer = engine::GameObject::Create("closer")->AddComponent<LongFrameThenClose>();
         engine::Object::DontDestroyOnLoad(closer->gameObject());
         double closedAt = -1;
