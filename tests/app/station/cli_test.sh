@@ -251,20 +251,34 @@ expect 0 "script passed" "$station" --data "$install" --save "$work/prefs" --off
 "$station" save import "$work/prefs.json" "$work/prefs-in" || fail "the mended preferences do not import"
 
 # An export reads the folder as it stands: a store the game would move aside
-# is named, and nothing in the folder changes.
+# is named, and nothing in the folder changes (the log's shared-memory index
+# aside); the last commits of a killed game, still in the log, are exported.
+cat > "$work/killed.py" <<'PY'
+import json, os, sqlite3
+db = sqlite3.connect("save.db", isolation_level=None)
+db.execute("PRAGMA wal_autocheckpoint=0")
+rec = json.loads(db.execute("SELECT value FROM records WHERE key = 'UserData'").fetchone()[0])
+rec["coin"] = 777
+db.execute("UPDATE records SET value = ? WHERE key = 'UserData'", (json.dumps(rec),))
+os._exit(0)  # killed: the commit stays in save.db-wal
+PY
 while IFS='|' read -r kind make want text; do
     rm -rf "$work/ex-$kind" && "$station" save import "$mid" "$work/ex-$kind" || fail "import for the $kind export"
     (cd "$work/ex-$kind" && eval "$make")
-    before=$(cd "$work/ex-$kind" && ls -A && md5sum -- *)
+    state() { (cd "$work/ex-$kind" && ls -A | grep -v -- '-shm$' | xargs md5sum --); }
+    before=$(state)
     expect "$want" "$text" "$station" save export "$work/ex-$kind" --out "$work/ex-$kind.json"
-    [ "$(cd "$work/ex-$kind" && ls -A && md5sum -- *)" = "$before" ] || fail "the export of the $kind folder changed it"
+    [ "$(state)" = "$before" ] || fail "the export of the $kind folder changed it"
     [ "$want" = 0 ] || [ ! -e "$work/ex-$kind.json" ] || fail "the refused $kind export wrote its file"
 done <<'CASES'
 sound|:|0|
+killed|python3 "$work/killed.py"|0|
 empty-save|: > save.db|1|save.db is not a readable store (it is empty (0 bytes)); nothing is exported
 damaged-save|printf 'not a store' > save.db|1|save.db is not a readable store (file is not a database)
 empty-prefs|: > prefs.db|0|prefs.db is not a readable store (it is empty (0 bytes)); no preference is exported
 CASES
+[ -s "$work/ex-killed/save.db-wal" ] || fail "the killed game's log was not kept for the export"
+grep -q '"coin": 777' "$work/ex-killed.json" || fail "the export lost the killed game's last commit"
 
 # A store whose records table is gone is logged and kept aside, not taken for a new player.
 "$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"
