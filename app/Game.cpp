@@ -25,8 +25,10 @@
 #include "engine/physics/ui/SceneRaycaster.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/storage/Preferences.h"
 #include "engine/storage/Storage.h"
 #include "game/config/ConfigManager.h"
+#include "game/core/PreferenceDomains.h"
 #include "game/guide/GuideManager.h"
 
 #ifndef STATION_INSTALL_DIR
@@ -166,7 +168,11 @@ bool Game::Launch() {
     });
     // A start-up without its tables stops on the splash; nothing of it may
     // reach the save folder, so its stores open only once the tables load.
-    if (game::ConfigManager::TryInstance()) Storage::Open(mOptions.saveDir);
+    if (game::ConfigManager::TryInstance()) {
+        Storage::Open(mOptions.saveDir);
+        // Before any reader: each takes the preference as it is stored.
+        game::MendPreferences(Preferences::Current());
+    }
     Screen::SetResolution(Settings::GetInt("screen_width", 1920), Settings::GetInt("screen_height", 1080));
     InstallPhysicsSceneRaycaster();
     // Optional tables of the install folder: layer names, the sound catalogue.

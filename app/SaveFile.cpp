@@ -1,8 +1,6 @@
 #include "app/SaveFile.h"
 
-#include <cmath>
 #include <fstream>
-#include <limits>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -15,6 +13,7 @@
 #include "engine/storage/SaveStore.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
+#include "game/core/PreferenceDomains.h"
 
 namespace app {
 
@@ -87,8 +86,13 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     Json records = Json::object();
     Json prefs = Json::object();
     try {
+        // Read as it stands: the game's own open would move a damaged store
+        // aside, and an export must leave the folder as it found it.
         engine::SaveStore store;
-        if (!store.OpenFile(dir / "save.db")) throw engine::StorageError("cannot read " + (dir / "save.db").string());
+        std::string why;
+        if (!store.OpenCopy(dir / "save.db", why))
+            throw engine::StorageError((dir / "save.db").string() + " is not a readable store (" + why +
+                                       "); nothing is exported and the folder is left as it is");
         for (const auto& key : store.Keys()) {
             std::string text = store.LoadText(key).value_or("");
             try {
@@ -102,9 +106,13 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
             }
         }
         store.Close();
-        if (fs::is_regular_file(dir / "prefs.db", ec)) {
+        if (fs::exists(fs::symlink_status(dir / "prefs.db", ec))) {
+            // Unreadable, the game would start them afresh: the save itself still carries over.
             engine::PrefsStore p;
-            if (!p.OpenFile(dir / "prefs.db")) throw engine::StorageError("cannot read " + (dir / "prefs.db").string());
+            std::string why;
+            if (!p.OpenCopy(dir / "prefs.db", why))
+                std::cerr << "station save export: warning: " << (dir / "prefs.db").string()
+                          << " is not a readable store (" << why << "); no preference is exported\n";
             for (const auto& key : p.Keys()) prefs[key] = *p.GetValue(key);
             p.Close();
         }
@@ -188,20 +196,8 @@ bool ImportSave(const Json& doc, const fs::path& given, std::string& error, cons
         }
         if (auto record = it->second(value, errors)) written.emplace_back(key, std::move(*record));
     }
-    for (const auto& [key, value] : prefs.items()) {
-        const std::string context = "preference \"" + key + "\": ";
-        if (value.is_number_integer()) {
-            bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
-                                                   : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
-            if (!fits) errors.push_back(context + value.dump() + " is out of range for a 32-bit integer");
-        } else if (value.is_number_float()) {
-            // Kept as a 32-bit number: beyond that it would be stored as infinity.
-            if (std::fabs(value.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
-                errors.push_back(context + value.dump() + " is out of range for a 32-bit number");
-        } else if (!value.is_string()) {
-            errors.push_back(context + "expected an integer, a number or a text, got " + value.dump());
-        }
-    }
+    for (const auto& [key, value] : prefs.items())
+        for (auto& line : game::PreferenceErrors(key, value)) errors.push_back(std::move(line));
     // Named even when the file is refused for something else.
     if (notes) *notes = std::move(defaults);
     if (!errors.empty()) {

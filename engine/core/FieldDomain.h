@@ -175,8 +175,9 @@ public:
     // Set by a field whose value drops its entry; taken by the list.
     bool drop = false;
 
+    // A value checked on its own (a preference) has no field to name.
     void Note(const std::string& value, const std::string& why, const std::string& now) {
-        notes.push_back("field \"" + mPath + "\": " + value + " " + why + "; " + now);
+        notes.push_back((mPath.empty() ? "" : "field \"" + mPath + "\": ") + value + " " + why + "; " + now);
     }
 
 private:

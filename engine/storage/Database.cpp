@@ -302,28 +302,30 @@ bool NotAStoreFile(const fs::path& file, std::string& error) {
     return false;
 }
 
-bool CopyFrom(sqlite3* into, const std::string& name, int flags) {
+bool CopyFrom(sqlite3* into, const std::string& name, int flags, std::string* error = nullptr) {
     sqlite3* from = nullptr;
     bool copied = false;
-    if (sqlite3_open_v2(name.c_str(), &from, SQLITE_OPEN_READONLY | flags, nullptr) == SQLITE_OK) {
+    int rc = sqlite3_open_v2(name.c_str(), &from, SQLITE_OPEN_READONLY | flags, nullptr);
+    if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(from, 2000);
         if (sqlite3_backup* b = sqlite3_backup_init(into, "main", from, "main")) {
-            copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
-            copied = sqlite3_backup_finish(b) == SQLITE_OK && copied;
+            rc = sqlite3_backup_step(b, -1);
+            const int finished = sqlite3_backup_finish(b);
+            copied = rc == SQLITE_DONE && finished == SQLITE_OK;
+            if (rc == SQLITE_DONE) rc = finished;
+        } else {
+            rc = sqlite3_errcode(into);
         }
     }
+    // A failed step keeps its error in the code, not on either connection.
+    if (!copied && error) *error = sqlite3_errstr(rc);
     sqlite3_close_v2(from);
     return copied;
 }
 
-// Copies what `file` holds into the in-memory store `into`, read only.
-bool CopyInto(sqlite3* into, const fs::path& file) {
-    if (CopyFrom(into, file.string(), 0)) return true;
-    // In a folder it may not write, SQLite cannot make the shared-memory file
-    // of a store in WAL mode; with no log to read, the file alone is all.
-    std::error_code ec;
-    const fs::path wal = file.string() + "-wal";
-    if (fs::exists(wal, ec) && fs::file_size(wal, ec) > 0) return false;
+// The file as a URI that SQLite reads as it stands: no lock, no log, and no
+// file made beside it.
+std::string ImmutableUri(const fs::path& file) {
     std::string uri = "file:";
     for (char c : file.string()) {
         if (c == '%' || c == '?' || c == '#') {
@@ -334,7 +336,22 @@ bool CopyInto(sqlite3* into, const fs::path& file) {
             uri += c;
         }
     }
-    return CopyFrom(into, uri + "?immutable=1", SQLITE_OPEN_URI);
+    return uri + "?immutable=1";
+}
+
+bool LogHoldsCommits(const fs::path& file) {
+    std::error_code ec;
+    const fs::path wal = file.string() + "-wal";
+    return fs::exists(wal, ec) && fs::file_size(wal, ec) > 0;
+}
+
+// Copies what `file` holds into the in-memory store `into`, read only.
+bool CopyInto(sqlite3* into, const fs::path& file) {
+    if (CopyFrom(into, file.string(), 0)) return true;
+    // In a folder it may not write, SQLite cannot make the shared-memory file
+    // of a store in WAL mode; with no log to read, the file alone is all.
+    if (LogHoldsCommits(file)) return false;
+    return CopyFrom(into, ImmutableUri(file), SQLITE_OPEN_URI);
 }
 
 }  // namespace
@@ -372,6 +389,41 @@ bool Database::OpenFile(const fs::path& file, const std::string& schema, const s
     Log::Error("Storage: cannot open \"" + file.string() + "\" (" + error +
                "); this run keeps that store in memory only" + (copied ? ", starting from what the file holds," : "") +
                " and nothing of it will be saved");
+    return false;
+}
+
+bool Database::OpenCopy(const fs::path& file, const std::string& schema, const std::string& table, std::string& error) {
+    Close();
+    if (!Exists(file)) {
+        error = "it does not exist";
+        return false;
+    }
+    if (NotAStoreFile(file, error)) return false;
+    OpenMemory(schema, file.string());
+    if (!mDb) {
+        error = "no memory to read it into";
+        return false;
+    }
+    // A read-only connection would still make the log's companions beside a
+    // store that has none: with nothing in the log, the file alone is read.
+    std::string reason;
+    const bool copied = LogHoldsCommits(file) ? CopyFrom(mDb, file.string(), 0, &reason)
+                                              : CopyFrom(mDb, ImmutableUri(file), SQLITE_OPEN_URI, &reason);
+    std::string verdict = copied ? QueryText(mDb, "PRAGMA quick_check") : "";
+    if (!copied) error = reason;
+    else if (verdict != "ok") error = "integrity check failed: " + verdict;
+    else if (!table.empty() && QueryText(mDb, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", table).empty() &&
+             QueryText(mDb, "PRAGMA page_count") != "0")
+        error = "it has no table \"" + table + "\"";
+    else {
+        try {
+            Exec(schema.c_str());
+            return true;
+        } catch (const StorageError& e) {
+            error = e.what();
+        }
+    }
+    OpenMemory(schema, file.string());
     return false;
 }
 

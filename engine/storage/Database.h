@@ -68,6 +68,12 @@ public:
     // holds data but not that table (dropped, or another program's file) is
     // not a readable store.
     bool OpenFile(const std::filesystem::path& file, const std::string& schema, const std::string& table = {});
+    // Reads `file` into memory, changing nothing at it or beside it (no log
+    // replayed, nothing moved aside): false, with `error` saying why, when it
+    // is not a readable store; the store is then empty, in memory. Writes
+    // stay in memory.
+    bool OpenCopy(const std::filesystem::path& file, const std::string& schema, const std::string& table,
+                  std::string& error);
     // `name` labels the store in messages.
     void OpenMemory(const std::string& schema, const std::string& name = ":memory:");
     void Close();

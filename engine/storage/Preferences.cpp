@@ -30,6 +30,13 @@ bool PrefsStore::OpenFile(const std::filesystem::path& file) {
     return ok;
 }
 
+bool PrefsStore::OpenCopy(const std::filesystem::path& file, std::string& error) {
+    Close();
+    bool ok = mDb.OpenCopy(file, kSchema, "prefs", error);
+    Load();
+    return ok;
+}
+
 void PrefsStore::OpenMemory() { Close(); }
 
 void PrefsStore::Close() {

@@ -26,6 +26,9 @@ public:
     PrefsStore();
 
     bool OpenFile(const std::filesystem::path& file);
+    // Reads `file` as it stands, leaving it and its folder alone (see
+    // Database::OpenCopy); false with `error` when it is not a readable store.
+    bool OpenCopy(const std::filesystem::path& file, std::string& error);
     void OpenMemory();
     // Writes pending changes, then closes; the store stays usable in memory.
     void Close();

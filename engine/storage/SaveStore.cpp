@@ -21,6 +21,12 @@ bool SaveStore::OpenFile(const std::filesystem::path& file) {
     return mDb.OpenFile(file, kSaveSchema, "records");
 }
 
+bool SaveStore::OpenCopy(const std::filesystem::path& file, std::string& error) {
+    Close();
+    ++mEpoch;
+    return mDb.OpenCopy(file, kSaveSchema, "records", error);
+}
+
 void SaveStore::OpenMemory() {
     Close();
     ++mEpoch;

@@ -23,6 +23,9 @@ public:
     SaveStore();
 
     bool OpenFile(const std::filesystem::path& file);
+    // Reads `file` as it stands, leaving it and its folder alone (see
+    // Database::OpenCopy); false with `error` when it is not a readable store.
+    bool OpenCopy(const std::filesystem::path& file, std::string& error);
     void OpenMemory();
     // An open batch is rolled back (and logged), then the store is emptied
     // into memory.

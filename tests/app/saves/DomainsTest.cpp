@@ -1,7 +1,8 @@
-// The declared domains of the stored records, driven from the declarations
-// themselves: for every declared field of every record of the prepared saves,
-// a value just outside its domain is refused by an import and mended by a
-// load with one line naming the field, and a value at each edge is kept.
+// The declared domains of the stored records and the preferences, driven
+// from the declarations themselves: for every declared field of every record
+// of the prepared saves, and every preference the game reads, a value just
+// outside its domain is refused by an import and mended by a load with one
+// line naming the field (the key), and a value at each edge is kept.
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,11 @@
 #include <sstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Log.h"
+#include "engine/storage/Preferences.h"
 #include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
+#include "game/core/PreferenceDomains.h"
 
 namespace {
 
@@ -125,6 +129,48 @@ TEST_F(SaveDomains, EveryDeclaredFieldIsRefusedAndMendedJustOutsideItsDomainAndK
     EXPECT_GT(values, 300u);
 }
 
+// Stores a preference with the type its JSON gives, as an import writes it.
+void Put(engine::PrefsStore& store, const std::string& key, const Json& value) {
+    if (value.is_string()) store.SetString(key, value.get<std::string>());
+    else if (value.is_number_integer()) store.SetInt(key, value.get<int32_t>());
+    else store.SetFloat(key, value.get<float>());
+}
+
+TEST_F(SaveDomains, EveryDeclaredPreferenceIsRefusedAndMendedJustOutsideItsDomainAndKeptAtItsEdges) {
+    engine::PrefsStore store;
+    store.OpenMemory();
+    for (const auto& d : game::PreferenceDomains()) {
+        const engine::DomainProbe probe = game::PreferenceProbe(d);
+        const std::string key = probe.path, line = "key \"" + key + "\": ";
+        EXPECT_FALSE(probe.outside.empty()) << key << ": nothing lies outside " << probe.text;
+        for (const Json& value : probe.outside) {
+            const std::string where = key + " = " + value.dump();
+            const auto errors = game::PreferenceErrors(key, value);
+            ASSERT_EQ(errors.size(), 1u) << where << " is refused with\n" << Joined(errors);
+            // The load: one line naming the store, the key and the import's words.
+            store.DeleteAll();
+            Put(store, key, value);
+            engine::Log::ClearLines();
+            game::MendPreferences(store);
+            const std::string words = errors[0].substr(errors[0].find(": ") + 2);
+            EXPECT_EQ(engine::Log::Count(line), 1u) << where << " is mended with no line of its own";
+            EXPECT_TRUE(engine::Log::Contains(store.FileName() + ": " + line + words))
+                << where << " is not mended in the import's words: " << words;
+            const Json now = store.GetValue(key).value_or(Json());
+            EXPECT_NE(now, value) << where << " is kept by the load";
+            // What the load leaves is in the domain.
+            Json again = now;
+            EXPECT_TRUE(game::MendPreference(key, again).empty()) << where << " is mended to " << now.dump() << ", outside";
+        }
+        for (const Json& value : probe.edges) {
+            EXPECT_TRUE(game::PreferenceErrors(key, value).empty()) << key << " = " << value.dump() << " (an edge of "
+                                                                    << probe.text << ") is refused";
+            Json kept = value;
+            EXPECT_TRUE(game::MendPreference(key, kept).empty()) << key << " = " << value.dump() << " is mended";
+        }
+    }
+}
+
 // The team's notes list the domains as the declarations give them.
 TEST_F(SaveDomains, TheNotesListTheDeclaredDomains) {
     std::string table = "| Record | Field | Domain; a load's mend |\n|---|---|---|\n";
@@ -133,6 +179,8 @@ TEST_F(SaveDomains, TheNotesListTheDeclaredDomains) {
         for (const auto& probe : d.list(Json()))
             if (seen.insert(probe.shape).second) table += "| " + key + " | `" + probe.shape + "` | " + probe.text + " |\n";
     }
+    for (const auto& d : game::PreferenceDomains())
+        table += std::string("| preferences | `") + d.key + "` | " + d.Describe() + " |\n";
     const fs::path notes = fs::path(STATION_SOURCE_DIR) / "docs/storage.md";
     std::ifstream in(notes);
     std::stringstream text;

@@ -42,6 +42,9 @@ variant("offer", lambda d: d["records"].__setitem__("SevenSign_Key", {"SignIndex
 variant("huge-float", lambda d: d["records"]["BuildData"]["constructInfos"][1].__setitem__("progressRate", -1e300))
 variant("float-39", lambda d: d["records"]["UserData"].__setitem__("totalOnlineTime", 1e39))
 variant("huge-pref", lambda d: d["preferences"].__setitem__("volume", 1e300))
+variant("loud", lambda d: d["preferences"].__setitem__("volume", 7.5))
+variant("flag-pref", lambda d: d["preferences"].__setitem__("GuideIsAllComplete", 7))
+variant("text-flag", lambda d: d["preferences"].__setitem__("启动游戏", "sent"))
 variant("no-kind", lambda d: d["records"]["BuildData"]["constructInfos"].append({}))
 variant("no-coin", lambda d: d["records"]["UserData"].pop("coin"))
 PY
@@ -59,6 +62,9 @@ machine-state key "BuildData": field "constructInfos[1].machineState": 9 is not 
 huge-float key "BuildData": field "constructInfos[1].progressRate": -1e+300 is out of range for a 32-bit number
 float-39 key "UserData": field "totalOnlineTime": 1e+39 is out of range for a 32-bit number
 huge-pref preference "volume": 1e+300 is out of range for a 32-bit number
+loud preference "volume": 7.5 is above 1.0; it is set to 1.0
+flag-pref preference "GuideIsAllComplete": 7 is not a flag (0 to 1); it is set to 0
+text-flag preference "启动游戏": "sent" is not an integer; it is set to 1
 no-kind key "BuildData": field "constructInfos[27].type": missing; an entry must give it
 CASES
 # A field the file leaves out takes its default, named on a line of its own.
@@ -220,6 +226,59 @@ db.commit()
 PY
 expect 0 "script passed" "$station" --data "$install" --save "$work/ship57" --offline --start "2026-12-26 09:00:00" \
     run --script "$(dirname "$0")/ship_level_above_top.station"
+
+# A preference the game cannot use is mended at the launch, one line each
+# naming the store, key, value and new value; the folder then carries over.
+"$station" save import "$mid" "$work/prefs" || fail "import of $mid for the preferences"
+python3 - "$work/prefs/prefs.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+for key, kind, value in [("volume", 1, float("inf")), ("isMusicOn", 0, -1), ("dateTick", 2, "soon")]:
+    db.execute("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)", (key, kind, value))
+db.commit()
+PY
+cat > "$work/prefs.station" <<'SCRIPT'
+frames 2
+expect log "prefs.db: key \"volume\": inf is not a finite number; it is set to 1.0"
+expect log "prefs.db: key \"isMusicOn\": -1 is not a switch (0 to 1); it is set to 1"
+expect log "prefs.db: key \"dateTick\": \"soon\" is not a tick count; it is set to \"0\""
+expect pref isMusicOn "1"
+quit
+SCRIPT
+expect 0 "script passed" "$station" --data "$install" --save "$work/prefs" --offline --start "2026-12-26 09:00:00" \
+    run --script "$work/prefs.station"
+"$station" save export "$work/prefs" --out "$work/prefs.json" || fail "export of the mended preferences"
+"$station" save import "$work/prefs.json" "$work/prefs-in" || fail "the mended preferences do not import"
+
+# An export reads the folder as it stands: a store the game would move aside
+# is named, and nothing in the folder changes (the log's shared-memory index
+# aside); the last commits of a killed game, still in the log, are exported.
+cat > "$work/killed.py" <<'PY'
+import json, os, sqlite3
+db = sqlite3.connect("save.db", isolation_level=None)
+db.execute("PRAGMA wal_autocheckpoint=0")
+rec = json.loads(db.execute("SELECT value FROM records WHERE key = 'UserData'").fetchone()[0])
+rec["coin"] = 777
+db.execute("UPDATE records SET value = ? WHERE key = 'UserData'", (json.dumps(rec),))
+os._exit(0)  # killed: the commit stays in save.db-wal
+PY
+while IFS='|' read -r kind make want text; do
+    rm -rf "$work/ex-$kind" && "$station" save import "$mid" "$work/ex-$kind" || fail "import for the $kind export"
+    (cd "$work/ex-$kind" && eval "$make")
+    state() { (cd "$work/ex-$kind" && ls -A | grep -v -- '-shm$' | xargs md5sum --); }
+    before=$(state)
+    expect "$want" "$text" "$station" save export "$work/ex-$kind" --out "$work/ex-$kind.json"
+    [ "$(state)" = "$before" ] || fail "the export of the $kind folder changed it"
+    [ "$want" = 0 ] || [ ! -e "$work/ex-$kind.json" ] || fail "the refused $kind export wrote its file"
+done <<'CASES'
+sound|:|0|
+killed|python3 "$work/killed.py"|0|
+empty-save|: > save.db|1|save.db is not a readable store (it is empty (0 bytes)); nothing is exported
+damaged-save|printf 'not a store' > save.db|1|save.db is not a readable store (file is not a database)
+empty-prefs|: > prefs.db|0|prefs.db is not a readable store (it is empty (0 bytes)); no preference is exported
+CASES
+[ -s "$work/ex-killed/save.db-wal" ] || fail "the killed game's log was not kept for the export"
+grep -q '"coin": 777' "$work/ex-killed.json" || fail "the export lost the killed game's last commit"
 
 # A store whose records table is gone is logged and kept aside, not taken for a new player.
 "$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"
