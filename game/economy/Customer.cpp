@@ -412,12 +412,16 @@ void Customer::RecycleHeaderBubble() {
     EventManager::Instance()->DelEvent("UpdateRes", this, &Customer::UpdateBubbleColor);
 }
 
-void Customer::OnBubbleClick() {
+bool Customer::TapStartsSteelLesson() {
     auto task = MainLineTaskData::Instance()->GetMainTaskData(0);
-    GuideManager* guide = GuideManager::Instance();
     // The steel works' lesson starts from its first sub-step only: a tap while
     // it runs opens the order as any other.
-    if (task && task->taskCount == 2 && guide->CheckTrigger(GuideMainStep::BuildSteel, 0, true)) {
+    return task && task->taskCount == 2 && GuideManager::Instance()->CheckTrigger(GuideMainStep::BuildSteel, 0, true);
+}
+
+void Customer::OnBubbleClick() {
+    GuideManager* guide = GuideManager::Instance();
+    if (TapStartsSteelLesson()) {
         SoundManager::Instance()->Play("ShowWindow");
         EventManager::Instance()->TriggerEvent("EventGuideSubStepStart", GuideMainStep::BuildSteel, 0);
         if (CameraManager::HasInstance())

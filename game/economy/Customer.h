@@ -119,6 +119,9 @@ public:
     // Green when every wanted amount is held, white when all is unlocked,
     // pink otherwise.
     void UpdateBubbleColor();
+    // A tap on a customer's bubble now starts the steel works' lesson
+    // instead of opening the order.
+    static bool TapStartsSteelLesson();
 
 protected:
     void OnBubbleClick() override;

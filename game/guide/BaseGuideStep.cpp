@@ -41,6 +41,12 @@ void BaseGuideStep::OnDestroy() {
 
 bool BaseGuideStep::CheckTrigger() { return false; }
 
+void BaseGuideStep::StartByItself() {
+    EventManager* events = EventManager::Instance();
+    if (stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", mainId, stepIndex);
+    events->TriggerEvent("EventGuideSubStepStart", mainId, stepIndex);
+}
+
 GuideStepData& BaseGuideStep::StepData() { return GuideManager::Instance()->GetGuideStepData(mainId, stepIndex); }
 
 bool BaseGuideStep::IsComplete() { return StepData().status == GuideStepData::GuideStepStatus::Complete; }

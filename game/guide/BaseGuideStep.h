@@ -28,6 +28,9 @@ public:
     virtual void InitData();
     // False: a step does not ask to start on its own.
     virtual bool CheckTrigger();
+    // What the overlay's start does for the step whose CheckTrigger holds:
+    // raises its start (and its main step's at sub-step 0).
+    virtual void StartByItself();
     bool IsComplete();
     // The pair's record, shared with GuideManager and every step of the pair.
     GuideStepData& StepData();

@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/economy/Customer.h"
 #include "game/guide/GuideDlg.h"
 #include "game/ui/CameraManager.h"
 
@@ -15,6 +16,18 @@ bool BuildSteelGuideStep::UnderSteelWorks() const {
     const auto& row = own ? own->GetArchitectureData() : nullptr;
     return row && row->architectureType == static_cast<int32_t>(ArchitectureType::RolledSteelProduct) &&
            row->id == SteelWorksId;
+}
+
+bool BuildSteelGuideStep::CheckTrigger() {
+    return stepIndex == 0 && Customer::TapStartsSteelLesson() && DeskCustomer();
+}
+
+void BuildSteelGuideStep::StartByItself() {
+    GuideDlg* dlg = ShowOverlay();
+    if (!dlg) return;
+    AtDeskCustomer(dlg, [](GuideDlg* overlay) {
+        if (Customer::TapStartsSteelLesson()) PointAt(overlay, 2, DeskCustomerBubble());
+    });
 }
 
 void BuildSteelGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {

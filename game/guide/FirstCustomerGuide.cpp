@@ -30,34 +30,19 @@ void Talk(GuideDlg* dlg, int32_t talkId, bool isPlayAni, int32_t step) {
 
 }  // namespace
 
-bool FirstCustomerGuide::CheckTrigger() {
-    // A customer restored at the desk shows its bubble while the station
-    // loads, before the steps listen, so its start of the lesson is lost:
-    // after a relaunch inside the lesson it starts here instead.
-    return stepIndex == 0 && GuideManager::Instance()->CheckTrigger(kCustomer, 0, false) && DeskCustomer();
-}
+bool FirstCustomerGuide::CheckTrigger() { return DueAtDeskCustomer(); }
 
 void FirstCustomerGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     switch (step) {
-        case 0: {
-            auto talk = [](GuideDlg* overlay) { Talk(overlay, 4, true, 0); };
-            engine::Transform* customer = CameraManager::HasInstance() ? DeskCustomer() : nullptr;
-            if (!customer) {
-                BanAndZoom(dlg, talk);
-                break;
-            }
+        case 0:
             // The desk lies apart from the counter in this station: the
             // camera goes to the customer first.
-            dlg->SetBanClick();
-            engine::Ref<FirstCustomerGuide> self(this);
-            CameraManager::Instance()->SetTarget(customer, false, Action([self, talk] {
-                GuideDlg* overlay = Overlay();
-                if (self && overlay) self->BanAndZoom(overlay, talk);
-            }), false);
+            AtDeskCustomer(dlg, [this](GuideDlg* overlay) {
+                BanAndZoom(overlay, [](GuideDlg* zoomed) { Talk(zoomed, 4, true, 0); });
+            });
             break;
-        }
         case 1: Talk(dlg, 5, true, 1); break;
         case 2: Talk(dlg, 6, false, 2); break;
         case 3: Talk(dlg, 7, false, 3); break;

@@ -7,14 +7,19 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(FirstMakeGuide);
 
+bool FirstMakeGuide::CheckTrigger() { return DueAtDeskCustomer(); }
+
 void FirstMakeGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     switch (step) {
         case 0:
-            BanAndZoom(dlg, [this](GuideDlg* overlay) {
-                PointAt(overlay, 2, target ? target.get() : DeskCustomerBubble());
-                overlay->SetTalkTip(8, -400, 0.11f, true);
+            // After a relaunch the camera is not over the customer yet.
+            AtDeskCustomer(dlg, [this](GuideDlg* overlay) {
+                BanAndZoom(overlay, [this](GuideDlg* zoomed) {
+                    PointAt(zoomed, 2, target ? target.get() : DeskCustomerBubble());
+                    zoomed->SetTalkTip(8, -400, 0.11f, true);
+                });
             });
             break;
         case 1: PointAtTarget(dlg, 2); break;

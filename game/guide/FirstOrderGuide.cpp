@@ -7,12 +7,17 @@ namespace game {
 
 ENGINE_REGISTER_CLASS(FirstOrderGuide);
 
+bool FirstOrderGuide::CheckTrigger() { return DueAtDeskCustomer(); }
+
 void FirstOrderGuide::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {
     GuideDlg* dlg = OwnStart(main, step, true, true);
     if (!dlg) return;
     if (step == 0) {
-        PointAt(dlg, 2, target ? target.get() : DeskCustomerBubble());
-        dlg->SetTalkTip(12, -400, 0.11f, true);
+        // After a relaunch the camera is not over the customer yet.
+        AtDeskCustomer(dlg, [this](GuideDlg* overlay) {
+            PointAt(overlay, 2, target ? target.get() : DeskCustomerBubble());
+            overlay->SetTalkTip(12, -400, 0.11f, true);
+        });
     } else if (step == 1) {
         PointAtTarget(dlg, 1.5f);
     }

@@ -10,6 +10,8 @@ namespace game {
 
 class FirstOrderGuide : public GuideTargetStep {
 public:
+    // Sub-step 0 when a customer already stands at the desk at the start.
+    bool CheckTrigger() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;
 };

@@ -183,10 +183,7 @@ void GuideDlg::AutoGuideStep(BaseGuideStep* step) {
         UIManager* ui = UIManager::Instance();
         return !ui->IsShowLayer<StoryDlg>() && !ui->IsShowLayer<SplashLayer>();
     }, [guide] {
-        if (!guide) return;
-        EventManager* events = EventManager::Instance();
-        if (guide->stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", guide->mainId, guide->stepIndex);
-        events->TriggerEvent("EventGuideSubStepStart", guide->mainId, guide->stepIndex);
+        if (guide) guide->StartByItself();
     });
 }
 

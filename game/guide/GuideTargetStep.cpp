@@ -69,13 +69,17 @@ GuideDlg* GuideTargetStep::OwnStart(GuideMainStep main, int32_t step, bool show,
     return show ? ShowOverlay() : Overlay();
 }
 
-void GuideTargetStep::BanAndZoom(GuideDlg* dlg, std::function<void(GuideDlg*)> then) {
-    dlg->SetBanClick();
+std::function<void()> GuideTargetStep::WhileThere(std::function<void(GuideDlg*)> then) {
     engine::Ref<GuideTargetStep> self(this);
-    auto next = [self, then] {
+    return [self, then] {
         GuideDlg* overlay = Overlay();
         if (self && overlay && then) then(overlay);
     };
+}
+
+void GuideTargetStep::BanAndZoom(GuideDlg* dlg, std::function<void(GuideDlg*)> then) {
+    dlg->SetBanClick();
+    auto next = WhileThere(std::move(then));
     if (CameraManager::HasInstance()) CameraManager::Instance()->SetFov(25, 0.5f, Action(next));
     else next();
 }
@@ -131,6 +135,18 @@ engine::Transform* GuideTargetStep::DeskCustomerBubble() {
 engine::Transform* GuideTargetStep::DeskCustomer() {
     Customer* customer = CustomerAtDesk();
     return customer ? customer->transform() : nullptr;
+}
+
+bool GuideTargetStep::DueAtDeskCustomer() const {
+    return stepIndex == 0 && GuideManager::Instance()->CheckTrigger(mainId, 0, false) && DeskCustomer();
+}
+
+void GuideTargetStep::AtDeskCustomer(GuideDlg* dlg, std::function<void(GuideDlg*)> then) {
+    dlg->SetBanClick();
+    auto next = WhileThere(std::move(then));
+    engine::Transform* customer = CameraManager::HasInstance() ? DeskCustomer() : nullptr;
+    if (customer) CameraManager::Instance()->SetTarget(customer, false, Action(next), false);
+    else next();
 }
 
 engine::Transform* GuideTargetStep::DistrictUnlockButton(int32_t district) {

@@ -42,6 +42,8 @@ protected:
     // shown through the layer manager when `show`, the record marked started
     // again when `markStarted`; null for another pair.
     GuideDlg* OwnStart(GuideMainStep main, int32_t step, bool show, bool markStarted);
+    // Calls `then` with the overlay when run, if this step and the overlay are still there.
+    std::function<void()> WhileThere(std::function<void(GuideDlg*)> then);
     // Swallows every tap, zooms the camera in over 0.5 s, then calls `then` with the overlay.
     void BanAndZoom(GuideDlg* dlg, std::function<void(GuideDlg*)> then);
     // The overlay (null before its template has loaded).
@@ -60,6 +62,14 @@ protected:
     static engine::Transform* DeskCustomerBubble();
     // That customer (or any showing a bubble); null when none stands there.
     static engine::Transform* DeskCustomer();
+    // This sub-step 0 may start and a customer stands at the desk. Such a
+    // customer, restored by a relaunch, showed its bubble while the station
+    // loaded, before the steps listened: the lesson it starts starts at the
+    // overlay's start instead.
+    bool DueAtDeskCustomer() const;
+    // Swallows every tap, moves the camera to the customer at the desk
+    // (none there: stays), then calls `then` with the overlay.
+    void AtDeskCustomer(GuideDlg* dlg, std::function<void(GuideDlg*)> then);
     // The unlock button over a district's cover (a header of the header layer).
     static engine::Transform* DistrictUnlockButton(int32_t district);
     // A tap anywhere on the overlay (with the continue hint) calls `then`.

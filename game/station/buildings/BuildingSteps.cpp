@@ -1,7 +1,6 @@
 #include "game/station/buildings/BuildingSteps.h"
 
 #include "engine/core/Transform.h"
-#include "game/core/EventManager.h"
 #include "game/core/GameMgr.h"
 #include "game/core/MonoUtility.h"
 #include "game/core/SplashLayer.h"
@@ -73,10 +72,7 @@ void StartGuideStepWhenFree(engine::Behaviour* owner, BaseGuideStep* step) {
         owner,
         [guide] { return !guide || !StoryOrSplashShown(); },
         [guide] {
-            if (!guide) return;
-            EventManager* events = EventManager::Instance();
-            if (guide->stepIndex == 0) events->TriggerEvent("EventGuideMainStepStart", guide->mainId, guide->stepIndex);
-            events->TriggerEvent("EventGuideSubStepStart", guide->mainId, guide->stepIndex);
+            if (guide) guide->StartByItself();
         });
 }
 
