@@ -156,6 +156,12 @@ private:
         return WideTree::UsesAvx() ? rays_avx::MeshBodyRaycast(b, r, maxDistance)
                                    : rays_sse::MeshBodyRaycast(b, r, maxDistance);
     }
+    // A box in the same build: from the AVX walk, the plain build's test
+    // cost far more than the test itself, the switch out of AVX at its start.
+    static bool BoxBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance) {
+        return WideTree::UsesAvx() ? rays_avx::BoxBodyRaycast(b, r, maxDistance)
+                                   : rays_sse::BoxBodyRaycast(b, r, maxDistance);
+    }
     static bool MeshBodyRaycast(const ColliderBody& b, const Ray& ray, float maxDistance, float& distance,
                                 glm::vec3& normal) {
         BodyRay r = MakeBodyRay(ray);
@@ -262,9 +268,7 @@ inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, f
 inline bool CollisionWorld::RaycastLong(const ColliderBody& b, const Ray& ray, BodyRay& r, float maxDistance) {
     if (b.shape.kind == WorldShape::Kind::Mesh) [[likely]]
         return MeshBodyRaycast(b, r, maxDistance);
-    if (b.shape.kind == WorldShape::Kind::Box)
-        return Geometry::RaycastBox(b.shape, &b.rayLanes[3], b.rayLanes[2], b.rayLanes[0], r.ro, r.rd, maxDistance,
-                                    r.distance, r.normal);
+    if (b.shape.kind == WorldShape::Kind::Box) return BoxBodyRaycast(b, r, maxDistance);
     return RaycastShape(b, ray, maxDistance, r.distance, r.normal);
 }
 #endif

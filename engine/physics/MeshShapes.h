@@ -87,11 +87,13 @@ struct BodyRay {
 };
 namespace rays_sse {
 bool MeshBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
+bool BoxBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
 }  // namespace rays_sse
 #pragma GCC push_options
 #pragma GCC target("avx")
 namespace rays_avx {
 bool MeshBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
+bool BoxBodyRaycast(const ColliderBody& b, BodyRay& r, float maxDistance);
 }  // namespace rays_avx
 #pragma GCC pop_options
 #endif

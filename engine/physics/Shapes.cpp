@@ -39,69 +39,18 @@ bool RaySphere(const glm::vec3& c, float r, const Ray& ray, float& t) {
 }
 
 #if defined(__SSE2__)
-// The box's ray test below on four lanes (the fourth unused), to the bit:
-// the same sums into the box's frame, and of the slabs entered last the
-// first axis, as the loop takes it.
-bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 o, __m128 d, __m128 half, float maxDistance,
-            float& distance, glm::vec3& normal);
-
 bool RayBox(const WorldShape& s, const Ray& ray, float maxDistance, float& distance, glm::vec3& normal) {
     const glm::mat3& a = s.axes;
     const __m128 c0 = _mm_set_ps(0.0f, a[2][0], a[1][0], a[0][0]), c1 = _mm_set_ps(0.0f, a[2][1], a[1][1], a[0][1]),
                  c2 = _mm_set_ps(0.0f, a[2][2], a[1][2], a[0][2]);
     const glm::vec3 o = ray.origin - s.center;
-    return RayBox(s, c0, c1, c2, _mm_set_ps(0.0f, o.z, o.y, o.x),
-                  _mm_set_ps(0.0f, ray.direction.z, ray.direction.y, ray.direction.x),
-                  _mm_set_ps(0.0f, s.half.z, s.half.y, s.half.x), maxDistance, distance, normal);
-}
-
-// o and d as lanes, o from the box's centre.
-bool RayBox(const WorldShape& s, __m128 c0, __m128 c1, __m128 c2, __m128 ov, __m128 dv, __m128 half, float maxDistance,
-            float& distance, glm::vec3& normal) {
-    auto into = [&](__m128 v) {
-        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(c0, _mm_shuffle_ps(v, v, 0x00)), _mm_mul_ps(c1, _mm_shuffle_ps(v, v, 0x55))),
-                          _mm_mul_ps(c2, _mm_shuffle_ps(v, v, 0xaa)));
-    };
-    const __m128 o = into(ov), d = into(dv);
-    const __m128 magnitude = _mm_set1_ps(-0.0f);
-    const __m128 absO = _mm_andnot_ps(magnitude, o);
-    // Starts inside: no hit.
-    if ((_mm_movemask_ps(_mm_cmple_ps(absO, half)) & 7) == 7) return false;
-    // An axis the ray hardly moves along: it stays in the slab or misses.
-    const int still = _mm_movemask_ps(_mm_cmplt_ps(_mm_andnot_ps(magnitude, d), _mm_set1_ps(kEps))) & 7;
-    if ((still & _mm_movemask_ps(_mm_cmpgt_ps(absO, half))) != 0) return false;
-    const __m128 t1 = _mm_div_ps(_mm_sub_ps(_mm_xor_ps(half, magnitude), o), d);
-    const __m128 t2 = _mm_div_ps(_mm_sub_ps(half, o), d);
-    alignas(16) float lo[4], hi[4], dl[4];
-    _mm_store_ps(lo, _mm_min_ps(t2, t1));
-    _mm_store_ps(hi, _mm_max_ps(t1, t2));
-    _mm_store_ps(dl, d);
-    float tmin = -std::numeric_limits<float>::max(), tmax = std::numeric_limits<float>::max();
-    int axis = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (still & (1 << i)) continue;
-        if (lo[i] > tmin) {
-            tmin = lo[i];
-            axis = i;
-        }
-        tmax = std::min(tmax, hi[i]);
-    }
-    if (tmin > tmax || axis < 0 || tmin < 0 || tmin > maxDistance) return false;
-    distance = tmin;
-    normal = s.axes[axis] * (dl[axis] > 0 ? -1.0f : 1.0f);
-    return true;
+    return Geometry::RayBoxLanes(s, c0, c1, c2, _mm_set_ps(0.0f, o.z, o.y, o.x),
+                                 _mm_set_ps(0.0f, ray.direction.z, ray.direction.y, ray.direction.x),
+                                 _mm_set_ps(0.0f, s.half.z, s.half.y, s.half.x), maxDistance, distance, normal);
 }
 #endif
 
 }  // namespace
-
-#if defined(__SSE2__)
-bool Geometry::RaycastBox(const WorldShape& s, const float (*rows)[4], const float* center, const float* half, __m128 o,
-                          __m128 d, float maxDistance, float& distance, glm::vec3& normal) {
-    return RayBox(s, _mm_load_ps(rows[0]), _mm_load_ps(rows[1]), _mm_load_ps(rows[2]), _mm_sub_ps(o, _mm_load_ps(center)),
-                  d, _mm_load_ps(half), maxDistance, distance, normal);
-}
-#endif
 
 WorldShape WorldShape::Sphere(const glm::vec3& c, float r) {
     WorldShape s;
