@@ -36,6 +36,7 @@
 #include "game/ui/UIManager.h"
 #if STATION_HUD_TEXT_LAYOUT
 #include "app/window/draw/TextEngine.h"
+#include "app/window/draw/UiDrawer.h"
 #endif
 #if STATION_HUD_WINDOW
 #include "app/window/WindowFrontEnd.h"
@@ -271,14 +272,6 @@ const Allowed kAllowed[] = {
     {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
-    {"DayTaskDlg", "*", "", "not mended: the task list's rows past its viewport are not clipped"},
-    {"BuildDlg", "*", "*", "not mended: the tabbed build list's grid template, shown with no building"},
-    {"RoleDlg", "*", "*", "not mended: the spaceman dialog shown with no spaceman"},
-    {"EmployDlg", "CloseBt/Text", "", "not mended"},
-    {"FetterLayer", "Bt/Text", "", "not mended"},
-    {"FreeDiamondDlg", "CountTex", "", "not mended"},
-    {"PhotoDlg", "SaveBt/Text", "", "not mended"},
-    {"ShopDlg", "UpdateBt/Text", "*", "not mended"},
 };
 
 struct Label {
@@ -348,14 +341,15 @@ struct Icon {
 };
 constexpr float kIconUnits = 64;
 
-// The labels under `t` as drawn, each clipped by the masks above it, and the icons.
+// The labels under `t` as drawn, each clipped as the window clips it (masks,
+// scroll views' viewports), and the icons.
 void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::Transform* root, engine::Rect clip,
                    std::vector<Label>& out, std::vector<Icon>& icons) {
     engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
-        if (go->GetComponent<engine::Mask>() || go->GetComponent<engine::RectMask2D>()) clip = Intersect(clip, screen);
+        if (app::window::ClipsChildren(go)) clip = Intersect(clip, screen);
         if (ShowsImage(go) && rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits) {
             const engine::Rect shown = Intersect(screen, clip);
             if (shown.width > 0.5f && shown.height > 0.5f) icons.push_back({t, PathUnder(t, root), shown});
