@@ -234,23 +234,27 @@ private:
 
 // Dialogs a player opens from another one: that one shown first (with the
 // dialogs that come with it, whose labels are checked with the dialog's),
-// then the lines; every other template is shown by its class name.
+// then the lines, and once it has settled what it must show; every other
+// template is shown by its class name.
 struct Opener {
     const char* dialog;
     const char* from;
     std::vector<std::string> with;
     std::vector<std::string> lines;
+    std::vector<std::string> shows = {};
 };
 const Opener kOpeners[] = {
     // The explore button shows the map with its top bar.
     {"LevelMap", "LevelMap", {"LevelTopLayer"}, {}},
     {"LevelDetail", "LevelMap", {"LevelTopLayer"},
      {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
-    // In flight: the level's own screen (checked last, the station left behind).
+    // In flight: the level's own screen (checked last, the station left
+    // behind), on 1-2, whose three monsters the ship shoots down at once:
+    // the kill target met, its banner up.
     {"LevelWarLayer", "LevelMap", {},
-     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
-      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6", "expect visible UIManager/BackLayer/LevelWarLayer",
-      "press 640 360", "wait 0.2", "release 640 360", "wait 3"}},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_2\"", "wait 2",
+      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 4", "expect visible UIManager/BackLayer/LevelWarLayer"},
+     {"expect text \"击杀怪物:3/3\"", "expect text \"目标达成：击杀3个怪物\""}},
 };
 const char* const kLast = "LevelWarLayer";
 
@@ -457,11 +461,11 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
         int shown = 0;
         for (const std::string& name : DialogTemplates()) {
             SCOPED_TRACE(name + " at " + size);
-            std::vector<std::string> lines;
+            std::vector<std::string> lines, shows;
             std::string first = name;
             std::vector<std::string> with;
             for (const Opener& op : kOpeners)
-                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines;
+                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines, shows = op.shows;
             // Each dialog over the main screen alone, which some dialogs hide.
             for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
                 if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
@@ -476,6 +480,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
             lines.push_back("wait 1.5");
+            lines.insert(lines.end(), shows.begin(), shows.end());
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
             game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
             if (!layer || !layer->gameObject()->activeInHierarchy()) {
