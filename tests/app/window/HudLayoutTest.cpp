@@ -470,7 +470,8 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
                 if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
                     game::UIManager::Instance()->HideLayer(other);
-            // The photo mode stops the clock until the camera comes back.
+            // The photo mode stops the clock until its close button gives it
+            // back; the photo dialog hidden here, as no player can, leaves it stopped.
             engine::Time::SetTimeScale(1);
             // Over the main screen, or in its place as the explore button has it.
             if (first == name) game::UIManager::Instance()->ShowLayerByName("MainLayer");
