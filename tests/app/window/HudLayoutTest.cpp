@@ -316,10 +316,15 @@ bool ShowsImage(engine::GameObject* go) {
 }
 
 // The button or frame a label belongs to: its nearest button, else the
-// nearest image its own rectangle is centred in (a label set beside an icon
-// belongs to what holds both). Null when none up to the dialog's root.
+// image it is stretched over, else the nearest image its own rectangle is
+// centred in (a label set beside an icon belongs to what holds both). Null
+// when none up to the dialog's root.
 engine::RectTransform* FrameOf(engine::RectTransform* label, engine::Transform* root) {
     const glm::vec2 centre = label->GetScreenRect().center();
+    auto* parent = dynamic_cast<engine::RectTransform*>(label->parent());
+    if (parent && label->parent() != root && !parent->gameObject()->GetComponent<engine::Selectable>() &&
+        ShowsImage(parent->gameObject()) && label->anchorMin() == glm::vec2(0) && label->anchorMax() == glm::vec2(1))
+        return parent;
     for (engine::Transform* t = label->parent(); t; t = t->parent()) {
         auto* rt = dynamic_cast<engine::RectTransform*>(t);
         if (rt && t->gameObject()->GetComponent<engine::Selectable>()) return rt;
@@ -530,6 +535,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+// The guide level 1-0 as a player flies it: each step's hint follows its
+// target over the level and keeps its frame around it.
+TEST(GuideLevelTest, TheHintsKeepTheirFramesAsTheyFollowTheTargets) {
+    app::window::TextEngine text;
+    std::string error;
+    ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
+    const auto save = SaveFolder("guide-level", 1280, 720);
+    app::LaunchOptions o;
+    ASSERT_TRUE(MidGameOn(save, 1280, 720, o, error, "novice_level.json")) << error;
+    {
+        app::Game game(o);
+        ASSERT_TRUE(game.Launch());
+        std::ostringstream transcript;
+        app::ScriptRunner runner(game, transcript);
+        const std::vector<std::vector<std::string>> steps = {
+            {"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
+             "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 6", "expect log \"进入新手关\"",
+             "drag 640 360 640 427 1.0", "wait 1"},
+            {"wait 1", "expect log \"完成第一步（移动）\"", "drag 640 360 640 427 1.0", "wait 2"},
+            {"drag 640 360 640 427 0.5", "wait 4", "expect log \"完成第二步（杀怪）\""},
+        };
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            ASSERT_EQ(runner.RunLines(steps[i], "guide level"), 0) << transcript.str();
+            game::BaseLayer* risk = game::UIManager::Instance()->GetLayerByName("RiskLayer");
+            ASSERT_TRUE(risk && risk->gameObject()->activeInHierarchy());
+            std::vector<Label> labels;
+            std::vector<Icon> icons;
+            CollectLabels(text, risk->transform()->Find("Bg"), risk->transform(), engine::Rect(-1e5f, -1e5f, 2e5f, 2e5f),
+                          labels, icons);
+            EXPECT_FALSE(labels.empty()) << "no hint shown";
+            for (const std::string& fault : LabelFaults("RiskLayer", labels, icons, 1280, 720)) ADD_FAILURE() << fault;
+        }
+        game.Quit();
+    }
+    std::filesystem::remove_all(save);
+}
+
 // The guide's finger on a labelled control of the main screen, bound to it
 // placed once and shown through the mask's hole: it leaves the label's glyphs bare and still touches the control.
 TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {
