@@ -121,6 +121,9 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 
 void ScrollRect::LateUpdate() {
     if (!mContent) return;
+    // A view squashed flat (a dialog growing from nothing) has no inside to
+    // keep the content in: it stays where it is until the view has a size.
+    if (RectTransform* v = viewRect(); !v || std::abs(glm::determinant(glm::mat2(v->WorldMatrix()))) < 1e-12f) return;
     if (!mDragging && mMovementType != MovementType::Unrestricted) {
         glm::vec2 offset = CalculateOffset(glm::vec2(0.0f));
         if (offset != glm::vec2(0.0f)) ShiftContent(offset);

@@ -1,5 +1,6 @@
 #include "game/exploration/LevelTargetUI.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ClassRegistry.h"
@@ -113,8 +114,19 @@ void TipTextFollow::LateUpdate() {
     if (!part || !parent || !gameObject()->activeInHierarchy()) return;
     auto* rect = dynamic_cast<engine::RectTransform*>(parent);
     UIManager* ui = UIManager::Instance();
-    const glm::vec2 at = UITool::WorldPosToUIPos(part->position(), rect, ui->uiCamera.get(), engine::Camera::main());
-    transform()->SetLocalPosition({at.x, at.y + 30, 0});
+    glm::vec2 at = UITool::WorldPosToUIPos(part->position(), rect, ui->uiCamera.get(), engine::Camera::main());
+    at.y += 30;
+    // A target off the screen keeps its hint at the edge, where it can be read.
+    auto* own = dynamic_cast<engine::RectTransform*>(transform());
+    if (rect && own) {
+        const engine::Rect area = rect->rect();
+        const glm::vec2 size = own->rect().size(), pivot = own->pivot();
+        for (int i = 0; i < 2; ++i) {
+            const float lo = area.min()[i] + size[i] * pivot[i], hi = area.max()[i] - size[i] * (1 - pivot[i]);
+            if (lo <= hi) at[i] = std::clamp(at[i], lo, hi);
+        }
+    }
+    transform()->SetLocalPosition({at.x, at.y, 0});
 }
 
 void PlayWarningEffect::PlaySound() {

@@ -233,7 +233,7 @@ void DayTaskBtn::ShowRedPoint(bool isShow) { ShowPart(redPoint, isShow); }
 void DayTaskDlg::InitProperty() {
     BaseLayer::InitProperty();
     engine::Transform* root = transform();
-    content = engine::Ref<engine::Transform>(root->Find("Bg/Content"));
+    content = engine::Ref<engine::Transform>(root->Find("Bg/Scroll View/Viewport/Content"));
     fillPro = engine::Ref<engine::Image>(TaskPart<engine::Image>(root, "Bg/FillBg/Fill"));
     if (engine::Transform* boxes = root->Find("Bg/Boxes"))
         for (engine::Transform* child : boxes->Children())

@@ -99,7 +99,7 @@ public:
     void ShowRedPoint(bool isShow);
 };
 
-// Parts: "Bg/Content" (the items), "Bg/FillBg/Fill" (the activity bar),
+// Parts: "Bg/Scroll View/Viewport/Content" (the items), "Bg/FillBg/Fill" (the activity bar),
 // the boxes "Bg/Boxes/Box0".. in order, "CloseBt".
 class DayTaskDlg : public BaseLayer {
 public:

@@ -10,6 +10,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace app::window {
 
@@ -32,12 +33,6 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
     return engine::Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
 }
 
-bool Clips(const GameObject* go) {
-    if (auto* m = go->GetComponent<Mask>(); m && m->enabled()) return true;
-    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) return true;
-    return false;
-}
-
 // A point on the rectangle's edge seen from `c` in direction `angle` (radians).
 glm::vec2 EdgePoint(const glm::vec2& c, float angle, const glm::vec2& min, const glm::vec2& max) {
     glm::vec2 d(std::cos(angle), std::sin(angle));
@@ -51,6 +46,19 @@ glm::vec2 EdgePoint(const glm::vec2& c, float angle, const glm::vec2& min, const
 }
 
 }  // namespace
+
+bool ClipsChildren(const GameObject* go) {
+    if (auto* m = go->GetComponent<Mask>(); m && m->enabled()) return true;
+    if (auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) return true;
+    // A scroll view shows its content through its viewport only, mask or not.
+    auto isView = [go](const Transform* holder) {
+        auto* s = holder ? holder->gameObject()->GetComponent<ScrollRect>() : nullptr;
+        if (!s || !s->enabled()) return false;
+        const Transform* view = s->viewport() ? s->viewport() : s->transform();
+        return view == go->transform();
+    };
+    return isView(go->transform()) || isView(go->transform()->parent());
+}
 
 glm::vec4 PlaceholderColor(const std::string& spritePath) {
     uint32_t h = 2166136261u;
@@ -109,7 +117,7 @@ void UiDrawer::DrawCanvas(Canvas* canvas) {
     }
     for (Transform* t = canvas->transform()->parent(); t; t = t->parent()) {
         auto* rt = dynamic_cast<RectTransform*>(t);
-        if (!rt || !Clips(t->gameObject())) continue;
+        if (!rt || !ClipsChildren(t->gameObject())) continue;
         engine::Rect r = ScreenBounds(rt, walk);
         walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
         walk.clipped = true;
@@ -135,7 +143,7 @@ void UiDrawer::DrawObject(Transform* t, Walk walk, bool top) {
             else if (auto* raw = go->GetComponent<RawImage>(); raw && raw->enabled()) DrawRawImage(raw, walk);
             if (auto* txt = go->GetComponent<Text>(); txt && txt->enabled()) DrawText(txt, walk);
         }
-        if (Clips(go)) {
+        if (ClipsChildren(go)) {
             engine::Rect r = ScreenBounds(rt, walk);
             walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
             walk.clipped = true;

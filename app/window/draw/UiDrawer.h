@@ -3,8 +3,9 @@
 // pointer sees them: overlay over camera and world canvases, then camera
 // depth, sorting order and place in the hierarchy), each canvas's objects in
 // sibling order. Images (simple, sliced, filled), raw images and texts with
-// their shadows and outlines, masks and rect masks as clip rectangles, canvas
-// groups' alpha, input fields' caret. No GL: tests and benchmarks run it.
+// their shadows and outlines, masks, rect masks and scroll views' viewports
+// as clip rectangles, canvas groups' alpha, input fields' caret. No GL:
+// tests and benchmarks run it.
 
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class Canvas;
 class Graphic;
 class Image;
@@ -26,6 +28,10 @@ class Transform;
 }  // namespace engine
 
 namespace app::window {
+
+// Whether the object clips what lies under it: a mask, a rect mask, or the
+// viewport of a scroll view.
+bool ClipsChildren(const engine::GameObject* go);
 
 class UiDrawer {
 public:

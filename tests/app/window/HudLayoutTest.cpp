@@ -36,6 +36,7 @@
 #include "game/ui/UIManager.h"
 #if STATION_HUD_TEXT_LAYOUT
 #include "app/window/draw/TextEngine.h"
+#include "app/window/draw/UiDrawer.h"
 #endif
 #if STATION_HUD_WINDOW
 #include "app/window/WindowFrontEnd.h"
@@ -233,23 +234,27 @@ private:
 
 // Dialogs a player opens from another one: that one shown first (with the
 // dialogs that come with it, whose labels are checked with the dialog's),
-// then the lines; every other template is shown by its class name.
+// then the lines, and once it has settled what it must show; every other
+// template is shown by its class name.
 struct Opener {
     const char* dialog;
     const char* from;
     std::vector<std::string> with;
     std::vector<std::string> lines;
+    std::vector<std::string> shows = {};
 };
 const Opener kOpeners[] = {
     // The explore button shows the map with its top bar.
     {"LevelMap", "LevelMap", {"LevelTopLayer"}, {}},
     {"LevelDetail", "LevelMap", {"LevelTopLayer"},
      {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\""}},
-    // In flight: the level's own screen (checked last, the station left behind).
+    // In flight: the level's own screen (checked last, the station left
+    // behind), on 1-2, whose three monsters the ship shoots down at once:
+    // the kill target met, its banner up.
     {"LevelWarLayer", "LevelMap", {},
-     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_1\"", "wait 2",
-      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 6", "expect visible UIManager/BackLayer/LevelWarLayer",
-      "press 640 360", "wait 0.2", "release 640 360", "wait 3"}},
+     {"click \"UIManager/NormalLayer/LevelMap/Scroll View/Viewport/Content/Chapter1/Bt1_2\"", "wait 2",
+      "click UIManager/NormalLayer/LevelDetail/ExploreBt", "wait 4", "expect visible UIManager/BackLayer/LevelWarLayer"},
+     {"expect text \"击杀怪物:3/3\"", "expect text \"目标达成：击杀3个怪物\""}},
 };
 const char* const kLast = "LevelWarLayer";
 
@@ -271,14 +276,6 @@ const Allowed kAllowed[] = {
     {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
-    {"DayTaskDlg", "*", "", "not mended: the task list's rows past its viewport are not clipped"},
-    {"BuildDlg", "*", "*", "not mended: the tabbed build list's grid template, shown with no building"},
-    {"RoleDlg", "*", "*", "not mended: the spaceman dialog shown with no spaceman"},
-    {"EmployDlg", "CloseBt/Text", "", "not mended"},
-    {"FetterLayer", "Bt/Text", "", "not mended"},
-    {"FreeDiamondDlg", "CountTex", "", "not mended"},
-    {"PhotoDlg", "SaveBt/Text", "", "not mended"},
-    {"ShopDlg", "UpdateBt/Text", "*", "not mended"},
 };
 
 struct Label {
@@ -319,10 +316,15 @@ bool ShowsImage(engine::GameObject* go) {
 }
 
 // The button or frame a label belongs to: its nearest button, else the
-// nearest image its own rectangle is centred in (a label set beside an icon
-// belongs to what holds both). Null when none up to the dialog's root.
+// image it is stretched over, else the nearest image its own rectangle is
+// centred in (a label set beside an icon belongs to what holds both). Null
+// when none up to the dialog's root.
 engine::RectTransform* FrameOf(engine::RectTransform* label, engine::Transform* root) {
     const glm::vec2 centre = label->GetScreenRect().center();
+    auto* parent = dynamic_cast<engine::RectTransform*>(label->parent());
+    if (parent && label->parent() != root && !parent->gameObject()->GetComponent<engine::Selectable>() &&
+        ShowsImage(parent->gameObject()) && label->anchorMin() == glm::vec2(0) && label->anchorMax() == glm::vec2(1))
+        return parent;
     for (engine::Transform* t = label->parent(); t; t = t->parent()) {
         auto* rt = dynamic_cast<engine::RectTransform*>(t);
         if (rt && t->gameObject()->GetComponent<engine::Selectable>()) return rt;
@@ -348,14 +350,15 @@ struct Icon {
 };
 constexpr float kIconUnits = 64;
 
-// The labels under `t` as drawn, each clipped by the masks above it, and the icons.
+// The labels under `t` as drawn, each clipped as the window clips it (masks,
+// scroll views' viewports), and the icons.
 void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::Transform* root, engine::Rect clip,
                    std::vector<Label>& out, std::vector<Icon>& icons) {
     engine::GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
-        if (go->GetComponent<engine::Mask>() || go->GetComponent<engine::RectMask2D>()) clip = Intersect(clip, screen);
+        if (app::window::ClipsChildren(go)) clip = Intersect(clip, screen);
         if (ShowsImage(go) && rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits) {
             const engine::Rect shown = Intersect(screen, clip);
             if (shown.width > 0.5f && shown.height > 0.5f) icons.push_back({t, PathUnder(t, root), shown});
@@ -463,16 +466,17 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
         int shown = 0;
         for (const std::string& name : DialogTemplates()) {
             SCOPED_TRACE(name + " at " + size);
-            std::vector<std::string> lines;
+            std::vector<std::string> lines, shows;
             std::string first = name;
             std::vector<std::string> with;
             for (const Opener& op : kOpeners)
-                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines;
+                if (name == op.dialog) first = op.from, with = op.with, lines = op.lines, shows = op.shows;
             // Each dialog over the main screen alone, which some dialogs hide.
             for (game::BaseLayer* other : game::UIManager::Instance()->GetAllLayer())
                 if (game::UIManager::IsShowLayer(other) && !IsMainScreen(other->GetTypeName()))
                     game::UIManager::Instance()->HideLayer(other);
-            // The photo mode stops the clock until the camera comes back.
+            // The photo mode stops the clock until its close button gives it
+            // back; the photo dialog hidden here, as no player can, leaves it stopped.
             engine::Time::SetTimeScale(1);
             // Over the main screen, or in its place as the explore button has it.
             if (first == name) game::UIManager::Instance()->ShowLayerByName("MainLayer");
@@ -482,6 +486,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
             lines.push_back("wait 1.5");
+            lines.insert(lines.end(), shows.begin(), shows.end());
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
             game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
             if (!layer || !layer->gameObject()->activeInHierarchy()) {
@@ -530,6 +535,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
                          [](const auto& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
+// The guide level 1-0 as a player flies it: each step's hint follows its
+// target over the level and keeps its frame around it.
+TEST(GuideLevelTest, TheHintsKeepTheirFramesAsTheyFollowTheTargets) {
+    app::window::TextEngine text;
+    std::string error;
+    ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
+    const auto save = SaveFolder("guide-level", 1280, 720);
+    app::LaunchOptions o;
+    ASSERT_TRUE(MidGameOn(save, 1280, 720, o, error, "novice_level.json")) << error;
+    {
+        app::Game game(o);
+        ASSERT_TRUE(game.Launch());
+        std::ostringstream transcript;
+        app::ScriptRunner runner(game, transcript);
+        const std::vector<std::vector<std::string>> steps = {
+            {"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1",
+             "click UIManager/BackLayer/MainLayer/Bottom/ExploreBt", "wait 6", "expect log \"进入新手关\"",
+             "drag 640 360 640 427 1.0", "wait 1"},
+            {"wait 1", "expect log \"完成第一步（移动）\"", "drag 640 360 640 427 1.0", "wait 2"},
+            {"drag 640 360 640 427 0.5", "wait 4", "expect log \"完成第二步（杀怪）\""},
+        };
+        for (size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i + 1));
+            ASSERT_EQ(runner.RunLines(steps[i], "guide level"), 0) << transcript.str();
+            game::BaseLayer* risk = game::UIManager::Instance()->GetLayerByName("RiskLayer");
+            ASSERT_TRUE(risk && risk->gameObject()->activeInHierarchy());
+            std::vector<Label> labels;
+            std::vector<Icon> icons;
+            CollectLabels(text, risk->transform()->Find("Bg"), risk->transform(), engine::Rect(-1e5f, -1e5f, 2e5f, 2e5f),
+                          labels, icons);
+            EXPECT_FALSE(labels.empty()) << "no hint shown";
+            for (const std::string& fault : LabelFaults("RiskLayer", labels, icons, 1280, 720)) ADD_FAILURE() << fault;
+        }
+        game.Quit();
+    }
+    std::filesystem::remove_all(save);
+}
+
 // The guide's finger on a labelled control of the main screen, bound to it
 // placed once and shown through the mask's hole: it leaves the label's glyphs bare and still touches the control.
 TEST(GuideFingerTest, TheFingerLeavesThePointedLabelBare) {

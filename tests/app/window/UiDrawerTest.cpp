@@ -7,6 +7,7 @@
 #include "app/window/draw/UiDrawer.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -104,6 +105,29 @@ TEST_F(UiDrawerTest, MasksClipChildrenAndGroupsFadeThem) {
     EXPECT_FALSE(CommandsOf(PackColor({1, 1, 1, 0.25f})).empty()) << "group alpha times the graphic's own";
 }
 
+
+// A scroll view without a mask still shows its rows through its viewport
+// only: a named viewport, or the scroll view's own rectangle.
+TEST_F(UiDrawerTest, ScrollViewsClipTheirContentToTheViewport) {
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "named viewport" : "the view's own rectangle");
+        RectTransform* view = Box("Scroll", canvas->transform(), {0, 0}, {200, 100});
+        auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+        RectTransform* port = named ? Box("Viewport", view, {0, 0}, {160, 60}) : view;
+        RectTransform* content = Box("Content", port, {0, 0}, {160, 600});
+        Colored(content, Color(0, 1, 0, 1));
+        scroll->SetContent(content);
+        if (named) scroll->SetViewport(port);
+        Frame();
+        drawer.Build(list, 0);
+        auto rows = CommandsOf(PackColor({0, 1, 0, 1}));
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(rows[0]->clipped);
+        const glm::vec2 size = named ? glm::vec2(160, 60) : glm::vec2(200, 100);
+        EXPECT_EQ(rows[0]->clip, Rect(960 - size.x / 2, 540 - size.y / 2, size.x, size.y));
+        Object::DestroyImmediate(view->gameObject());
+    }
+}
 TEST_F(UiDrawerTest, FilledImagesCoverTheirAmount) {
     Image* h = Colored(Box("Bar", canvas->transform(), {0, 0}, {200, 20}), Color(1, 0, 0, 1));
     h->SetType(ImageType::Filled);

@@ -166,6 +166,13 @@ TEST_F(UiFixture, ScrollViewDragsItsContentWithinBounds) {
     EXPECT_FLOAT_EQ(content->anchoredPosition().y, 600);
     scroll->SetVerticalNormalizedPosition(1);
     EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
+
+    // A dialog growing from nothing around the view leaves its content in place.
+    view->SetLocalScale(glm::vec3(0, 0, 1));
+    Frame();
+    view->SetLocalScale(glm::vec3(1));
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 1e-3f);
 }
 
 namespace {
