@@ -184,6 +184,24 @@ pirate|key "RoleData": field "enemyInfoList[0].worldPos": [1.0000000150474662e+3
 turret|key "RoleData": field "turretInfoList[0].level": 99 is not a level of its table (-1 to 2); it is set to 2
 CASES
 
+# A pirate of a saved wave stored far outside the station (an older build or
+# a hand edit): the load puts it at the first black hole, the turrets meet it
+# and the wave ends (it would fly in for ever).
+"$station" save import "$fixtures/pirate_wave_saved.json" "$work/lost-pirate" || fail "import of pirate_wave_saved.json"
+python3 - "$work/lost-pirate/save.db" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+role = json.loads(db.execute("SELECT value FROM records WHERE key = 'RoleData'").fetchone()[0])
+role["enemyInfoList"][0]["worldPos"] = [1e30, 9.0, 74.0]
+db.execute("UPDATE records SET value = ? WHERE key = 'RoleData'", (json.dumps(role, separators=(",", ":")),))
+db.commit()
+PY
+printf '%s\n' 'wait 10' 'expect log "key \"RoleData\": field \"enemyInfoList[0].worldPos\": [1.0000000150474662e+30,9.0,74.0] is outside"' \
+    'click UIManager/NormalLayer/GiftDlg/CloseBt' 'wait 1' 'host EnemyManager SetSpawnPosList' 'host EnemyManager LoadEnemyData' \
+    'wait 60' 'expect visible UIManager/NormalLayer/WarResultDlg' 'expect text "防御成功"' 'quit' > "$work/lost-pirate.station"
+expect 0 "script passed" "$station" --data "$install" --save "$work/lost-pirate" --offline --start "2026-12-26 09:00:00" \
+    run --script "$work/lost-pirate.station"
+
 # The tutorial marked done (GuideIsAllComplete 1) with a step list that is
 # empty or not JSON: the load sets the platform visit complete and the main
 # screen comes up; an import refuses the empty list.
