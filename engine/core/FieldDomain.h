@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -80,6 +81,20 @@ struct Domain {
         return d;
     }
 
+    // A position (a vector field): each coordinate finite and within
+    // boxLo..boxHi; a Reset puts it at `boxReset`.
+    bool box = false;
+    int boxDims = 3;
+    glm::vec3 boxLo{0}, boxHi{0}, boxReset{0};
+    Domain ResetTo(glm::vec3 at) const {
+        Domain d = *this;
+        d.outside = Outside::Reset;
+        d.hasReset = true;
+        d.boxReset = at;
+        return d;
+    }
+    Domain ResetTo(glm::vec2 at) const { return ResetTo(glm::vec3(at, 0)); }
+
     // The domain in words, for the notes of the team ("0 to 6 (a machine
     // state); else 2").
     std::string Describe(bool real) const;
@@ -122,6 +137,21 @@ inline Domain IdOf(const IdSet& ids) {
     Domain d;
     d.set = &ids;
     d.outside = Outside::Drop;
+    return d;
+}
+
+// A position within the box lo..hi (the z of a 2-D one unused); outside is
+// clamped, a coordinate that is no finite number taken from lo.
+inline Domain Within(glm::vec3 lo, glm::vec3 hi) {
+    Domain d;
+    d.box = true;
+    d.boxLo = lo;
+    d.boxHi = hi;
+    return d;
+}
+inline Domain Within(glm::vec2 lo, glm::vec2 hi) {
+    Domain d = Within(glm::vec3(lo, 0), glm::vec3(hi, 0));
+    d.boxDims = 2;
     return d;
 }
 

@@ -19,6 +19,17 @@ using DomainInt = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
 
 inline std::string NumberText(double x) { return Json(x).dump(); }
 
+// "[x,y,z]" as the save writes it; a coordinate that is no finite number
+// (which the save cannot write) as inf or nan.
+inline std::string PointText(const glm::vec3& p, int dims) {
+    std::string text = "[";
+    for (int i = 0; i < dims; ++i) {
+        if (i) text += ",";
+        text += std::isfinite(p[i]) ? Json(p[i]).dump() : std::isnan(p[i]) ? "nan" : p[i] < 0 ? "-inf" : "inf";
+    }
+    return text + "]";
+}
+
 // Adds the probe of one field (its path, domain and test values).
 template <class T>
 void ListDomain(const Domain& d, MendSink& s) {
@@ -64,6 +75,14 @@ void ListDomain(const Domain& d, MendSink& s) {
 }  // namespace detail
 
 inline std::string Domain::Describe(bool real) const {
+    if (box) {
+        std::string text = detail::PointText(boxLo, boxDims) + " to " + detail::PointText(boxHi, boxDims);
+        switch (outside) {
+            case Outside::Clamp: return text + "; else the nearest";
+            case Outside::Reset: return text + "; else " + detail::PointText(boxReset, boxDims);
+            case Outside::Drop: return text + "; else the entry is dropped";
+        }
+    }
     auto num = [real](int64_t n, double f) { return real ? detail::NumberText(f) : std::to_string(n); };
     const bool low = real ? flo > -static_cast<double>(std::numeric_limits<float>::max())
                           : lo != std::numeric_limits<int64_t>::min();
@@ -142,6 +161,57 @@ struct FieldDomainOf<T, std::enable_if_t<(std::is_arithmetic_v<T> && !std::is_sa
             now = "the entry is dropped";
         }
         s.Note(given, why, now);
+    }
+};
+
+// Positions: each coordinate is checked against the box.
+template <int N>
+struct FieldDomainOf<glm::vec<N, float, glm::defaultp>, std::enable_if_t<N == 2 || N == 3>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static Json Point(const glm::vec3& p) {
+        Json j = Json::array();
+        for (int i = 0; i < N; ++i) j.push_back(p[i]);
+        return j;
+    }
+    static void Apply(V& value, const Domain& d, Visitor& v) {
+        MendSink& s = *v.Mends();
+        if (s.probes) {
+            DomainProbe p;
+            p.path = s.Path();
+            p.shape = s.Shape();
+            p.present = s.Present();
+            p.text = d.Describe(true);
+            p.edges = {Point(d.boxLo), Point(d.boxHi)};
+            // Each coordinate just below and above its edges, the others inside.
+            for (int i = 0; i < N; ++i)
+                for (const float edge : {d.boxLo[i], d.boxHi[i]}) {
+                    glm::vec3 out = d.boxLo;
+                    out[i] = edge + (edge == d.boxLo[i] ? -1.0f : 1.0f) * std::max(1.0f, std::fabs(edge) * 1e-3f);
+                    p.outside.push_back(Point(out));
+                }
+            s.probes->push_back(std::move(p));
+            return;
+        }
+        if (s.drop) return;
+        glm::vec3 at(0), to(0);
+        bool inside = true, finite = true;
+        for (int i = 0; i < N; ++i) {
+            at[i] = value[i];
+            finite = finite && std::isfinite(value[i]);
+            inside = inside && value[i] >= d.boxLo[i] && value[i] <= d.boxHi[i];
+            to[i] = std::isfinite(value[i]) ? std::clamp(value[i], d.boxLo[i], d.boxHi[i]) : d.boxLo[i];
+        }
+        if (inside) return;
+        const std::string why = finite ? "is outside " + detail::PointText(d.boxLo, N) + " to " + detail::PointText(d.boxHi, N)
+                                       : "is no finite position";
+        if (d.outside == Outside::Drop) {
+            s.drop = true;
+            s.Note(detail::PointText(at, N), why, "the entry is dropped");
+            return;
+        }
+        if (d.outside == Outside::Reset) to = d.boxReset;
+        for (int i = 0; i < N; ++i) value[i] = to[i];
+        s.Note(detail::PointText(at, N), why, "it is set to " + detail::PointText(to, N));
     }
 };
 

@@ -317,6 +317,13 @@ inline std::string JsonTypeName(const Json& j) { return j.type_name(); }
 [[noreturn]] inline void Expect(const char* what, const Json& j) {
     throw FieldError(std::string("expected ") + what + ", got " + j.dump());
 }
+// A number beyond a float field's range is held at its end (an import
+// refuses it, see ValuesKept): never infinity, which is no JSON.
+template <class T>
+T HeldAtEnd(double x) {
+    const double top = static_cast<double>(std::numeric_limits<T>::max());
+    return static_cast<T>(x > top ? top : (x < -top ? -top : x));
+}
 }  // namespace detail
 
 template <>
@@ -366,11 +373,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json Write(const T& v, Visitor&) { return v; }
     static void Read(const Json& j, T& v, Visitor&) {
         if (!j.is_number()) detail::Expect("a number", j);
-        // A number beyond the field's range is held at its end (an import
-        // refuses it, see ValuesKept): never infinity, which is no JSON.
-        const double x = j.get<double>();
-        const double top = static_cast<double>(std::numeric_limits<T>::max());
-        v = static_cast<T>(x > top ? top : (x < -top ? -top : x));
+        v = detail::HeldAtEnd<T>(j.get<double>());
     }
 };
 
@@ -405,7 +408,7 @@ inline void ReadFloats(const Json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != static_cast<size_t>(N)) Expect(what, j);
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) Expect(what, j);
-        out[i] = j[i].get<float>();
+        out[i] = detail::HeldAtEnd<float>(j[i].get<double>());
     }
 }
 }  // namespace detail

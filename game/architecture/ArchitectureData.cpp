@@ -1,6 +1,7 @@
 #include "game/architecture/ArchitectureData.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "game/config/ConfigManager.h"
 #include "game/core/AutoSave.h"
@@ -103,6 +104,29 @@ engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info) {
     if (info.districtType == DistrictType::LiveDistrict)
         return any.In(DistrictRowIds<DistrictType::LiveDistrict>::Set()).Drop();
     return any;
+}
+
+engine::Domain ArchitecturePosDomain(const ArchitectureInfo& info) {
+    // Without the table nothing is checked.
+    const float top = std::numeric_limits<float>::max();
+    glm::vec2 lo(top), hi(-top);
+    auto slots = [&lo, &hi, top](auto table) {
+        if (!table) {
+            lo = glm::vec2(-top);
+            hi = glm::vec2(top);
+            return;
+        }
+        for (const auto& row : table->GetAllDataList())
+            if (row->position.size() >= 2) {
+                const glm::vec2 at(static_cast<float>(row->position[0]), static_cast<float>(row->position[1]));
+                lo = glm::min(lo, at);
+                hi = glm::max(hi, at);
+            }
+    };
+    if (info.districtType == DistrictType::TechnologyDistrict) slots(DistrictRowIds<DistrictType::TechnologyDistrict>::Table());
+    else slots(DistrictRowIds<DistrictType::LiveDistrict>::Table());
+    if (lo.x > hi.x) lo = hi = glm::vec2(0);
+    return engine::Within(lo, hi);
 }
 
 ArchitectureData::ArchitectureData() {

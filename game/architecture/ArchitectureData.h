@@ -20,6 +20,8 @@ struct ArchitectureInfo;
 // The domains that ask the district tables (ArchitectureData.cpp).
 engine::Domain ArchitectureIdDomain(const ArchitectureInfo& info);
 engine::Domain ArchitectureLevelDomain(const ArchitectureInfo& info);
+// The slots its district's table places architectures at.
+engine::Domain ArchitecturePosDomain(const ArchitectureInfo& info);
 
 struct ArchitectureInfo {
     ArchitectureType architectureType = ArchitectureType::Technology;
@@ -55,7 +57,7 @@ struct ArchitectureInfo {
         v("isComplete", isComplete);
         v("isTimeEnd", isTimeEnd);
         v("progressRate", progressRate, engine::Range(0, 1));
-        v("pos", pos);
+        v("pos", pos, [this] { return ArchitecturePosDomain(*this); });
         v("level", level, [this] { return ArchitectureLevelDomain(*this); });
         v("machineProgress", machineProgress, engine::Range(0, 1));
         v("machineProgressCount", machineProgressCount, engine::Count());

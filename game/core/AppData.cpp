@@ -1,7 +1,6 @@
 #include "game/core/AppData.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "game/core/AutoSave.h"
@@ -29,30 +28,10 @@ void AppData::ClearBuildInfoDictionary(MachineType machineType, int32_t level) {
 }
 
 void AppData::Mend(RecordMends& mends) {
-    using F = FloatingsInfo;
     std::vector<std::shared_ptr<FloatingsInfo>> kept;
     for (size_t i = 0; i < floatingInfos.size(); ++i) {
-        const auto& info = floatingInfos[i];
-        const std::string at = "floatingInfos[" + std::to_string(i) + "]";
-        if (!info) {
-            mends.Add(at, "null", "is no crystal", "the entry is dropped");
-            continue;
-        }
-        glm::vec3& p = info->pos;
-        const bool far = std::abs(p.y) > F::kFar || !std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) ||
-                         p.x < F::kWallsMinX - F::kFar || p.x > F::kWallsMaxX + F::kFar ||
-                         p.z < F::kWallsMinZ - F::kFar || p.z > F::kWallsMaxZ + F::kFar;
-        if (far) {
-            const auto num = [](float f) { return engine::Json(f).dump(); };
-            const glm::vec3 to(std::isfinite(p.x) ? std::clamp(p.x, F::kWallsMinX, F::kWallsMaxX) : F::kWallsMinX,
-                               std::isfinite(p.y) && std::abs(p.y) < F::kFar ? p.y : 8.0f,
-                               std::isfinite(p.z) ? std::clamp(p.z, F::kWallsMinZ, F::kWallsMaxZ) : F::kWallsMinZ);
-            mends.Add(at + ".pos", "[" + num(p.x) + "," + num(p.y) + "," + num(p.z) + "]",
-                      "is far outside the station's walls",
-                      "the crystal is put at [" + num(to.x) + "," + num(to.y) + "," + num(to.z) + "]");
-            p = to;
-        }
-        kept.push_back(info);
+        if (floatingInfos[i]) kept.push_back(floatingInfos[i]);
+        else mends.Add("floatingInfos[" + std::to_string(i) + "]", "null", "is no crystal", "the entry is dropped");
     }
     floatingInfos = std::move(kept);
 }

@@ -71,8 +71,7 @@ public:
     int32_t MetalCont() const { return metal + rewardMetal; }
     int32_t FoodCount() const { return food + rewardFood; }
 
-    // Crystals of no kind, or far outside the station: each would keep one
-    // of the crystal places for good.
+    // Null crystals: each would keep one of the crystal places for good.
     void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v);

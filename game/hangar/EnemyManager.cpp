@@ -35,7 +35,7 @@ ENGINE_REGISTER(EnemyManager) {
 }
 
 void EnemyManager::SetSpawnPosList() {
-    spawnPosList.push_back({100, 10, 80});
+    spawnPosList.push_back(kPirateGatePos);
     spawnPosList.push_back({105, 10, 70});
     spawnPosList.push_back({90, 10, 85});
 }

@@ -2,6 +2,7 @@
 // The saved war records: one per turret building, one per accumulator and
 // one per pirate of a running wave, kept in the spacemen's saved record.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -9,8 +10,34 @@
 
 #include "engine/core/Fields.h"
 #include "game/config/ConfigEnums.h"
+#include "game/station/StationWorld.h"
 
 namespace game {
+
+struct TurretInfo;
+struct ElectricInfo;
+struct EnemyInfo;
+// The domains that ask the tables (RoleData.cpp): the building the record
+// belongs to must name a row of its kind's table; a level is -1 (not built)
+// to the last row of the war building's table; the maximum health is at most
+// its level's row's (the table's highest without one), the health at most
+// the maximum.
+engine::Domain WarBuildingIdDomain(BuildType type);
+engine::Domain WarLevelDomain(const TurretInfo& info);
+engine::Domain WarLevelDomain(const ElectricInfo& info);
+engine::Domain WarTotalBloodDomain(const TurretInfo& info);
+engine::Domain WarTotalBloodDomain(const ElectricInfo& info);
+engine::Domain WarBloodDomain(const TurretInfo& info);
+engine::Domain WarBloodDomain(const ElectricInfo& info);
+engine::Domain EnemyIdDomain();
+// 0 to `most` (a maximum the record or its row gives), named for the notes.
+inline engine::Domain UpTo(float most, const char* what) {
+    engine::Domain d = engine::Range(0, std::max(0.0f, most));
+    d.what = what;
+    return d;
+}
+// An interval of a war unit: an hour at most.
+inline engine::Domain WarInterval() { return engine::Range(0, 3600); }
 
 struct TurretInfo {
     BuildType type = BuildType::BuildEnergy;
@@ -23,14 +50,14 @@ struct TurretInfo {
     int32_t range = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("type", type);
-        v("buildId", buildId);
-        v("level", level);
-        v("attack", attack);
-        v("blood", blood);
-        v("totalBlood", totalBlood);
-        v("attackSpeed", attackSpeed);
-        v("range", range);
+        v("type", type, engine::Members(BuildType::BuildShip, BuildType::BuildFloor, "a building kind").Drop().Identifies());
+        v("buildId", buildId, [this] { return WarBuildingIdDomain(type); });
+        v("level", level, [this] { return WarLevelDomain(*this); });
+        v("attack", attack, engine::Count());
+        v("blood", blood, [this] { return WarBloodDomain(*this); });
+        v("totalBlood", totalBlood, [this] { return WarTotalBloodDomain(*this); });
+        v("attackSpeed", attackSpeed, WarInterval());
+        v("range", range, engine::Count());
     }
 };
 
@@ -42,11 +69,11 @@ struct ElectricInfo {
     float totalBlood = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("type", type);
-        v("buildId", buildId);
-        v("level", level);
-        v("blood", blood);
-        v("totalBlood", totalBlood);
+        v("type", type, engine::Members(BuildType::BuildShip, BuildType::BuildFloor, "a building kind").Drop().Identifies());
+        v("buildId", buildId, [this] { return WarBuildingIdDomain(type); });
+        v("level", level, [this] { return WarLevelDomain(*this); });
+        v("blood", blood, [this] { return WarBloodDomain(*this); });
+        v("totalBlood", totalBlood, [this] { return WarTotalBloodDomain(*this); });
     }
 };
 
@@ -66,18 +93,20 @@ struct EnemyInfo {
     glm::vec3 spawnPos{0, 0, 0};
     glm::vec3 worldPos{0, 0, 0};
 
+    // A pirate lost out of the station comes out of the first black hole again.
     void VisitFields(engine::Visitor& v) {
-        v("idx", idx);
-        v("id", id);
+        v("idx", idx, engine::Count());
+        v("id", id, [] { return EnemyIdDomain(); });
         v("name", name);
-        v("blood", blood);
-        v("totalBlood", totalBlood);
-        v("atk", atk);
-        v("moveSpeed", moveSpeed);
-        v("atkDistance", atkDistance);
-        v("atkInterval", atkInterval);
-        v("spawnPos", spawnPos);
-        v("worldPos", worldPos);
+        v("blood", blood, [this] { return UpTo(totalBlood, "at most its totalBlood"); });
+        v("totalBlood", totalBlood, engine::AtLeast(0));
+        v("atk", atk, engine::AtLeast(0));
+        // The station is crossed in a second at most.
+        v("moveSpeed", moveSpeed, engine::Range(0, 1000));
+        v("atkDistance", atkDistance, engine::Count());
+        v("atkInterval", atkInterval, WarInterval());
+        v("spawnPos", spawnPos, StationPosition().ResetTo(kPirateGatePos));
+        v("worldPos", worldPos, StationPosition().ResetTo(kPirateGatePos));
     }
 };
 

@@ -154,24 +154,36 @@ struct BuildingRowIds {
         out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
-    static const engine::IdSet& Set() {
+    static const engine::IdSet& Set(bool unfinished) {
         static const engine::IdSet set{"row of its building kind's table, and its build is not finished", &Known, &Has,
                                        &Ids};
-        return set;
+        static const engine::IdSet row{"row of its building kind's table", &Known, &Has, &Ids};
+        return unfinished ? set : row;
     }
 };
+
+// The building ids of a kind, for a domain; none for no kind.
+const engine::IdSet* BuildingIds(BuildType type, bool unfinished) {
+    switch (type) {
+        case BuildType::BuildShip: return &BuildingRowIds<BuildType::BuildShip>::Set(unfinished);
+        case BuildType::BuildEnergy: return &BuildingRowIds<BuildType::BuildEnergy>::Set(unfinished);
+        case BuildType::BuildCrop: return &BuildingRowIds<BuildType::BuildCrop>::Set(unfinished);
+        case BuildType::BuildFloor: return &BuildingRowIds<BuildType::BuildFloor>::Set(unfinished);
+        default: return nullptr;
+    }
+}
 }  // namespace
 
 engine::Domain BuildingIdDomain(const ConstructInfo& info) {
     const engine::Domain any = engine::AtLeast(0).Identifies();
-    if (info.isComplete) return any;
-    switch (info.type) {
-        case BuildType::BuildShip: return any.In(BuildingRowIds<BuildType::BuildShip>::Set()).Drop();
-        case BuildType::BuildEnergy: return any.In(BuildingRowIds<BuildType::BuildEnergy>::Set()).Drop();
-        case BuildType::BuildCrop: return any.In(BuildingRowIds<BuildType::BuildCrop>::Set()).Drop();
-        case BuildType::BuildFloor: return any.In(BuildingRowIds<BuildType::BuildFloor>::Set()).Drop();
-        default: return any;
-    }
+    const engine::IdSet* ids = info.isComplete ? nullptr : BuildingIds(info.type, true);
+    return ids ? any.In(*ids).Drop() : any;
+}
+
+engine::Domain BuildingRowDomain(BuildType type) {
+    const engine::Domain any = engine::AtLeast(0).Identifies();
+    const engine::IdSet* ids = BuildingIds(type, false);
+    return ids ? any.In(*ids).Drop() : any;
 }
 
 engine::Domain BuildingLevelDomain(const ConstructInfo& info) {

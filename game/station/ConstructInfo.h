@@ -10,6 +10,7 @@
 #include "engine/core/Fields.h"
 #include "game/config/ConfigEnums.h"
 #include "game/station/StationEnums.h"
+#include "game/station/StationWorld.h"
 
 namespace game {
 
@@ -17,6 +18,8 @@ struct ConstructInfo;
 // The domains that ask the building tables (BuildData.cpp).
 engine::Domain BuildingIdDomain(const ConstructInfo& info);
 engine::Domain BuildingLevelDomain(const ConstructInfo& info);
+// An id that must name a row of the kind's table (an entry naming none is dropped).
+engine::Domain BuildingRowDomain(BuildType type);
 
 struct ConstructInfo {
     BuildType type = BuildType::BuildShip;
@@ -48,7 +51,7 @@ struct ConstructInfo {
         v("isUnlock", isUnlock);
         v("progressRate", progressRate, engine::Range(0, 1));
         v("progressTime", progressTime, engine::Range(0, 86400 * 30));
-        v("pos", pos);
+        v("pos", pos, StationPosition());
         v("damageRate", damageRate, engine::Range(0, 1));
         // -1: not built; at most the row's best level (the station ship's 49).
         v("level", level, [this] { return BuildingLevelDomain(*this); });
@@ -64,9 +67,15 @@ struct ConstructInfo {
 
 struct FloatingsInfo {
     // The crystals drift between the station's walls (local to the crystal
-    // group): x -65 to 45, z -5 to 85. A crystal far beyond them, further
-    // than the walls are apart, never comes back to be collected.
+    // group): x -65 to 45, z -5 to 85, at a height of 8. A crystal far beyond
+    // them, further than the walls are apart, never comes back to be
+    // collected: it is put back amid the walls.
     static constexpr float kWallsMinX = -65, kWallsMaxX = 45, kWallsMinZ = -5, kWallsMaxZ = 85, kFar = 110;
+    static engine::Domain Positions() {
+        return engine::Within(glm::vec3(kWallsMinX - kFar, -kFar, kWallsMinZ - kFar),
+                              glm::vec3(kWallsMaxX + kFar, kFar, kWallsMaxZ + kFar))
+            .ResetTo(glm::vec3((kWallsMinX + kWallsMaxX) / 2, 8, (kWallsMinZ + kWallsMaxZ) / 2));
+    }
 
     FloatingType type = FloatingType::MetalNone;
     glm::vec3 pos{0, 0, 0};
@@ -74,7 +83,7 @@ struct FloatingsInfo {
 
     void VisitFields(engine::Visitor& v) {
         v("type", type, engine::Members(FloatingType::MetalNone, FloatingType::Metal4, "a crystal kind").ResetTo(FloatingType::Metal1));
-        v("pos", pos);
+        v("pos", pos, Positions());
         v("name", name);
     }
 };

@@ -63,7 +63,8 @@ struct SpacemanInfo {
         v("offWarRestore", offWarRestore);
         v("isUnlock", isUnlock);
         v("isCanUse", isCanUse);
-        v("worldPos", worldPos);
+        // A worker lost out of the station is put back where new ones appear.
+        v("worldPos", worldPos, StationPosition().ResetTo(kWorkerSpawnPos));
         v("dieTime", dieTime);
         v("isInBuild", isInBuild);
         v("buildId", buildId);

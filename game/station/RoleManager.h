@@ -29,7 +29,7 @@ class BuildManager;
 class RoleManager : public MonoSingleton<RoleManager> {
 public:
     // Where an unlocked worker appears when no spawn point is given.
-    static constexpr glm::vec3 kDefaultSpawnPos{-37, 6, -52};
+    static constexpr glm::vec3 kDefaultSpawnPos = kWorkerSpawnPos;
     static constexpr const char* BloodTextPool = "BloodText";
     static constexpr const char* BloodTextPath = "Prefabs/UI/Dlg/WarDlg/BloodText";
 

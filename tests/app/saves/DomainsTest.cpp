@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -169,6 +170,37 @@ TEST_F(SaveDomains, EveryDeclaredPreferenceIsRefusedAndMendedJustOutsideItsDomai
             EXPECT_TRUE(game::MendPreference(key, kept).empty()) << key << " = " << value.dump() << " is mended";
         }
     }
+}
+
+// A coordinate beyond a float (which would be stored as infinity, written as
+// null and lose the whole record at the next launch) is mended as any
+// position outside its world.
+TEST_F(SaveDomains, APositionBeyondAFloatIsMendedToOneTheSaveCanHold) {
+    const struct {
+        const char* save;
+        const char* key;
+        const char* path;
+    } cases[] = {
+        {"pirate_wave_saved.json", "RoleData", "enemyInfoList[0].worldPos"},
+        {"pirate_wave_saved.json", "RoleData", "enemyInfoList[1].spawnPos"},
+        {"tutorial_counter_level3.json", "RoleData", "spacemanInfoList[0].worldPos"},
+        {"tutorial_counter_level3.json", "AppData", "floatingInfos[0].pos"},
+    };
+    const auto domains = game::AutoSave::AllDomains();
+    for (const auto& c : cases)
+        for (const double beyond : {1e39, -1e300}) {
+            Json record = ReadJson(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves" / c.save)["records"][c.key];
+            Json* at = At(record, c.path);
+            ASSERT_TRUE(at) << c.save << " has no " << c.path;
+            (*at)[0] = beyond;
+            const std::string where = std::string(c.key) + " " + c.path + "[0] = " + Json(beyond).dump();
+            const auto notes = domains.at(c.key).mend(record);
+            EXPECT_TRUE(Names(notes, c.path)) << where << " is mended with\n" << Joined(notes);
+            const Json* now = At(record, c.path);
+            ASSERT_TRUE(now && now->is_array()) << where;
+            for (const Json& x : *now)
+                EXPECT_TRUE(x.is_number() && std::isfinite(x.get<double>())) << where << " becomes " << now->dump();
+        }
 }
 
 // The team's notes list the domains as the declarations give them.

@@ -131,9 +131,15 @@ def level(r):
         "value": {"monsterCount": 1, "collectCount": 0, "scanTime": 0, "remainHp": 0.5, "exploreTime": 0}}]
 def unlockres(r): r["UserData"]["unlockResList"] = [2, 7, 500]
 def advres(r): r["UserData"]["advResRecodes"] = [{"resEnum": 1100, "count": 100}]
+def pirate(r):
+    r["RoleData"]["enemyInfoList"] = [{"idx": 0, "id": 0, "name": "星际海盗", "blood": 1.0, "totalBlood": 1.0, "atk": 1.0,
+        "moveSpeed": 3.5, "atkDistance": 3, "atkInterval": 1.2, "spawnPos": [100.0, 10.0, 80.0], "worldPos": [1e30, 10.0, 80.0]}]
+def turret(r):
+    r["RoleData"]["turretInfoList"] = [{"type": 1, "buildId": 14, "level": 99, "attack": 15, "blood": 300.0,
+        "totalBlood": 300.0, "attackSpeed": 1.5, "range": 12}]
 for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths,
                rate, beyond, nobuild, unbuiltarch, stamina, goods, guide, arch99, ship, layer, level,
-               unlockres, advres):
+               unlockres, advres, pirate, turret):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
@@ -163,7 +169,7 @@ unbuilt|key "BuildData": field "constructInfos[27].id": 777 names no row of its 
 customer|key "OrderModel": field "offlineOrderList[0].customerEnum": 40 is not a customer (0 to 17); it is set to 17
 negative|key "WarehouseData": field "goodsinfo[0].num": -5 is a negative count; it is set to 0
 making|key "WarehouseData": field "makingGoodsList": a list of 3 holds more goods in making than the 1 making seats; goods 2 to 3 are dropped
-crystal|key "AppData": field "floatingInfos[0].pos": [5000.0,8.0,40.0] is far outside the station's walls; the crystal is put at [45.0,8.0,40.0]
+crystal|key "AppData": field "floatingInfos[0].pos": [5000.0,8.0,40.0] is outside [-175.0,-110.0,-115.0] to [155.0,110.0,195.0]; it is set to [-10.0,8.0,40.0]
 district|key "UnlockDistrictData": field "UnlockDistrictInfos": a list without district 5 lacks a district of the table; district 5 is added, closed
 props|key "AppData": field "propDict.1": -3 is a negative count; it is set to 0
 booths|key "ExhibitionData": field "boothList": a list of 1 holds fewer than the hall's 3 booths; booths 2 to 3 start from their defaults
@@ -180,7 +186,27 @@ layer|key "TaskData": field "globalTaskDatas[0].layer": 50 is not the layer of i
 level|key "AppData": field "levelResultDict[0].key.bigIdx": 99 names no level row; the entry is dropped
 unlockres|key "UserData": field "unlockResList[2]": 500 is not a wallet resource (0 to 9); the entry is dropped
 advres|key "UserData": field "advResRecodes[0].resEnum": 1100 is not a wallet resource (0 to 9); the entry is dropped
+pirate|key "RoleData": field "enemyInfoList[0].worldPos": [1.0000000150474662e+30,10.0,80.0] is outside [-400.0,-250.0,-300.0] to [360.0,340.0,350.0]; it is set to [100.0,10.0,80.0]
+turret|key "RoleData": field "turretInfoList[0].level": 99 is not a level of its table (-1 to 2); it is set to 2
 CASES
+
+# A pirate of a saved wave stored far outside the station (an older build or
+# a hand edit): the load puts it at the first black hole, the turrets meet it
+# and the wave ends (it would fly in for ever).
+"$station" save import "$fixtures/pirate_wave_saved.json" "$work/lost-pirate" || fail "import of pirate_wave_saved.json"
+python3 - "$work/lost-pirate/save.db" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+role = json.loads(db.execute("SELECT value FROM records WHERE key = 'RoleData'").fetchone()[0])
+role["enemyInfoList"][0]["worldPos"] = [1e30, 9.0, 74.0]
+db.execute("UPDATE records SET value = ? WHERE key = 'RoleData'", (json.dumps(role, separators=(",", ":")),))
+db.commit()
+PY
+printf '%s\n' 'wait 10' 'expect log "key \"RoleData\": field \"enemyInfoList[0].worldPos\": [1.0000000150474662e+30,9.0,74.0] is outside"' \
+    'click UIManager/NormalLayer/GiftDlg/CloseBt' 'wait 1' 'host EnemyManager SetSpawnPosList' 'host EnemyManager LoadEnemyData' \
+    'wait 60' 'expect visible UIManager/NormalLayer/WarResultDlg' 'expect text "防御成功"' 'quit' > "$work/lost-pirate.station"
+expect 0 "script passed" "$station" --data "$install" --save "$work/lost-pirate" --offline --start "2026-12-26 09:00:00" \
+    run --script "$work/lost-pirate.station"
 
 # The tutorial marked done (GuideIsAllComplete 1) with a step list that is
 # empty or not JSON: the load sets the platform visit complete and the main
