@@ -371,6 +371,9 @@ std::string GoodsNameOfSprite(const std::string& sprite) {
     if (game::WarehouseMgr::HasInstance())
         for (const auto& row : game::WarehouseMgr::Instance()->GetCfgAllGoods())
             if (row && row->icon == sprite) return row->name;
+    // Prices in diamonds (speed-ups, repairs, purchases) carry a dialog icon of their own.
+    if (sprite == "Prefabs/UI/Sprite/diamond" || sprite == "Prefabs/UI/Sprite/zuanshi")
+        return user->GetResName(game::ResEnum::Diamond);
     return {};
 }
 

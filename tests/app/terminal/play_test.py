@@ -111,6 +111,23 @@ p.key("q")
 if p.finish() != 0:
     fail("q did not end the game")
 
+# 2a. Prices read with their resource: a building's upgrade costs 晶石, and
+# while it runs its panel offers to finish it for diamonds.
+save = fresh("prices")
+p = Play(save, "--save-from", os.path.join(fixtures, "repairs_due.json"), "--start", "2026-12-26 09:00:00")
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+p.key("t 粮仓")
+if not p.wait_for(r"BuildPanelDlg: 粮仓.*  \d+s  晶石  [\d.]+K?  ", 10):
+    fail("the upgrade's price does not name its resource (晶石):\n" + p.screen)
+p.press("升级")
+p.wait_gone("BuildPanelDlg:", 5)
+p.key("t 粮仓")
+if not p.wait_for(r"BuildPanelDlg: 粮仓.*\[\d+\] \d+ 钻石", 10):
+    fail("the finish-now price does not name diamonds:\n" + p.screen)
+p.key("q")
+p.finish()
+
 # 2b. A button keeps its number while it is shown: the making bar is drawn
 # over the desk-order dialog and under the main screen's dialogs, and a
 # walking customer's bubble opens the dialog; the main screen's numbers are
