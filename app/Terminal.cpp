@@ -299,7 +299,8 @@ int Terminal::Run() {
             const auto* b = view.Button(std::stoi(line));
             if (!b) status = "there is no button " + line;
             else if (!b->object) status = "button " + line + " (" + b->label + ") is no longer on the screen";
-            else if (!ClickObject(mGame, b->object.get(), err)) status = "button " + line + ": " + err;
+            else if (!DragIntoView(mGame, b->object.get(), err) || !ClickObject(mGame, b->object.get(), err))
+                status = "button " + line + ": " + err;
             continue;
         }
         status = "unknown command \"" + line + "\" (h for help)";
