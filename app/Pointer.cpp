@@ -103,15 +103,8 @@ GameObject* FindShownByPath(const std::string& path) {
 
 namespace {
 
-// What lies over a point of the screen, as a player reads it: off the
-// screen, or the control or dialog in front.
-std::string CoverOf(const glm::vec2& p) {
-    if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).Contains(p))
-        return "it lies off the screen";
-    GameObject* over = EventSystem::RaycastTop(p, false).gameObject.get();
-    if (!over) return "nothing there takes the press";
-    return "covered by " + over->transform()->GetPath();
-}
+// What keeps a press at a point of the screen from a button, as a player reads it.
+std::string CoverOf(const glm::vec2& p);
 
 // A press at the centre of a UI object; as a button only when it is one the
 // player can press there.
@@ -258,7 +251,18 @@ std::string NameOfTapped(GameObject* hit) {
             const std::string word = b.label == b.object->name() ? ButtonWord(b.object.get()) : "";
             return "the button \"" + (word.empty() ? Text::StripRichText(b.label) : word) + "\"";
         }
+    // Else the dialog it is part of, by the name the screen lists it under.
+    const std::string path = hit->transform()->GetPath();
+    for (const auto& d : ScreenDialogs())
+        if (path == d.path || path.rfind(d.path + "/", 0) == 0) return d.name;
     return hit->name();
+}
+
+std::string CoverOf(const glm::vec2& p) {
+    if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).Contains(p))
+        return "it lies off the screen";
+    GameObject* over = EventSystem::RaycastTop(p, false).gameObject.get();
+    return over ? "covered by " + NameOfTapped(over) : "nothing there takes the press";
 }
 
 }  // namespace

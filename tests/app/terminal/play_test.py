@@ -155,6 +155,12 @@ if opens(p, r"\[(\d+)\] 升级 \((?:covered|off screen)\)", "BuildPanelDlg:", "a
     p.wait_gone("BuildPanelDlg:", 5)
 p.press("建造")
 p.wait_for("ArchitectureBuildLayer:", 10)
+# Under a dialog the view is not dragged: the answer names what covers it.
+header = re.search(r"HeaderDlg: \[(\d+)\]", p.screen)
+if header:
+    p.key(header.group(1))
+if not header or not p.wait_for(r"button \d+: it cannot be pressed \(covered by ArchitectureBuildLayer\)", 5):
+    fail("a press under the build dialog does not name the dialog:\n" + p.screen)
 for _ in range(3):  # the counter's entry is on a later page
     if p.number("0/1 前台", 2, prefix=True):
         break
