@@ -149,26 +149,19 @@ LevelScene ReadLevelScene() {
                     s.hasShip = true;
                     s.ship = go->transform()->position();
                     s.shipForward = go->transform()->forward();
-                    s.shown.emplace_back(go);
                     return false;
                 }
                 if (Has(go, "BaseStar")) {
                     s.marks.push_back(Star(go));
-                    s.shown.emplace_back(go);
                     return false;
                 }
                 LevelMark m;
                 if (Classify(go, m)) {
                     s.marks.push_back(std::move(m));
-                    s.shown.emplace_back(go);
                     return false;
                 }
                 if (go->CompareTag("Barrier"))
-                    if (auto* c = go->GetComponent<Collider>()) {
-                        const Bounds b = c->bounds();
-                        s.walls.emplace_back(b.min(), b.max());
-                        s.shown.emplace_back(go);
-                    }
+                    if (auto* c = go->GetComponent<Collider>()) s.walls.emplace_back(c->bounds().min(), c->bounds().max());
                 return true;
             });
     if (!level || !stick || over) return {};

@@ -35,8 +35,6 @@ struct LevelScene {
     glm::vec3 shipForward{0.0f, 0.0f, 1.0f};
     std::vector<LevelMark> marks;
     std::vector<std::pair<glm::vec3, glm::vec3>> walls;  // min and max corners
-    // What the level view shows, so the structures list leaves it out.
-    std::vector<engine::Ref<engine::GameObject>> shown;
 };
 
 // The level in the loaded scenes; `running` false when none is.

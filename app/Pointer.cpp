@@ -103,6 +103,9 @@ GameObject* FindShownByPath(const std::string& path) {
 
 namespace {
 
+// What keeps a press at a point of the screen from a button, as a player reads it.
+std::string CoverOf(const glm::vec2& p);
+
 // A press at the centre of a UI object; as a button only when it is one the
 // player can press there.
 bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) {
@@ -126,7 +129,7 @@ bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) 
     if (asButton)
         for (auto& b : engine::VisibleButtons())
             if (b.object.get() == go && !b.interactable) {
-                error = "it cannot be pressed (covered or off screen)";
+                error = "it cannot be pressed (" + CoverOf(*centre) + ")";
                 return false;
             }
     return PressAt(game, *centre);
@@ -149,6 +152,66 @@ bool PlayNewSaveToStation(Game& game, int seconds, std::string& error) {
     if (!engine::Log::Contains("SplashLayer: CollectoToolMgr.Init")) {
         error = "the station did not set up";
         return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Where a screen point lies from the screen, in `go`'s words; empty when on it.
+std::string OffScreenWord(const glm::vec2& p) {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const std::string vertical = p.y > h ? "above" : p.y < 0 ? "below" : "";
+    const std::string side = p.x > w ? "right" : p.x < 0 ? "left" : "";
+    if (vertical.empty()) return side.empty() ? "" : "to the " + side;
+    return side.empty() ? vertical : vertical + ", to the " + side;
+}
+
+// A spot near the screen's middle where no control lies, so a drag from it moves the view.
+std::optional<glm::vec2> FreeSpot() {
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    for (float fy : {0.5f, 0.4f, 0.6f, 0.3f, 0.7f})
+        for (float fx : {0.5f, 0.35f, 0.65f, 0.2f, 0.8f})
+            if (!EventSystem::RaycastTop(glm::vec2(w * fx, h * fy), false).gameObject.get())
+                return glm::vec2(w * fx, h * fy);
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool DragIntoView(Game& game, GameObject* go, std::string& error) {
+    const glm::vec2 size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+    const Rect middle(size.x * 0.3f, size.y * 0.3f, size.x * 0.4f, size.y * 0.4f);
+    std::optional<glm::vec2> last;
+    for (int drag = 0; drag < 8; ++drag) {
+        auto centre = ScreenCenterOf(go);
+        // Reached, or kept from a press by what does not move with the view
+        // (a dialog over it): the press tells.
+        const auto* control = go->GetComponent<Selectable>();
+        if (!centre || !control || !control->IsInteractable() || PressBlocked(go).empty() || middle.Contains(*centre))
+            return true;
+        const auto from = FreeSpot();
+        if (!from) return true;
+        if (last && glm::distance(*last, *centre) < 1.0f) {
+            if (Rect(0, 0, size.x, size.y).Contains(*centre)) return true;
+            error = "it lies off the screen (" + OffScreenWord(*centre) + ") and the view does not move there now";
+            return false;
+        }
+        last = centre;
+        // The view follows the finger: a drag towards the middle brings it
+        // there, at most a quarter of the screen at a time.
+        const glm::vec2 step = glm::clamp(size * 0.5f - *centre, -size * 0.25f, size * 0.25f);
+        PointerDown(from->x, from->y);
+        game.Frame(1.0f / 60.0f);
+        for (int i = 1; i <= 10; ++i) {
+            const glm::vec2 p = *from + step * (static_cast<float>(i) / 10);
+            PointerMove(p.x, p.y);
+            game.Frame(1.0f / 60.0f);
+        }
+        // Held still before the release, so the view does not glide past it.
+        for (int i = 0; i < 6; ++i) game.Frame(1.0f / 60.0f);
+        PointerUp(from->x + step.x, from->y + step.y);
+        for (int i = 0; i < 30; ++i) game.Frame(1.0f / 60.0f);
     }
     return true;
 }
@@ -188,7 +251,18 @@ std::string NameOfTapped(GameObject* hit) {
             const std::string word = b.label == b.object->name() ? ButtonWord(b.object.get()) : "";
             return "the button \"" + (word.empty() ? Text::StripRichText(b.label) : word) + "\"";
         }
+    // Else the dialog it is part of, by the name the screen lists it under.
+    const std::string path = hit->transform()->GetPath();
+    for (const auto& d : ScreenDialogs())
+        if (path == d.path || path.rfind(d.path + "/", 0) == 0) return d.name;
     return hit->name();
+}
+
+std::string CoverOf(const glm::vec2& p) {
+    if (!Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())).Contains(p))
+        return "it lies off the screen";
+    GameObject* over = EventSystem::RaycastTop(p, false).gameObject.get();
+    return over ? "covered by " + NameOfTapped(over) : "nothing there takes the press";
 }
 
 }  // namespace
@@ -371,6 +445,9 @@ std::string GoodsNameOfSprite(const std::string& sprite) {
     if (game::WarehouseMgr::HasInstance())
         for (const auto& row : game::WarehouseMgr::Instance()->GetCfgAllGoods())
             if (row && row->icon == sprite) return row->name;
+    // Prices in diamonds (speed-ups, repairs, purchases) carry a dialog icon of their own.
+    if (sprite == "Prefabs/UI/Sprite/diamond" || sprite == "Prefabs/UI/Sprite/zuanshi")
+        return user->GetResName(game::ResEnum::Diamond);
     return {};
 }
 

@@ -47,6 +47,12 @@ bool PlayNewSaveToStation(Game& game, int seconds, std::string& error);
 bool TouchPath(Game& game, const std::string& path, std::string& error);
 // The same for an object in hand (a button as the screen listed it).
 bool ClickObject(Game& game, engine::GameObject* go, std::string& error);
+// When a press would not reach the UI object `go` because the view does not
+// show it clear (a header over a structure off the screen or under a main
+// screen control), drags the view from a free spot until it is, as a player
+// would; false with where it lies when it is off the screen and the view
+// does not follow.
+bool DragIntoView(Game& game, engine::GameObject* go, std::string& error);
 // Presses and releases on a scene object's collider through the main camera.
 bool TapObject(Game& game, const std::string& name, std::string& error);
 bool TapObject(Game& game, engine::GameObject* go, std::string& error);

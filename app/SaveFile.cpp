@@ -126,16 +126,21 @@ std::optional<Json> ExportSave(const fs::path& dir, std::string& error) {
     return doc;
 }
 
-bool ImportSave(const Json& doc, const fs::path& given, std::string& error, const fs::path& installDir,
-                std::vector<std::string>* notes) {
-    // The folder is resolved before anything is made: "a/../b" makes b, not a.
+fs::path ResolveFolder(const fs::path& given, std::string& error) {
     std::error_code ec;
     fs::path dir = fs::weakly_canonical(fs::absolute(given, ec), ec);
     if (ec) {
         error = "cannot resolve the folder " + given.string() + ": " + ec.message();
-        return false;
+        return {};
     }
     if (dir.filename().empty()) dir = dir.parent_path();
+    return dir;
+}
+
+bool ImportSave(const Json& doc, const fs::path& given, std::string& error, const fs::path& installDir,
+                std::vector<std::string>* notes) {
+    const fs::path dir = ResolveFolder(given, error);
+    if (dir.empty()) return false;
     if (error = SaveLock::InUse(dir); !error.empty()) return false;
     if (!EmptyOrMissing(dir, error)) return false;
     if (!doc.is_object()) {

@@ -21,6 +21,9 @@ namespace app {
 // The save of `dir`; none (with `error`) when it has no save store or a
 // stored record is not JSON.
 std::optional<engine::Json> ExportSave(const std::filesystem::path& dir, std::string& error);
+// `given` made absolute with "." and ".." resolved, so that making it makes
+// that folder only ("a/../b" is b); empty (with `error`) when it cannot be.
+std::filesystem::path ResolveFolder(const std::filesystem::path& given, std::string& error);
 // Writes `doc` as the save of `dir`, which must be new or empty. Values that
 // are sound only against the tables are checked with those of `installDir`.
 // `notes`, when given, gets a line for each field the file leaves out (it

@@ -440,19 +440,14 @@ bool ScriptRunner::Execute(const std::string& line, int) {
                 }
             return Fail("no visible text contains \"" + what + "\"");
         }
-        if (kind == "log") {
+        if (kind == "log" || kind == "nolog") {
             const auto& lines = Log::Lines();
-            for (size_t i = std::min(mGame.LaunchLogStart(), lines.size()); i < lines.size(); ++i)
-                if (lines[i].text.find(what) != std::string::npos) {
-                    mOut << "ok\n";
-                    return true;
-                }
-            return Fail("no log line since the launch contains \"" + what + "\"");
-        }
-        if (kind == "nolog") {
-            const auto& lines = Log::Lines();
-            for (size_t i = std::min(mGame.LaunchLogStart(), lines.size()); i < lines.size(); ++i)
-                if (lines[i].text.find(what) != std::string::npos) return Fail("a log line since the launch contains \"" + what + "\": " + lines[i].text);
+            const LogLine* found = nullptr;
+            for (size_t i = std::min(mGame.LaunchLogStart(), lines.size()); i < lines.size() && !found; ++i)
+                if (lines[i].text.find(what) != std::string::npos) found = &lines[i];
+            if (kind == "log" && !found) return Fail("no log line since the launch contains \"" + what + "\"");
+            if (kind == "nolog" && found)
+                return Fail("a log line since the launch contains \"" + what + "\": " + found->text);
             mOut << "ok\n";
             return true;
         }

@@ -184,11 +184,10 @@ int Terminal::Run() {
                         if (!frame.spriteNames.count(sprite)) frame.spriteNames[sprite] = GoodsNameOfSprite(sprite);
             auto structures = TappableStructures();
             if (const LevelScene level = ReadLevelScene(); level.running) {
-                // A level's objects are steered to, not tapped: the level view shows them.
-                std::erase_if(structures, [&level](const StructureEntry& s) {
-                    return std::any_of(level.shown.begin(), level.shown.end(),
-                                       [&s](const auto& o) { return IsWithin(s.object.get(), o.get()); });
-                });
+                // In a level every touch goes to the stick: its objects are
+                // steered to (the level view shows them), and its ground
+                // (the navigation scene's floor) is nothing to tap.
+                structures.clear();
                 frame.level = LevelLines(level, static_cast<size_t>(columns), LevelMapRows(tty ? rows : 0));
             }
             frame.finger = FingerTarget();
@@ -300,7 +299,8 @@ int Terminal::Run() {
             const auto* b = view.Button(std::stoi(line));
             if (!b) status = "there is no button " + line;
             else if (!b->object) status = "button " + line + " (" + b->label + ") is no longer on the screen";
-            else if (!ClickObject(mGame, b->object.get(), err)) status = "button " + line + ": " + err;
+            else if (!DragIntoView(mGame, b->object.get(), err) || !ClickObject(mGame, b->object.get(), err))
+                status = "button " + line + ": " + err;
             continue;
         }
         status = "unknown command \"" + line + "\" (h for help)";

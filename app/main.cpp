@@ -69,6 +69,14 @@ int main(int argc, char** argv) {
                                           static_cast<bool>(*exportCmd), opt.installDir);
 
     opt.saveDir = save.empty() ? app::DefaultSaveDir() : std::filesystem::path(save);
+    if (!save.empty()) {
+        std::string error;
+        opt.saveDir = app::ResolveFolder(save, error);
+        if (opt.saveDir.empty()) {
+            std::cerr << "station: --save " << save << ": " << error << "\n";
+            return 2;
+        }
+    }
     if (cli.count("--seed")) opt.seed = seed;
     if (!start.empty()) opt.start = start;
     if (!hostRules.empty()) opt.hostRules = hostRules;

@@ -85,16 +85,21 @@ std::string Label(const GameObject* go) {
     return label.empty() ? go->name() : label;
 }
 
-// Whether a press at the centre of `go` would reach it.
-bool Reachable(GameObject* go) {
+}  // namespace
+
+std::string PressBlocked(GameObject* go) {
     auto centre = ScreenCenterOf(go);
-    if (!centre) return false;
+    if (!centre) return " (covered)";
     Rect screen(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    if (!screen.Contains(*centre)) return false;  // off the screen
+    if (!screen.Contains(*centre)) return " (off screen)";
     RaycastResult hit = EventSystem::RaycastTop(*centre, false);
     GameObject* over = hit.gameObject.get();
-    return over && EventSystem::MayPress(over) && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;
+    const bool reached =
+        over && EventSystem::MayPress(over) && ExecuteEvents::GetEventHandler<IPointerClickHandler>(over) == go;
+    return reached ? "" : " (covered)";
 }
+
+namespace {
 
 void AddLine(Scan& s, const GameObject* go, int32_t depth, std::string text, int32_t pressable = -1) {
     UiDumpLine l;
@@ -112,13 +117,12 @@ void AddPressable(Scan& s, GameObject* go, const Selectable* sel, const std::str
     UiButtonEntry e;
     e.path = go->transform()->GetPath();
     e.label = Label(go);
-    bool enabled = sel->IsInteractable();
-    e.interactable = enabled && Reachable(go);
+    const bool enabled = sel->IsInteractable();
+    const std::string unreachable = enabled ? PressBlocked(go) : "";
+    e.interactable = enabled && unreachable.empty();
     e.kind = kind;
     e.object = Ref<GameObject>(go);
-    std::string detail = extra;
-    if (!enabled) detail += " (disabled)";
-    else if (!e.interactable) detail += " (covered)";
+    std::string detail = extra + (enabled ? unreachable : " (disabled)");
     std::string text = kind + " " + Quote(e.label) + detail;
     s.dialog->pressables.push_back(std::move(e));
     AddLine(s, go, depth, std::move(text), static_cast<int32_t>(s.dialog->pressables.size()) - 1);

@@ -34,7 +34,7 @@ struct UiDumpLine {
     std::string text;
     std::string path;        // the object's path from the scene root
     int32_t pressable = -1;  // index into its dialog's pressables, for a button or toggle
-    std::string detail;      // for a pressable: what follows its label (" on", " (covered)")
+    std::string detail;      // for a pressable: what follows its label (" on", " (covered)", " (off screen)")
     // Sprites it shows: an image's own, or those of the images inside a pressable.
     std::vector<std::string> sprites;
     // Children of a layout group or of a scroll view's content are the items
@@ -74,5 +74,8 @@ std::vector<std::string> VisibleTexts();
 // The screen point of the centre of an object's UI rectangle, as its canvas
 // shows it; none for an object without a rectangle or canvas.
 std::optional<glm::vec2> ScreenCenterOf(GameObject* go);
+// Why a press at the centre of `go` would not reach it (" (off screen)",
+// " (covered)"); empty when it would.
+std::string PressBlocked(GameObject* go);
 
 }  // namespace engine

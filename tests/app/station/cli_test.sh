@@ -431,6 +431,14 @@ expect 2 "Settings $work/badjson/settings.json: not valid JSON" "$station" --dat
 mkdir -p "$work/dots" && (cd "$work/dots" && "$station" save import "$mid" nota/../made) || fail "import into nota/../made"
 [ -e "$work/dots/nota" ] && fail "import into nota/../made made nota"
 [ -e "$work/dots/made/save.db" ] || fail "import into nota/../made did not make made"
+# So does a game's --save, with or without a prepared save.
+for from in "" "--save-from $mid"; do
+    rm -rf "$work/dots"/* && out=$(cd "$work/dots" && "$station" --data "$install" --save nota/../game $from \
+        --offline --start "2026-12-26 09:00:00" run --script "$work/frames.station" 2>&1) ||
+        fail "a game on --save nota/../game $from: $out"
+    [ -e "$work/dots/nota" ] && fail "a game on --save nota/../game ${from:+(from a save) }made nota"
+    [ -e "$work/dots/game/save.db" ] || fail "a game on --save nota/../game ${from:+(from a save) }did not store in game"
+done
 
 # A record the game kept aside as unreadable exports as its text, with a
 # warning; import names it, and once it is removed the rest imports.

@@ -94,6 +94,10 @@ def win(p, level, limit=90):
         if not ship:
             fail(f"{level}: the level view is not on the screen:\n{screen}")
             return moves
+        # Every touch in a level goes to the stick: there is nothing to tap.
+        if re.search(r"^Structures \(t NAME\):", screen, re.M):
+            fail(f"{level}: the level lists structures to tap:\n{screen}")
+            return moves
         (gx, gy), why, near = goal_of(marks)
         if why is None:
             fail(f"{level}: nothing to fly to:\n{screen}")

@@ -24,6 +24,20 @@ def quit_by_signal(p, save, sig):
         fail(f"{sig.name} stored no logged-in player: {user}")
 
 
+def opens(p, button, dialog, what):
+    """Presses the button the pattern finds (its number the first group);
+    true once the dialog shows."""
+    m = p.wait_for(button, 20)
+    if not m:
+        fail(f"no {what} to press:\n" + p.screen)
+        return False
+    p.key(m.group(1))
+    if not p.wait_for(dialog, 10):
+        fail(f"{what} did not open {dialog}\n" + p.screen)
+        return False
+    return True
+
+
 os.makedirs(work, exist_ok=True)
 
 # 1. A new player: every draw fits the terminal, the launch shows no error,
@@ -111,6 +125,66 @@ p.key("q")
 if p.finish() != 0:
     fail("q did not end the game")
 
+# 2a. Prices read with their resource: a building's upgrade costs 晶石, and
+# while it runs its panel offers to finish it for diamonds.
+save = fresh("prices")
+p = Play(save, "--save-from", os.path.join(fixtures, "repairs_due.json"), "--start", "2026-12-26 09:00:00")
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+p.key("t 粮仓")
+if not p.wait_for(r"BuildPanelDlg: 粮仓.*  \d+s  晶石  [\d.]+K?  ", 10):
+    fail("the upgrade's price does not name its resource (晶石):\n" + p.screen)
+p.press("升级")
+p.wait_gone("BuildPanelDlg:", 5)
+p.key("t 粮仓")
+if not p.wait_for(r"BuildPanelDlg: 粮仓.*\[\d+\] \d+ 钻石", 10):
+    fail("the finish-now price does not name diamonds:\n" + p.screen)
+p.key("q")
+p.finish()
+
+# 2e. A header the view does not show clear is pressed as a player would: the
+# view is dragged to it first. Where the view cannot go (a task row moved
+# it past its drag bounds), a finished build's completion says where it
+# lies, and the build's own row brings the view back to it.
+save = fresh("offscreen")
+p = Play(save, "--save-from", os.path.join(fixtures, "midgame.json"), "--start", "2026-12-26 09:00:00")
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+if opens(p, r"\[(\d+)\] 升级 \((?:covered|off screen)\)", "BuildPanelDlg:", "a header the view does not show clear"):
+    p.press("关闭")
+    p.wait_gone("BuildPanelDlg:", 5)
+p.press("建造")
+p.wait_for("ArchitectureBuildLayer:", 10)
+# Under a dialog the view is not dragged: the answer names what covers it.
+header = re.search(r"HeaderDlg: \[(\d+)\]", p.screen)
+if header:
+    p.key(header.group(1))
+if not header or not p.wait_for(r"button \d+: it cannot be pressed \(covered by ArchitectureBuildLayer\)", 5):
+    fail("a press under the build dialog does not name the dialog:\n" + p.screen)
+for _ in range(3):  # the counter's entry is on a later page
+    if p.number("0/1 前台", 2, prefix=True):
+        break
+    p.key("n")
+p.press("0/1 前台", prefix=True)
+p.press("建造")
+p.wait_for(r"CompleteBtn: \[\d+\] 完成", 20)
+p.press("建造纳米晶仓库", prefix=True)
+m = p.wait_for(r"CompleteBtn: \[(\d+)\] 完成 \(off screen\)", 10)
+if not m:
+    fail("the completion off the screen does not read so:\n" + p.screen)
+else:
+    p.key(m.group(1))
+    if not p.wait_for(r"button \d+: it lies off the screen \(\S", 5):
+        fail("a press on the completion off the screen does not say where it lies:\n" + p.screen)
+    p.press("前台建造完成！点击前往")
+    m = p.wait_for(r"CompleteBtn: \[(\d+)\] 完成(?=  |\n)", 10)
+    if m:
+        p.key(m.group(1))
+    if not m or not p.wait_gone("CompleteBtn:", 10):
+        fail("the build's row does not lead to its completion:\n" + p.screen)
+p.key("q")
+p.finish()
+
 # 2b. A button keeps its number while it is shown: the making bar is drawn
 # over the desk-order dialog and under the main screen's dialogs, and a
 # walking customer's bubble opens the dialog; the main screen's numbers are
@@ -121,13 +195,8 @@ main = {label: p.number(label, 20) for label in ("建造", "探索", "订单", "
 if not re.search(r"ResTopLayer: 科技\d+级  星际币  [\d,]+  钻石  \d+", p.screen):
     fail("the top bar's numbers are not named:\n" + p.screen)
 p.key(main["订单"])
-m = p.wait_for(r"\[(\d+)\] 订单气泡 能量匕首(?= |\n|$)(?! \(covered\))", 20)
-if not m:
-    fail("no customer's bubble to press (订单气泡):\n" + p.screen)
-else:
-    p.key(m.group(1))
-    if not p.wait_for("OfflineOrderLayer:", 10):
-        fail("the bubble did not open the desk-order dialog:\n" + p.screen)
+if opens(p, r"\[(\d+)\] 订单气泡 能量匕首(?= |\n|$)(?! \((?:covered|off screen)\))", "OfflineOrderLayer:",
+         "a customer's bubble (订单气泡)"):
     if p.number("制造", 5) != main["制造"]:
         fail(f"the making bar's number moved over the order dialog (was {main['制造']}):\n" + p.screen)
     p.press("等待")

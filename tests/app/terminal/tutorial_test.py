@@ -32,7 +32,7 @@ STEPS = os.path.join(fixtures, "..", "..", "tutorial_quit", "steps.txt")
 # there) and its completion, the preview's close.
 OFFERED = [r"登录", r"点击任意位置继续", r"收下", r"[^\[\n]*升级完成！点击…", r"完成", r"关闭(?=\n)"]
 BUTTON = r"\[(\d+)\] "
-SHOWN = r"(?=  |\n|$)(?! \((?:covered|disabled)\))"
+SHOWN = r"(?=  |\n|$)(?! \((?:covered|off screen|disabled)\))"
 
 
 def first(screen, labels, within=None):
@@ -83,17 +83,21 @@ def booth(screen, dialog):
     return first(screen, [r"解锁展位(?=  可解锁)"], "ExhibitionHeaderDlg")
 
 
-def follow(p, steps, freeplay=None, stop=None, seconds=170):
+def follow(p, steps, freeplay=None, stop=None, last=None, seconds=170):
     """Plays by the guide, and by FREEPLAY where the guide asks nothing for a
-    few seconds, until STOP shows on the screen, or the guide has asked
-    nothing through a long stretch of free play (a slow build or trip waits
-    for its frames meanwhile)."""
+    few seconds, until STOP shows on the screen, or the finger's LAST ask was
+    pressed and the guide shows nothing more, or the guide has asked nothing
+    through a long stretch of free play (a slow build or trip waits for its
+    frames meanwhile)."""
     end = time.time() + seconds
     idle = unguided = 0
+    asked = False
     while time.time() < end and p.proc.poll() is None and unguided < 40:
         p.pump(1.0)
         s = p.screen
         if stop and re.search(stop, s, re.M):
+            return True
+        if asked and not re.search(r"^Guide:|^  GuideDlg:", s, re.M):
             return True
         # The finger first; then free play in its own dialog (whose close
         # is no continue); then what the screen offers; then free play.
@@ -115,9 +119,9 @@ def follow(p, steps, freeplay=None, stop=None, seconds=170):
                 break
             continue
         idle = 0
+        asked = asked or (last is not None and why == "finger: " + last)
         steps.append(f"{key} ({why})")
         p.key(key)
-        p.pump(0.5)
     return False
 
 
@@ -138,13 +142,13 @@ def complete(records, main, last):
     return any(r.get("mainId") == main and r.get("stepIndex") == last and r.get("status") == 2 for r in records)
 
 
-def stretch(name, start, done, freeplay=None, stop=None, speed=6):
+def stretch(name, start, done, freeplay=None, stop=None, speed=6, last=None):
     save = fresh(name.replace(" ", "_"))
     args = [] if start == "new" else ["--save-from", os.path.join(fixtures, start)]
     p = Play(save, *args, speed=speed)
     steps = []
     began = time.time()
-    follow(p, steps, freeplay, stop)
+    follow(p, steps, freeplay, stop, last)
     screen = p.screen
     p.key("q")
     if p.finish() != 0:
@@ -164,8 +168,9 @@ def stretch(name, start, done, freeplay=None, stop=None, speed=6):
 
 
 chain = lessons()
-# The lessons a new save's coins reach, with the orders between them.
-runs = [("the opening lessons", "new", chain["new"], orders, None, 12),
+# The lessons a new save's coins reach, with the orders between them; the
+# last one ends at the blueprint's star-up, after which the guide is gone.
+runs = [("the opening lessons", "new", chain["new"], orders, None, 12, "升星"),
         ("the counter lesson", "tutorial_counter_level3.json", chain["tutorial_counter_level3.json"], None, None, 6),
         ("the hall lesson", "tutorial_hall.json", chain["tutorial_hall.json"], booth, None, 6),
         # Its end sends the first raid.
