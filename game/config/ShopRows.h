@@ -18,9 +18,6 @@ const engine::IdSet& OfferIds();
 // An offer's reward or price: `type` names the Inventory row of the item,
 // `count` is the reward's multiplier or the price.
 struct ShopGoodsInfo : GoodsInfo {
-    ShopGoodsInfo() = default;
-    ShopGoodsInfo(const GoodsInfo& goods) : GoodsInfo(goods) {}
-
     void VisitFields(engine::Visitor& v) {
         v("type", type, engine::IdOf(InventoryIds()));
         v("id", id);
