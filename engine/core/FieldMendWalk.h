@@ -220,6 +220,8 @@ template <class T>
 struct FieldDomainOf<std::vector<T>> {
     static void Apply(std::vector<T>& list, const Domain& d, Visitor& v) {
         MendSink& s = *v.Mends();
+        // The entry holding the list goes: its elements keep the drop for it.
+        if (s.drop) return;
         if (s.probes && list.empty()) {
             T made{};
             s.PushIndex(0);
@@ -245,6 +247,7 @@ template <class M>
 struct MapDomainOf {
     static void Apply(M& map, const Domain& d, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         for (auto it = map.begin(); it != map.end();) {
             s.PushKey(detail::KeyText(it->first));
             FieldDomainOf<typename M::mapped_type>::Apply(it->second, d, v);
@@ -295,6 +298,7 @@ template <class T>
 struct FieldMend<std::vector<T>> {
     static void Mend(std::vector<T>& list, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         if (s.probes && list.empty()) return detail::ListMadeUp<T>(v, false);
         std::vector<T> kept;
         kept.reserve(list.size());
@@ -311,6 +315,7 @@ template <class M>
 struct MapMend {
     static void Mend(M& map, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         if (s.probes && map.empty()) return detail::ListMadeUp<typename M::mapped_type>(v, true);
         for (auto it = map.begin(); it != map.end();) {
             s.PushKey(detail::KeyText(it->first));

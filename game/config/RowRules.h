@@ -45,8 +45,8 @@ void CheckCost(V& v, int32_t line, int64_t amount, const std::string& what) {
     if (amount < 0)
         v.template Add<T>(line, "negative-cost", what + " is " + Str(amount) + "; a cost of less than 0 pays the player");
 }
-template <class T, class V>
-void CheckCost(V& v, int32_t line, const std::vector<GoodsInfo>& list, const std::string& what) {
+template <class T, class V, class Goods>
+void CheckCost(V& v, int32_t line, const std::vector<Goods>& list, const std::string& what) {
     for (size_t i = 0; i < list.size(); ++i)
         CheckCost<T>(v, line, list[i].count, what + "[" + Str(static_cast<int64_t>(i)) + "].count");
 }

@@ -10,20 +10,36 @@
 
 namespace game {
 
+// The items an offer gives or asks for: the Inventory rows.
+const engine::IdSet& InventoryIds();
+// What a saved shop slot's offer may be: a shop row, or -1 (an empty slot).
+const engine::IdSet& OfferIds();
+
+// An offer's reward or price: `type` names the Inventory row of the item,
+// `count` is the reward's multiplier or the price.
+struct ShopGoodsInfo : GoodsInfo {
+    void VisitFields(engine::Visitor& v) {
+        v("type", type, engine::IdOf(InventoryIds()));
+        v("id", id);
+        v("count", count, engine::Count());
+    }
+};
+
 // One offer of the random shop; also kept in the saved shop slots.
 struct ShopRandomConfigData {
     int32_t id = 0;
     std::vector<int32_t> gridType;
-    std::vector<GoodsInfo> rewardRes;
-    std::vector<GoodsInfo> expendRes;
+    std::vector<ShopGoodsInfo> rewardRes;
+    std::vector<ShopGoodsInfo> expendRes;
     std::vector<int32_t> scienceLevel;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("gridType", gridType);
+        v("id", id, engine::IdOf(OfferIds()).ResetTo(-1));
+        // The shop's nine slots.
+        v("gridType", gridType, engine::Range(0, 8));
         v("rewardRes", rewardRes);
         v("expendRes", expendRes);
-        v("scienceLevel", scienceLevel);
+        v("scienceLevel", scienceLevel, engine::Count());
     }
 };
 

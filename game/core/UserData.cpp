@@ -169,6 +169,19 @@ int32_t UserData::GetAccommodate(ResEnum resEnum) const {
     }
 }
 
+void UserData::Mend(RecordMends& mends) {
+    for (size_t i = 0; i < gameShopInfo.size(); ++i) {
+        ShopRandomConfigData& offer = gameShopInfo[i].data;
+        if (offer.id == -1) continue;
+        const bool noReward = offer.rewardRes.empty();
+        if (!noReward && !offer.expendRes.empty()) continue;
+        const std::string field = "gameShopInfo[" + std::to_string(i) + "].data." + (noReward ? "rewardRes" : "expendRes");
+        mends.Add(field, "[]", "leaves offer " + std::to_string(offer.id) + (noReward ? " no reward" : " no price"),
+                  "its id is set to -1, an empty slot");
+        offer.id = -1;
+    }
+}
+
 void UserData::VisitFields(engine::Visitor& v) {
     v("userId", userId);
     v("isInit", isInit);

@@ -85,6 +85,9 @@ public:
     // The capacity of steel, spar, titanium or magnesium; 0 for any other id.
     int32_t GetAccommodate(ResEnum resEnum) const;
 
+    // A shop slot whose offer has no reward or no price (an item of no
+    // Inventory row dropped) becomes an empty slot.
+    void Mend(RecordMends& mends);
     void VisitFields(engine::Visitor& v);
 
 protected:

@@ -14,9 +14,12 @@ public:
     // Cleared on each new day.
     bool isSignToday = false;
 
+    // 0 to the sign-in table's length: at the length every day is claimed.
+    static engine::Domain SignSteps();
+
     void VisitFields(engine::Visitor& v) {
         v("storyIdx", storyIdx, engine::Count());
-        v("signIdx", signIdx, engine::Count());
+        v("signIdx", signIdx, [] { return SignSteps(); });
         v("isSignToday", isSignToday);
     }
 };

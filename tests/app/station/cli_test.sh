@@ -137,9 +137,18 @@ def pirate(r):
 def turret(r):
     r["RoleData"]["turretInfoList"] = [{"type": 1, "buildId": 14, "level": 99, "attack": 15, "blood": 300.0,
         "totalBlood": 300.0, "attackSpeed": 1.5, "range": 12}]
+def slot(r, change):
+    offer = {"id": 7, "gridType": [3, 5], "rewardRes": [{"type": 8, "id": 0, "count": 5}],
+             "expendRes": [{"type": 2, "id": 0, "count": 20}], "scienceLevel": [1, 10]}
+    change(offer)
+    r["UserData"]["gameShopInfo"] = [{"isBuy": False, "data": offer}]
+def price(r): slot(r, lambda o: o["expendRes"][0].__setitem__("count", -50))
+def item(r): slot(r, lambda o: o["rewardRes"][0].__setitem__("type", 987654))
+def offer(r): slot(r, lambda o: o.__setitem__("id", 99999))
+def sign(r): r["UIData"]["signIdx"] = 8
 for change in (tech99, techlevel, unbuilt, customer, negative, making, crystal, district, props, booths,
                rate, beyond, nobuild, unbuiltarch, stamina, goods, guide, arch99, ship, layer, level,
-               unlockres, advres, pirate, turret):
+               unlockres, advres, pirate, turret, price, item, offer, sign):
     d = json.load(open(mid))
     change(d["records"])
     json.dump(d, open(f"{work}/mend-{change.__name__}.json", "w"))
@@ -188,6 +197,10 @@ unlockres|key "UserData": field "unlockResList[2]": 500 is not a wallet resource
 advres|key "UserData": field "advResRecodes[0].resEnum": 1100 is not a wallet resource (0 to 9); the entry is dropped
 pirate|key "RoleData": field "enemyInfoList[0].worldPos": [1.0000000150474662e+30,10.0,80.0] is outside [-400.0,-250.0,-300.0] to [360.0,340.0,350.0]; it is set to [100.0,10.0,80.0]
 turret|key "RoleData": field "turretInfoList[0].level": 99 is not a level of its table (-1 to 2); it is set to 2
+price|key "UserData": field "gameShopInfo[0].data.expendRes[0].count": -50 is a negative count; it is set to 0
+item|key "UserData": field "gameShopInfo[0].data.rewardRes[0].type": 987654 names no inventory row; the entry is dropped
+offer|key "UserData": field "gameShopInfo[0].data.id": 99999 names no shop row (or -1, an empty slot); it is set to -1
+sign|key "UIData": field "signIdx": 8 is outside 0 to 7; it is set to 7|not at launch
 CASES
 
 # A pirate of a saved wave stored far outside the station (an older build or
@@ -305,6 +318,34 @@ empty-prefs|: > prefs.db|0|prefs.db is not a readable store (it is empty (0 byte
 CASES
 [ -s "$work/ex-killed/save.db-wal" ] || fail "the killed game's log was not kept for the export"
 grep -q '"coin": 777' "$work/ex-killed.json" || fail "the export lost the killed game's last commit"
+
+# Imports a prepared save into a folder, then runs a Python statement on the
+# stored record `rec` of a key: a store as an older build or a hand edit leaves it.
+planted() {  # fixture folder key statement
+    "$station" save import "$1" "$2" || fail "import of $1 into $2"
+    python3 - "$2/save.db" "$3" "$4" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+rec = json.loads(db.execute("SELECT value FROM records WHERE key = ?", (sys.argv[2],)).fetchone()[0])
+exec(sys.argv[3])
+db.execute("UPDATE records SET value = ? WHERE key = ?", (json.dumps(rec), sys.argv[2]))
+db.commit()
+PY
+}
+# Owned ships stored with a level above their rows' last and an id of no
+# ship row: the first store-all (here a focus loss) loads the record, sets
+# the level to the last and drops the entry of no row, whole.
+planted "$fixtures/ship_owned.json" "$work/ships" ShipData \
+    'ship = rec["shipInfoList"][0]; rec["shipInfoList"].append(dict(ship, id=1)); ship["level"] = 99'
+expect 0 "script passed" "$station" --data "$install" --save "$work/ships" --offline --start "2026-12-26 09:00:00" \
+    run --script "$(dirname "$0")/ship_entries_mended.station"
+# Shop slots stored with a negative price and a price of no item: the load
+# mends both; the shop hides the slot left without a price and sells the
+# other for nothing, never paying the player for a purchase.
+planted "$fixtures/game_shop_drawn.json" "$work/shop" UserData \
+    's = rec["gameShopInfo"]; s[3]["data"]["expendRes"][0]["count"] = -50; s[6]["data"]["expendRes"][0]["type"] = 987654'
+expect 0 "script passed" "$station" --data "$install" --save "$work/shop" --offline --start "2026-12-26 09:00:00" \
+    run --script "$(dirname "$0")/shop_offers_mended.station"
 
 # A store whose records table is gone is logged and kept aside, not taken for a new player.
 "$station" save import "$mid" "$work/dropped" || fail "import of $mid for the dropped table"
