@@ -6,10 +6,12 @@
 // Then every dialog template, shown over that station at the window's
 // sizes: the glyphs each label draws (laid out by the window's own text
 // engine) lie over no other label and across no picture, inside the button
-// or frame they belong to, and on the screen; its pictures are found in the
-// art and keep their shape. Under a display each dialog's picture is kept.
+// or frame they belong to, on the screen and off any picture's own caption;
+// its pictures are found in the art and keep their shape. Under a display
+// each dialog's picture is kept.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -17,7 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -278,6 +282,7 @@ const Allowed kAllowed[] = {
     {"LevelMap", "Choose/IdxText", "ChooseLightImg", "the chosen level's glow shines around its number"},
     {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
+    {"ConversionDeviceDig", "imgMask/labTips", "imgIcon", "a locked device's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
 };
 
@@ -463,6 +468,31 @@ std::vector<std::string> PictureFaults(const engine::SpriteAtlas& atlas, const s
     return faults;
 }
 
+// The sprites the art catalogue draws with a caption of their own (a glyph
+// or a short label), which no label of a dialog may be written over.
+std::set<std::string> CaptionedSprites() {
+    std::ifstream in(std::filesystem::path(STATION_SOURCE_DIR) / "data/art/sprites.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(in);
+    std::set<std::string> names;
+    for (const auto& [name, sprite] : catalogue.at("sprites").items())
+        if (!sprite.value("label", std::string()).empty()) names.insert(name);
+    return names;
+}
+
+std::vector<std::string> CaptionFaults(const std::string& dialog, const std::set<std::string>& captioned,
+                                       const std::vector<Label>& labels, const std::vector<Icon>& pictures) {
+    std::vector<std::string> faults;
+    for (const Icon& p : pictures) {
+        const std::string& sprite = p.t->gameObject()->GetComponent<engine::Image>()->sprite();
+        if (!captioned.count(sprite)) continue;
+        for (const Label& l : labels)
+            if (Overlap(l.glyphs, p.rect) && !IsAllowed(dialog, l.path, p.path))
+                faults.push_back(Describe(l.path, l.glyphs) + "\n  is written over the caption of \"" + sprite + "\" " +
+                                 Describe(p.path, p.rect));
+    }
+    return faults;
+}
+
 // Every dialog template there is: one per bundle, named after its class,
 // and the top bar the first scene holds.
 std::vector<std::string> DialogTemplates() {
@@ -491,6 +521,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
     ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
     engine::SpriteAtlas atlas;
     ASSERT_TRUE(atlas.Load(engine::SpriteAtlas::IndexIn(app::DefaultInstallDir()), error)) << error;
+    const std::set<std::string> captioned = CaptionedSprites();
     const auto save = SaveFolder("dialogs", w, h);
     app::LaunchOptions o;
     // Every resource of the top bar unlocked, with its widest numbers.
@@ -558,6 +589,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             }
             for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
             for (const std::string& fault : PictureFaults(atlas, icons)) ADD_FAILURE() << fault;
+            for (const std::string& fault : CaptionFaults(name, captioned, labels, icons)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
             ASSERT_EQ(runner.RunLines({"wait 1"}, name), 0) << transcript.str();
