@@ -138,8 +138,22 @@ AskedNames CollectAskedNames(const fs::path& data) {
                     const int best = floor ? 0 : ToInt(row.at("bestLevel"), 0);
                     for (int l = 0; l <= best; ++l) Ask(out.meshes, kind + "/" + std::to_string(l), rel);
                 }
-                if (tableName == "SpacemanConfig" && row.count("id"))
-                    Ask(out.meshes, "Role/Role_" + std::to_string(ToInt(row.at("id"), -1) + 1), rel);
+                if (tableName == "SpacemanConfig" && row.count("id")) {
+                    const std::string n = std::to_string(ToInt(row.at("id"), -1) + 1);
+                    Ask(out.meshes, "Role/Role_" + n, rel);
+                    // The spacemen's dialogs build their pictures' names from the row.
+                    Ask(out.sprites, "UIImg/Role/juese_" + n, rel);
+                    Ask(out.sprites, "UIImg/Role/juese_touxiang" + n, rel);
+                    if (auto sex = row.find("sex"); sex != row.end())
+                        Ask(out.sprites, ToInt(sex->second, 0) == 0 ? "UIImg/Role/tu_xingbie_nan" : "UIImg/Role/tu_xingbie_nv",
+                            rel);
+                    if (auto q = row.find("quality"); q != row.end()) {
+                        static const char* const kQuality[] = {"UIImg/Role/tu_putong", "UIImg/Role/tu_gaoji",
+                                                               "UIImg/Role/tu_teji"};
+                        const int at = ToInt(q->second, -1);
+                        if (at >= 0 && at < 3) Ask(out.sprites, kQuality[at], rel);
+                    }
+                }
             }
         }
     }

@@ -5,10 +5,13 @@
 //
 // Then every dialog template, shown over that station at the window's
 // sizes: the glyphs each label draws (laid out by the window's own text
-// engine) lie over no other label, inside the button or frame they belong
-// to, and on the screen. Under a display each dialog's picture is kept.
+// engine) lie over no other label and across no picture, inside the button
+// or frame they belong to, on the screen and off any picture's own caption;
+// its pictures are found in the art and keep their shape. Under a display
+// each dialog's picture is kept.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
@@ -16,7 +19,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +33,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/SpriteAtlas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -273,8 +279,10 @@ const Allowed kAllowed[] = {
     {"LevelDetail", "Bt/NumText", "", "the energy a run costs is written under its button"},
     {"DayTaskDlg", "NumText", "", "a chest's activity mark is written under the chest"},
     {"LevelMap", "Choose/IdxText", "", "the chosen level's number stands over its button"},
+    {"LevelMap", "Choose/IdxText", "ChooseLightImg", "the chosen level's glow shines around its number"},
     {"LevelDetail", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
+    {"ConversionDeviceDig", "imgMask/labTips", "imgIcon", "a locked device's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
 };
 
@@ -284,6 +292,7 @@ struct Label {
     engine::Rect glyphs;  // what it draws, on the screen
     engine::Rect frame;   // the button or frame it belongs to
     std::string framePath;
+    engine::Transform* frameT;
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -341,12 +350,14 @@ std::string PathUnder(engine::Transform* t, engine::Transform* root) {
     return path;
 }
 
-// An icon: a small picture (a resource's, a button's badge) that a label
-// beside it must leave bare.
+// A picture a label may lie on, never across: a label is drawn on its
+// background (a panel, a button, a bar) wholly inside it. A small one (an
+// icon: a resource's, a button's badge) is left bare by every label but its own.
 struct Icon {
     engine::Transform* t;
     std::string path;
     engine::Rect rect;
+    bool small;
 };
 constexpr float kIconUnits = 64;
 
@@ -359,9 +370,11 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
         if (app::window::ClipsChildren(go)) clip = Intersect(clip, screen);
-        if (ShowsImage(go) && rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits) {
+        if (ShowsImage(go)) {
             const engine::Rect shown = Intersect(screen, clip);
-            if (shown.width > 0.5f && shown.height > 0.5f) icons.push_back({t, PathUnder(t, root), shown});
+            if (shown.width > 0.5f && shown.height > 0.5f)
+                icons.push_back({t, PathUnder(t, root), shown,
+                                 rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits});
         }
         auto* label = go->GetComponent<engine::Text>();
         if (label && label->enabled() && label->color().a > 0.01f &&
@@ -389,7 +402,7 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
                 if (drawn.width > 0.5f && drawn.height > 0.5f) {
                     engine::RectTransform* frame = FrameOf(rt, root);
                     out.push_back({t, PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
-                                   frame ? PathUnder(frame, root) : ""});
+                                   frame ? PathUnder(frame, root) : "", frame});
                 }
             }
         }
@@ -400,6 +413,11 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
 
 std::string Describe(const std::string& path, const engine::Rect& r) { return Describe(Control{path, r}); }
 
+// Inside, give or take two pixels.
+bool Within(const engine::Rect& r, const engine::Rect& in) {
+    return r.xMin() >= in.xMin() - 2 && r.yMin() >= in.yMin() - 2 && r.xMax() <= in.xMax() + 2 && r.yMax() <= in.yMax() + 2;
+}
+
 // The faults of one dialog's labels on a w x h screen.
 std::vector<std::string> LabelFaults(const std::string& dialog, const std::vector<Label>& labels,
                                      const std::vector<Icon>& icons, int w, int h) {
@@ -407,18 +425,70 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
     for (size_t i = 0; i < labels.size(); ++i) {
         const Label& l = labels[i];
         const engine::Rect& r = l.glyphs;
-        for (const Icon& icon : icons)
-            if (Overlap(r, icon.rect) && !l.t->IsChildOf(icon.t) && !IsAllowed(dialog, l.path, icon.path))
+        for (const Icon& icon : icons) {
+            if (!Overlap(r, icon.rect) || IsAllowed(dialog, l.path, icon.path)) continue;
+            if (icon.small && !l.t->IsChildOf(icon.t))
                 faults.push_back(Describe(l.path, r) + "\n  lies over the icon " + Describe(icon.path, icon.rect));
+            else if (icon.t != l.frameT && !Within(r, icon.rect))
+                faults.push_back(Describe(l.path, r) + "\n  lies across the picture " + Describe(icon.path, icon.rect));
+        }
         const bool allowed = IsAllowed(dialog, l.path);
         if (!allowed && (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1))
             faults.push_back("off the screen: " + Describe(l.path, r));
-        if (!allowed && !l.framePath.empty() && (r.xMin() < l.frame.xMin() - 2 || r.yMin() < l.frame.yMin() - 2 ||
-                                     r.xMax() > l.frame.xMax() + 2 || r.yMax() > l.frame.yMax() + 2))
+        if (!allowed && !l.framePath.empty() && !Within(r, l.frame))
             faults.push_back("out of its frame: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
         for (size_t j = i + 1; j < labels.size(); ++j)
             if (Overlap(r, labels[j].glyphs) && !IsAllowed(dialog, l.path, labels[j].path))
                 faults.push_back(Describe(l.path, r) + "\n  lies over " + Describe(labels[j].path, labels[j].glyphs));
+    }
+    return faults;
+}
+
+// The faults of the pictures a dialog shows: a name the art catalogue lacks
+// (drawn as the placeholder), and a sprite without frame borders (an icon,
+// a badge) stretched out of its shape or blown up past three times its size.
+std::vector<std::string> PictureFaults(const engine::SpriteAtlas& atlas, const std::vector<Icon>& pictures) {
+    std::vector<std::string> faults;
+    for (const Icon& p : pictures) {
+        const auto* img = p.t->gameObject()->GetComponent<engine::Image>();
+        const auto* rt = dynamic_cast<engine::RectTransform*>(p.t);
+        if (!atlas.Contains(img->sprite())) {
+            faults.push_back(Describe(p.path, p.rect) + " shows \"" + img->sprite() + "\", not in the art catalogue");
+            continue;
+        }
+        const engine::AtlasSprite& sprite = atlas.Find(img->sprite());
+        if (sprite.border != glm::vec4(0.0f) || img->preserveAspect() || img->type() == engine::ImageType::Sliced ||
+            sprite.width <= 0 || sprite.height <= 0 || rt->rect().width <= 0 || rt->rect().height <= 0)
+            continue;
+        const float sx = rt->rect().width / sprite.width, sy = rt->rect().height / sprite.height;
+        if (sx > 1.5f * sy || sy > 1.5f * sx || std::min(sx, sy) > 3)
+            faults.push_back(Describe(p.path, p.rect) + " stretches \"" + img->sprite() + "\" (" +
+                             std::to_string(sprite.width) + "x" + std::to_string(sprite.height) + ") out of its shape");
+    }
+    return faults;
+}
+
+// The sprites the art catalogue draws with a caption of their own (a glyph
+// or a short label), which no label of a dialog may be written over.
+std::set<std::string> CaptionedSprites() {
+    std::ifstream in(std::filesystem::path(STATION_SOURCE_DIR) / "data/art/sprites.json");
+    const nlohmann::json catalogue = nlohmann::json::parse(in);
+    std::set<std::string> names;
+    for (const auto& [name, sprite] : catalogue.at("sprites").items())
+        if (!sprite.value("label", std::string()).empty()) names.insert(name);
+    return names;
+}
+
+std::vector<std::string> CaptionFaults(const std::string& dialog, const std::set<std::string>& captioned,
+                                       const std::vector<Label>& labels, const std::vector<Icon>& pictures) {
+    std::vector<std::string> faults;
+    for (const Icon& p : pictures) {
+        const std::string& sprite = p.t->gameObject()->GetComponent<engine::Image>()->sprite();
+        if (!captioned.count(sprite)) continue;
+        for (const Label& l : labels)
+            if (Overlap(l.glyphs, p.rect) && !IsAllowed(dialog, l.path, p.path))
+                faults.push_back(Describe(l.path, l.glyphs) + "\n  is written over the caption of \"" + sprite + "\" " +
+                                 Describe(p.path, p.rect));
     }
     return faults;
 }
@@ -449,6 +519,9 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
     app::window::TextEngine text;
     std::string error;
     ASSERT_TRUE(text.LoadFont(app::window::TextEngine::DefaultFont(), error)) << error;
+    engine::SpriteAtlas atlas;
+    ASSERT_TRUE(atlas.Load(engine::SpriteAtlas::IndexIn(app::DefaultInstallDir()), error)) << error;
+    const std::set<std::string> captioned = CaptionedSprites();
     const auto save = SaveFolder("dialogs", w, h);
     app::LaunchOptions o;
     // Every resource of the top bar unlocked, with its widest numbers.
@@ -515,6 +588,8 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                                       << Describe(name + "/Bg", panel->GetScreenRect());
             }
             for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
+            for (const std::string& fault : PictureFaults(atlas, icons)) ADD_FAILURE() << fault;
+            for (const std::string& fault : CaptionFaults(name, captioned, labels, icons)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
             ASSERT_EQ(runner.RunLines({"wait 1"}, name), 0) << transcript.str();

@@ -229,21 +229,34 @@ TEST(ArtCheckTest, ListsTheNamesTheDataAsksForAndTheCataloguesLack) {
     std::ofstream(data / "resources/Prefabs/Monster/Blob.prefab.json") << R"({"root": {"name": "Blob"}})";
     std::ofstream(data / "tables/LabConfig.txt") << "名称/name|*|图标/icon|*|最高等级/bestLevel|*|模型/prefabName\r\n"
                                                     "lab|*|ui/lab|*|1|*|lab\r\nlab2|*||*|0|*|lab";
-    std::ofstream(data / "tables/SpacemanConfig.txt") << "编号/id|*|名字/name\r\n0|*|阿星";
+    std::ofstream(data / "tables/SpacemanConfig.txt") << "编号/id|*|名字/name|*|性别/sex|*|品质/quality\r\n"
+                                                         "0|*|阿星|*|0|*|0\r\n1|*|小月|*|1|*|2";
     std::ofstream(data / "art/sprites.json") << R"({"sprites": {"ui/never": {}}})";  // the catalogue is not data
 
     const AskedNames asked = CollectAskedNames(data);
     EXPECT_TRUE(asked.errors.empty());
-    EXPECT_EQ(asked.sprites.size(), 5u);
+    // A spaceman's portrait, head, sex and quality marks, named as his dialogs name them.
+    std::set<std::string> roles;
+    for (const auto& [name, file] : asked.sprites)
+        if (file == "tables/SpacemanConfig.txt") roles.insert(name);
+    EXPECT_EQ(roles, (std::set<std::string>{"UIImg/Role/juese_1", "UIImg/Role/juese_2", "UIImg/Role/juese_touxiang1",
+                                            "UIImg/Role/juese_touxiang2", "UIImg/Role/tu_putong", "UIImg/Role/tu_teji",
+                                            "UIImg/Role/tu_xingbie_nan", "UIImg/Role/tu_xingbie_nv"}));
+    EXPECT_EQ(asked.sprites.size(), 5u + roles.size());
     EXPECT_EQ(asked.sprites.at("ui/metal"), "bundles/a/Dlg.prefab.json");
     EXPECT_EQ(asked.sprites.at("ui/lab"), "tables/LabConfig.txt");
     std::set<std::string> meshes;
     for (const auto& [name, file] : asked.meshes) meshes.insert(name);
-    EXPECT_EQ(meshes, (std::set<std::string>{"Build/lab/0", "Build/lab/1", "Deco/lamp", "Monster/Blob", "Role/Role_1"}));
+    EXPECT_EQ(meshes, (std::set<std::string>{"Build/lab/0", "Build/lab/1", "Deco/lamp", "Monster/Blob", "Role/Role_1",
+                                                 "Role/Role_2"}));
 
+    std::set<std::string> have{"ui/btn", "ui/metal", "ui/a", "ui/lab"};
+    have.insert(roles.begin(), roles.end());
+    have.erase("UIImg/Role/juese_touxiang2");
     const ArtReport report =
-        CheckArt(asked, {"ui/btn", "ui/metal", "ui/a", "ui/lab"}, {"Build/lab/0", "Build/lab/1", "Deco/lamp", "Role/Role_1"});
+        CheckArt(asked, have, {"Build/lab/0", "Build/lab/1", "Deco/lamp", "Role/Role_1", "Role/Role_2"});
     EXPECT_EQ(report.lines, (std::vector<std::string>{
+                                "missing sprite \"UIImg/Role/juese_touxiang2\" (asked by tables/SpacemanConfig.txt)",
                                 "missing sprite \"ui/b\" (asked by bundles/a/Dlg.prefab.json)",
                                 "missing mesh \"Monster/Blob\" (asked by resources/Prefabs/Monster/Blob.prefab.json)"}));
 
