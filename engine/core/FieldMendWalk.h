@@ -88,6 +88,7 @@ inline std::string Domain::Describe(bool real) const {
                           : lo != std::numeric_limits<int64_t>::min();
     const bool high = real ? fhi < static_cast<double>(std::numeric_limits<float>::max())
                            : hi != std::numeric_limits<int64_t>::max();
+    if (any) return std::string("any value (") + any + ")";
     std::string text;
     if (set) text = set->name;
     if (low || high) {
@@ -220,6 +221,8 @@ template <class T>
 struct FieldDomainOf<std::vector<T>> {
     static void Apply(std::vector<T>& list, const Domain& d, Visitor& v) {
         MendSink& s = *v.Mends();
+        // An entry around the list is dropped already: the flag is not the list's to take.
+        if (s.drop) return;
         if (s.probes && list.empty()) {
             T made{};
             s.PushIndex(0);
@@ -245,6 +248,7 @@ template <class M>
 struct MapDomainOf {
     static void Apply(M& map, const Domain& d, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         for (auto it = map.begin(); it != map.end();) {
             s.PushKey(detail::KeyText(it->first));
             FieldDomainOf<typename M::mapped_type>::Apply(it->second, d, v);
@@ -295,6 +299,7 @@ template <class T>
 struct FieldMend<std::vector<T>> {
     static void Mend(std::vector<T>& list, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         if (s.probes && list.empty()) return detail::ListMadeUp<T>(v, false);
         std::vector<T> kept;
         kept.reserve(list.size());
@@ -311,6 +316,7 @@ template <class M>
 struct MapMend {
     static void Mend(M& map, Visitor& v) {
         MendSink& s = *v.Mends();
+        if (s.drop) return;
         if (s.probes && map.empty()) return detail::ListMadeUp<typename M::mapped_type>(v, true);
         for (auto it = map.begin(); it != map.end();) {
             s.PushKey(detail::KeyText(it->first));
