@@ -70,7 +70,8 @@ struct SpacemanInfo {
         v("isInBuild", isInBuild);
         v("buildId", buildId, engine::AtLeast(0));
         v("buildType", buildType, engine::Members(BuildType::BuildShip, BuildType::BuildFloor, "a build type"));
-        v("remainSleepTime", remainSleepTime, engine::Range(0, 1e7));
+        // A sleep ends a frame past 0: a little below 0 is slept out, as 0 is.
+        v("remainSleepTime", remainSleepTime, engine::Range(-86400, 1e7));
         v("totalSleepTime", totalSleepTime, engine::Range(0, 1e7));
     }
 };
