@@ -55,6 +55,8 @@ struct Domain {
     // A list entry whose data lacks this field is refused by an import: it
     // says what the entry is (a kind, an id).
     bool identifies = false;
+    // Why every value is usable, for a field declared as taking any.
+    const char* any = nullptr;
 
     Domain Drop() const {
         Domain d = *this;
@@ -132,6 +134,13 @@ Domain Members(E first, F last, const char* what) {
     d.what = what;
     return d;
 }
+// Every value is usable, for the reason given ("a seed"): declared so that a
+// field with no domain is never one that was forgotten.
+inline Domain Any(const char* why) {
+    Domain d;
+    d.any = why;
+    return d;
+}
 // An id of a set (a table's rows); an entry naming none is dropped.
 inline Domain IdOf(const IdSet& ids) {
     Domain d;
@@ -161,6 +170,8 @@ struct DomainProbe {
     std::string shape;  // "constructInfos[].level"
     std::string text;   // Domain::Describe
     bool identifies = false;
+    // A number, enum or position stored with no domain at all (no edges).
+    bool undeclared = false;
     // Whether `path` is in the record's data (not an entry made up for the list).
     bool present = true;
     // Values at the edges (kept) and just outside (mended), as JSON.
@@ -204,6 +215,19 @@ public:
     void MadeUp(int step) { mMadeUp += step; }
     // Set by a field whose value drops its entry; taken by the list.
     bool drop = false;
+
+    // While the domains are listed: a number, enum or position here was
+    // declared with no domain.
+    void Undeclared() {
+        if (!probes) return;
+        DomainProbe p;
+        p.path = mPath;
+        p.shape = mShape;
+        p.present = Present();
+        p.text = "no domain";
+        p.undeclared = true;
+        probes->push_back(std::move(p));
+    }
 
     // A value checked on its own (a preference) has no field to name.
     void Note(const std::string& value, const std::string& why, const std::string& now) {

@@ -88,6 +88,7 @@ inline std::string Domain::Describe(bool real) const {
                           : lo != std::numeric_limits<int64_t>::min();
     const bool high = real ? fhi < static_cast<double>(std::numeric_limits<float>::max())
                            : hi != std::numeric_limits<int64_t>::max();
+    if (any) return std::string("any value (") + any + ")";
     std::string text;
     if (set) text = set->name;
     if (low || high) {

@@ -173,6 +173,21 @@ template <class T>
 struct HasVisitFields<T, std::void_t<decltype(std::declval<T&>().VisitFields(std::declval<Visitor&>()))>>
     : std::true_type {};
 
+// Values that need a declared domain: numbers, enums and positions, alone or
+// in lists, maps and optionals (a bool or a text takes any value it reads).
+template <class T>
+struct NeedsDomain : std::bool_constant<(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) || std::is_enum_v<T>> {};
+template <int N, class F, glm::qualifier Q>
+struct NeedsDomain<glm::vec<N, F, Q>> : std::true_type {};
+template <class T, class A>
+struct NeedsDomain<std::vector<T, A>> : NeedsDomain<T> {};
+template <class T>
+struct NeedsDomain<std::optional<T>> : NeedsDomain<T> {};
+template <class K, class V, class C, class A>
+struct NeedsDomain<std::map<K, V, C, A>> : NeedsDomain<V> {};
+template <class K, class V, class H, class E, class A>
+struct NeedsDomain<std::unordered_map<K, V, H, E, A>> : NeedsDomain<V> {};
+
 class Visitor {
 public:
     // Capture, Apply and Remap serve FieldCopy (cloning live objects); Mend
@@ -233,7 +248,8 @@ public:
         }
         if (mMode == Mode::Mend) {
             mSink->Push(name);
-            FieldMend<T>::Mend(value, *this);
+            if constexpr (NeedsDomain<T>::value) mSink->Undeclared();
+            else FieldMend<T>::Mend(value, *this);
             mSink->Pop();
             return;
         }

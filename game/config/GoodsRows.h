@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "game/config/RowCopyIds.h"
 #include "game/core/GoodsInfo.h"
 #include "game/config/ConfigEnums.h"
 
@@ -96,20 +97,21 @@ struct OrderConfigData {
     int32_t customer = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, [] { return OrderRowId(); });
         v("orderTitle", orderTitle);
         v("orderDes", orderDes);
-        v("orderMode", orderMode);
-        v("orderObject", orderObject);
-        v("resEnum", resEnum);
-        v("shipEnum", shipEnum);
-        v("orderWay", orderWay);
+        v("orderMode", orderMode, engine::Count());
+        v("orderObject", orderObject, engine::Count());
+        v("resEnum", resEnum, engine::AtLeast(0));
+        v("shipEnum", shipEnum, engine::Count());
+        v("orderWay", orderWay, engine::Count());
         v("orderRes", orderRes);
-        v("scienceLevel", scienceLevel);
-        v("weight", weight);
-        v("rewardCoin", rewardCoin);
+        v("scienceLevel", scienceLevel, engine::Count());
+        v("weight", weight, engine::Count());
+        v("rewardCoin", rewardCoin, engine::Count());
         v("isCanBargain", isCanBargain);
-        v("customer", customer);
+        // -1: any customer.
+        v("customer", customer, engine::AtLeast(-1));
     }
 };
 
@@ -150,14 +152,14 @@ struct SpecialOrderConfigData {
     std::string answer;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("tecenology", tecenology);
-        v("customer", customer);
+        v("id", id, [] { return SpecialOrderRowId(); });
+        v("tecenology", tecenology, engine::Count());
+        v("customer", customer, engine::Count());
         v("talk", talk);
         v("option", option);
-        v("isGoodResult", isGoodResult);
+        v("isGoodResult", isGoodResult, engine::Range(0, 1));
         v("cost", cost);
-        v("isShowReward", isShowReward);
+        v("isShowReward", isShowReward, engine::Range(0, 1));
         v("reward", reward);
         v("answer", answer);
     }

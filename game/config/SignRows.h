@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "game/config/RowCopyIds.h"
 #include "game/core/GoodsInfo.h"
 
 namespace game {
@@ -25,16 +26,16 @@ struct BuyPropConfigData {
     std::string propName;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, [] { return BuyPropRowId(); });
         v("icon", icon);
         v("name", name);
-        v("type", type);
-        v("award", award);
-        v("otherAward", otherAward);
-        v("price", price);
-        v("isFree", isFree);
-        v("doubleNum", doubleNum);
-        v("doubleAwaradNum", doubleAwaradNum);
+        v("type", type, engine::Count());
+        v("award", award, engine::Count());
+        v("otherAward", otherAward, engine::Count());
+        v("price", price, engine::Count());
+        v("isFree", isFree, engine::Range(0, 1));
+        v("doubleNum", doubleNum, engine::Count());
+        v("doubleAwaradNum", doubleAwaradNum, engine::Count());
         v("propName", propName);
     }
 };
@@ -51,13 +52,13 @@ struct FirstBuyConfigData {
     std::string propName;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, [] { return FirstBuyRowId(); });
         v("rewardInfos", rewardInfos);
-        v("price", price);
-        v("propId", propId);
-        v("doubleNums", doubleNums);
-        v("doubleAwardNums", doubleAwardNums);
-        v("awardNum", awardNum);
+        v("price", price, engine::Count());
+        v("propId", propId, engine::Count());
+        v("doubleNums", doubleNums, engine::Count());
+        v("doubleAwardNums", doubleAwardNums, engine::Count());
+        v("awardNum", awardNum, engine::Count());
         v("propName", propName);
     }
 };
@@ -74,13 +75,13 @@ struct LimitTimeConfigData {
     std::string propName;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
+        v("id", id, [] { return LimitTimeRowId(); });
         v("rewardInfos", rewardInfos);
-        v("price", price);
-        v("oldPrice", oldPrice);
-        v("showType", showType);
-        v("showTarget", showTarget);
-        v("time", time);
+        v("price", price, engine::Count());
+        v("oldPrice", oldPrice, engine::Count());
+        v("showType", showType, engine::Count());
+        v("showTarget", showTarget, engine::Count());
+        v("time", time, engine::Range(0, 1e7));
         v("propName", propName);
     }
 };

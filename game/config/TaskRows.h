@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "game/config/RowCopyIds.h"
+#include "game/config/ConfigEnums.h"
 #include "game/core/GoodsInfo.h"
 
 namespace game {
@@ -74,16 +76,16 @@ struct DailyTaskConfigData {
     int32_t isUse = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("technologyLevel", technologyLevel);
-        v("type", type);
+        v("id", id, [] { return DailyTaskRowId(); });
+        v("technologyLevel", technologyLevel, engine::Count());
+        v("type", type, engine::Members(DailyTaskType::Building_Unlock, DailyTaskType::Use_Mat, "a daily task kind"));
         v("icon", icon);
         v("title", title);
         v("desc", desc);
         v("rewardInfos", rewardInfos);
-        v("activityNums", activityNums);
+        v("activityNums", activityNums, engine::Count());
         v("args", args);
-        v("isUse", isUse);
+        v("isUse", isUse, engine::Range(0, 1));
     }
 };
 
@@ -94,8 +96,8 @@ struct BoxTaskConfigData {
     std::vector<GoodsInfo> rewardInfos;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("targetNums", targetNums);
+        v("id", id, [] { return BoxTaskRowId(); });
+        v("targetNums", targetNums, engine::Count());
         v("rewardInfos", rewardInfos);
     }
 };

@@ -57,10 +57,10 @@ void AppData::VisitFields(engine::Visitor& v) {
     v("collectAnimal", collectAnimal, engine::Count());
     v("collectAccumulatorCount", collectAccumulatorCount, engine::Count());
     v("floatingInfos", floatingInfos);
-    v("showBuildInfoDictionary", showBuildInfoDictionary);
+    v("showBuildInfoDictionary", showBuildInfoDictionary, engine::Count());
     v("isPassAntiAddictionSystem", isPassAntiAddictionSystem);
     v("isAdult", isAdult);
-    v("userId", userId);
+    v("userId", userId, engine::Count());
     v("levelResultDict", levelResultDict);
     v("hasFirstPassLevel", hasFirstPassLevel);
     v("chapterIdx", chapterIdx, engine::Count());

@@ -19,9 +19,9 @@ struct GoodsInfo {
     bool operator==(const GoodsInfo&) const = default;
 
     void VisitFields(engine::Visitor& v) {
-        v("type", type);
-        v("id", id);
-        v("count", count);
+        v("type", type, engine::AtLeast(0));
+        v("id", id, engine::AtLeast(0));
+        v("count", count, engine::Count());
     }
 };
 

@@ -8,25 +8,8 @@ namespace game {
 
 AUTOSAVE_RECORD(OrderModel);
 
-namespace {
-template <class List>
-void MendOrders(RecordMends& mends, List& list, const std::string& name, OrderEnum kind) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) continue;
-        const std::string at = name + "[" + std::to_string(i) + "]";
-        mends.EnumIn(at + ".orderEnum", list[i]->orderEnum, kind, kind, kind, "this list's order kind");
-    }
-}
-}  // namespace
-
 engine::Domain CustomerDomain() {
     return engine::Members(OrderCustomerEnum::PurpleBall, PersonManager::CustomerCount() - 1, "a customer");
-}
-
-void OrderModel::Mend(RecordMends& mends) {
-    MendOrders(mends, offlineOrderList, "offlineOrderList", OrderEnum::CommonOrder);
-    MendOrders(mends, specialOrderInfoList, "specialOrderInfoList", OrderEnum::SpecialOrder);
-    MendOrders(mends, resOrderInfoList, "resOrderInfoList", OrderEnum::ResOrder);
 }
 
 int32_t OrderModel::TotalOrderNum() const {

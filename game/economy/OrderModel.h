@@ -29,8 +29,9 @@ struct BaseOrderInfo {
     bool isComplete = false;
     bool isRefuse = false;
 
-    void VisitBase(engine::Visitor& v) {
-        v("orderEnum", orderEnum);
+    // `kind`: the order kind of the list holding the order.
+    void VisitBase(engine::Visitor& v, OrderEnum kind) {
+        v("orderEnum", orderEnum, engine::Members(kind, kind, "this list's order kind").ResetTo(kind));
         // An order whose customer cannot come would hold its desk place for good.
         v("customerEnum", customerEnum, [] { return CustomerDomain(); });
         v("deskPosIdx", deskPosIdx, engine::Range(0, 7));
@@ -46,7 +47,7 @@ struct OrderInfo : BaseOrderInfo {
     bool isShowedLayer = false;
 
     void VisitFields(engine::Visitor& v) {
-        VisitBase(v);
+        VisitBase(v, OrderEnum::CommonOrder);
         v("configData", configData);
         v("isShowedLayer", isShowedLayer);
     }
@@ -56,7 +57,7 @@ struct SpecialOrderInfo : BaseOrderInfo {
     SpecialOrderConfigData configData;
 
     void VisitFields(engine::Visitor& v) {
-        VisitBase(v);
+        VisitBase(v, OrderEnum::SpecialOrder);
         v("configData", configData);
     }
 };
@@ -68,7 +69,7 @@ struct ResOrderData {
     int32_t needCoin = 0;
 
     void VisitFields(engine::Visitor& v) {
-        v("resEnum", resEnum);
+        v("resEnum", resEnum, engine::Members(ResEnum::Steel, ResEnum::Titanium, "a resource of resource orders"));
         v("resNum", resNum, engine::Count());
         v("needCoin", needCoin, engine::Count());
     }
@@ -78,7 +79,7 @@ struct ResOrderInfo : BaseOrderInfo {
     ResOrderData data;
 
     void VisitFields(engine::Visitor& v) {
-        VisitBase(v);
+        VisitBase(v, OrderEnum::ResOrder);
         v("data", data);
     }
 };
@@ -105,8 +106,6 @@ public:
     void OnNewDay();
     int32_t GetFreshResOrderCount(ResEnum resEnum) const;
     void AddFreshResOrderCount(ResEnum resEnum);
-    // An order kind that is not its list's.
-    void Mend(RecordMends& mends);
 
     void VisitFields(engine::Visitor& v) {
         v("offlineOrderList", offlineOrderList);

@@ -46,7 +46,7 @@ public:
     void VisitFields(engine::Visitor& v) {
         v("isInit", isInit);
         v("boothList", boothList);
-        v("exhibitionBoothList", exhibitionBoothList);
+        v("exhibitionBoothList", exhibitionBoothList, engine::Count());
     }
 };
 

@@ -29,8 +29,8 @@ struct LimitTimeItemState {
     LimitTimeConfigData mConfigData;
 
     void VisitFields(engine::Visitor& v) {
-        v("id", id);
-        v("downTime", downTime);
+        v("id", id, [] { return LimitTimeRowId(); });
+        v("downTime", downTime, engine::Range(0, 1e7));
         v("isBuy", isBuy);
         v("isTrigger", isTrigger);
         v("isEnd", isEnd);

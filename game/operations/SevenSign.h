@@ -26,8 +26,9 @@ struct SevenSignData {
     DateTime currentTime;
 
     void VisitFields(engine::Visitor& v) {
-        v("SignIndex", SignIndex);
-        v("GetSignIndex", GetSignIndex);
+        // The day of the sign-in, counted on past the seventh.
+        v("SignIndex", SignIndex, engine::AtLeast(1));
+        v("GetSignIndex", GetSignIndex, engine::Range(0, 7));
         v("IsMonthSign", IsMonthSign);
         v("currentTime", currentTime);
     }

@@ -11,6 +11,7 @@
 #include "game/config/ConfigEnums.h"
 #include "game/config/RowIds.h"
 #include "game/core/BaseData.h"
+#include "game/core/DateTime.h"
 #include "game/core/SharedFields.h"
 #include "game/hangar/WarInfo.h"
 
@@ -48,7 +49,7 @@ struct SpacemanInfo {
         v("id", id, engine::IdOf(RowIds<SpacemanConfigDatabase>::Set("spaceman row")).Identifies());
         v("name", name);
         v("isMan", isMan);
-        v("qualityEnum", qualityEnum);
+        v("qualityEnum", qualityEnum, engine::Members(QualityEnum::Common, QualityEnum::Super, "a quality"));
         v("explain", explain);
         v("unlockText", unlockText);
         v("blood", blood, engine::AtLeast(0));
@@ -56,21 +57,22 @@ struct SpacemanInfo {
         v("atk", atk, engine::Count());
         v("stamina", stamina, engine::Count());
         v("totalStamina", totalStamina, engine::Count());
-        v("moveSpeed", moveSpeed);
-        v("easterTime", easterTime);
-        v("atkDistance", atkDistance);
-        v("atkInterval", atkInterval);
-        v("offWarRestore", offWarRestore);
+        v("moveSpeed", moveSpeed, engine::Range(0, 1000));
+        v("easterTime", easterTime, engine::Range(0, 86400));
+        v("atkDistance", atkDistance, engine::Range(0, 1000));
+        v("atkInterval", atkInterval, engine::Range(0, 3600));
+        v("offWarRestore", offWarRestore, engine::Count());
         v("isUnlock", isUnlock);
         v("isCanUse", isCanUse);
         // A worker lost out of the station is put back where new ones appear.
         v("worldPos", worldPos, StationPosition().ResetTo(kWorkerSpawnPos));
-        v("dieTime", dieTime);
+        v("dieTime", dieTime, engine::Range(0, DateTime::MaxTicks));
         v("isInBuild", isInBuild);
-        v("buildId", buildId);
-        v("buildType", buildType);
-        v("remainSleepTime", remainSleepTime);
-        v("totalSleepTime", totalSleepTime);
+        v("buildId", buildId, engine::AtLeast(0));
+        v("buildType", buildType, engine::Members(BuildType::BuildShip, BuildType::BuildFloor, "a build type"));
+        // A sleep ends a frame past 0: a little below 0 is slept out, as 0 is.
+        v("remainSleepTime", remainSleepTime, engine::Range(-86400, 1e7));
+        v("totalSleepTime", totalSleepTime, engine::Range(0, 1e7));
     }
 };
 
@@ -101,7 +103,8 @@ public:
         v("initEnemyNum", initEnemyNum, engine::Count());
         v("defeatEnemyNum", defeatEnemyNum, engine::Count());
         v("retreatEnemyNum", retreatEnemyNum, engine::Count());
-        v("warScore", warScore);
+        // Wins push it up and losses down, each by its streak: any value is one.
+        v("warScore", warScore, engine::Any("a score, below 0 after losses"));
         v("continueWin", continueWin, engine::Count());
         v("continueFail", continueFail, engine::Count());
     }

@@ -35,8 +35,9 @@ struct DailTaskSchedule {
     void VisitFields(engine::Visitor& v) {
         v("num", num, engine::Count());
         v("targetNums", targetNums, engine::Count());
-        v("dailyTaskType", dailyTaskType);
-        v("nextType", nextType);
+        v("dailyTaskType", dailyTaskType, engine::Members(DailyTaskType::Building_Unlock, DailyTaskType::Use_Mat, "a daily task kind"));
+        // -1: a task of any sub-kind.
+        v("nextType", nextType, engine::AtLeast(-1));
         v("dailyTaskState", dailyTaskState, engine::Members(DailyTaskState::NoComplete, DailyTaskState::GotComplete, "a daily task state").ResetTo(DailyTaskState::NoComplete));
         v("mDailyConfig", mDailyConfig);
     }

@@ -51,7 +51,7 @@ struct MainTaskData {
 
     void VisitFields(engine::Visitor& v) {
         v("id", id, engine::IdOf(RowIds<MainTaskConfigDatabase>::Set("main task row")).Identifies());
-        v("type", type);
+        v("type", type, engine::Members(TaskType::UnLockTask, TaskType::MakingItem, "a task kind"));
         v("status", status, engine::Members(TaskStatus::Complete, TaskStatus::Reward, "a task status").ResetTo(TaskStatus::None));
         v("taskCount", taskCount, engine::Count());
         v("taskRate", taskRate, engine::Range(0, 1));

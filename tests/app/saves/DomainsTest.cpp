@@ -130,6 +130,27 @@ TEST_F(SaveDomains, EveryDeclaredFieldIsRefusedAndMendedJustOutsideItsDomainAndK
     EXPECT_GT(values, 300u);
 }
 
+// Forgetting a field's domain is caught: every number, enum and position of
+// every stored record (a default one, whose empty lists show their entries,
+// and those of the prepared saves) declares one, or says it takes any value.
+TEST_F(SaveDomains, EveryStoredNumberEnumAndPositionDeclaresItsDomain) {
+    std::vector<Json> saves;
+    for (const auto& entry : fs::directory_iterator(fs::path(STATION_SOURCE_DIR) / "tests/fixtures/saves"))
+        saves.push_back(ReadJson(entry.path())["records"]);
+    std::set<std::string> undeclared;
+    for (const auto& [key, d] : game::AutoSave::AllDomains()) {
+        std::vector<Json> records = {Json()};
+        for (const Json& save : saves)
+            if (save.contains(key)) records.push_back(save[key]);
+        for (const Json& record : records)
+            for (const auto& probe : d.list(record))
+                if (probe.undeclared) undeclared.insert("key \"" + key + "\": " + probe.shape);
+    }
+    std::string names;
+    for (const auto& line : undeclared) names += "  " + line + "\n";
+    EXPECT_TRUE(undeclared.empty()) << "stored fields with no declared domain:\n" << names;
+}
+
 // Stores a preference with the type its JSON gives, as an import writes it.
 void Put(engine::PrefsStore& store, const std::string& key, const Json& value) {
     if (value.is_string()) store.SetString(key, value.get<std::string>());
@@ -209,7 +230,7 @@ TEST_F(SaveDomains, TheNotesListTheDeclaredDomains) {
     for (const auto& [key, d] : game::AutoSave::AllDomains()) {
         std::set<std::string> seen;
         for (const auto& probe : d.list(Json()))
-            if (seen.insert(probe.shape).second) table += "| " + key + " | `" + probe.shape + "` | " + probe.text + " |\n";
+            if (!probe.undeclared && seen.insert(probe.shape).second) table += "| " + key + " | `" + probe.shape + "` | " + probe.text + " |\n";
     }
     for (const auto& d : game::PreferenceDomains())
         table += std::string("| preferences | `") + d.key + "` | " + d.Describe() + " |\n";
