@@ -20,7 +20,7 @@ const engine::IdSet& OfferIds();
 struct ShopGoodsInfo : GoodsInfo {
     void VisitFields(engine::Visitor& v) {
         v("type", type, engine::IdOf(InventoryIds()));
-        v("id", id);
+        v("id", id, engine::AtLeast(0));
         v("count", count, engine::Count());
     }
 };
