@@ -335,17 +335,21 @@ void UiDrawer::DrawRawImage(RawImage* raw, const Walk& walk) {
     Quad(rt->WorldMatrix(), r.min(), r.max(), uv0, uv1, PackColor(color), walk);
 }
 
-TextRequest UiDrawer::RequestFor(Text* text, const Walk& walk) const {
+TextRequest TextRequestOf(const Text& text, float pixelScale) {
     TextRequest req;
-    req.text = text->text();
-    req.fontSize = static_cast<float>(text->fontSize());
-    req.alignment = text->alignment();
-    req.style = text->fontStyle();
-    req.lineSpacing = text->lineSpacing();
-    req.richText = text->supportRichText();
-    req.rectSize = text->rectTransform()->rect().size();
-    req.pixelScale = PixelScale(text->rectTransform(), walk);
+    req.text = text.text();
+    req.fontSize = static_cast<float>(text.fontSize());
+    req.alignment = text.alignment();
+    req.style = text.fontStyle();
+    req.lineSpacing = text.lineSpacing();
+    req.richText = text.supportRichText();
+    req.rectSize = text.rectTransform()->rect().size();
+    req.pixelScale = pixelScale;
     return req;
+}
+
+TextRequest UiDrawer::RequestFor(Text* text, const Walk& walk) const {
+    return TextRequestOf(*text, PixelScale(text->rectTransform(), walk));
 }
 
 void UiDrawer::DrawText(Text* text, const Walk& walk) {

@@ -33,6 +33,9 @@ namespace app::window {
 // viewport of a scroll view.
 bool ClipsChildren(const engine::GameObject* go);
 
+// What the text engine lays out for a label drawn at `pixelScale` pixels a unit.
+TextRequest TextRequestOf(const engine::Text& text, float pixelScale);
+
 class UiDrawer {
 public:
     UiDrawer(TextEngine& text, SpriteSource* sprites) : mText(text), mSprites(sprites) {}

@@ -195,11 +195,14 @@ TEST_P(HudLayoutTest, NoTwoControlsOfTheMainScreenOverlap) {
     std::filesystem::remove_all(save);
 }
 
+// A screen size's test name: "1920x1080".
+std::string SizeName(const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+    return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          ::testing::Values(std::make_pair(1920, 1080), std::make_pair(1080, 1920)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+                         SizeName);
 
 #if STATION_HUD_TEXT_LAYOUT
 // ---- The dialogs ----
@@ -379,16 +382,8 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
         auto* label = go->GetComponent<engine::Text>();
         if (label && label->enabled() && label->color().a > 0.01f &&
             !engine::Text::StripRichText(label->text()).empty() && rt->rect().width > 0) {
-            app::window::TextRequest req;
-            req.text = label->text();
-            req.fontSize = static_cast<float>(label->fontSize());
-            req.alignment = label->alignment();
-            req.style = label->fontStyle();
-            req.lineSpacing = label->lineSpacing();
-            req.richText = label->supportRichText();
-            req.rectSize = rt->rect().size();
             const float scale = screen.width / rt->rect().width;
-            req.pixelScale = scale;
+            const app::window::TextRequest req = app::window::TextRequestOf(*label, scale);
             glm::vec2 lo(1e9f), hi(-1e9f);
             for (const app::window::LaidGlyph& g : text.Layout(req).glyphs) {
                 lo = glm::min(lo, g.min);
@@ -607,9 +602,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutTest,
                          ::testing::Values(std::make_pair(1280, 720), std::make_pair(1920, 1080)),
-                         [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
-                         });
+                         SizeName);
 // The guide level 1-0 as a player flies it: each step's hint follows its
 // target over the level and keeps its frame around it.
 TEST(GuideLevelTest, TheHintsKeepTheirFramesAsTheyFollowTheTargets) {
