@@ -201,17 +201,9 @@ bool DragIntoView(Game& game, GameObject* go, std::string& error) {
         // The view follows the finger: a drag towards the middle brings it
         // there, at most a quarter of the screen at a time.
         const glm::vec2 step = glm::clamp(size * 0.5f - *centre, -size * 0.25f, size * 0.25f);
-        PointerDown(from->x, from->y);
-        game.Frame(1.0f / 60.0f);
-        for (int i = 1; i <= 10; ++i) {
-            const glm::vec2 p = *from + step * (static_cast<float>(i) / 10);
-            PointerMove(p.x, p.y);
-            game.Frame(1.0f / 60.0f);
-        }
         // Held still before the release, so the view does not glide past it.
-        for (int i = 0; i < 6; ++i) game.Frame(1.0f / 60.0f);
-        PointerUp(from->x + step.x, from->y + step.y);
-        for (int i = 0; i < 30; ++i) game.Frame(1.0f / 60.0f);
+        Drag(game, *from, *from + step, 6);
+        for (int i = 0; i < 29 && game.Running(); ++i) game.Frame(1.0f / 60.0f);
     }
     return true;
 }
@@ -352,6 +344,22 @@ bool TypeInto(Game& game, const std::string& path, const std::string& text, std:
     Input::InjectText("\n");
     game.Frame(1.0f / 60.0f);
     return true;
+}
+
+void Drag(Game& game, const glm::vec2& from, const glm::vec2& to, int holdFrames) {
+    auto frame = [&] {
+        if (game.Running()) game.Frame(1.0f / 60.0f);
+    };
+    PointerDown(from.x, from.y);
+    frame();
+    for (int i = 1; i <= 10; ++i) {
+        const glm::vec2 p = from + (to - from) * (static_cast<float>(i) / 10);
+        PointerMove(p.x, p.y);
+        frame();
+    }
+    for (int i = 0; i < holdFrames; ++i) frame();
+    PointerUp(to.x, to.y);
+    frame();
 }
 
 void Pinch(Game& game, float x, float y, float from, float to, int frames) {

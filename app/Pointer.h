@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/UiDump.h"
 
@@ -60,6 +62,9 @@ bool TapObject(Game& game, engine::GameObject* go, std::string& error);
 // character a frame, then ends the edit (a return), as a player's keyboard
 // would; false with the reason when the field cannot be typed into.
 bool TypeInto(Game& game, const std::string& path, const std::string& text, std::string& error);
+// One finger down at `from`, moved evenly to `to` over ten frames, held
+// `holdFrames` frames and lifted.
+void Drag(Game& game, const glm::vec2& from, const glm::vec2& to, int holdFrames);
 // Two fingers on a horizontal line through (x, y), `from` pixels apart, move
 // evenly to `to` pixels apart over `frames` frames and lift.
 void Pinch(Game& game, float x, float y, float from, float to, int frames);

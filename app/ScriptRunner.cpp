@@ -343,18 +343,7 @@ bool ScriptRunner::Execute(const std::string& line, int) {
     }
     if (cmd == "drag") {
         if (!RequireRunning("drag")) return false;
-        const float x1 = f(0), y1 = f(1), x2 = f(2), y2 = f(3);
-        PointerDown(x1, y1);
-        Frames(1);
-        const int steps = 10;
-        for (int i = 1; i <= steps; ++i) {
-            float t = static_cast<float>(i) / steps;
-            PointerMove(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-            Frames(1);
-        }
-        Frames(static_cast<int>(std::lround(f(4) * 60.0f)));
-        PointerUp(x2, y2);
-        Frames(1);
+        Drag(mGame, {f(0), f(1)}, {f(2), f(3)}, static_cast<int>(std::lround(f(4) * 60.0f)));
         return true;
     }
     if (cmd == "type") {
