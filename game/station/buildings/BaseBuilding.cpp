@@ -1,5 +1,6 @@
 #include "game/station/buildings/BaseBuilding.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -449,7 +450,10 @@ void BaseBuilding::ShowBuildInfoDlg(Action callBack) {
 }
 
 bool BaseBuilding::OutLineCompute(float productionTime) {
-    const double elapsed = (TimeManager::Instance()->CurNetTime() - AppData::Instance()->outLineTime).TotalSeconds();
+    // A clock set back since the exit counts as no time away, as the
+    // architectures take it: a production does not run backwards.
+    const double elapsed =
+        std::max(0.0, (TimeManager::Instance()->CurNetTime() - AppData::Instance()->outLineTime).TotalSeconds());
     const double remaining = (1.0 - constructInfo->machineProgress) * productionTime;
     if (remaining - elapsed >= 0) {
         constructInfo->machineProgress = static_cast<float>((productionTime - remaining + elapsed) / productionTime);

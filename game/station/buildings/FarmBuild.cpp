@@ -154,8 +154,9 @@ void FarmBuild<Database>::Update() {
     ConstructInfo& info = *constructInfo;
     if (info.machineState != MachineState::Working || info.machineProgress >= 1) return;
     timer += engine::Time::deltaTime();
-    info.machineProgress = produceTotalTime > 0 ? timer / produceTotalTime : 1;
-    ShowGrowth(std::min(1.0f, info.machineProgress));
+    // Ripe at 1: the last frame's overshoot is not stored.
+    info.machineProgress = produceTotalTime > 0 ? std::min(1.0f, timer / produceTotalTime) : 1;
+    ShowGrowth(info.machineProgress);
     if (info.machineProgress < 1) return;
     info.machineState = MachineState::Free;
     DropCountDown();

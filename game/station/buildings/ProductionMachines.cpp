@@ -1,5 +1,6 @@
 #include "game/station/buildings/ProductionMachines.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -59,7 +60,7 @@ void MineFieldMachine::Update() {
     ConstructInfo& info = *constructInfo;
     if (info.machineState != MachineState::Working || info.machineProgress >= 1) return;
     timer += engine::Time::deltaTime();
-    info.machineProgress = totalTime > 0 ? timer / totalTime : 1;
+    info.machineProgress = totalTime > 0 ? std::min(1.0f, timer / totalTime) : 1.0f;
     if (timer < totalTime) return;
     if (engine::Animator* a = animator.get()) a->Play("stand");
     levelUpHeader = engine::Ref<BaseHeaderBtn>(
