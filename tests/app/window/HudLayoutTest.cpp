@@ -287,6 +287,23 @@ const Allowed kAllowed[] = {
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"ConversionDeviceDig", "imgMask/labTips", "imgIcon", "a locked device's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
+    // Pictures drawn blank (an image with no sprite).
+    {"LoadAdLayer", "LoadAdLayer", "", "the dimming behind the loading circle is a plain colour"},
+    {"LoadAdLayer", "CircleImg", "", "not mended yet: the loading circle has no sprite"},
+    {"BuildCompleteDlg", "MachineImage", "", "opened here with no building to show"},
+    {"ResOrderLayer", "OrderBg/Head", "", "opened here with no order: the customer's head comes with it"},
+    {"ResOrderLayer", "ObjectImg", "", "opened here with no order: the good comes with it"},
+    {"OfflineOrderLayer", "OrderBg/Head", "", "opened here with no order: the customer's head comes with it"},
+    {"OfflineOrderLayer", "ObjectImg", "", "opened here with no order: the good comes with it"},
+    {"SpecialOrderLayer", "CustomerImg", "", "opened here with no order: the customer comes with it"},
+    {"SpecialOrderLayer", "Goods/Image", "", "opened here with no order: the good comes with it"},
+    {"VideoAddGoodsLayer", "ResImg", "", "opened here with no resource to add"},
+    {"SevenSignDlg", "Day7/Icon", "", "not mended yet: the seventh day's prize has no picture"},
+    {"TaskDlg", "GlobalTaskItem/Icon", "", "not mended yet: the task row's icon has no sprite"},
+    {"WorldLevelUpDlg", "WorldImg", "", "not mended yet: the civilisation's picture has no sprite"},
+    {"WorldLevelUpDlg", "RewardGoods/Image", "", "not mended yet: the rewards' icons are looked up by names the asset index lacks"},
+    {"WorldLevelUpDlg", "RewardGoods(Clone)/Image", "", "not mended yet: the rewards' icons are looked up by names the asset index lacks"},
+    {"WorldLevelUpDlg", "caidai2", "", "not mended yet: the ribbon has no sprite"},
 };
 
 struct Label {
@@ -322,9 +339,14 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
                                     std::max(std::max(a.yMin(), b.yMin()), std::min(a.yMax(), b.yMax())));
 }
 
-bool ShowsImage(engine::GameObject* go) {
+// An image drawn at all, with its sprite or without one (a blank square).
+bool DrawsImage(engine::GameObject* go) {
     auto* img = go->GetComponent<engine::Image>();
-    return img && img->enabled() && img->color().a > 0.01f && !img->sprite().empty();
+    return img && img->enabled() && img->color().a > 0.01f;
+}
+
+bool ShowsImage(engine::GameObject* go) {
+    return DrawsImage(go) && !go->GetComponent<engine::Image>()->sprite().empty();
 }
 
 // The button or frame a label belongs to: its nearest button, else the
@@ -356,11 +378,13 @@ std::string PathUnder(engine::Transform* t, engine::Transform* root) {
 // A picture a label may lie on, never across: a label is drawn on its
 // background (a panel, a button, a bar) wholly inside it. A small one (an
 // icon: a resource's, a button's badge) is left bare by every label but its own.
+// A blank one (an image shown with no sprite) is only a picture fault.
 struct Icon {
     engine::Transform* t;
     std::string path;
     engine::Rect rect;
     bool small;
+    bool blank = false;
 };
 constexpr float kIconUnits = 64;
 
@@ -373,11 +397,12 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
         if (app::window::ClipsChildren(go)) clip = Intersect(clip, screen);
-        if (ShowsImage(go)) {
+        if (DrawsImage(go)) {
             const engine::Rect shown = Intersect(screen, clip);
             if (shown.width > 0.5f && shown.height > 0.5f)
                 icons.push_back({t, PathUnder(t, root), shown,
-                                 rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits});
+                                 rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits,
+                                 !ShowsImage(go)});
         }
         auto* label = go->GetComponent<engine::Text>();
         if (label && label->enabled() && label->color().a > 0.01f &&
@@ -421,7 +446,7 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
         const Label& l = labels[i];
         const engine::Rect& r = l.glyphs;
         for (const Icon& icon : icons) {
-            if (!Overlap(r, icon.rect) || IsAllowed(dialog, l.path, icon.path)) continue;
+            if (icon.blank || !Overlap(r, icon.rect) || IsAllowed(dialog, l.path, icon.path)) continue;
             if (icon.small && !l.t->IsChildOf(icon.t))
                 faults.push_back(Describe(l.path, r) + "\n  lies over the icon " + Describe(icon.path, icon.rect));
             else if (icon.t != l.frameT && !Within(r, icon.rect))
@@ -439,14 +464,20 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
     return faults;
 }
 
-// The faults of the pictures a dialog shows: a name the art catalogue lacks
-// (drawn as the placeholder), and a sprite without frame borders (an icon,
-// a badge) stretched out of its shape or blown up past three times its size.
-std::vector<std::string> PictureFaults(const engine::SpriteAtlas& atlas, const std::vector<Icon>& pictures) {
+// The faults of the pictures a dialog shows: an image with no sprite (drawn
+// as a blank square), a name the art catalogue lacks (drawn as the
+// placeholder), and a sprite without frame borders (an icon, a badge)
+// stretched out of its shape or blown up past three times its size.
+std::vector<std::string> PictureFaults(const std::string& dialog, const engine::SpriteAtlas& atlas,
+                                       const std::vector<Icon>& pictures) {
     std::vector<std::string> faults;
     for (const Icon& p : pictures) {
         const auto* img = p.t->gameObject()->GetComponent<engine::Image>();
         const auto* rt = dynamic_cast<engine::RectTransform*>(p.t);
+        if (p.blank) {
+            if (!IsAllowed(dialog, p.path)) faults.push_back(Describe(p.path, p.rect) + " shows no sprite: a blank square");
+            continue;
+        }
         if (!atlas.Contains(img->sprite())) {
             faults.push_back(Describe(p.path, p.rect) + " shows \"" + img->sprite() + "\", not in the art catalogue");
             continue;
@@ -583,7 +614,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                                       << Describe(name + "/Bg", panel->GetScreenRect());
             }
             for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
-            for (const std::string& fault : PictureFaults(atlas, icons)) ADD_FAILURE() << fault;
+            for (const std::string& fault : PictureFaults(name, atlas, icons)) ADD_FAILURE() << fault;
             for (const std::string& fault : CaptionFaults(name, captioned, labels, icons)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);
