@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Game.h"
@@ -313,6 +314,7 @@ struct Label {
     engine::Rect frame;   // the button or frame it belongs to
     std::string framePath;
     engine::Transform* frameT;
+    bool markLeadsLine = false;  // a line of it begins with a closing mark (a lone "。")
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -410,9 +412,14 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
             const float scale = screen.width / rt->rect().width;
             const app::window::TextRequest req = app::window::TextRequestOf(*label, scale);
             glm::vec2 lo(1e9f), hi(-1e9f);
+            bool markLeads = false;
+            int32_t line = 0;
             for (const app::window::LaidGlyph& g : text.Layout(req).glyphs) {
                 lo = glm::min(lo, g.min);
                 hi = glm::max(hi, g.max);
+                if (g.line != line && std::u32string_view(U"。，、；：！？）》」").find(g.character) != std::u32string_view::npos)
+                    markLeads = true;
+                line = g.line;
             }
             if (hi.x > lo.x) {
                 const glm::vec2 o = screen.min();
@@ -422,7 +429,7 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
                 if (drawn.width > 0.5f && drawn.height > 0.5f) {
                     engine::RectTransform* frame = FrameOf(rt, root);
                     out.push_back({t, PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
-                                   frame ? PathUnder(frame, root) : "", frame});
+                                   frame ? PathUnder(frame, root) : "", frame, markLeads});
                 }
             }
         }
@@ -453,6 +460,7 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
                 faults.push_back(Describe(l.path, r) + "\n  lies across the picture " + Describe(icon.path, icon.rect));
         }
         const bool allowed = IsAllowed(dialog, l.path);
+        if (l.markLeadsLine) faults.push_back("a closing mark begins a line: " + Describe(l.path, r));
         if (!allowed && (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1))
             faults.push_back("off the screen: " + Describe(l.path, r));
         if (!allowed && !l.framePath.empty() && !Within(r, l.frame))
