@@ -502,6 +502,19 @@ std::vector<std::string> PictureFaults(const std::string& dialog, const engine::
     return faults;
 }
 
+// The pictures of a dialog's opening light, the UI root's last child while it shines.
+std::vector<std::string> LightFaults(app::window::TextEngine& text, const engine::SpriteAtlas& atlas) {
+    engine::Transform* ui = game::UIManager::Instance()->transform();
+    for (engine::Transform* t : ui->Children())
+        if (t && t->gameObject()->activeInHierarchy() && t->gameObject()->name().starts_with("DlgOpenLight")) {
+            std::vector<Label> labels;
+            std::vector<Icon> pictures;
+            CollectLabels(text, t, t, engine::Rect(-1e5f, -1e5f, 2e5f, 2e5f), labels, pictures);
+            return PictureFaults("DlgOpenLight", atlas, pictures);
+        }
+    return {};
+}
+
 // The sprites the art catalogue draws with a caption of their own (a glyph
 // or a short label), which no label of a dialog may be written over.
 std::set<std::string> CaptionedSprites() {
@@ -592,7 +605,12 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
             game::UIManager::Instance()->ShowLayerByName(first);
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
             if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
-            lines.push_back("wait 1.5");
+            else {
+                // The opening's light at its fullest, over every layer.
+                EXPECT_EQ(runner.RunLines({"wait 0.2"}, name), 0) << transcript.str();
+                for (const std::string& fault : LightFaults(text, atlas)) ADD_FAILURE() << fault;
+            }
+            lines.push_back(lines.empty() ? "wait 1.3" : "wait 1.5");
             lines.insert(lines.end(), shows.begin(), shows.end());
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
             game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
