@@ -299,7 +299,6 @@ const Allowed kAllowed[] = {
     {"SpecialOrderLayer", "CustomerImg", "", "opened here with no order: the customer comes with it"},
     {"SpecialOrderLayer", "Goods/Image", "", "opened here with no order: the good comes with it"},
     {"VideoAddGoodsLayer", "ResImg", "", "opened here with no resource to add"},
-    {"SevenSignDlg", "Day7/Icon", "", "not mended yet: the seventh day's prize has no picture"},
     {"TaskDlg", "GlobalTaskItem/Icon", "", "not mended yet: the task row's icon has no sprite"},
     {"WorldLevelUpDlg", "WorldImg", "", "not mended yet: the civilisation's picture has no sprite"},
     {"WorldLevelUpDlg", "RewardGoods/Image", "", "not mended yet: the rewards' icons are looked up by names the asset index lacks"},
