@@ -299,10 +299,8 @@ const Allowed kAllowed[] = {
     {"SpecialOrderLayer", "CustomerImg", "", "opened here with no order: the customer comes with it"},
     {"SpecialOrderLayer", "Goods/Image", "", "opened here with no order: the good comes with it"},
     {"VideoAddGoodsLayer", "ResImg", "", "opened here with no resource to add"},
-    {"TaskDlg", "GlobalTaskItem/Icon", "", "not mended yet: the task row's icon has no sprite"},
+    {"TaskDlg", "GlobalTaskItem/Icon", "", "opened here with no task list: its row template stands empty"},
     {"WorldLevelUpDlg", "WorldImg", "", "not mended yet: the civilisation's picture has no sprite"},
-    {"WorldLevelUpDlg", "RewardGoods/Image", "", "not mended yet: the rewards' icons are looked up by names the asset index lacks"},
-    {"WorldLevelUpDlg", "RewardGoods(Clone)/Image", "", "not mended yet: the rewards' icons are looked up by names the asset index lacks"},
     {"WorldLevelUpDlg", "caidai2", "", "not mended yet: the ribbon has no sprite"},
 };
 
