@@ -289,8 +289,6 @@ const Allowed kAllowed[] = {
     {"ConversionDeviceDig", "imgMask/labTips", "imgIcon", "a locked device's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
     // Pictures drawn blank (an image with no sprite).
-    {"LoadAdLayer", "LoadAdLayer", "", "the dimming behind the loading circle is a plain colour"},
-    {"LoadAdLayer", "CircleImg", "", "not mended yet: the loading circle has no sprite"},
     {"BuildCompleteDlg", "MachineImage", "", "opened here with no building to show"},
     {"ResOrderLayer", "OrderBg/Head", "", "opened here with no order: the customer's head comes with it"},
     {"ResOrderLayer", "ObjectImg", "", "opened here with no order: the good comes with it"},
@@ -300,8 +298,6 @@ const Allowed kAllowed[] = {
     {"SpecialOrderLayer", "Goods/Image", "", "opened here with no order: the good comes with it"},
     {"VideoAddGoodsLayer", "ResImg", "", "opened here with no resource to add"},
     {"TaskDlg", "GlobalTaskItem/Icon", "", "opened here with no task list: its row template stands empty"},
-    {"WorldLevelUpDlg", "WorldImg", "", "not mended yet: the civilisation's picture has no sprite"},
-    {"WorldLevelUpDlg", "caidai2", "", "not mended yet: the ribbon has no sprite"},
 };
 
 struct Label {
