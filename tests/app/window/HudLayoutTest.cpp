@@ -458,6 +458,14 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
             faults.push_back("off the screen: " + Describe(l.path, r));
         if (!allowed && !l.framePath.empty() && !Within(r, l.frame))
             faults.push_back("out of its frame: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
+        // A button's caption laid over the whole button stands in its middle.
+        if (!allowed && l.frameT && l.t->parent() == l.frameT && l.frameT->gameObject()->GetComponent<engine::Selectable>()) {
+            const engine::Rect own = dynamic_cast<engine::RectTransform*>(l.t)->GetScreenRect();
+            if (std::abs(own.center().x - l.frame.center().x) < 1 && std::abs(own.center().y - l.frame.center().y) < 1 &&
+                (std::abs(r.center().x - own.center().x) > 0.1f * own.width + 2 ||
+                 std::abs(r.center().y - own.center().y) > 0.2f * own.height + 2))
+                faults.push_back("off its button's middle: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
+        }
         for (size_t j = i + 1; j < labels.size(); ++j)
             if (Overlap(r, labels[j].glyphs) && !IsAllowed(dialog, l.path, labels[j].path))
                 faults.push_back(Describe(l.path, r) + "\n  lies over " + Describe(labels[j].path, labels[j].glyphs));
