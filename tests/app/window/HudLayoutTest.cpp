@@ -7,7 +7,7 @@
 // sizes: the glyphs each label draws (laid out by the window's own text
 // engine) lie over no other label and across no picture, inside the button
 // or frame they belong to, on the screen and off any picture's own caption;
-// its pictures are found in the art and keep their shape. Under a display
+// its pictures have sprites, found in the art, that keep their shape. Under a display
 // each dialog's picture is kept.
 
 #include <gtest/gtest.h>
@@ -605,13 +605,15 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                 game::UIManager::Instance()->HideLayer(main);
             game::UIManager::Instance()->ShowLayerByName(first);
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
-            if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
-            else {
+            if (!lines.empty()) {
+                lines.insert(lines.begin(), "wait 2");
+                lines.push_back("wait 1.5");
+            } else {
                 // The opening's light at its fullest, over every layer.
                 EXPECT_EQ(runner.RunLines({"wait 0.2"}, name), 0) << transcript.str();
                 for (const std::string& fault : LightFaults(text, atlas)) ADD_FAILURE() << fault;
+                lines.push_back("wait 1.3");
             }
-            lines.push_back(lines.empty() ? "wait 1.3" : "wait 1.5");
             lines.insert(lines.end(), shows.begin(), shows.end());
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
             game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
