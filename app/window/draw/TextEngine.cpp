@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/window/draw/RichText.h"
 #include "engine/core/Settings.h"
@@ -163,12 +164,24 @@ uint32_t DecodeAt(const std::string& s, size_t i) {
 // Characters a line may break before and after (CJK ideographs, kana, full-width forms).
 bool BreaksAround(uint32_t cp) { return cp >= 0x2E80 && !(cp >= 0xFF01 && cp <= 0xFF0F); }
 
+// Closing marks stay with the character before them, opening ones with the
+// one after: a line never begins with "。" nor ends with "（".
+bool OpensNoLine(uint32_t cp) {
+    return std::u32string_view(U"。，、；：！？）》」』】〉〕…％．,.;:!?)]}%").find(static_cast<char32_t>(cp)) !=
+           std::u32string_view::npos;
+}
+bool EndsNoLine(uint32_t cp) {
+    return std::u32string_view(U"（《「『【〈〔([{").find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+
 struct Item {
     uint32_t glyph = 0;
     int32_t pixelSize = 0;
     float advance = 0, xOffset = 0, yOffset = 0, size = 0, unit = 1;
     glm::vec4 color{1.0f};
     bool labelColor = true, bold = false, italic = false, space = false, newline = false, cjk = false;
+    bool opensNoLine = false, endsNoLine = false;
+    uint32_t character = 0;
     std::string sprite;
 };
 
@@ -226,6 +239,9 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
             const uint32_t cp = DecodeAt(run.text, info[g].cluster);
             it.space = cp == ' ' || cp == '\t' || cp == 0x3000;
             it.cjk = BreaksAround(cp);
+            it.opensNoLine = OpensNoLine(cp);
+            it.endsNoLine = EndsNoLine(cp);
+            it.character = cp;
             items.push_back(std::move(it));
         }
     }
@@ -245,13 +261,18 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
         x = 0;
         for (size_t k = next; k < items.size() && k < end; ++k) x += items[k].advance;
     };
+    // A break before item i (i > 0): at a space or a CJK character, never parting a mark from its word.
+    auto breaksBefore = [&](size_t i) {
+        return (items[i].cjk || items[i - 1].space || items[i - 1].cjk) && !items[i].opensNoLine &&
+               !items[i - 1].endsNoLine;
+    };
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& it = items[i];
         if (it.newline) {
             close(i, i + 1);
             continue;
         }
-        if (it.cjk && i > start) lastBreak = i;
+        if (i > start && breaksBefore(i)) lastBreak = i;
         if (!it.space && x + it.advance > limit + 0.01f && i > start) {
             const size_t at = lastBreak > start ? lastBreak : i;
             lines.push_back({start, at});
@@ -260,7 +281,6 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
             for (size_t k = at; k < i; ++k) x += items[k].advance;
         }
         x += it.advance;
-        if (it.space || it.cjk) lastBreak = i + 1;
     }
     lines.push_back({start, items.size()});
 
@@ -284,13 +304,16 @@ void TextEngine::Build(const TextRequest& req, TextLayout& out) {
     const int a = static_cast<int>(req.alignment);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     float top = row == 0 ? req.rectSize.y : row == 1 ? (req.rectSize.y + total) * 0.5f : total;
-    for (const Line& l : lines) {
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const Line& l = lines[n];
         const float baseline = top - l.ascent;
         float pen = column == 0 ? 0 : column == 1 ? (req.rectSize.x - l.width) * 0.5f : req.rectSize.x - l.width;
         for (size_t k = l.first; k < l.end; ++k) {
             const Item& it = items[k];
             if (it.newline) continue;
             LaidGlyph g;
+            g.line = static_cast<int32_t>(n);
+            g.character = it.character;
             g.color = it.color;
             g.labelColor = it.labelColor;
             if (!it.sprite.empty()) {

@@ -58,6 +58,8 @@ struct LaidGlyph {
     glm::vec4 color{1.0f};      // of a colour tag
     bool labelColor = true;     // no colour tag: the label's own colour
     std::string sprite;         // an inline sprite instead of a glyph
+    uint32_t character = 0;     // the code point drawn (0 for a sprite)
+    int32_t line = 0;           // counted from the top, 0 first
 };
 
 struct TextLayout {

@@ -7,7 +7,7 @@
 // sizes: the glyphs each label draws (laid out by the window's own text
 // engine) lie over no other label and across no picture, inside the button
 // or frame they belong to, on the screen and off any picture's own caption;
-// its pictures are found in the art and keep their shape. Under a display
+// its pictures have sprites, found in the art, that keep their shape. Under a display
 // each dialog's picture is kept.
 
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Game.h"
@@ -287,6 +288,16 @@ const Allowed kAllowed[] = {
     {"LevelPause", "Lock/LevelText", "Icon", "a locked prop's condition is written on the veil over its icon"},
     {"ConversionDeviceDig", "imgMask/labTips", "imgIcon", "a locked device's condition is written on the veil over its icon"},
     {"SetDlg", "Toggle/Label", "", "a switch's name stands left of the switch"},
+    // Pictures drawn blank (an image with no sprite).
+    {"BuildCompleteDlg", "MachineImage", "", "opened here with no building to show"},
+    {"ResOrderLayer", "OrderBg/Head", "", "opened here with no order: the customer's head comes with it"},
+    {"ResOrderLayer", "ObjectImg", "", "opened here with no order: the good comes with it"},
+    {"OfflineOrderLayer", "OrderBg/Head", "", "opened here with no order: the customer's head comes with it"},
+    {"OfflineOrderLayer", "ObjectImg", "", "opened here with no order: the good comes with it"},
+    {"SpecialOrderLayer", "CustomerImg", "", "opened here with no order: the customer comes with it"},
+    {"SpecialOrderLayer", "Goods/Image", "", "opened here with no order: the good comes with it"},
+    {"VideoAddGoodsLayer", "ResImg", "", "opened here with no resource to add"},
+    {"TaskDlg", "GlobalTaskItem/Icon", "", "opened here with no task list: its row template stands empty"},
 };
 
 struct Label {
@@ -296,6 +307,7 @@ struct Label {
     engine::Rect frame;   // the button or frame it belongs to
     std::string framePath;
     engine::Transform* frameT;
+    bool markLeadsLine = false;  // a line of it begins with a closing mark (a lone "。")
 };
 
 bool EndsWith(const std::string& s, const char* tail) {
@@ -322,9 +334,14 @@ engine::Rect Intersect(const engine::Rect& a, const engine::Rect& b) {
                                     std::max(std::max(a.yMin(), b.yMin()), std::min(a.yMax(), b.yMax())));
 }
 
-bool ShowsImage(engine::GameObject* go) {
+// An image drawn at all, with its sprite or without one (a blank square).
+bool DrawsImage(engine::GameObject* go) {
     auto* img = go->GetComponent<engine::Image>();
-    return img && img->enabled() && img->color().a > 0.01f && !img->sprite().empty();
+    return img && img->enabled() && img->color().a > 0.01f;
+}
+
+bool ShowsImage(engine::GameObject* go) {
+    return DrawsImage(go) && !go->GetComponent<engine::Image>()->sprite().empty();
 }
 
 // The button or frame a label belongs to: its nearest button, else the
@@ -356,11 +373,13 @@ std::string PathUnder(engine::Transform* t, engine::Transform* root) {
 // A picture a label may lie on, never across: a label is drawn on its
 // background (a panel, a button, a bar) wholly inside it. A small one (an
 // icon: a resource's, a button's badge) is left bare by every label but its own.
+// A blank one (an image shown with no sprite) is only a picture fault.
 struct Icon {
     engine::Transform* t;
     std::string path;
     engine::Rect rect;
     bool small;
+    bool blank = false;
 };
 constexpr float kIconUnits = 64;
 
@@ -373,11 +392,12 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
     if (auto* rt = dynamic_cast<engine::RectTransform*>(t)) {
         const engine::Rect screen = rt->GetScreenRect();
         if (app::window::ClipsChildren(go)) clip = Intersect(clip, screen);
-        if (ShowsImage(go)) {
+        if (DrawsImage(go)) {
             const engine::Rect shown = Intersect(screen, clip);
             if (shown.width > 0.5f && shown.height > 0.5f)
                 icons.push_back({t, PathUnder(t, root), shown,
-                                 rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits});
+                                 rt->rect().width <= kIconUnits && rt->rect().height <= kIconUnits,
+                                 !ShowsImage(go)});
         }
         auto* label = go->GetComponent<engine::Text>();
         if (label && label->enabled() && label->color().a > 0.01f &&
@@ -385,9 +405,14 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
             const float scale = screen.width / rt->rect().width;
             const app::window::TextRequest req = app::window::TextRequestOf(*label, scale);
             glm::vec2 lo(1e9f), hi(-1e9f);
+            bool markLeads = false;
+            int32_t line = 0;
             for (const app::window::LaidGlyph& g : text.Layout(req).glyphs) {
                 lo = glm::min(lo, g.min);
                 hi = glm::max(hi, g.max);
+                if (g.line != line && std::u32string_view(U"。，、；：！？）》」").find(g.character) != std::u32string_view::npos)
+                    markLeads = true;
+                line = g.line;
             }
             if (hi.x > lo.x) {
                 const glm::vec2 o = screen.min();
@@ -397,7 +422,7 @@ void CollectLabels(app::window::TextEngine& text, engine::Transform* t, engine::
                 if (drawn.width > 0.5f && drawn.height > 0.5f) {
                     engine::RectTransform* frame = FrameOf(rt, root);
                     out.push_back({t, PathUnder(t, root), drawn, frame ? frame->GetScreenRect() : engine::Rect{},
-                                   frame ? PathUnder(frame, root) : "", frame});
+                                   frame ? PathUnder(frame, root) : "", frame, markLeads});
                 }
             }
         }
@@ -421,17 +446,26 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
         const Label& l = labels[i];
         const engine::Rect& r = l.glyphs;
         for (const Icon& icon : icons) {
-            if (!Overlap(r, icon.rect) || IsAllowed(dialog, l.path, icon.path)) continue;
+            if (icon.blank || !Overlap(r, icon.rect) || IsAllowed(dialog, l.path, icon.path)) continue;
             if (icon.small && !l.t->IsChildOf(icon.t))
                 faults.push_back(Describe(l.path, r) + "\n  lies over the icon " + Describe(icon.path, icon.rect));
             else if (icon.t != l.frameT && !Within(r, icon.rect))
                 faults.push_back(Describe(l.path, r) + "\n  lies across the picture " + Describe(icon.path, icon.rect));
         }
         const bool allowed = IsAllowed(dialog, l.path);
+        if (l.markLeadsLine) faults.push_back("a closing mark begins a line: " + Describe(l.path, r));
         if (!allowed && (r.xMin() < -1 || r.yMin() < -1 || r.xMax() > w + 1 || r.yMax() > h + 1))
             faults.push_back("off the screen: " + Describe(l.path, r));
         if (!allowed && !l.framePath.empty() && !Within(r, l.frame))
             faults.push_back("out of its frame: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
+        // A button's caption laid over the whole button stands in its middle.
+        if (!allowed && l.frameT && l.t->parent() == l.frameT && l.frameT->gameObject()->GetComponent<engine::Selectable>()) {
+            const engine::Rect own = dynamic_cast<engine::RectTransform*>(l.t)->GetScreenRect();
+            if (std::abs(own.center().x - l.frame.center().x) < 1 && std::abs(own.center().y - l.frame.center().y) < 1 &&
+                (std::abs(r.center().x - own.center().x) > 0.1f * own.width + 2 ||
+                 std::abs(r.center().y - own.center().y) > 0.2f * own.height + 2))
+                faults.push_back("off its button's middle: " + Describe(l.path, r) + "\n  in " + Describe(l.framePath, l.frame));
+        }
         for (size_t j = i + 1; j < labels.size(); ++j)
             if (Overlap(r, labels[j].glyphs) && !IsAllowed(dialog, l.path, labels[j].path))
                 faults.push_back(Describe(l.path, r) + "\n  lies over " + Describe(labels[j].path, labels[j].glyphs));
@@ -439,14 +473,20 @@ std::vector<std::string> LabelFaults(const std::string& dialog, const std::vecto
     return faults;
 }
 
-// The faults of the pictures a dialog shows: a name the art catalogue lacks
-// (drawn as the placeholder), and a sprite without frame borders (an icon,
-// a badge) stretched out of its shape or blown up past three times its size.
-std::vector<std::string> PictureFaults(const engine::SpriteAtlas& atlas, const std::vector<Icon>& pictures) {
+// The faults of the pictures a dialog shows: an image with no sprite (drawn
+// as a blank square), a name the art catalogue lacks (drawn as the
+// placeholder), and a sprite without frame borders (an icon, a badge)
+// stretched out of its shape or blown up past three times its size.
+std::vector<std::string> PictureFaults(const std::string& dialog, const engine::SpriteAtlas& atlas,
+                                       const std::vector<Icon>& pictures) {
     std::vector<std::string> faults;
     for (const Icon& p : pictures) {
         const auto* img = p.t->gameObject()->GetComponent<engine::Image>();
         const auto* rt = dynamic_cast<engine::RectTransform*>(p.t);
+        if (p.blank) {
+            if (!IsAllowed(dialog, p.path)) faults.push_back(Describe(p.path, p.rect) + " shows no sprite: a blank square");
+            continue;
+        }
         if (!atlas.Contains(img->sprite())) {
             faults.push_back(Describe(p.path, p.rect) + " shows \"" + img->sprite() + "\", not in the art catalogue");
             continue;
@@ -461,6 +501,19 @@ std::vector<std::string> PictureFaults(const engine::SpriteAtlas& atlas, const s
                              std::to_string(sprite.width) + "x" + std::to_string(sprite.height) + ") out of its shape");
     }
     return faults;
+}
+
+// The pictures of a dialog's opening light, the UI root's last child while it shines.
+std::vector<std::string> LightFaults(app::window::TextEngine& text, const engine::SpriteAtlas& atlas) {
+    engine::Transform* ui = game::UIManager::Instance()->transform();
+    for (engine::Transform* t : ui->Children())
+        if (t && t->gameObject()->activeInHierarchy() && t->gameObject()->name().starts_with("DlgOpenLight")) {
+            std::vector<Label> labels;
+            std::vector<Icon> pictures;
+            CollectLabels(text, t, t, engine::Rect(-1e5f, -1e5f, 2e5f, 2e5f), labels, pictures);
+            return PictureFaults("DlgOpenLight", atlas, pictures);
+        }
+    return {};
 }
 
 // The sprites the art catalogue draws with a caption of their own (a glyph
@@ -552,8 +605,15 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                 game::UIManager::Instance()->HideLayer(main);
             game::UIManager::Instance()->ShowLayerByName(first);
             for (const std::string& other : with) game::UIManager::Instance()->ShowLayerByName(other);
-            if (!lines.empty()) lines.insert(lines.begin(), "wait 2");
-            lines.push_back("wait 1.5");
+            if (!lines.empty()) {
+                lines.insert(lines.begin(), "wait 2");
+                lines.push_back("wait 1.5");
+            } else {
+                // The opening's light at its fullest, over every layer.
+                EXPECT_EQ(runner.RunLines({"wait 0.2"}, name), 0) << transcript.str();
+                for (const std::string& fault : LightFaults(text, atlas)) ADD_FAILURE() << fault;
+                lines.push_back("wait 1.3");
+            }
             lines.insert(lines.end(), shows.begin(), shows.end());
             EXPECT_EQ(runner.RunLines(lines, name), 0) << transcript.str();
             game::BaseLayer* layer = game::UIManager::Instance()->GetLayerByName(name);
@@ -583,7 +643,7 @@ TEST_P(DialogLayoutTest, EveryDialogsLabelsLieApartInsideTheirFramesOnTheScreen)
                                       << Describe(name + "/Bg", panel->GetScreenRect());
             }
             for (const std::string& fault : LabelFaults(name, labels, icons, w, h)) ADD_FAILURE() << fault;
-            for (const std::string& fault : PictureFaults(atlas, icons)) ADD_FAILURE() << fault;
+            for (const std::string& fault : PictureFaults(name, atlas, icons)) ADD_FAILURE() << fault;
             for (const std::string& fault : CaptionFaults(name, captioned, labels, icons)) ADD_FAILURE() << fault;
             screen.Keep("dialog_" + name + "_" + size + ".png");
             game::UIManager::Instance()->HideLayer(layer);

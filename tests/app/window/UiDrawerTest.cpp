@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
 
 #include "app/window/draw/RichText.h"
 #include "app/window/draw/UiDrawer.h"
@@ -259,6 +261,27 @@ TEST(TextEngineTest, LaysOutCjkAlignedAndWrapped) {
     EXPECT_NEAR(words.glyphs[6].min.y, words.glyphs[0].min.y, 2) << "\"station\" on one line";
     EXPECT_LT(words.glyphs[7].min.y, words.glyphs[0].min.y - 15) << "\"window\" on the next";
     EXPECT_LT(words.glyphs[7].min.x, 5);
+
+    // A closing mark never begins a line nor an opening one ends it: the
+    // character next to it goes along.
+    struct Wrap {
+        const char* text;
+        float width;
+        std::vector<std::u32string> lines;
+    };
+    const Wrap marks[] = {
+        {"一二三四。", 80, {U"一二三", U"四。"}},
+        {"一二三，四", 60, {U"一二", U"三，四"}},
+        {"一二（三四", 60, {U"一二", U"（三四"}},
+    };
+    for (const Wrap& c : marks) {
+        std::vector<std::u32string> lines;
+        for (const auto& g : engine.Layout(Request(c.text, 20, TextAnchor::UpperLeft, {c.width, 200})).glyphs) {
+            if (g.line >= static_cast<int32_t>(lines.size())) lines.resize(g.line + 1);
+            lines[g.line] += static_cast<char32_t>(g.character);
+        }
+        EXPECT_EQ(lines, c.lines) << c.text;
+    }
 
     // A huge label is drawn from glyphs of a capped size, scaled up: the
     // atlas page keeps what it holds.
