@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One branch of the quit check: walks the tutorial to the start of sub-step
-# (MAIN, SUB), leaves there as KIND says, relaunches on the same save folder
+# (MAIN, SUB), or with SUB "desk" through the row's free play that leaves the
+# desk empty, leaves there as KIND says, relaunches on the same save folder
 # and follows the guide until main step MAIN is done, then plays what
 # counted_done.txt gives the branch by hand; for the last main step also the
 # tutorial's end and what waits for it.
@@ -14,10 +15,15 @@ table=$here/steps.txt
 fail() { echo "FAIL: ($main,$sub) $kind: $*"; exit 1; }
 row=$(awk -v m="$main" '$1 !~ /^#/ && $1 == m' "$table")
 [ -n "$row" ] || fail "main step $main is not in $table"
-read -r _ _ start lead resume <<< "$row"
+read -r _ _ start lead resume desk _ <<< "$row"
 rm -rf "$work" && mkdir -p "$work"
 save=$work/save
-lines() { [ "$1" = - ] || grep -v '^#' "$here/$1"; }
+# lines FILE[+FILE...]: their script lines ("-": none)
+lines() {
+    [ "$1" = - ] && return
+    local f
+    for f in ${1//+/ }; do grep -v '^#' "$here/$f"; done
+}
 
 {
     if [ "$start" = new ]; then
@@ -26,8 +32,13 @@ lines() { [ "$1" = - ] || grep -v '^#' "$here/$1"; }
         awk -v m="$main" '$1 !~ /^#/ && $3 == "new" && $1 < m { print $1, $4 }' "$table" |
             while read -r k l; do lines "$l"; echo "follow guide done $k max 900"; done
     fi
-    lines "$lead"
-    echo "follow guide at $main $sub max 900"
+    if [ "$sub" = desk ]; then
+        [ "$desk" != - ] || fail "main step $main has no quit with the desk empty in $table"
+        lines "$desk"
+    else
+        lines "$lead"
+        echo "follow guide at $main $sub max 900"
+    fi
     case $kind in
         quit) echo "quit" ;;
         unfocused) printf 'focus off\nquit\n' ;;
