@@ -16,6 +16,7 @@ fail() { echo "FAIL: ($main,$sub) $kind: $*"; exit 1; }
 row=$(awk -v m="$main" '$1 !~ /^#/ && $1 == m' "$table")
 [ -n "$row" ] || fail "main step $main is not in $table"
 read -r _ _ start lead resume desk _ <<< "$row"
+[ "$sub" != desk ] || [ "${desk:--}" != - ] || fail "main step $main has no quit with the desk empty in $table"
 rm -rf "$work" && mkdir -p "$work"
 save=$work/save
 # lines FILE[+FILE...]: their script lines ("-": none)
@@ -33,7 +34,6 @@ lines() {
             while read -r k l; do lines "$l"; echo "follow guide done $k max 900"; done
     fi
     if [ "$sub" = desk ]; then
-        [ "$desk" != - ] || fail "main step $main has no quit with the desk empty in $table"
         lines "$desk"
     else
         lines "$lead"
