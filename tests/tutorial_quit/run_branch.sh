@@ -6,7 +6,8 @@
 # counted_done.txt gives the branch by hand; for the last main step also the
 # tutorial's end and what waits for it.
 #   KIND: quit (focused), unfocused (focus off, then quit), kill (focus off,
-#   then the process killed: no quit hooks, no store-all)
+#   then the process killed: no quit hooks, no store-all), late (focused,
+#   and the relaunch's login answered a second late: late_login.json)
 # usage: run_branch.sh STATION INSTALL WORK MAIN SUB KIND
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,7 +41,7 @@ lines() {
         echo "follow guide at $main $sub max 900"
     fi
     case $kind in
-        quit) echo "quit" ;;
+        quit | late) echo "quit" ;;
         unfocused) printf 'focus off\nquit\n' ;;
         kill) printf 'focus off\nkill\n' ;;
         *) fail "unknown branch kind $kind" ;;
@@ -79,6 +80,8 @@ if [ "$kind" = kill ]; then want=137; else want=0; fi
         printf 'expect visible UIManager/NormalLayer/ExhibitionOffLineDig\nexpect visible UIManager/NormalLayer/LimitTimeDig\n'
     fi
 } > "$work/relaunch.station"
-run "$work/relaunch.station" > "$work/relaunch.log" 2>&1 ||
+late=()
+[ "$kind" = late ] && late=(--host-rules "$here/late_login.json")
+run "$work/relaunch.station" "${late[@]}" > "$work/relaunch.log" 2>&1 ||
     { grep -v '^  \[' "$work/relaunch.log" | tail -20; fail "after the relaunch the tutorial did not reach its goal"; }
 printf 'branch (%s,%s) %s passed in %.1f s\n' "$main" "$sub" "$kind" "$(echo "$(date +%s.%N) - $t0" | bc)"
