@@ -3,6 +3,7 @@
 #include "engine/core/ClassRegistry.h"
 #include "game/architecture/BaseArchitecture.h"
 #include "game/architecture/UnlockDistrictManager.h"
+#include "game/core/MonoUtility.h"
 #include "game/economy/Customer.h"
 #include "game/guide/GuideDlg.h"
 #include "game/ui/CameraManager.h"
@@ -18,16 +19,21 @@ bool BuildSteelGuideStep::UnderSteelWorks() const {
            row->id == SteelWorksId;
 }
 
-bool BuildSteelGuideStep::CheckTrigger() {
-    return stepIndex == 0 && Customer::TapStartsSteelLesson() && DeskCustomer();
-}
+bool BuildSteelGuideStep::CheckTrigger() { return stepIndex == 0 && Customer::TapStartsSteelLesson(); }
 
 void BuildSteelGuideStep::StartByItself() {
-    GuideDlg* dlg = ShowOverlay();
-    if (!dlg) return;
-    AtDeskCustomer(dlg, [](GuideDlg* overlay) {
-        if (Customer::TapStartsSteelLesson()) PointAt(overlay, 2, DeskCustomerBubble());
-    });
+    // The overlay may start before the station has loaded (a login that
+    // takes a while), so the customer may not stand at the desk yet.
+    MonoUtility::WaitUtil(
+        this, [] { return !Customer::TapStartsSteelLesson() || (DeskCustomer() && InFreePlay()); },
+        Action(WhileThere([this](GuideDlg*) {
+            if (!Customer::TapStartsSteelLesson()) return;
+            GuideDlg* dlg = ShowOverlay();
+            if (!dlg) return;
+            AtDeskCustomer(dlg, [](GuideDlg* overlay) {
+                if (Customer::TapStartsSteelLesson()) PointAt(overlay, 2, DeskCustomerBubble());
+            });
+        })));
 }
 
 void BuildSteelGuideStep::OnEventGuideSubStepStart(GuideMainStep main, int32_t step) {

@@ -16,10 +16,11 @@ public:
     static constexpr int32_t SteelWorksId = 8;
     static constexpr int32_t FirstDistrict = 1;
 
-    // Sub-step 0 when a tap on the customer at the desk would start it:
-    // after a relaunch inside the lesson nothing else leads back to it.
+    // Sub-step 0 when a tap on a customer's bubble would start it: after a
+    // relaunch inside the lesson nothing else leads back to it.
     bool CheckTrigger() override;
-    // Points at that customer's bubble, whose tap starts the lesson.
+    // Once a customer stands at the desk and the player is on the main
+    // screen, points at its bubble, whose tap starts the lesson.
     void StartByItself() override;
     void OnEventGuideSubStepStart(GuideMainStep main, int32_t step) override;
     void OnEventGuideSubStepOver(GuideMainStep main, int32_t step) override;

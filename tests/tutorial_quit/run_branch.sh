@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # One branch of the quit check: walks the tutorial to the start of sub-step
-# (MAIN, SUB), leaves there as KIND says, relaunches on the same save folder
+# (MAIN, SUB), or with SUB "desk" through the row's free play that leaves the
+# desk empty, leaves there as KIND says, relaunches on the same save folder
 # and follows the guide until main step MAIN is done, then plays what
 # counted_done.txt gives the branch by hand; for the last main step also the
 # tutorial's end and what waits for it.
 #   KIND: quit (focused), unfocused (focus off, then quit), kill (focus off,
-#   then the process killed: no quit hooks, no store-all)
+#   then the process killed: no quit hooks, no store-all), late (focused,
+#   and the relaunch's login answered a second late: late_login.json)
 # usage: run_branch.sh STATION INSTALL WORK MAIN SUB KIND
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +16,16 @@ table=$here/steps.txt
 fail() { echo "FAIL: ($main,$sub) $kind: $*"; exit 1; }
 row=$(awk -v m="$main" '$1 !~ /^#/ && $1 == m' "$table")
 [ -n "$row" ] || fail "main step $main is not in $table"
-read -r _ _ start lead resume <<< "$row"
+read -r _ _ start lead resume desk _ <<< "$row"
+[ "$sub" != desk ] || [ "${desk:--}" != - ] || fail "main step $main has no quit with the desk empty in $table"
 rm -rf "$work" && mkdir -p "$work"
 save=$work/save
-lines() { [ "$1" = - ] || grep -v '^#' "$here/$1"; }
+# lines FILE[+FILE...]: their script lines ("-": none)
+lines() {
+    [ "$1" = - ] && return
+    local f
+    for f in ${1//+/ }; do grep -v '^#' "$here/$f"; done
+}
 
 {
     if [ "$start" = new ]; then
@@ -26,10 +34,14 @@ lines() { [ "$1" = - ] || grep -v '^#' "$here/$1"; }
         awk -v m="$main" '$1 !~ /^#/ && $3 == "new" && $1 < m { print $1, $4 }' "$table" |
             while read -r k l; do lines "$l"; echo "follow guide done $k max 900"; done
     fi
-    lines "$lead"
-    echo "follow guide at $main $sub max 900"
+    if [ "$sub" = desk ]; then
+        lines "$desk"
+    else
+        lines "$lead"
+        echo "follow guide at $main $sub max 900"
+    fi
     case $kind in
-        quit) echo "quit" ;;
+        quit | late) echo "quit" ;;
         unfocused) printf 'focus off\nquit\n' ;;
         kill) printf 'focus off\nkill\n' ;;
         *) fail "unknown branch kind $kind" ;;
@@ -68,6 +80,8 @@ if [ "$kind" = kill ]; then want=137; else want=0; fi
         printf 'expect visible UIManager/NormalLayer/ExhibitionOffLineDig\nexpect visible UIManager/NormalLayer/LimitTimeDig\n'
     fi
 } > "$work/relaunch.station"
-run "$work/relaunch.station" > "$work/relaunch.log" 2>&1 ||
+late=()
+[ "$kind" = late ] && late=(--host-rules "$here/late_login.json")
+run "$work/relaunch.station" "${late[@]}" > "$work/relaunch.log" 2>&1 ||
     { grep -v '^  \[' "$work/relaunch.log" | tail -20; fail "after the relaunch the tutorial did not reach its goal"; }
 printf 'branch (%s,%s) %s passed in %.1f s\n' "$main" "$sub" "$kind" "$(echo "$(date +%s.%N) - $t0" | bc)"
