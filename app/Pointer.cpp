@@ -117,6 +117,11 @@ bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) 
         error = "it is hidden";
         return false;
     }
+    // The game hides some headers by scaling them to nothing: no press reaches them.
+    if (const glm::vec3 scale = go->transform()->lossyScale(); asButton && (scale.x == 0 || scale.y == 0)) {
+        error = "it is hidden (scaled to nothing)";
+        return false;
+    }
     if (auto* s = go->GetComponent<Selectable>(); asButton && s && !s->IsInteractable()) {
         error = "it is not interactable";
         return false;

@@ -215,6 +215,23 @@ if raw:
 p.key("q")
 p.finish()
 
+# 2f. The screen lists what the window draws: the making bar's first seat is
+# the good being made, with its goods and time left (the bar's spacer before
+# it draws nothing), and the booths' unlock buttons the game hides by
+# scaling them to nothing are not listed as covered buttons (a tall terminal
+# shows the headers).
+save = fresh("making")
+p = Play(save, "--save-from", os.path.join(fixtures, "desk_making.json"), "--start", "2026-12-26 09:00:00", rows=50, cols=120)
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+p.wait_gone("GiftDlg:", 10)
+if not p.wait_for(r"MakeBarLayer: \[\d+\] 制造  \d+\n    - \[\d+\] \d+S 能量匕首\n", 10):
+    fail("the making bar's first seat does not show its good and time left:\n" + p.screen)
+if not re.search(r"^  HeaderDlg:", p.screen, re.M) or "解锁展位" in p.screen:
+    fail("the headers are not listed, or a booth's hidden unlock button is:\n" + p.screen)
+p.key("q")
+p.finish()
+
 # 2c. Closing the terminal (SIGHUP) quits as q does: everything is stored.
 save = fresh("hangup")
 p = Play(save)
