@@ -117,6 +117,11 @@ bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) 
         error = "it is hidden";
         return false;
     }
+    // The game hides some headers by scaling them to nothing: no press reaches them.
+    if (const glm::vec3 scale = go->transform()->lossyScale(); asButton && (scale.x == 0 || scale.y == 0)) {
+        error = "it is hidden (scaled to nothing)";
+        return false;
+    }
     if (auto* s = go->GetComponent<Selectable>(); asButton && s && !s->IsInteractable()) {
         error = "it is not interactable";
         return false;
@@ -167,6 +172,25 @@ std::string OffScreenWord(const glm::vec2& p) {
     return side.empty() ? vertical : vertical + ", to the " + side;
 }
 
+// Whether a dialog follows the structures in the world: a world canvas, or
+// "SceneLayer", the game's layer of the headers over the structures.
+bool MovesWithTheView(const UiDumpDialog& d) { return d.worldCanvas || d.layer == "SceneLayer"; }
+
+// The listed dialog a UI object is part of; none when the screen lists none.
+std::optional<UiDumpDialog> ScreenDialogOf(const GameObject* go) {
+    const std::string path = go->transform()->GetPath();
+    for (auto& d : ScreenDialogs())
+        if (path == d.path || path.rfind(d.path + "/", 0) == 0) return std::move(d);
+    return std::nullopt;
+}
+
+// Whether a UI object moves with the view: a header over a structure or a
+// world canvas's. Nothing else comes clear by a drag of the view.
+bool FollowsTheView(const GameObject* go) {
+    const auto dialog = ScreenDialogOf(go);
+    return dialog && MovesWithTheView(*dialog);
+}
+
 // A spot near the screen's middle where no control lies, so a drag from it moves the view.
 std::optional<glm::vec2> FreeSpot() {
     const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
@@ -188,7 +212,8 @@ bool DragIntoView(Game& game, GameObject* go, std::string& error) {
         // Reached, or kept from a press by what does not move with the view
         // (a dialog over it): the press tells.
         const auto* control = go->GetComponent<Selectable>();
-        if (!centre || !control || !control->IsInteractable() || PressBlocked(go).empty() || middle.Contains(*centre))
+        if (!centre || !control || !control->IsInteractable() || PressBlocked(go).empty() || middle.Contains(*centre) ||
+            !FollowsTheView(go))
             return true;
         const auto from = FreeSpot();
         if (!from) return true;
@@ -244,9 +269,7 @@ std::string NameOfTapped(GameObject* hit) {
             return "the button \"" + (word.empty() ? Text::StripRichText(b.label) : word) + "\"";
         }
     // Else the dialog it is part of, by the name the screen lists it under.
-    const std::string path = hit->transform()->GetPath();
-    for (const auto& d : ScreenDialogs())
-        if (path == d.path || path.rfind(d.path + "/", 0) == 0) return d.name;
+    if (const auto dialog = ScreenDialogOf(hit)) return dialog->name;
     return hit->name();
 }
 
@@ -387,9 +410,7 @@ bool IsWithin(const GameObject* inner, const GameObject* outer) {
 
 std::vector<UiDumpDialog> ScreenDialogs() {
     auto dialogs = ScanVisibleDialogs();
-    // "SceneLayer" is the game's layer of the headers over the structures.
-    std::stable_partition(dialogs.begin(), dialogs.end(),
-                          [](const UiDumpDialog& d) { return !d.worldCanvas && d.layer != "SceneLayer"; });
+    std::stable_partition(dialogs.begin(), dialogs.end(), [](const UiDumpDialog& d) { return !MovesWithTheView(d); });
     return dialogs;
 }
 

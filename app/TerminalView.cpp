@@ -164,7 +164,9 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
         std::vector<std::string> chunks;
         // The items of each list, in order of their first line.
         std::vector<int32_t> listOrder;
-        std::map<int32_t, std::vector<std::vector<std::string>>> items;
+        // Each list's items by their index; an index no line came for is an
+        // item that draws nothing (a layout's spacer) and is not listed.
+        std::map<int32_t, std::map<int32_t, std::vector<std::string>>> items;
         for (const auto& l : dialog.lines) {
             const engine::UiButtonEntry* p =
                 l.pressable >= 0 ? &buttons[numbers[d][static_cast<size_t>(l.pressable)]] : nullptr;
@@ -175,14 +177,15 @@ std::vector<std::string> TerminalView::Compose(const TerminalFrame& frame, size_
             }
             auto& list = items[l.list];
             if (list.empty()) listOrder.push_back(l.list);
-            if (list.size() <= static_cast<size_t>(l.item)) list.resize(static_cast<size_t>(l.item) + 1);
-            if (!c.empty()) list[static_cast<size_t>(l.item)].push_back(std::move(c));
+            auto& item = list[l.item];
+            if (!c.empty()) item.push_back(std::move(c));
         }
         // A dialog showing nothing a player can read or press takes no row.
         if (chunks.empty() && listOrder.empty()) continue;
         Pack(out, "  " + dialog.name + ":", chunks, columns);
         for (int32_t id : listOrder) {
-            const auto& list = items[id];
+            std::vector<std::vector<std::string>> list;
+            for (auto& [index, item] : items[id]) list.push_back(std::move(item));
             size_t from = 0, to = list.size();
             if (listPage > 0 && list.size() > listPage) {
                 const size_t count = (list.size() + listPage - 1) / listPage;

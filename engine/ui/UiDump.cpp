@@ -146,7 +146,9 @@ bool IsList(const GameObject* go) {
 }
 
 void Widget(Scan& s, GameObject* go, int32_t depth) {
-    if (!go->activeInHierarchy()) return;
+    // A control scaled to nothing (the game's way to hide a header) neither
+    // draws nor takes a press: the screen does not list it.
+    if (!Shown(go)) return;
     if (auto* b = go->GetComponent<Button>(); b && b->isActiveAndEnabled()) {
         AddPressable(s, go, b, "button", "", depth);
         CollectTexts(s, go);

@@ -215,6 +215,53 @@ if raw:
 p.key("q")
 p.finish()
 
+# 2f. The screen lists what the window draws: the making bar's first seat is
+# the good being made, with its goods and time left (the bar's spacer before
+# it draws nothing), and the booths' unlock buttons the game hides by
+# scaling them to nothing are not listed as covered buttons (a tall terminal
+# shows the headers).
+save = fresh("making")
+p = Play(save, "--save-from", os.path.join(fixtures, "desk_making.json"), "--start", "2026-12-26 09:00:00", rows=50, cols=120)
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+p.wait_gone("GiftDlg:", 10)
+if not p.wait_for(r"MakeBarLayer: \[\d+\] 制造  \d+\n    - \[\d+\] \d+S 能量匕首\n", 10):
+    fail("the making bar's first seat does not show its good and time left:\n" + p.screen)
+if not re.search(r"^  HeaderDlg:", p.screen, re.M) or "解锁展位" in p.screen:
+    fail("the headers are not listed, or a booth's hidden unlock button is:\n" + p.screen)
+p.key("q")
+p.finish()
+
+# 2g. Only what follows the scene is brought into view by a drag: a press on
+# a main-screen button still sliding in (the game slowed down) answers that
+# it lies off the screen, and the view stays where it was.
+def headers(screen):
+    return re.findall(r"\[\d+\] 升级(?: \((?:covered|off screen)\))?", screen)
+
+
+save = fresh("slide")
+p = Play(save, "--save-from", os.path.join(fixtures, "midgame.json"), "--start", "2026-12-26 09:00:00", rows=50, cols=120)
+if p.wait_for("GiftDlg:", 20):
+    p.press("关闭")
+p.wait_gone("GiftDlg:", 10)
+p.pump(2)
+before = headers(p.screen)
+p.press("建造")
+p.wait_for("ArchitectureBuildLayer:", 10)
+p.key("speed 0.01")
+p.press("关闭")
+if opens(p, r"\[(\d+)\] 建造 \(off screen\)", r"button \d+: it cannot be pressed \(it lies off the screen\)",
+         "a main-screen button sliding in (its answer)"):
+    p.key("speed 20")
+    if p.wait_for("ArchitectureBuildLayer:", 3):
+        p.press("关闭")
+    p.wait_for(r"\[\d+\] 建造  ", 10)
+    p.pump(2)
+    if not before or headers(p.screen) != before:
+        fail(f"the view moved for a press on a main-screen button: {before} then {headers(p.screen)}\n" + p.screen)
+p.key("q")
+p.finish()
+
 # 2c. Closing the terminal (SIGHUP) quits as q does: everything is stored.
 save = fresh("hangup")
 p = Play(save)
