@@ -35,7 +35,8 @@ public:
     // The focus is back: see whether that held button was let go elsewhere.
     void FocusGained();
     // The mouse's buttons as they really are (an SDL_BUTTON mask), read
-    // while SDL may count a button held that was let go over another window.
+    // while SDL may count a button held that was let go over another window
+    // (SDL_GetGlobalMouseState unless set).
     void SetButtonReader(std::function<uint32_t()> reader) { mRealButtons = std::move(reader); }
 
     // Screen pixels (origin bottom-left) of a window point.
@@ -53,6 +54,7 @@ private:
     // A left button held at a focus loss may be let go over another window,
     // where SDL does not see it; SDL then drops the next press (only its
     // release comes), so that press is made up here.
+    // MaybeHeld: it may still be held; Swallowed: it was seen up since.
     enum class Missed { None, MaybeHeld, Swallowed };
     Missed mLeftMissed = Missed::None;
     std::function<uint32_t()> mRealButtons;
