@@ -33,6 +33,7 @@ bool InputBridge::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+            CheckMissedRelease();
             mMouse = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             if (mRightDown && !mRightDragging && !mLeftDown && mFingers.empty() &&
                 glm::distance(mMouse, mRightStart) > kRightDragStart) {
@@ -48,6 +49,14 @@ bool InputBridge::Handle(const SDL_Event& e) {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             mMouse = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             if (e.button.button == SDL_BUTTON_LEFT && !mRightDragging) {
+                // A release whose press SDL dropped is a click at its point;
+                // after any left event SDL's count agrees with the mouse again.
+                const bool dropped = !down && !mLeftDown && mLeftMissed == Missed::Swallowed;
+                mLeftMissed = Missed::None;
+                if (dropped) {
+                    mLeftDown = true;
+                    PointerDown(mMouse.x, mMouse.y);
+                }
                 if (down == mLeftDown) return true;
                 mLeftDown = down;
                 if (down) PointerDown(mMouse.x, mMouse.y);
@@ -106,7 +115,23 @@ bool InputBridge::Handle(const SDL_Event& e) {
 void InputBridge::FocusLost() {
     if (mLeftDown || mRightDragging) Input::InjectTouch(0, TouchPhase::Canceled, mMouse.x, mMouse.y);
     if (mRightDown) Input::InjectMouseButton(1, false);
+    if (mLeftDown) mLeftMissed = Missed::MaybeHeld;
     mLeftDown = mRightDown = mRightDragging = false;
+}
+
+void InputBridge::FocusGained() { CheckMissedRelease(); }
+
+void InputBridge::CheckMissedRelease() {
+    if (mLeftMissed == Missed::None) return;
+    const uint32_t real = mRealButtons ? mRealButtons() : SDL_GetGlobalMouseState(nullptr, nullptr);
+    const bool held = (real & SDL_BUTTON_LMASK) != 0;
+    if (mLeftMissed == Missed::MaybeHeld && !held) {
+        mLeftMissed = Missed::Swallowed;
+    } else if (mLeftMissed == Missed::Swallowed && held && !mLeftDown && !mRightDragging) {
+        // Pressed again with no press event: a drag starts where the mouse was.
+        mLeftDown = true;
+        PointerDown(mMouse.x, mMouse.y);
+    }
 }
 
 void InputBridge::Wheel(float notches) { mPendingWheel = std::clamp(mPendingWheel + notches, -2.0f, 2.0f); }

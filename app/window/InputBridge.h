@@ -7,6 +7,7 @@
 // without a click). Real touches are fingers, the first one finger 0.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include <glm/glm.hpp>
@@ -31,6 +32,12 @@ public:
     // The window lost the focus: the release of a held button goes to
     // another window, so the pointer lets go now, as a cancel (no click).
     void FocusLost();
+    // The focus is back: see whether that held button was let go elsewhere.
+    void FocusGained();
+    // The mouse's buttons as they really are (an SDL_BUTTON mask), read
+    // while SDL may count a button held that was let go over another window
+    // (SDL_GetGlobalMouseState unless set).
+    void SetButtonReader(std::function<uint32_t()> reader) { mRealButtons = std::move(reader); }
 
     // Screen pixels (origin bottom-left) of a window point.
     glm::vec2 ToScreen(float x, float y) const;
@@ -38,11 +45,19 @@ public:
 private:
     void Wheel(float notches);
     int32_t FreeFinger() const;
+    void CheckMissedRelease();
 
     glm::vec2 mScale{1.0f};
     float mDrawableHeight = 0;
     glm::vec2 mMouse{0.0f};
     bool mLeftDown = false;
+    // A left button held at a focus loss may be let go over another window,
+    // where SDL does not see it; SDL then drops the next press (only its
+    // release comes), so that press is made up here.
+    // MaybeHeld: it may still be held; Swallowed: it was seen up since.
+    enum class Missed { None, MaybeHeld, Swallowed };
+    Missed mLeftMissed = Missed::None;
+    std::function<uint32_t()> mRealButtons;
     bool mRightDown = false, mRightDragging = false;
     glm::vec2 mRightStart{0.0f};
     std::map<int64_t, int32_t> mFingers;  // SDL finger -> engine finger

@@ -102,6 +102,7 @@ bool WindowFrontEnd::PumpEvents() {
                     if (mOptions.screenshot.empty()) mGame.SetFocus(false);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    mParts->input.FocusGained();
                     if (mOptions.screenshot.empty()) mGame.SetFocus(true);
                     break;
                 default:

@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <vector>
+
 #include "app/window/InputBridge.h"
 #include "engine/input/Input.h"
 
@@ -88,6 +91,65 @@ TEST_F(InputBridgeTest, LeftButtonIsThePointerAndTheWheelAShortPinchOfOtherFinge
     Frame();
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+// The left button held when the focus left: let go over another window, SDL
+// drops its next press, so the real buttons (at the focus's return and at
+// each move) tell a click or a drag from the old hold's own release.
+TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold) {
+    struct Step {
+        Uint32 type;
+        int x, y;
+        bool realHeld;
+    };
+    struct Case {
+        const char* name;
+        bool heldAtReturn;
+        std::vector<Step> steps;
+        std::string phases;  // touch 0 after each step's frame: Began, Moved, Ended, or - for none
+        glm::vec2 began;
+    };
+    const std::vector<Case> cases = {
+        {"let go elsewhere, then a click", false,
+         {{SDL_MOUSEMOTION, 200, 100, false}, {SDL_MOUSEBUTTONUP, 200, 100, false}, {0, 0, 0, false}},
+         "-BE", {200, kH - 100}},
+        {"let go elsewhere, then a drag", false,
+         {{SDL_MOUSEMOTION, 200, 100, false}, {SDL_MOUSEMOTION, 260, 100, true}, {0, 0, 0, true},
+          {SDL_MOUSEBUTTONUP, 260, 100, false}},
+         "-BME", {200, kH - 100}},
+        {"still held at the return, let go in the window", true,
+         {{SDL_MOUSEMOTION, 200, 100, true}, {SDL_MOUSEBUTTONUP, 200, 100, false}, {0, 0, 0, false}}, "---", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Input::Reset();
+        bridge = {};
+        bridge.SetSizes({800, kH}, {800, kH});
+        bool real = true;
+        bridge.SetButtonReader([&] { return real ? SDL_BUTTON_LMASK : 0u; });
+        Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 50);
+        Frame();
+        bridge.FocusLost();
+        Frame();
+        Frame();
+        ASSERT_EQ(Input::touchCount(), 0);
+        real = c.heldAtReturn;
+        bridge.FocusGained();
+        std::string phases;
+        glm::vec2 began{0.0f};
+        for (const Step& step : c.steps) {
+            real = step.realHeld;
+            if (step.type) Mouse(step.type, SDL_BUTTON_LEFT, step.x, step.y);
+            Frame();
+            const bool any = Input::touchCount() > 0;
+            const TouchPhase phase = any ? Input::GetTouch(0).phase : TouchPhase::Canceled;
+            if (any && phase == TouchPhase::Began) began = Input::GetTouch(0).position;
+            phases += !any ? '-' : phase == TouchPhase::Began ? 'B' : phase == TouchPhase::Moved ? 'M'
+                                 : phase == TouchPhase::Ended ? 'E' : '?';
+        }
+        EXPECT_EQ(phases, c.phases);
+        EXPECT_EQ(began, c.began);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
+// Last: Xlib's macros (None, Status, ...) would clash with the names above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
 namespace {
 
 using app::window::Pixels;
@@ -603,6 +607,103 @@ TEST_F(WindowTest, AStickHeldByTheMouseLetsGoWhenTheWindowLosesTheFocus) {
     MouseButton(SDL_BUTTON_LEFT, false, press);
     Frames(2);
     EXPECT_FALSE(app::FindByPath(kStickBase)->activeInHierarchy());
+}
+
+// Real input through the X server (xdotool), so SDL's own count of the held
+// buttons is in play; false when the tool is missing or fails.
+bool Xdo(const std::string& args) { return std::system(("xdotool " + args + " >/dev/null").c_str()) == 0; }
+
+// Another client's window in the bottom-right corner of the screen.
+class OtherXWindow {
+public:
+    OtherXWindow() : mDisplay(XOpenDisplay(nullptr)) {
+        if (!mDisplay) return;
+        const int screen = DefaultScreen(mDisplay);
+        corner = {DisplayWidth(mDisplay, screen) - 100, DisplayHeight(mDisplay, screen) - 80};
+        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), corner.x - 100, corner.y - 70, 190, 140,
+                                      0, 0, 0);
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    ~OtherXWindow() {
+        if (!mDisplay) return;
+        XDestroyWindow(mDisplay, mWindow);
+        XCloseDisplay(mDisplay);
+    }
+    OtherXWindow(const OtherXWindow&) = delete;
+    OtherXWindow& operator=(const OtherXWindow&) = delete;
+    std::string id() const { return std::to_string(mWindow); }
+    glm::ivec2 corner{0};  // a root point inside the window
+
+private:
+    Display* mDisplay;
+    Window mWindow = 0;
+};
+
+// The mouse holds the station's view, the focus moves to another window and
+// the button is let go over that one: SDL never sees that release. Back in
+// the window, a drag pans the view and the first click presses the main
+// screen's 建造.
+TEST_F(WindowTest, AClickAndADragAfterLettingGoInAnotherWindowCount) {
+    if (!Open("midgame.json")) GTEST_SKIP() << mSkip;
+    ASSERT_TRUE(Xdo("version")) << "xdotool is needed (scripts/setup installs it)";
+    ASSERT_TRUE(Play({"wait 9", "click UIManager/NormalLayer/GiftDlg/CloseBt", "wait 1"}));
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(sdl, &wm) && wm.subsystem == SDL_SYSWM_X11) << SDL_GetError();
+    const std::string ours = std::to_string(wm.info.x11.window);
+    glm::ivec2 origin;
+    SDL_GetWindowPosition(sdl, &origin.x, &origin.y);
+    const OtherXWindow other;
+    ASSERT_TRUE(other.corner.x > origin.x + kW || other.corner.y > origin.y + kH) << "the other window is under ours";
+    auto pointAt = [&](const glm::vec2& screen) {
+        const glm::ivec2 at = origin + glm::ivec2(static_cast<int>(screen.x), kH - static_cast<int>(screen.y));
+        return Xdo("mousemove --sync " + std::to_string(at.x) + " " + std::to_string(at.y));
+    };
+    // SDL drops a press that comes within a few milliseconds of the window's
+    // focus (the focusing click), so the focus is taken in before pressing.
+    auto settle = [&] {
+        Frames(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    };
+    settle();
+    const glm::vec2 scene(250, 250);
+    auto holdAwayAndBack = [&] {
+        ASSERT_TRUE(pointAt(scene) && Xdo("mousedown 1"));
+        Frames(2);
+        ASSERT_TRUE(Xdo("windowfocus --sync " + other.id()));
+        Frames(2);
+        ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(other.corner.x) + " " + std::to_string(other.corner.y)) &&
+                    Xdo("mouseup 1"));
+        Frames(2);
+        ASSERT_TRUE(Xdo("windowfocus --sync " + ours));
+        settle();
+    };
+
+    engine::Transform* rig = engine::Camera::main()->transform()->parent();
+    ASSERT_NE(rig, nullptr);
+    holdAwayAndBack();
+    const glm::vec3 before = rig->position();
+    ASSERT_TRUE(pointAt(scene) && Xdo("mousedown 1"));
+    Frames(1);
+    for (float dx : {20.0f, 50.0f, 80.0f}) {
+        ASSERT_TRUE(pointAt(scene + glm::vec2(dx, 0)));
+        Frames(1);
+    }
+    ASSERT_TRUE(Xdo("mouseup 1"));
+    Frames(5);
+    EXPECT_GT(glm::distance(glm::vec2(rig->position().x, rig->position().z), glm::vec2(before.x, before.z)), 0.5f)
+        << "the drag after the focus came back did not pan";
+
+    holdAwayAndBack();
+    const std::string build = "UIManager/NormalLayer/ArchitectureBuildLayer";
+    ASSERT_FALSE(app::FindByPath(build) && app::FindByPath(build)->activeInHierarchy());
+    ASSERT_TRUE(pointAt(ScreenRectOf("UIManager/BackLayer/MainLayer/Bottom/BuildBt").center()) && Xdo("click 1"));
+    Frames(2);
+    Until(mFront->gameSeconds() + 2);
+    EXPECT_TRUE(app::FindByPath(build) && app::FindByPath(build)->activeInHierarchy())
+        << "the first click after the focus came back was lost";
 }
 
 // One long frame (a level's load on a busy machine) during which the window
