@@ -38,6 +38,10 @@ void MaterialCollectionStep::OnEventGuideSubStepStart(GuideMainStep main, int32_
     if (!IsMine(main, step) || GuideManager::Instance()->isStartedMaterialCollectionGuide) return;
     if (step == 5 && !gameObject()->activeInHierarchy()) return;
     StepData().status = GuideStepData::GuideStepStatus::Start;
+    // A completion button set up while the station loads (the steps listen
+    // first when the login answers late) may stand off screen: the main
+    // screen's first show moves the camera to it and starts the sub-step.
+    if ((step == 3 || step == 11) && !UIManager::Instance()->GetLayer<MainLayer>()) return;
     GuideDlg* dlg = ShowOverlay();
     if (!dlg || step > 11) return;
     engine::Ref<MaterialCollectionStep> self(this);
@@ -222,8 +226,8 @@ void MaterialCollectionStep::OfferAfterRestart() {
         if (!guide->CheckTrigger(kMaterial, step, false)) continue;
         if (IsWaitingAside(kMaterial, step)) return;
         switch (step) {
-            // A completion button set up before this run's guide listened
-            // is pointed at once the camera is over it; one still to come
+            // A completion button set up while the station loaded is
+            // pointed at once the camera is over it; one still to come
             // starts its sub-step itself, as the airship's next trip does.
             case 3:
             case 11: {
