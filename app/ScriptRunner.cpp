@@ -7,6 +7,8 @@
 #include <optional>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <sstream>
 
 #include "app/GuideFollower.h"
@@ -18,6 +20,8 @@
 #include "engine/host/HostBridge.h"
 #include "engine/storage/Preferences.h"
 #include "engine/storage/SaveStore.h"
+#include "game/core/AutoSave.h"
+#include "game/core/PreferenceDomains.h"
 
 namespace app {
 
@@ -128,8 +132,42 @@ int ScriptRunner::RunFile(const std::string& file) {
     return RunLines(*lines, file);
 }
 
+void ScriptRunner::WatchStores() {
+    auto domains = std::make_shared<std::map<std::string, game::AutoSave::Domains>>(game::AutoSave::AllDomains());
+    SaveStore::Watch([this, domains](SaveStore& store, const std::string& key, const Json& value) {
+        auto it = domains->find(key);
+        if (it == domains->end()) return;
+        // A record's own checks may look at the others as the store holds them.
+        auto saved = game::ImportContext::records;
+        game::ImportContext::records = [&store](const std::string& other) {
+            return store.LoadJson(other).value_or(Json());
+        };
+        Json copy = value;
+        std::vector<std::string> notes;
+        try {
+            notes = it->second.mend(copy);
+        } catch (const std::exception& e) {
+            notes.push_back(std::string("it cannot be read back: ") + e.what());
+        }
+        game::ImportContext::records = std::move(saved);
+        for (const auto& note : notes)
+            mStoreFaults.push_back(store.FileName() + ": key \"" + key + "\": " + note);
+    });
+    PrefsStore::Watch([this](const std::string& key, const Json& value) {
+        for (auto& line : game::PreferenceErrors(key, value)) mStoreFaults.push_back(std::move(line));
+    });
+}
+
 int ScriptRunner::RunLines(const std::vector<std::string>& lines, const std::string& source) {
     mSource = source;
+    // The game never stores a value that its next launch would have to mend.
+    WatchStores();
+    struct Unwatch {
+        ~Unwatch() {
+            SaveStore::Watch(nullptr);
+            PrefsStore::Watch(nullptr);
+        }
+    } unwatch;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         size_t b = line.find_first_not_of(" \t");
@@ -143,7 +181,11 @@ int ScriptRunner::RunLines(const std::vector<std::string>& lines, const std::str
             mOut << source << ":" << (i + 1) << ": stopped, the game quit on a signal\n";
             return 128 + sig;
         }
-        if (!done) {
+        if (done && !mStoreFaults.empty()) {
+            Fail("the game stored a value its next launch would mend: " + mStoreFaults.front());
+            if (mStoreFaults.size() > 1) mOut << "  (and " << mStoreFaults.size() - 1 << " more)\n";
+        }
+        if (!done || !mStoreFaults.empty()) {
             mOut << source << ":" << (i + 1) << ": failed\n";
             return 1;
         }

@@ -45,6 +45,11 @@ private:
     void Frames(int n);
     bool RequireRunning(const char* what);
 
+    // What the game stored that its next launch would mend (the store's
+    // file, the key and the note), found as each record is written.
+    void WatchStores();
+    std::vector<std::string> mStoreFaults;
+
     Game& mGame;
     std::ostream& mOut;
     std::string mSource;

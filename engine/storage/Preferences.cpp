@@ -118,10 +118,21 @@ bool PrefsStore::Flush() {
     return true;
 }
 
+namespace {
+PrefsStore::SetWatch& WatchOfSets() {
+    static PrefsStore::SetWatch watch;
+    return watch;
+}
+}  // namespace
+
+void PrefsStore::Watch(SetWatch watch) { WatchOfSets() = std::move(watch); }
+
 void PrefsStore::Set(const std::string& key, Value value) {
     mValues[key] = std::move(value);
     mPending.insert(key);
     Flush();
+    if (WatchOfSets())
+        if (auto v = GetValue(key)) WatchOfSets()(key, *v);
 }
 
 void PrefsStore::SetInt(const std::string& key, int32_t value) { Set(key, value); }

@@ -9,10 +9,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
-#include <optional>
 #include <variant>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     // Writes any change the file refused before, then makes everything
     // written so far durable on disk.
     void Save();
+
+    // Told of every value set (its key and value), in any store, until set
+    // to none: a script run checks what the game itself stores.
+    using SetWatch = std::function<void(const std::string& key, const Json& value)>;
+    static void Watch(SetWatch watch);
 
 private:
     using Value = std::variant<int32_t, float, std::string>;

@@ -85,6 +85,15 @@ std::optional<Json> SaveStore::LoadJson(const std::string& key) {
     }
 }
 
+namespace {
+SaveStore::StoreWatch& WatchOfStores() {
+    static SaveStore::StoreWatch watch;
+    return watch;
+}
+}  // namespace
+
+void SaveStore::Watch(StoreWatch watch) { WatchOfStores() = std::move(watch); }
+
 void SaveStore::StoreJson(const std::string& key, const Json& value) {
     std::string text;
     try {
@@ -93,6 +102,7 @@ void SaveStore::StoreJson(const std::string& key, const Json& value) {
         throw StorageError(mDb.Name() + ": key \"" + key + "\": the record cannot be written as JSON: " + e.what());
     }
     StoreText(key, text);
+    if (WatchOfStores()) WatchOfStores()(*this, key, value);
 }
 
 void SaveStore::StoreText(const std::string& key, const std::string& text) {

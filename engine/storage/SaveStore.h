@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -121,6 +122,11 @@ public:
     // The store of the current writable folder (opened by Storage::Open);
     // an in-memory store before that.
     static SaveStore& Current();
+
+    // Told of every record written (its key and JSON), in any store, until
+    // set to none: a script run checks what the game itself stores.
+    using StoreWatch = std::function<void(SaveStore& store, const std::string& key, const Json& value)>;
+    static void Watch(StoreWatch watch);
 
 private:
     void EndBatch(bool commit);

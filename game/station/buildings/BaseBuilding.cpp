@@ -306,7 +306,8 @@ void BaseBuilding::OnBuildStart(Record info) {
 }
 
 void BaseBuilding::OnUpdateConstruct(float rate) {
-    constructInfo->progressRate = rate;
+    // Done at 1: the worker's last frame overshoots, and the store keeps 0 to 1.
+    constructInfo->progressRate = std::min(rate, 1.0f);
     if (constructInfo->progressRate >= 1 && !constructInfo->isComplete) OnBuildComplete(constructInfo);
 }
 
