@@ -215,6 +215,11 @@ engine::Transform* BaseBuilding::GetHeadPos() {
     return headPos.get();
 }
 
+engine::Transform* BaseBuilding::LevelUpHeaderPos() {
+    engine::Transform* lifted = transform()->Find("LevelUpPos");
+    return lifted ? lifted : transform();
+}
+
 engine::Transform* BaseBuilding::GetStandPos() {
     if (!standPos) {
         engine::Transform* t = transform()->Find("StandPos");

@@ -155,8 +155,9 @@ protected:
     void ShowBlueprint();
     void RecyclePyramid();
     engine::Routine PyramidWhenLoaded();
-    // Where the level-up header stands: the building itself.
-    virtual engine::Transform* LevelUpHeaderPos() { return transform(); }
+    // Where the level-up header stands: the child "LevelUpPos" where the
+    // scene lifts it clear of the stand point's headers, else the building.
+    virtual engine::Transform* LevelUpHeaderPos();
     // A tap on the level-up header: the building's build panel.
     virtual void OnLevelUpHeaderTap();
     // The restore of the visible state once both models exist.

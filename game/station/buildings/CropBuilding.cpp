@@ -29,7 +29,9 @@ int32_t CropBuilding::StageOf(float progress) {
 }
 
 engine::Transform* CropBuilding::LevelUpHeaderPos() {
-    return levelUIPos ? levelUIPos.get() : transform();
+    // Asked for before CropInit too: MachineInit shows a reached level's header first.
+    if (!levelUIPos) return BaseBuilding::LevelUpHeaderPos();
+    return levelUIPos.get();
 }
 
 void CropBuilding::CropInit() {

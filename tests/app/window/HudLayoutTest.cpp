@@ -1,7 +1,9 @@
 // The main screen laid out on the screens players have: at the UI's
 // reference size and on a phone held upright (9:16), no two of its controls
 // lie over each other. A returning player's station (the prepared mid-game
-// save), every control the main screen can show switched on.
+// save), every control the main screen can show switched on. At the
+// launch camera of that save and others, no header over a structure hides
+// another of the same structure.
 //
 // Then every dialog template, shown over that station at the window's
 // sizes: the glyphs each label draws (laid out by the window's own text
@@ -38,8 +40,11 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "game/architecture/BaseArchitecture.h"
 #include "game/guide/GuideDlg.h"
+#include "game/station/buildings/BaseBuilding.h"
 #include "game/ui/BaseLayer.h"
+#include "game/ui/HeaderDlg.h"
 #include "game/ui/UIManager.h"
 #if STATION_HUD_TEXT_LAYOUT
 #include "app/window/draw/TextEngine.h"
@@ -117,11 +122,14 @@ void Collect(engine::Transform* t, const std::string& path, std::vector<Control>
         if (c) Collect(c, path + "/" + c->gameObject()->name(), out);
 }
 
-// Overlap of more than a pixel each way.
-bool Overlap(const engine::Rect& a, const engine::Rect& b) {
-    return std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin()) > 1.0f &&
-           std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin()) > 1.0f;
+// Overlap of more than `margin` each way.
+bool OverlapBy(const engine::Rect& a, const engine::Rect& b, float margin) {
+    return std::min(a.xMax(), b.xMax()) - std::max(a.xMin(), b.xMin()) > margin &&
+           std::min(a.yMax(), b.yMax()) - std::max(a.yMin(), b.yMin()) > margin;
 }
+
+// Overlap of more than a pixel each way.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) { return OverlapBy(a, b, 1.0f); }
 
 std::string Describe(const Control& c) {
     std::ostringstream s;
@@ -204,6 +212,105 @@ std::string SizeName(const ::testing::TestParamInfo<std::pair<int, int>>& info) 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,
                          ::testing::Values(std::make_pair(1920, 1080), std::make_pair(1080, 1920)),
                          SizeName);
+
+// ---- The headers over the structures ----
+
+// A shown header and the structure its anchor is part of.
+struct Header {
+    std::string structure;
+    Control control;
+};
+
+// The building or architecture an anchor belongs to, else the nearest object
+// with a behaviour of its own (a district cover, a customer).
+engine::Transform* StructureOf(engine::Transform* anchor) {
+    engine::GameObject* go = anchor->gameObject();
+    if (auto* b = go->GetComponentInParent<game::BaseBuilding>()) return b->transform();
+    if (auto* a = go->GetComponentInParent<game::BaseArchitecture>()) return a->transform();
+    if (auto* any = go->GetComponentInParent<engine::Behaviour>()) return any->transform();
+    return anchor;
+}
+
+// The headers under `t` shown on the screen (the level-ups stand in a group of their own).
+void CollectHeaders(engine::Transform* t, const engine::Rect& screen, std::vector<Header>& out) {
+    for (engine::Transform* c : t->Children()) {
+        if (!c || !c->gameObject()->activeInHierarchy()) continue;
+        engine::Transform* anchor = nullptr;
+        if (auto* b = c->gameObject()->GetComponent<game::BaseHeaderBtn>()) anchor = b->partPos.get();
+        else if (auto* p = c->gameObject()->GetComponent<game::StateProgress>()) anchor = p->roleHeaderPos.get();
+        else {
+            CollectHeaders(c, screen, out);
+            continue;
+        }
+        const engine::Rect r = Footprint(c);
+        if (!anchor || r.width <= 0.5f || r.height <= 0.5f || !Overlap(r, screen)) continue;
+        out.push_back({StructureOf(anchor)->GetPath(), {c->gameObject()->name(), r}});
+    }
+}
+
+std::vector<Header> ShownHeaders(int w, int h) {
+    std::vector<Header> out;
+    auto* layer = game::UIManager::Instance()->GetLayer<game::HeaderDlg>();
+    if (layer && layer->gameObject()->activeInHierarchy())
+        CollectHeaders(layer->transform(), engine::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), out);
+    return out;
+}
+
+struct HeaderCase {
+    const char* fixture;
+    int w, h;
+};
+
+class HeaderLayoutTest : public ::testing::TestWithParam<HeaderCase> {};
+
+// At the launch camera, a structure's headers (ready crops and a level-up,
+// say) stand apart: none hides another one of the same structure.
+TEST_P(HeaderLayoutTest, NoTwoHeadersOfOneStructureOverlap) {
+    const HeaderCase c = GetParam();
+    const auto save = SaveFolder("headers", c.w, c.h);
+    std::string error;
+    app::LaunchOptions o;
+    ASSERT_TRUE(MidGameOn(save, c.w, c.h, o, error, c.fixture)) << error;
+    {
+        app::Game game(o);
+        ASSERT_TRUE(game.Launch());
+        std::ostringstream transcript;
+        app::ScriptRunner runner(game, transcript);
+        ASSERT_EQ(runner.RunLines({"wait 12", "expect visible UIManager/BackLayer/MainLayer/Bottom/BuildBt"}, "headers"),
+                  0)
+            << transcript.str();
+        const std::vector<Header> headers = ShownHeaders(c.w, c.h);
+        int pairs = 0;
+        for (size_t i = 0; i < headers.size(); ++i)
+            for (size_t j = i + 1; j < headers.size(); ++j) {
+                if (headers[i].structure != headers[j].structure) continue;
+                ++pairs;
+                EXPECT_FALSE(OverlapBy(headers[i].control.rect, headers[j].control.rect, 4.0f))
+                    << headers[i].structure << ": " << Describe(headers[i].control) << "\n  lies over "
+                    << Describe(headers[j].control);
+            }
+        EXPECT_GT(pairs, 0) << "no structure shows two headers";
+        if (HasFailure())
+            for (const Header& a : headers) std::cout << a.structure << " " << Describe(a.control) << "\n";
+        game.Quit();
+    }
+    std::filesystem::remove_all(save);
+}
+
+// "midgame_1280x720".
+std::string HeaderCaseName(const ::testing::TestParamInfo<HeaderCase>& info) {
+    std::string name = info.param.fixture;
+    name = name.substr(0, name.find('.'));
+    return name + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, HeaderLayoutTest,
+                         ::testing::Values(HeaderCase{"midgame.json", 1280, 720}, HeaderCase{"midgame.json", 1920, 1080},
+                                           HeaderCase{"repairs_due.json", 1280, 720},
+                                           HeaderCase{"repairs_due.json", 1920, 1080},
+                                           HeaderCase{"midgame_all_resources.json", 1280, 720},
+                                           HeaderCase{"midgame_all_resources.json", 1920, 1080}),
+                         HeaderCaseName);
 
 #if STATION_HUD_TEXT_LAYOUT
 // ---- The dialogs ----
