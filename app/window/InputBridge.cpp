@@ -13,6 +13,16 @@ namespace app::window {
 using engine::Input;
 using engine::TouchPhase;
 
+namespace {
+// The buttons whose press SDL can drop after a focus loss, in mMissed's order.
+constexpr std::array<uint8_t, 2> kTracked{SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT};
+int Tracked(uint8_t button) {
+    for (size_t i = 0; i < kTracked.size(); ++i)
+        if (kTracked[i] == button) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
 void InputBridge::SetSizes(const glm::ivec2& window, const glm::ivec2& drawable) {
     if (window.x <= 0 || window.y <= 0) return;
     mScale = glm::vec2(drawable) / glm::vec2(window);
@@ -48,32 +58,15 @@ bool InputBridge::Handle(const SDL_Event& e) {
             if (e.button.which == SDL_TOUCH_MOUSEID) return true;
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             mMouse = ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-            if (e.button.button == SDL_BUTTON_LEFT && !mRightDragging) {
+            const uint8_t button = e.button.button;
+            if (const int i = Tracked(button); i >= 0) {
                 // A release whose press SDL dropped is a click at its point;
-                // after any left event SDL's count agrees with the mouse again.
-                const bool dropped = !down && !mLeftDown && mLeftMissed == Missed::Swallowed;
-                mLeftMissed = Missed::None;
-                if (dropped) {
-                    mLeftDown = true;
-                    PointerDown(mMouse.x, mMouse.y);
-                }
-                if (down == mLeftDown) return true;
-                mLeftDown = down;
-                if (down) PointerDown(mMouse.x, mMouse.y);
-                else PointerUp(mMouse.x, mMouse.y);
-            } else if (e.button.button == SDL_BUTTON_RIGHT) {
-                Input::InjectMouseButton(1, down);
-                mRightDown = down;
-                if (down) {
-                    mRightStart = mMouse;
-                } else if (mRightDragging) {
-                    mRightDragging = false;
-                    // Let go as a cancel: a pan never clicks what lies under it.
-                    Input::InjectTouch(0, TouchPhase::Canceled, mMouse.x, mMouse.y);
-                }
-            } else if (e.button.button == SDL_BUTTON_MIDDLE) {
-                Input::InjectMouseButton(2, down);
+                // after any event of the button SDL's count agrees with the mouse again.
+                const bool dropped = !down && !Held(button) && mMissed[i] == Missed::Swallowed;
+                mMissed[i] = Missed::None;
+                if (dropped) Button(button, true);
             }
+            Button(button, down);
             return true;
         }
         case SDL_MOUSEWHEEL: {
@@ -112,25 +105,52 @@ bool InputBridge::Handle(const SDL_Event& e) {
     }
 }
 
+void InputBridge::Button(uint8_t button, bool down) {
+    if (button == SDL_BUTTON_LEFT) {
+        // A pan holds the pointer: the left button waits until it ends.
+        if (down == mLeftDown || mRightDragging) return;
+        mLeftDown = down;
+        if (down) PointerDown(mMouse.x, mMouse.y);
+        else PointerUp(mMouse.x, mMouse.y);
+    } else if (button == SDL_BUTTON_RIGHT) {
+        Input::InjectMouseButton(1, down);
+        mRightDown = down;
+        if (down) {
+            mRightStart = mMouse;
+        } else if (mRightDragging) {
+            mRightDragging = false;
+            // Let go as a cancel: a pan never clicks what lies under it.
+            Input::InjectTouch(0, TouchPhase::Canceled, mMouse.x, mMouse.y);
+        }
+    } else if (button == SDL_BUTTON_MIDDLE) {
+        Input::InjectMouseButton(2, down);
+    }
+}
+
+bool InputBridge::Held(uint8_t button) const { return button == SDL_BUTTON_LEFT ? mLeftDown : mRightDown; }
+
 void InputBridge::FocusLost() {
     if (mLeftDown || mRightDragging) Input::InjectTouch(0, TouchPhase::Canceled, mMouse.x, mMouse.y);
     if (mRightDown) Input::InjectMouseButton(1, false);
-    if (mLeftDown) mLeftMissed = Missed::MaybeHeld;
+    for (size_t i = 0; i < kTracked.size(); ++i)
+        if (Held(kTracked[i])) mMissed[i] = Missed::MaybeHeld;
     mLeftDown = mRightDown = mRightDragging = false;
 }
 
 void InputBridge::FocusGained() { CheckMissedRelease(); }
 
 void InputBridge::CheckMissedRelease() {
-    if (mLeftMissed == Missed::None) return;
+    if (std::ranges::all_of(mMissed, [](Missed m) { return m == Missed::None; })) return;
     const uint32_t real = mRealButtons ? mRealButtons() : SDL_GetGlobalMouseState(nullptr, nullptr);
-    const bool held = (real & SDL_BUTTON_LMASK) != 0;
-    if (mLeftMissed == Missed::MaybeHeld && !held) {
-        mLeftMissed = Missed::Swallowed;
-    } else if (mLeftMissed == Missed::Swallowed && held && !mLeftDown && !mRightDragging) {
-        // Pressed again with no press event: a drag starts where the mouse was.
-        mLeftDown = true;
-        PointerDown(mMouse.x, mMouse.y);
+    for (size_t i = 0; i < kTracked.size(); ++i) {
+        const uint8_t button = kTracked[i];
+        const bool held = (real & SDL_BUTTON(button)) != 0;
+        if (mMissed[i] == Missed::MaybeHeld && !held) {
+            mMissed[i] = Missed::Swallowed;
+        } else if (mMissed[i] == Missed::Swallowed && held && !Held(button)) {
+            // Pressed again with no press event: it starts where the mouse was.
+            Button(button, true);
+        }
     }
 }
 

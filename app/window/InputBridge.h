@@ -6,6 +6,7 @@
 // is a short two-finger pinch around the mouse (fingers 1 and 2, let go
 // without a click). Real touches are fingers, the first one finger 0.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,17 +47,20 @@ private:
     void Wheel(float notches);
     int32_t FreeFinger() const;
     void CheckMissedRelease();
+    // A button's press or release at the mouse, as SDL's event for it does.
+    void Button(uint8_t button, bool down);
+    bool Held(uint8_t button) const;
 
     glm::vec2 mScale{1.0f};
     float mDrawableHeight = 0;
     glm::vec2 mMouse{0.0f};
     bool mLeftDown = false;
-    // A left button held at a focus loss may be let go over another window,
-    // where SDL does not see it; SDL then drops the next press (only its
-    // release comes), so that press is made up here.
+    // A left or right button held at a focus loss may be let go over another
+    // window, where SDL does not see it; SDL then drops the next press (only
+    // its release comes), so that press is made up here.
     // MaybeHeld: it may still be held; Swallowed: it was seen up since.
     enum class Missed { None, MaybeHeld, Swallowed };
-    Missed mLeftMissed = Missed::None;
+    std::array<Missed, 2> mMissed{};  // left, right
     std::function<uint32_t()> mRealButtons;
     bool mRightDown = false, mRightDragging = false;
     glm::vec2 mRightStart{0.0f};

@@ -93,9 +93,9 @@ TEST_F(InputBridgeTest, LeftButtonIsThePointerAndTheWheelAShortPinchOfOtherFinge
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
-// The left button held when the focus left: let go over another window, SDL
-// drops its next press, so the real buttons (at the focus's return and at
-// each move) tell a click or a drag from the old hold's own release.
+// A left or right button held when the focus left: let go over another
+// window, SDL drops its next press, so the real buttons (at the focus's return
+// and at each move) tell a click, a drag or a pan from the old hold's own release.
 TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold) {
     struct Step {
         Uint32 type;
@@ -106,8 +106,11 @@ TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold
         const char* name;
         bool heldAtReturn;
         std::vector<Step> steps;
-        std::string phases;  // touch 0 after each step's frame: Began, Moved, Ended, or - for none
+        // Touch 0 after each step's frame: Began, Moved, Ended, Canceled; else
+        // the right button's down or up; or - for none.
+        std::string phases;
         glm::vec2 began;
+        Uint8 button = SDL_BUTTON_LEFT;
     };
     const std::vector<Case> cases = {
         {"let go elsewhere, then a click", false,
@@ -119,6 +122,16 @@ TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold
          "-BME", {200, kH - 100}},
         {"still held at the return, let go in the window", true,
          {{SDL_MOUSEMOTION, 200, 100, true}, {SDL_MOUSEBUTTONUP, 200, 100, false}, {0, 0, 0, false}}, "---", {}},
+        {"right let go elsewhere, then a right click", false,
+         {{SDL_MOUSEMOTION, 200, 100, false}, {SDL_MOUSEBUTTONUP, 200, 100, false}, {0, 0, 0, false}},
+         "-du", {}, SDL_BUTTON_RIGHT},
+        {"right let go elsewhere, then a pan", false,
+         {{SDL_MOUSEMOTION, 200, 100, false}, {SDL_MOUSEMOTION, 260, 100, true}, {0, 0, 0, true},
+          {SDL_MOUSEBUTTONUP, 260, 100, false}},
+         "-BMC", {200, kH - 100}, SDL_BUTTON_RIGHT},
+        {"right still held at the return, let go in the window", true,
+         {{SDL_MOUSEMOTION, 200, 100, true}, {SDL_MOUSEBUTTONUP, 200, 100, false}, {0, 0, 0, false}}, "---", {},
+         SDL_BUTTON_RIGHT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,8 +139,8 @@ TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold
         bridge = {};
         bridge.SetSizes({800, kH}, {800, kH});
         bool real = true;
-        bridge.SetButtonReader([&] { return real ? SDL_BUTTON_LMASK : 0u; });
-        Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 50);
+        bridge.SetButtonReader([&] { return real ? SDL_BUTTON(c.button) : 0u; });
+        Mouse(SDL_MOUSEBUTTONDOWN, c.button, 50, 50);
         Frame();
         bridge.FocusLost();
         Frame();
@@ -139,13 +152,13 @@ TEST_F(InputBridgeTest, AfterAFocusLossTheRealButtonsTellANewPressFromTheOldHold
         glm::vec2 began{0.0f};
         for (const Step& step : c.steps) {
             real = step.realHeld;
-            if (step.type) Mouse(step.type, SDL_BUTTON_LEFT, step.x, step.y);
+            if (step.type) Mouse(step.type, c.button, step.x, step.y);
             Frame();
             const bool any = Input::touchCount() > 0;
-            const TouchPhase phase = any ? Input::GetTouch(0).phase : TouchPhase::Canceled;
+            const TouchPhase phase = any ? Input::GetTouch(0).phase : TouchPhase::Stationary;
             if (any && phase == TouchPhase::Began) began = Input::GetTouch(0).position;
-            phases += !any ? '-' : phase == TouchPhase::Began ? 'B' : phase == TouchPhase::Moved ? 'M'
-                                 : phase == TouchPhase::Ended ? 'E' : '?';
+            phases += any ? "BMSEC"[static_cast<int>(phase)]
+                      : Input::GetMouseButtonDown(1) ? 'd' : Input::GetMouseButtonUp(1) ? 'u' : '-';
         }
         EXPECT_EQ(phases, c.phases);
         EXPECT_EQ(began, c.began);
