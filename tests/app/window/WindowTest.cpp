@@ -642,8 +642,8 @@ private:
 
 // The mouse holds the station's view, the focus moves to another window and
 // the button is let go over that one: SDL never sees that release. Back in
-// the window, a drag pans the view and the first click presses the main
-// screen's 建造.
+// the window, a left drag and a right drag pan the view and the first click
+// presses the main screen's 建造.
 TEST_F(WindowTest, AClickAndADragAfterLettingGoInAnotherWindowCount) {
     if (!Open("midgame.json")) GTEST_SKIP() << mSkip;
     ASSERT_TRUE(Xdo("version")) << "xdotool is needed (scripts/setup installs it)";
@@ -669,13 +669,13 @@ TEST_F(WindowTest, AClickAndADragAfterLettingGoInAnotherWindowCount) {
     };
     settle();
     const glm::vec2 scene(250, 250);
-    auto holdAwayAndBack = [&] {
-        ASSERT_TRUE(pointAt(scene) && Xdo("mousedown 1"));
+    auto holdAwayAndBack = [&](const std::string& button) {
+        ASSERT_TRUE(pointAt(scene) && Xdo("mousedown " + button));
         Frames(2);
         ASSERT_TRUE(Xdo("windowfocus --sync " + other.id()));
         Frames(2);
         ASSERT_TRUE(Xdo("mousemove --sync " + std::to_string(other.corner.x) + " " + std::to_string(other.corner.y)) &&
-                    Xdo("mouseup 1"));
+                    Xdo("mouseup " + button));
         Frames(2);
         ASSERT_TRUE(Xdo("windowfocus --sync " + ours));
         settle();
@@ -683,20 +683,23 @@ TEST_F(WindowTest, AClickAndADragAfterLettingGoInAnotherWindowCount) {
 
     engine::Transform* rig = engine::Camera::main()->transform()->parent();
     ASSERT_NE(rig, nullptr);
-    holdAwayAndBack();
-    const glm::vec3 before = rig->position();
-    ASSERT_TRUE(pointAt(scene) && Xdo("mousedown 1"));
-    Frames(1);
-    for (float dx : {20.0f, 50.0f, 80.0f}) {
-        ASSERT_TRUE(pointAt(scene + glm::vec2(dx, 0)));
+    for (const std::string button : {"1", "3"}) {
+        SCOPED_TRACE("button " + button);
+        holdAwayAndBack(button);
+        const glm::vec3 before = rig->position();
+        ASSERT_TRUE(pointAt(scene) && Xdo("mousedown " + button));
         Frames(1);
+        for (float dx : {20.0f, 50.0f, 80.0f}) {
+            ASSERT_TRUE(pointAt(scene + glm::vec2(dx, 0)));
+            Frames(1);
+        }
+        ASSERT_TRUE(Xdo("mouseup " + button));
+        Frames(5);
+        EXPECT_GT(glm::distance(glm::vec2(rig->position().x, rig->position().z), glm::vec2(before.x, before.z)), 0.5f)
+            << "the drag after the focus came back did not pan";
     }
-    ASSERT_TRUE(Xdo("mouseup 1"));
-    Frames(5);
-    EXPECT_GT(glm::distance(glm::vec2(rig->position().x, rig->position().z), glm::vec2(before.x, before.z)), 0.5f)
-        << "the drag after the focus came back did not pan";
 
-    holdAwayAndBack();
+    holdAwayAndBack("1");
     const std::string build = "UIManager/NormalLayer/ArchitectureBuildLayer";
     ASSERT_FALSE(app::FindByPath(build) && app::FindByPath(build)->activeInHierarchy());
     ASSERT_TRUE(pointAt(ScreenRectOf("UIManager/BackLayer/MainLayer/Bottom/BuildBt").center()) && Xdo("click 1"));
