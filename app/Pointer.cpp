@@ -118,7 +118,7 @@ bool PressObject(Game& game, GameObject* go, bool asButton, std::string& error) 
         return false;
     }
     // The game hides some headers by scaling them to nothing: no press reaches them.
-    if (const glm::vec3 scale = go->transform()->lossyScale(); asButton && (scale.x == 0 || scale.y == 0)) {
+    if (asButton && !Shown(go)) {
         error = "it is hidden (scaled to nothing)";
         return false;
     }

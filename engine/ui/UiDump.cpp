@@ -43,11 +43,6 @@ std::string Number(float v) {
     return buf;
 }
 
-bool Shown(const GameObject* go) {
-    glm::vec3 s = go->transform()->lossyScale();
-    return go->activeInHierarchy() && s.x != 0 && s.y != 0;
-}
-
 bool Visible(const Graphic* g) {
     return g && g->isActiveAndEnabled() && Shown(g->gameObject()) && g->EffectiveAlpha() > 0.001f;
 }
@@ -86,6 +81,11 @@ std::string Label(const GameObject* go) {
 }
 
 }  // namespace
+
+bool Shown(const GameObject* go) {
+    glm::vec3 s = go->transform()->lossyScale();
+    return go->activeInHierarchy() && s.x != 0 && s.y != 0;
+}
 
 std::string PressBlocked(GameObject* go) {
     auto centre = ScreenCenterOf(go);

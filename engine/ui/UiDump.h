@@ -63,6 +63,10 @@ std::vector<UiDumpDialog> ScanVisibleDialogs();
 // The text view of `dialogs` in their given order, numbering their buttons
 // and toggles 1..N (written into their pressables). With `withPaths` every
 // line ends in " @ PATH", the path `click` and `expect` take.
+// Whether an object shows: active, and not scaled to nothing (the game's way
+// to hide a header); what is not shown neither draws nor takes a press.
+bool Shown(const GameObject* go);
+
 std::string RenderUiDump(std::vector<UiDumpDialog>& dialogs, bool withPaths);
 
 // Every visible dialog with its texts, images by sprite name, numbered buttons
